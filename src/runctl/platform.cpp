@@ -1,0 +1,154 @@
+#include "runctl/platform.hpp"
+
+#include <unistd.h>
+
+#include <cfenv>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <random>
+
+namespace qm::platform {
+namespace {
+
+std::string* g_terminal_sink = nullptr;
+std::string* g_console2_sink = nullptr;
+std::function<bool(std::string&)> g_source;
+std::string g_program_path;
+
+bool g_fixed_clock = false;
+DateTime g_fixed_time;
+double g_fixed_step = 0.0;
+double g_fixed_seconds = 0.0;
+
+void strip_line_end(std::string& line) {
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
+}  // namespace
+
+void terminal_write(std::string_view line) {
+  if (g_terminal_sink) {
+    g_terminal_sink->append(line);
+    g_terminal_sink->push_back('\n');
+    return;
+  }
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+void console2_write(std::string_view line) {
+  if (g_console2_sink) {
+    g_console2_sink->append(line);
+    g_console2_sink->push_back('\n');
+    return;
+  }
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+}
+
+bool terminal_read(std::string& line) {
+  line.clear();
+  if (g_source) {
+    if (!g_source(line)) return false;
+    strip_line_end(line);
+    return true;
+  }
+  std::fflush(stdout);
+  if (!std::getline(std::cin, line)) return false;
+  strip_line_end(line);
+  return true;
+}
+
+void terminal_flush() { std::fflush(stdout); }
+
+void set_terminal_sink(std::string* sink) { g_terminal_sink = sink; }
+void set_console2_sink(std::string* sink) { g_console2_sink = sink; }
+void set_terminal_source(std::function<bool(std::string&)> source) { g_source = std::move(source); }
+
+std::string program_path() {
+  if (!g_program_path.empty()) return g_program_path;
+  char buf[PATH_MAX + 1];
+  const ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
+  if (n <= 0) return "";
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+std::string current_dir() {
+  char buf[PATH_MAX + 1];
+  if (!getcwd(buf, sizeof buf)) return "";
+  return buf;
+}
+
+void set_program_path(const std::string& path) { g_program_path = path; }
+
+DateTime now() {
+  if (g_fixed_clock) return g_fixed_time;
+  const auto tp = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(tp);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(tp.time_since_epoch()).count() % 1000;
+  DateTime d;
+  d.year = tm.tm_year + 1900;
+  d.month = tm.tm_mon + 1;
+  d.day = tm.tm_mday;
+  d.hour = tm.tm_hour;
+  d.minute = tm.tm_min;
+  d.second = tm.tm_sec;
+  d.hundredths = static_cast<int32_t>(ms / 10);
+  return d;
+}
+
+double clock_seconds() {
+  if (g_fixed_clock) {
+    const double s = g_fixed_seconds;
+    g_fixed_seconds += g_fixed_step;
+    return s;
+  }
+  const auto d = std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration<double>(d).count();
+}
+
+void set_clock(const DateTime& t, double step_seconds) {
+  g_fixed_clock = true;
+  g_fixed_time = t;
+  g_fixed_step = step_seconds;
+  g_fixed_seconds = 0.0;
+}
+
+void reset_clock() { g_fixed_clock = false; }
+
+FpFlags fp_test_and_clear() {
+  FpFlags f;
+  const int e = std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+  f.overflow = (e & FE_OVERFLOW) != 0;
+  f.divbyzero = (e & FE_DIVBYZERO) != 0;
+  f.invalid = (e & FE_INVALID) != 0;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  return f;
+}
+
+void fp_clear() { std::feclearexcept(FE_ALL_EXCEPT); }
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+uint32_t random_seed() {
+  std::random_device rd;
+  return rd();
+}
+
+void exit_process(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::exit(status);
+}
+
+}  // namespace qm::platform

@@ -1,0 +1,80 @@
+// What the program needs of the machine it runs on, in one place: the
+// terminal and the second console stream, the program's own path and the
+// current directory, the clock, the floating-point status flags, the
+// environment and a random seed.  Tests replace the terminal, the clock and
+// the program path through the setters below.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace qm::platform {
+
+// --- console -------------------------------------------------------------
+// One line to the terminal (standard output); a line end is added.
+void terminal_write(std::string_view line);
+// One line to the second console stream (standard error).
+void console2_write(std::string_view line);
+// One line from the terminal (standard input) without its line end (LF or
+// CR LF).  False at end of input or on a read error.
+bool terminal_read(std::string& line);
+// Flush the terminal.
+void terminal_flush();
+
+// Tests: send terminal output into `sink` (nullptr restores standard
+// output), take terminal input from `source` (nullptr restores standard
+// input).  Each line written is appended with a trailing "\n".
+void set_terminal_sink(std::string* sink);
+void set_console2_sink(std::string* sink);
+void set_terminal_source(std::function<bool(std::string&)> source);
+
+// --- program and directory ------------------------------------------------
+// Full path of the running program ("" when it cannot be found).
+std::string program_path();
+// The current directory ("" when it cannot be found).
+std::string current_dir();
+// Tests: pretend the program lives at `path` ("" restores the real one).
+void set_program_path(const std::string& path);
+
+// --- clock -----------------------------------------------------------------
+struct DateTime {
+  int32_t year = 0, month = 0, day = 0;      // local date
+  int32_t hour = 0, minute = 0, second = 0;  // local time of day
+  int32_t hundredths = 0;                    // hundredths of a second
+};
+// The local date and time.
+DateTime now();
+// Seconds since an arbitrary fixed origin, from the same clock as now(); the
+// run's timings are differences of two readings.
+double clock_seconds();
+// Tests: a fixed clock (every reading gives `t`, advanced by `step_seconds`
+// per clock_seconds() call), or nullptr-equivalent reset_clock().
+void set_clock(const DateTime& t, double step_seconds = 0.0);
+void reset_clock();
+
+// --- floating point ----------------------------------------------------------
+struct FpFlags {
+  bool overflow = false;
+  bool divbyzero = false;
+  bool invalid = false;
+  bool any() const { return overflow || divbyzero || invalid; }
+};
+// The sticky overflow, division-by-zero and invalid-operation flags; all
+// flags are cleared afterwards.
+FpFlags fp_test_and_clear();
+// Clear all sticky flags.
+void fp_clear();
+
+// --- environment -----------------------------------------------------------
+// The value of an environment variable, or "" when it is not set.
+std::string env(const char* name);
+// A seed for a random-number generator.
+uint32_t random_seed();
+
+// --- process -----------------------------------------------------------------
+// End the process with the given status (standard output flushed first).
+[[noreturn]] void exit_process(int status);
+
+}  // namespace qm::platform

@@ -1,0 +1,66 @@
+#include "runctl/platform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+
+using namespace qm;
+
+TEST(Platform, TerminalCaptureAndScriptedInput) {
+  std::string out;
+  platform::set_terminal_sink(&out);
+  platform::terminal_write(" hello");
+  platform::set_terminal_sink(nullptr);
+  EXPECT_EQ(out, " hello\n");
+
+  std::deque<std::string> lines{"abc\r\n", "def"};
+  platform::set_terminal_source([&](std::string& l) {
+    if (lines.empty()) return false;
+    l = lines.front();
+    lines.pop_front();
+    return true;
+  });
+  std::string l;
+  ASSERT_TRUE(platform::terminal_read(l));
+  EXPECT_EQ(l, "abc");  // CR LF belongs to the line end
+  ASSERT_TRUE(platform::terminal_read(l));
+  EXPECT_EQ(l, "def");
+  EXPECT_FALSE(platform::terminal_read(l));
+  platform::set_terminal_source(nullptr);
+}
+
+TEST(Platform, SettableClock) {
+  platform::DateTime t;
+  t.year = 2004; t.month = 3; t.day = 1; t.hour = 12; t.minute = 30; t.second = 5; t.hundredths = 7;
+  platform::set_clock(t, 0.5);
+  EXPECT_EQ(platform::now().year, 2004);
+  EXPECT_EQ(platform::now().hundredths, 7);
+  EXPECT_DOUBLE_EQ(platform::clock_seconds(), 0.0);
+  EXPECT_DOUBLE_EQ(platform::clock_seconds(), 0.5);
+  platform::reset_clock();
+  EXPECT_GT(platform::now().year, 2000);
+}
+
+TEST(Platform, FloatingPointFlagsAreStickyAndCleared) {
+  platform::fp_clear();
+  volatile float big = 3.0e38f;
+  volatile float r = big * 10.0f;
+  (void)r;
+  volatile float zero = 0.0f;
+  volatile float q = 1.0f / zero;
+  (void)q;
+  const auto f = platform::fp_test_and_clear();
+  EXPECT_TRUE(f.overflow);
+  EXPECT_TRUE(f.divbyzero);
+  EXPECT_FALSE(f.invalid);
+  EXPECT_FALSE(platform::fp_test_and_clear().any());
+}
+
+TEST(Platform, ProgramPathAndDirectory) {
+  EXPECT_NE(platform::program_path().find("runctl_tests"), std::string::npos);
+  EXPECT_FALSE(platform::current_dir().empty());
+  platform::set_program_path("/opt/x/qm4471");
+  EXPECT_EQ(platform::program_path(), "/opt/x/qm4471");
+  platform::set_program_path("");
+}
