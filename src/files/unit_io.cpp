@@ -1,0 +1,241 @@
+#include "files/unit_io.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <map>
+
+namespace qm::unitio {
+namespace {
+
+struct Connection {
+  std::FILE* f = nullptr;
+  std::string name;
+  Form form = Form::formatted;
+  int32_t recl = 0;
+  bool writable = false;
+};
+
+std::map<int32_t, Connection>& table() {
+  static std::map<int32_t, Connection> t;
+  return t;
+}
+
+Connection* find(int32_t unit) {
+  auto it = table().find(unit);
+  return it == table().end() ? nullptr : &it->second;
+}
+
+int32_t err() { return errno > 0 ? errno : EIO; }
+
+}  // namespace
+
+int32_t open(int32_t unit, const std::string& name, Access access, Form form, int32_t recl) {
+  if (find(unit)) return EBUSY;
+  if (name.empty()) return ENOENT;
+  if (form == Form::direct && recl <= 0) return EINVAL;
+  std::FILE* f = nullptr;
+  errno = 0;
+  switch (access) {
+    case Access::read: f = std::fopen(name.c_str(), "rb"); break;
+    case Access::readwrite: f = std::fopen(name.c_str(), "r+b"); break;
+    case Access::create: f = std::fopen(name.c_str(), "w+b"); break;
+    case Access::create_excl: {
+      const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+      if (fd >= 0) {
+        f = fdopen(fd, "w+b");
+        if (!f) ::close(fd);
+      }
+      break;
+    }
+  }
+  if (!f) return err();
+  struct stat st {};
+  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    return EISDIR;
+  }
+  Connection c;
+  c.f = f;
+  c.name = name;
+  c.form = form;
+  c.recl = recl;
+  c.writable = access != Access::read;
+  table()[unit] = c;
+  return 0;
+}
+
+int32_t close(int32_t unit, bool remove) {
+  Connection* c = find(unit);
+  if (!c) return 0;  // closing a unit that is not connected does nothing
+  int32_t st = std::fclose(c->f) == 0 ? 0 : err();
+  const std::string name = c->name;
+  table().erase(unit);
+  if (remove && std::remove(name.c_str()) != 0 && st == 0) st = err();
+  return st;
+}
+
+bool connected(int32_t unit) { return find(unit) != nullptr; }
+
+std::string name_of(int32_t unit) {
+  Connection* c = find(unit);
+  return c ? c->name : std::string();
+}
+
+int32_t unit_of(const std::string& name) {
+  for (const auto& [u, c] : table())
+    if (c.name == name) return u;
+  return -1;
+}
+
+Form form_of(int32_t unit) {
+  Connection* c = find(unit);
+  return c ? c->form : Form::formatted;
+}
+
+bool exists(const std::string& name) {
+  struct stat st {};
+  return !name.empty() && ::stat(name.c_str(), &st) == 0;
+}
+
+int32_t remove_file(const std::string& name) { return std::remove(name.c_str()) == 0 ? 0 : err(); }
+
+int32_t write_line(int32_t unit, std::string_view line) {
+  Connection* c = find(unit);
+  if (!c) return EBADF;
+  if (!c->writable) return EBADF;
+  if (!line.empty() && std::fwrite(line.data(), 1, line.size(), c->f) != line.size()) return err();
+  if (std::fputc('\n', c->f) == EOF) return err();
+  return 0;
+}
+
+int32_t read_line(int32_t unit, std::string& line) {
+  line.clear();
+  Connection* c = find(unit);
+  if (!c) return EBADF;
+  int ch;
+  bool any = false;
+  while ((ch = std::fgetc(c->f)) != EOF) {
+    any = true;
+    if (ch == '\n') break;
+    line.push_back(static_cast<char>(ch));
+  }
+  if (ch == EOF) {
+    if (std::ferror(c->f)) return err();
+    if (!any) return -1;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return 0;
+}
+
+int32_t write_bytes(int32_t unit, const void* p, int64_t n) {
+  Connection* c = find(unit);
+  if (!c || !c->writable) return EBADF;
+  if (n <= 0) return 0;
+  if (std::fwrite(p, 1, static_cast<size_t>(n), c->f) != static_cast<size_t>(n)) return err();
+  return 0;
+}
+
+int32_t read_bytes(int32_t unit, void* p, int64_t n) {
+  Connection* c = find(unit);
+  if (!c) return EBADF;
+  if (n <= 0) return 0;
+  const size_t got = std::fread(p, 1, static_cast<size_t>(n), c->f);
+  if (got == static_cast<size_t>(n)) return 0;
+  if (std::ferror(c->f)) return err();
+  return got == 0 ? -1 : EIO;  // a record cut short by the end of the file
+}
+
+int64_t tell(int32_t unit) {
+  Connection* c = find(unit);
+  return c ? static_cast<int64_t>(ftello(c->f)) : -1;
+}
+
+int32_t seek(int32_t unit, int64_t offset) {
+  Connection* c = find(unit);
+  if (!c) return EBADF;
+  if (offset < 0) return EINVAL;
+  return fseeko(c->f, static_cast<off_t>(offset), SEEK_SET) == 0 ? 0 : err();
+}
+
+int64_t size_of(int32_t unit) {
+  Connection* c = find(unit);
+  if (!c) return -1;
+  std::fflush(c->f);
+  struct stat st {};
+  if (fstat(fileno(c->f), &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+int32_t truncate_here(int32_t unit) {
+  Connection* c = find(unit);
+  if (!c || !c->writable) return EBADF;
+  if (std::fflush(c->f) != 0) return err();
+  const off_t pos = ftello(c->f);
+  if (pos < 0) return err();
+  return ftruncate(fileno(c->f), pos) == 0 ? 0 : err();
+}
+
+int32_t rewind(int32_t unit) {
+  Connection* c = find(unit);
+  if (!c) return EBADF;
+  return fseeko(c->f, 0, SEEK_SET) == 0 ? 0 : err();
+}
+
+int32_t backspace_line(int32_t unit) {
+  Connection* c = find(unit);
+  if (!c) return EBADF;
+  off_t pos = ftello(c->f);
+  if (pos <= 0) return 0;  // at the start: nothing to do
+  // Step over the line end of the previous line, then back to the byte after
+  // the line end before it (or the start of the file).
+  off_t p = pos - 1;
+  for (;;) {
+    if (p == 0) break;
+    if (fseeko(c->f, p - 1, SEEK_SET) != 0) return err();
+    const int ch = std::fgetc(c->f);
+    if (ch == '\n') break;
+    --p;
+  }
+  return fseeko(c->f, p, SEEK_SET) == 0 ? 0 : err();
+}
+
+int32_t flush(int32_t unit) {
+  Connection* c = find(unit);
+  if (!c) return EBADF;
+  return std::fflush(c->f) == 0 ? 0 : err();
+}
+
+int32_t write_direct(int32_t unit, int32_t rec, const void* p, int64_t n) {
+  Connection* c = find(unit);
+  if (!c || !c->writable || c->form != Form::direct) return EBADF;
+  if (rec < 1 || n < 0 || n > c->recl) return EINVAL;
+  if (fseeko(c->f, static_cast<off_t>(rec - 1) * c->recl, SEEK_SET) != 0) return err();
+  if (n > 0 && std::fwrite(p, 1, static_cast<size_t>(n), c->f) != static_cast<size_t>(n)) return err();
+  // A short write is padded with zero bytes to the record length.
+  for (int64_t i = n; i < c->recl; ++i)
+    if (std::fputc(0, c->f) == EOF) return err();
+  return 0;
+}
+
+int32_t read_direct(int32_t unit, int32_t rec, void* p, int64_t n) {
+  Connection* c = find(unit);
+  if (!c || c->form != Form::direct) return EBADF;
+  if (rec < 1 || n < 0 || n > c->recl) return EINVAL;
+  if (fseeko(c->f, static_cast<off_t>(rec - 1) * c->recl, SEEK_SET) != 0) return err();
+  if (n == 0) return 0;
+  const size_t got = std::fread(p, 1, static_cast<size_t>(n), c->f);
+  if (got == static_cast<size_t>(n)) return 0;
+  if (std::ferror(c->f)) return err();
+  return got == 0 ? -1 : EIO;
+}
+
+int32_t record_length(int32_t unit) {
+  Connection* c = find(unit);
+  return c ? c->recl : 0;
+}
+
+}  // namespace qm::unitio

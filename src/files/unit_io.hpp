@@ -1,0 +1,72 @@
+// The file system as the program's units see it: a file connected to a unit
+// number, read and written as text lines (formatted), as a stream of bytes
+// (unformatted sequential files, framed into records by the record layer),
+// or as fixed-length records (direct access).
+//
+// Every operation returns a status value: 0 success, -1 end of file, above 0
+// an error (an errno value).  Nothing here prints; the callers explain.
+//
+// The unit pool decides which unit numbers exist and who holds them; this
+// layer only connects files to numbers.  Units 5 and 6 are the terminal and
+// are never connected here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qm::unitio {
+
+enum class Form { formatted, unformatted, direct };
+
+enum class Access {
+  read,        // existing file, read only
+  readwrite,   // existing file, read and write, positioned at the start
+  create,      // new or replaced file (truncated), read and write
+  create_excl  // new file that must not exist yet (temporary files), read and write
+};
+
+// Connect `name` to `unit`.  `recl` is the record length in bytes of a direct
+// file (ignored otherwise).  Fails with EBUSY when the unit is connected.
+int32_t open(int32_t unit, const std::string& name, Access access, Form form, int32_t recl = 0);
+// Disconnect; delete the file too when `remove` is true.
+int32_t close(int32_t unit, bool remove = false);
+
+bool connected(int32_t unit);
+// The name a unit was opened with ("" when not connected).
+std::string name_of(int32_t unit);
+// The unit a file of this name is connected to, or -1.
+int32_t unit_of(const std::string& name);
+Form form_of(int32_t unit);
+bool exists(const std::string& name);
+// Remove a file that is not connected.  0 or an errno value.
+int32_t remove_file(const std::string& name);
+
+// --- formatted files: one line per record, LF at the end (CR LF read too)
+int32_t write_line(int32_t unit, std::string_view line);
+int32_t read_line(int32_t unit, std::string& line);
+
+// --- bytes (unformatted sequential files; also the plain copies of files)
+int32_t write_bytes(int32_t unit, const void* p, int64_t n);
+// Exactly n bytes: -1 when the file ends before the first byte, EIO-like
+// status (> 0) when it ends inside the n bytes.
+int32_t read_bytes(int32_t unit, void* p, int64_t n);
+int64_t tell(int32_t unit);
+int32_t seek(int32_t unit, int64_t offset);
+int64_t size_of(int32_t unit);
+// Cut the file at the current position (end-of-file record).
+int32_t truncate_here(int32_t unit);
+
+// --- position
+int32_t rewind(int32_t unit);
+// Formatted files: back to the start of the previous line.  (Unformatted
+// files are backspaced by the record layer, which knows the framing.)
+int32_t backspace_line(int32_t unit);
+int32_t flush(int32_t unit);
+
+// --- direct access: record `rec` (1-based) of `recl` bytes at (rec-1)*recl.
+int32_t write_direct(int32_t unit, int32_t rec, const void* p, int64_t n);
+int32_t read_direct(int32_t unit, int32_t rec, void* p, int64_t n);
+int32_t record_length(int32_t unit);
+
+}  // namespace qm::unitio

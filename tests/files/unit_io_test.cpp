@@ -1,0 +1,93 @@
+#include "files/unit_io.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+using namespace qm;
+
+namespace {
+std::string tmpname(const char* tag) {
+  return "unit_io_" + std::string(tag) + "_" + std::to_string(getpid()) + ".tmp";
+}
+std::string slurp(const std::string& n) {
+  std::ifstream f(n, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+TEST(UnitIo, FormattedLinesWithCrLfAndBackspace) {
+  const std::string n = tmpname("fmt");
+  {
+    std::ofstream f(n, std::ios::binary);
+    f << "one\r\ntwo\n\nlast";
+  }
+  ASSERT_EQ(unitio::open(20, n, unitio::Access::read, unitio::Form::formatted), 0);
+  EXPECT_TRUE(unitio::connected(20));
+  EXPECT_EQ(unitio::name_of(20), n);
+  EXPECT_EQ(unitio::unit_of(n), 20);
+  std::string l;
+  EXPECT_EQ(unitio::read_line(20, l), 0);
+  EXPECT_EQ(l, "one");
+  EXPECT_EQ(unitio::read_line(20, l), 0);
+  EXPECT_EQ(l, "two");
+  EXPECT_EQ(unitio::backspace_line(20), 0);
+  EXPECT_EQ(unitio::read_line(20, l), 0);
+  EXPECT_EQ(l, "two");
+  EXPECT_EQ(unitio::read_line(20, l), 0);
+  EXPECT_EQ(l, "");
+  EXPECT_EQ(unitio::read_line(20, l), 0);
+  EXPECT_EQ(l, "last");  // a last line without its line end still counts
+  EXPECT_EQ(unitio::read_line(20, l), -1);
+  EXPECT_NE(unitio::write_line(20, "x"), 0);  // read-only
+  EXPECT_EQ(unitio::close(20, true), 0);
+  EXPECT_FALSE(unitio::exists(n));
+}
+
+TEST(UnitIo, BytesTruncateAndShortRead) {
+  const std::string n = tmpname("bin");
+  ASSERT_EQ(unitio::open(21, n, unitio::Access::create, unitio::Form::unformatted), 0);
+  EXPECT_EQ(unitio::open(21, n, unitio::Access::create, unitio::Form::unformatted), EBUSY);
+  EXPECT_EQ(unitio::write_bytes(21, "ABCDEFGH", 8), 0);
+  EXPECT_EQ(unitio::seek(21, 5), 0);
+  EXPECT_EQ(unitio::truncate_here(21), 0);
+  EXPECT_EQ(unitio::size_of(21), 5);
+  EXPECT_EQ(unitio::rewind(21), 0);
+  char buf[8] = {};
+  EXPECT_EQ(unitio::read_bytes(21, buf, 3), 0);
+  EXPECT_EQ(std::string(buf, 3), "ABC");
+  EXPECT_GT(unitio::read_bytes(21, buf, 4), 0);  // only 2 bytes left: cut short
+  EXPECT_EQ(unitio::read_bytes(21, buf, 1), -1);
+  EXPECT_EQ(unitio::close(21), 0);
+  EXPECT_EQ(slurp(n), "ABCDE");
+  std::remove(n.c_str());
+}
+
+TEST(UnitIo, ExclusiveCreateNeverReplaces) {
+  const std::string n = tmpname("excl");
+  { std::ofstream f(n); f << "keep"; }
+  EXPECT_EQ(unitio::open(22, n, unitio::Access::create_excl, unitio::Form::unformatted), EEXIST);
+  EXPECT_FALSE(unitio::connected(22));
+  EXPECT_EQ(slurp(n), "keep");
+  std::remove(n.c_str());
+  EXPECT_EQ(unitio::open(22, "no/such/dir/x", unitio::Access::read, unitio::Form::formatted), ENOENT);
+}
+
+TEST(UnitIo, DirectRecords) {
+  const std::string n = tmpname("dir");
+  ASSERT_EQ(unitio::open(23, n, unitio::Access::create, unitio::Form::direct, 8), 0);
+  EXPECT_EQ(unitio::write_direct(23, 3, "CCCCCCCC", 8), 0);
+  EXPECT_EQ(unitio::write_direct(23, 1, "AAAA", 4), 0);  // padded with zeros
+  EXPECT_EQ(unitio::write_direct(23, 1, "123456789", 9), EINVAL);
+  char buf[8];
+  EXPECT_EQ(unitio::read_direct(23, 3, buf, 8), 0);
+  EXPECT_EQ(std::string(buf, 8), "CCCCCCCC");
+  EXPECT_EQ(unitio::read_direct(23, 1, buf, 8), 0);
+  EXPECT_EQ(std::string(buf, 5), std::string("AAAA\0", 5));
+  EXPECT_EQ(unitio::read_direct(23, 4, buf, 8), -1);
+  EXPECT_EQ(unitio::close(23, true), 0);
+}
