@@ -1,0 +1,39 @@
+// Reports of failed reads, writes, end-of-file marks, internal writes and
+// memory requests.
+//
+// The routine where the operation failed calls one of these with the unit
+// and the status value; the reporter prints the explanation, the platform's
+// text for the status (KQTIOS) and the unit's description (KQTUN), and puts
+// the error code into the caller's error string.  The caller then writes its
+// origin lines (PERETM) and returns: the reporters never do.
+//
+// A status value is that of the file layer: 0 success, -1 end of file, above
+// 0 an error number of the platform (errno).
+#pragma once
+
+#include <cstdint>
+
+#include "runctl/errstr.hpp"
+#include "runctl/fixtext.hpp"
+
+namespace qm {
+
+void KQAERR(int32_t status, Chr err);                 // "E-Insufficient memory"
+void KQDERR(int32_t status, Chr err);                 // "E-Deallocation error"
+void KQRERR(int32_t unit, int32_t status, Chr err);   // "E-Read error"
+void KQEOFE(int32_t unit, Chr err);                   // "E--END OF FILE DURING READ"
+void KQWERR(int32_t unit, int32_t status, Chr err);   // "E-WRITE ERROR"
+void KQIWER(int32_t status, Chr err);                 // "E-Internal write error"
+void KQEFER(int32_t unit, int32_t status, Chr err);   // "E-ENDFILE error" unless fatal already
+// The platform's own text for a status value, as a block of lines on the
+// terminal; nothing when the platform has no text for it.
+void KQTIOS(int32_t status);
+// "  [Unit is DESCRI]" on the terminal; nothing for a blank description or
+// a unit that is not in the pool.
+void KQTUN(int32_t unit);
+
+// The platform's text for a status value into text (blank when there is
+// none): strerror's text for an error number, "End of file" for -1.
+void io_status_text(int32_t status, Chr text);
+
+}  // namespace qm

@@ -1,0 +1,25 @@
+// Basic numeric facts, basic character facts and the memory report.
+//
+// Constants that depend on the machine, the file system and the house style
+// of the program's files are asked for by name (KQBNF1 "mmrlr", "tab", ...)
+// instead of being written as numbers where they are used.
+#pragma once
+
+#include <cstdint>
+
+#include "runctl/errstr.hpp"
+#include "runctl/fixtext.hpp"
+
+namespace qm {
+
+// The integer fact of key (compared with blank padding and with case).
+// An unknown key: "E-Unexpected key", banner, origin lines; value unchanged.
+void KQBNF1(CChr key, int32_t& value, Chr err);
+// The character fact of key, assigned to value (padded or cut); len is the
+// fact's own length.
+void KQBNFC(CChr key, Chr value, int32_t& len, Chr err);
+// Estimates the allocatable memory (0.00 to 200.00 Mb, in steps of 0.2) and
+// reports it with the stage text.
+void KQHMEM(CChr stage, float& megabytes, Chr err);
+
+}  // namespace qm
