@@ -22,4 +22,10 @@ void KQBNFC(CChr key, Chr value, int32_t& len, Chr err);
 // reports it with the stage text.
 void KQHMEM(CChr stage, float& megabytes, Chr err);
 
+// Tests: replace the trial allocation of KQHMEM.  The probe is given the
+// size of a trial block in bytes and answers 0 (granted and freed), 1 (not
+// granted) or 2 (granted, but freeing it failed); nullptr restores the real
+// allocator.
+void set_memory_probe(int32_t (*probe)(int64_t bytes));
+
 }  // namespace qm
