@@ -1,0 +1,152 @@
+// Digits to an integer and texts to reals.
+#include "runctl/number_conversion.hpp"
+
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cmath>
+#include <string>
+
+#include "runctl/errors.hpp"
+#include "runctl/words.hpp"
+
+namespace qm {
+
+namespace {
+
+constexpr char kDigits[] = "0123456789";
+
+// The value of a digit (its position in "0123456789" less one), -1 for any
+// other character.
+int digit_value(char c) {
+  for (int k = 0; k < 10; ++k)
+    if (kDigits[k] == c) return k;
+  return -1;
+}
+
+bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+bool is_sign(char c) { return c == '+' || c == '-'; }
+
+// The "C" locale, so that the decimal point is always "." whatever locale
+// the process runs in.
+locale_t c_locale() {
+  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return loc;
+}
+
+}  // namespace
+
+void KQCHTI(CChr text, int32_t& value, Chr err) {
+  int64_t v = 0;
+  int64_t mult = 1;
+  bool too_large = false;
+  for (int32_t i = text.len(); i >= 1; --i) {
+    const int d = digit_value(text.at(i));
+    if (d < 0) {
+      err.assign("E-Character is not a digit");
+      KQPGER(0, err);
+      PERETM("KQCHTI", err);
+      return;
+    }
+    // Leading zeros never make a value too large; any other digit in the
+    // eleventh place or beyond does.
+    if (d != 0) {
+      if (mult > INT32_MAX) {
+        too_large = true;
+      } else {
+        v += d * mult;
+        if (v > INT32_MAX) too_large = true;
+      }
+    }
+    if (mult <= INT32_MAX) mult *= 10;
+  }
+  if (too_large) {
+    err.assign("E-Integer too large");
+    KQPGER(0, err);
+    PERETM("KQCHTI", err);
+    return;
+  }
+  value = static_cast<int32_t>(v);
+}
+
+void KQCHTR(CChr text, bool& ok, float& value, Chr err) {
+  ok = false;
+  if (text.len() == 0) return;
+  int32_t l = 0;
+  ZPSLL(text, l, err);
+  if (failed(err, "KQCHTR")) return;
+  if (l < 1) l = 1;
+
+  // The form: signs, digits, decimal points and exponent letters.
+  int32_t npoints = 0, lastpoint = 0;
+  int32_t nexp = 0, exppos = l + 1;
+  for (int32_t i = 1; i <= l; ++i) {
+    const char c = text.at(i);
+    if (i == 1 && is_sign(c)) {
+      if (l == 1) return;  // a sign alone
+    } else if (c == '.') {
+      ++npoints;
+      lastpoint = i;
+    } else if (is_exponent_letter(c)) {
+      ++nexp;
+      exppos = i;
+    } else if (is_sign(c) && nexp > 0 && i == exppos + 1) {
+      // the sign of the exponent
+    } else if (digit_value(c) < 0) {
+      return;
+    }
+  }
+  if (npoints > 1 || nexp > 1) return;
+  if (npoints == 1 && lastpoint > exppos) return;
+  if (nexp == 1 && exppos == l) return;
+  ok = true;
+
+  // The read: the sign, the mantissa (digits and point) and the exponent,
+  // each part without digits counting as zero.
+  std::string num;
+  int32_t i = 1;
+  if (is_sign(text.at(1))) {
+    num.push_back(text.at(1));
+    i = 2;
+  }
+  std::string mant;
+  bool mant_digit = false;
+  for (; i < exppos; ++i) {
+    mant.push_back(text.at(i));
+    if (text.at(i) != '.') mant_digit = true;
+  }
+  num += mant_digit ? mant : std::string("0");
+  if (nexp == 1) {
+    std::string expo;
+    int32_t j = exppos + 1;
+    if (j <= l && is_sign(text.at(j))) {
+      expo.push_back(text.at(j));
+      ++j;
+    }
+    bool exp_digit = false;
+    for (; j <= l; ++j) {
+      expo.push_back(text.at(j));
+      exp_digit = true;
+    }
+    if (exp_digit) num += "E" + expo;
+  }
+
+  errno = 0;
+  char* end = nullptr;
+  const float v = strtof_l(num.c_str(), &end, c_locale());
+  if (end != num.c_str() + num.size()) {
+    ok = false;
+    err.assign("E-Conversion error");
+    KQPGER(0, err);
+    PERETM("KQCHTR", err);
+    return;
+  }
+  if (std::isinf(v)) {  // beyond the largest 4-byte real
+    ok = false;
+    return;
+  }
+  value = v;
+}
+
+}  // namespace qm
