@@ -1,0 +1,44 @@
+// The error discipline of the whole program: the trace-back lines, the
+// internal-error banner, the assertions and the size-parameter check.
+//
+// The routine where an error arises prints its explanation, puts the code
+// into its error string, prints the banner (only for a fault of the
+// program itself), prints the origin lines with PERETM and returns.  Every
+// caller above it adds one line with PERET (see `failed` in errstr.hpp).
+//
+// Assertion codes are "E", a blank, a type digit, a blank and a position in
+// three columns ("E 1 110"); a failed assertion leaves the decoded form
+// "E--TYPE: 1  POSITION: 110" in the error string.
+#pragma once
+
+#include <cstdint>
+
+#include "runctl/errstr.hpp"
+#include "runctl/fixtext.hpp"
+
+namespace qm {
+
+// (PERET(routine), the trace-back line, is declared in errstr.hpp.)
+
+// The origin lines: an empty line, the trace-back line of `routine` and
+// the error code in parentheses.  The error string is not changed.
+void PERETM(CChr routine, Chr err);
+
+// The internal-error banner, to `unit` (0: the terminal).  The error string
+// is neither read nor changed.
+void KQPGER(int32_t unit, Chr err);
+
+// Asserts value <= limit.
+void TSTLEI(int32_t value, int32_t limit, CChr code, Chr err);
+// Asserts value1 == value2.
+void TSTEQI(int32_t value1, int32_t value2, CChr code, Chr err);
+// Asserts text1 == text2, the shorter taken as padded with blanks (texts of
+// different lengths also give a warning).
+void TSTEQC(CChr text1, CChr text2, CChr code, Chr err);
+// Puts the decoded form of an assertion code into the error string.
+void DCDEV(CChr code, Chr err);
+// Checks that the size parameter `name` (current value `current`) is at
+// least `needed`.
+void INCPAR(int32_t needed, int32_t current, CChr name, Chr err);
+
+}  // namespace qm
