@@ -1,0 +1,185 @@
+// The line writers, the width query of a unit and the warning counter.
+#include "runctl/line_output.hpp"
+
+#include <cstdio>
+#include <string>
+
+#include "files/unit_io.hpp"
+#include "files/unit_pool.hpp"
+#include "runctl/io_failures.hpp"
+#include "runctl/platform.hpp"
+#include "runctl/run_control.hpp"
+#include "runctl/words.hpp"
+
+namespace qm {
+namespace {
+
+// Position of the log mode in the run-control string and of the log unit and
+// the warning count in its number table.
+constexpr int32_t kLogModePos = 19;
+constexpr int32_t kLogUnitEntry = 3;
+constexpr int32_t kWarningEntry = 4;
+
+// The line as it is written: a blank column first in mode "x".
+std::string compose(char mode, CChr text, int32_t len) {
+  std::string line;
+  line.reserve(static_cast<size_t>(len) + 1);
+  if (mode == 'x') line += ' ';
+  line.append(text.data(), static_cast<size_t>(len));
+  return line;
+}
+
+// One line to a unit; unit 0 is the second console stream.  The file
+// layer's status: 0 success, above 0 an error.
+int32_t unit_write(int32_t unit, const std::string& line) {
+  if (unit == 0) {
+    platform::console2_write(line);
+    return 0;
+  }
+  return unitio::write_line(unit, line);
+}
+
+// A number right-aligned in 12 columns (the status and unit fields of the
+// write-failure reports).
+std::string i12(int32_t v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%12d", static_cast<int>(v));
+  return buf;
+}
+
+// The report of a failed write to a unit (the log unit or the caller's).
+void report_unit_write_failure(int32_t unit, int32_t status, Chr err) {
+  KQTOWE("f", 0, "a", "  ** ERROR during write to unit number " + i12(unit));
+  KQTOWE("t", 0, "x", " ");
+  KQTOWE("t", 0, "x", " ?? Is the disk full?");
+  KQTOWE("f", 0, "a", "     (IOSTAT value is " + i12(status) + ".)");
+  KQTIOS(status);
+  err.assign("E-WRITE ERROR in KQTOW ");
+  PERETM("KQTOW", err);
+}
+
+// An internal error of the line writer: code, banner, origin lines.
+void internal_error(CChr code, Chr err) {
+  err.assign(code);
+  KQPGER(0, err);
+  PERETM("KQTOW", err);
+}
+
+// The checked write of step "unit": width, length, then the line.  False
+// after a failure (the error string then holds the code).
+bool checked_unit_write(int32_t unit, char mode, CChr text, int32_t len, Chr err) {
+  int32_t width = 0;
+  KQWIDE(unit, width, err);
+  if (failed(err, "KQTOW")) return false;
+  if (width <= 1) {
+    internal_error("E - Output line length too short", err);
+    return false;
+  }
+  const int32_t room = mode == 'x' ? width - 1 : width;
+  if (len > room) {
+    internal_error("E - Character string too long", err);
+    return false;
+  }
+  const int32_t status = unit_write(unit, compose(mode, text, len));
+  if (status != 0) {
+    report_unit_write_failure(unit, status, err);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void KQTOW(CChr dest, int32_t unit, CChr mode, CChr text, Chr err) {
+  const char d = dest.first();
+  bool to_terminal = false;
+  bool to_unit = false;
+  switch (d) {
+    case 't': to_terminal = true; break;
+    case 'f': to_unit = true; break;
+    case 'b': to_terminal = to_unit = true; break;
+    case 'u': (unit == 0 ? to_terminal : to_unit) = true; break;
+    default: internal_error("E-Unexpected ACT", err); return;
+  }
+  const char m = mode.first();
+  if (m != 'a' && m != 'x') {
+    internal_error("E-Unexpected SPACE", err);
+    return;
+  }
+  int32_t len = 0;
+  ZPSLL(text, len, err);
+  if (failed(err, "KQTOW")) return;
+  // A field of length 0 is written as one blank, as a blank field is.
+  const CChr line = len > 0 ? text : CChr(" ");
+  if (len <= 0) len = 1;
+
+  if (to_terminal) {
+    Text<1> logmode;
+    int32_t logunit = 0;
+    KQLOG(logmode, logunit, err);
+    if (failed(err, "KQTOW")) return;
+    const char lm = logmode.first();
+    // The terminal itself reports no write status through the platform
+    // layer, so only writes to units can fail here.
+    if (lm == 'n' || lm == 'b') platform::terminal_write(compose(m, line, len));
+    if (lm == 'l' || lm == 'b') {
+      if (!checked_unit_write(logunit, m, line, len, err)) return;
+    }
+  }
+  if (to_unit) {
+    if (!checked_unit_write(unit, m, line, len, err)) return;
+  }
+}
+
+void KQTOWE(CChr dest, int32_t unit, CChr mode, CChr text) {
+  const char d = dest.first();
+  bool to_terminal = false;
+  switch (d) {
+    case 't': to_terminal = true; break;
+    case 'f': break;
+    case 'u': to_terminal = unit == 0; break;
+    default: return;
+  }
+  const char m = mode.first();
+  if (m != 'a' && m != 'x') return;
+  int32_t len = text.len_trim();
+  const CChr line = len > 0 ? text : CChr(" ");
+  if (len <= 0) len = 1;
+  const std::string out = compose(m, line, len);
+  if (to_terminal) {
+    const char lm = KQRCONM::KQRCON.at(kLogModePos);
+    if (lm == 'n' || lm == 'b') platform::terminal_write(out);
+    if (lm == 'l' || lm == 'b') unit_write(KQRCONM::number(kLogUnitEntry), out);
+    return;
+  }
+  unit_write(unit, out);
+}
+
+void KQWIDE(int32_t unit, int32_t& width, Chr err) {
+  int32_t w = unit;  // the pool writes the width over its unit argument
+  KQUNIT("width", w, err);
+  if (failed(err, "KQWIDE")) return;
+  width = w;
+}
+
+void KQWRN(CChr action, int32_t& count) {
+  int32_t& total = KQRCONM::number(kWarningEntry);
+  if (eq(action, "hm")) {
+    count = total;
+    return;
+  }
+  KQWRN(action, static_cast<const int32_t&>(count));
+}
+
+void KQWRN(CChr action, const int32_t& count) {
+  int32_t& total = KQRCONM::number(kWarningEntry);
+  if (eq(action, "st")) {
+    total = count;
+  } else if (eq(action, "in")) {
+    // The count saturates rather than overflow.
+    const int64_t t = static_cast<int64_t>(total) + count;
+    total = t > INT32_MAX ? INT32_MAX : (t < INT32_MIN ? INT32_MIN : static_cast<int32_t>(t));
+  }
+}
+
+}  // namespace qm
