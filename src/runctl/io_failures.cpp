@@ -1,0 +1,111 @@
+// Reports of failed input-output operations and memory requests.
+#include "runctl/io_failures.hpp"
+
+#include <cstring>
+#include <string>
+
+#include "files/unit_pool.hpp"
+#include "runctl/line_output.hpp"
+#include "runctl/messages.hpp"
+#include "runctl/run_control.hpp"
+
+namespace qm {
+
+void io_status_text(int32_t status, Chr text) {
+  text.blank_out();
+  if (status == -1) {
+    text.assign("End of file");
+    return;
+  }
+  if (status <= 0) return;
+  const char* s = std::strerror(status);
+  if (s == nullptr || std::strncmp(s, "Unknown error", 13) == 0) return;
+  text.assign(s);
+}
+
+void KQTIOS(int32_t status) {
+  Text<256> text;
+  io_status_text(status, text);
+  if (text.blank()) return;
+  KQTOWE("t", 0, "x", " ");
+  KQTOWE("t", 0, "x", "%% The file system's own error message is:");
+  KQTOWE("t", 0, "x", text.sub(1, text.len_trim()));
+  KQTOWE("t", 0, "x", " ");
+}
+
+void KQTUN(int32_t unit) {
+  if (unitpool::slot_of(unit) == nullptr) return;
+  ErrText own;
+  Text<6> desc;
+  int32_t u = unit;
+  KQUNI2("desc", u, desc, own);
+  if (!own.blank() || desc.blank()) return;
+  KQTOWE("t", 0, "x", "  [Unit is " + desc.str() + "]");
+}
+
+void KQAERR(int32_t status, Chr err) {
+  KQTO(R"(\n \%\% Unable to allocate sufficient memory.)", err);
+  if (failed(err, "KQAERR")) return;
+  KQTO1(R"~( (IOSTAT value is %i.))~", " ", status, err);
+  if (failed(err, "KQAERR")) return;
+  KQTIOS(status);
+  err.assign("E-Insufficient memory");
+}
+
+void KQDERR(int32_t status, Chr err) {
+  KQTO(R"(\n \%\% Error deallocating memory.)", err);
+  if (failed(err, "KQDERR")) return;
+  KQTO1(R"~( (IOSTAT value is %i.))~", " ", status, err);
+  if (failed(err, "KQDERR")) return;
+  KQTIOS(status);
+  err.assign("E-Deallocation error");
+}
+
+// The reporters below print on an error string of their own: a failure of
+// the message goes unnoticed and the code is still set.
+
+void KQRERR(int32_t unit, int32_t status, Chr err) {
+  ErrText own;
+  KQTO2(R"(\n  **STOP since error during read from unit number %i.)",
+        R"~(\n     (IOSTAT value is %i.))~", " ", " ", unit, status, own);
+  KQTUN(unit);
+  KQTIOS(status);
+  err.assign("E-Read error");
+}
+
+void KQEOFE(int32_t unit, Chr err) {
+  ErrText own;
+  KQTO2(R"(\n  **STOP since end of file reached during)",
+        R"(\n    a read statement from unit number %i.)", " ", " ", unit, 0, own);
+  err.assign("E--END OF FILE DURING READ");
+}
+
+void KQWERR(int32_t unit, int32_t status, Chr err) {
+  ErrText own;
+  KQSWER(true);
+  own.blank_out();
+  KQTO2(R"(\n  ** ERROR during write to unit number %i.)",
+        R"~(\n     (IOSTAT value is %i.) \n%s\n)~", " Is the disk full?", " ", unit, status,
+        own);
+  KQTUN(unit);
+  KQTIOS(status);
+  err.assign("E-WRITE ERROR");
+}
+
+void KQIWER(int32_t status, Chr err) {
+  ErrText own;
+  KQTO2(R"(\n  ** ERROR during internal write.)", R"~(\n     (IOSTAT value is %i.))~", " ",
+        " ", status, 0, own);
+  KQTIOS(status);
+  err.assign("E-Internal write error");
+}
+
+void KQEFER(int32_t unit, int32_t status, Chr err) {
+  ErrText own;
+  KQTO2(R"(\n  **STOP since error putting ENDFILE record on %s %i.)",
+        R"~(\n     (IOSTAT value is %i.))~", "unit number", " ", unit, status, own);
+  KQTIOS(status);
+  if (!isfatal(err)) err.assign("E-ENDFILE error");
+}
+
+}  // namespace qm

@@ -1,0 +1,186 @@
+// Reports of failed reads, writes, end-of-file marks, internal writes and
+// memory requests.
+#include "runctl/io_failures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core_test_support.hpp"
+#include "files/unit_pool.hpp"
+
+namespace qm {
+namespace {
+
+using coretest::Screen;
+
+const char* kHeading = " %% The file system's own error message is:";
+
+// The block KQTIOS prints for a status with a platform text.
+std::vector<std::string> status_block(const std::string& text) {
+  return {"  ", kHeading, " " + text, "  "};
+}
+
+std::vector<std::string> cat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+int32_t described_unit(const char* desc) {
+  ErrText e;
+  int32_t u = -1;
+  Text<6> d(desc);
+  KQUNI2("new", u, d, e);
+  return u;
+}
+
+TEST(StatusText, Texts) {
+  Text<256> t("zzz");
+  io_status_text(-1, t);
+  EXPECT_EQ(t.trimmed(), "End of file");
+  io_status_text(EIO, t);
+  EXPECT_EQ(t.trimmed(), std::strerror(EIO));
+  for (int32_t s : {0, -2, 999999}) {
+    io_status_text(s, t);
+    EXPECT_TRUE(t.blank()) << s;
+  }
+}
+
+TEST(StatusText, KqtiosBlockOrNothing) {
+  {
+    Screen screen;
+    KQTIOS(ENOSPC);
+    EXPECT_EQ(screen.lines(), status_block(std::strerror(ENOSPC)));
+  }
+  for (int32_t s : {0, -7, 999999}) {
+    Screen screen;
+    KQTIOS(s);
+    EXPECT_TRUE(screen.out.empty()) << s;
+  }
+}
+
+TEST(UnitDescription, Kqtun) {
+  Screen screen;
+  const int32_t described = described_unit("TMPUN1");
+  ErrText e;
+  int32_t plain = -1;
+  KQUNIT("new", plain, e);
+  KQTUN(described);
+  EXPECT_EQ(screen.lines(), std::vector<std::string>{"   [Unit is TMPUN1]"});
+  screen.out.clear();
+  KQTUN(plain);
+  KQTUN(93);
+  KQTUN(5);
+  EXPECT_TRUE(screen.out.empty());
+  // Trailing blanks of a short description stay inside the brackets.
+  const int32_t shorter = described_unit("AB");
+  KQTUN(shorter);
+  EXPECT_EQ(screen.lines(), std::vector<std::string>{"   [Unit is AB    ]"});
+}
+
+TEST(Reports, ReadError) {
+  Screen screen;
+  const int32_t u = described_unit("TMPUN1");
+  ErrText err;
+  KQRERR(u, EIO, err);
+  EXPECT_EQ(err.trimmed(), "E-Read error");
+  const std::vector<std::string> want = cat(
+      {"  ", "   **STOP since error during read from unit number " + std::to_string(u) + ".",
+       "      (IOSTAT value is 5.)", "   [Unit is TMPUN1]"},
+      status_block(std::strerror(EIO)));
+  EXPECT_EQ(screen.lines(), want);
+}
+
+TEST(Reports, EndOfFileHasNoStatusAndNoDescription) {
+  Screen screen;
+  const int32_t u = described_unit("TMPUN1");
+  ErrText err;
+  KQEOFE(u, err);
+  EXPECT_EQ(err.trimmed(), "E--END OF FILE DURING READ");
+  const std::vector<std::string> want = {
+      "  ", "   **STOP since end of file reached during",
+      "     a read statement from unit number " + std::to_string(u) + "."};
+  EXPECT_EQ(screen.lines(), want);
+}
+
+TEST(Reports, WriteErrorMarksPosition25) {
+  Screen screen;
+  const int32_t u = described_unit("LOGUN ");
+  ErrText err;
+  KQWERR(u, ENOSPC, err);
+  EXPECT_EQ(err.trimmed(), "E-WRITE ERROR");
+  EXPECT_EQ(KQRCONM::KQRCON.at(25), 'y');
+  const std::vector<std::string> want = cat(
+      {"  ", "   ** ERROR during write to unit number " + std::to_string(u) + ".",
+       "      (IOSTAT value is 28.)", "  Is the disk full?", "  ", "   [Unit is LOGUN ]"},
+      status_block(std::strerror(ENOSPC)));
+  EXPECT_EQ(screen.lines(), want);
+}
+
+TEST(Reports, WriteErrorWhenTheReportItselfFails) {
+  Screen screen;
+  // A damaged log mode makes every message fail in the line writer.
+  KQRCONM::KQRCON.at(19) = 'q';
+  KQRCONM::KQRCON.at(25) = 'n';
+  ErrText err;
+  KQWERR(1, EIO, err);
+  EXPECT_EQ(KQRCONM::KQRCON.at(25), 'y');
+  EXPECT_EQ(err.trimmed(), "E-WRITE ERROR");
+}
+
+TEST(Reports, InternalWriteAndEndfile) {
+  {
+    Screen screen;
+    ErrText err;
+    KQIWER(EINVAL, err);
+    EXPECT_EQ(err.trimmed(), "E-Internal write error");
+    const std::vector<std::string> want =
+        cat({"  ", "   ** ERROR during internal write.", "      (IOSTAT value is 22.)"},
+            status_block(std::strerror(EINVAL)));
+    EXPECT_EQ(screen.lines(), want);
+  }
+  {
+    Screen screen;
+    ErrText err;
+    KQEFER(4, EIO, err);
+    EXPECT_EQ(err.trimmed(), "E-ENDFILE error");
+    EXPECT_EQ(screen.lines()[1], "   **STOP since error putting ENDFILE record on unit number 4.");
+  }
+  {
+    Screen screen;
+    ErrText err("E-First failure");
+    KQEFER(4, EIO, err);
+    EXPECT_EQ(err.trimmed(), "E-First failure");
+    ErrText warn("W-Something");
+    KQEFER(4, EIO, warn);
+    EXPECT_EQ(warn.trimmed(), "E-ENDFILE error");
+  }
+}
+
+TEST(Reports, MemoryFailures) {
+  {
+    Screen screen;
+    ErrText err;
+    KQAERR(ENOMEM, err);
+    EXPECT_EQ(err.trimmed(), "E-Insufficient memory");
+    const std::vector<std::string> want =
+        cat({"  ", "  %% Unable to allocate sufficient memory.", "  (IOSTAT value is 12.)"},
+            status_block(std::strerror(ENOMEM)));
+    EXPECT_EQ(screen.lines(), want);
+  }
+  {
+    Screen screen;
+    ErrText err;
+    KQDERR(0, err);
+    EXPECT_EQ(err.trimmed(), "E-Deallocation error");
+    const std::vector<std::string> want = {"  ", "  %% Error deallocating memory.",
+                                           "  (IOSTAT value is 0.)"};
+    EXPECT_EQ(screen.lines(), want);
+  }
+}
+
+}  // namespace
+}  // namespace qm
