@@ -4,6 +4,7 @@
 #include "runctl/words.hpp"
 
 #include <cstring>
+#include <string>
 
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
@@ -57,15 +58,9 @@ int32_t ZPSLL(CChr s) {
     }
   }
   if (rest_blank) return first_blank - 1 > 1 ? first_blank - 1 : 1;
-  static const char blanks[100] = {
-      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  static const std::string blanks(100, ' ');
   int32_t k = n;
-  while (k > 100 && std::memcmp(p + k - 100, blanks, 100) == 0) k -= 100;
+  while (k > 100 && std::memcmp(p + k - 100, blanks.data(), 100) == 0) k -= 100;
   while (k > 1 && p[k - 1] == ' ') --k;
   return k;
 }

@@ -245,11 +245,23 @@ TEST(RunControl, ResettingQueries) {
   const std::vector<Case> cases = {
       {1, [&](Chr e) { KQREC(f, e); }, "E-UNEXPECTED VALUE OF KQRCON(1:1)", "KQREC ", false},
       {8, [&](Chr e) { KQSIL(f, e); }, "E-Unexpected Report info in KQRCON(8:8)", "KQSIL ", true},
-      {9, [&](Chr e) { l = "u"; KQSTI(l, u, e); f = l.first() != 'n'; }, "E-Unexpected STI info in KQRCON(9:9)", "KQSTI ", true},
+      {9,
+       [&](Chr e) {
+         l = "u";
+         KQSTI(l, u, e);
+         f = l.first() != 'n';
+       },
+       "E-Unexpected STI info in KQRCON(9:9)", "KQSTI ", true},
       {10, [&](Chr e) { KQTLF(f, e); }, "E-Unexpected Report info in KQRCON(10:10)", "KQTLF ", true},
       {11, [&](Chr e) { KQSIF(f, u, e); }, "E-Unexpected SIF info in KQRCON(11:11)", "KQSIF ", true},
       {12, [&](Chr e) { KQCLF(f, g, e); }, "E-Unexpected Report info in KQRCON(12:12)", "KQCLF ", true},
-      {19, [&](Chr e) { l = "b"; KQLOG(l, u, e); f = l.first() != 'n'; }, "E-Unexpected LOG info in KQRCON(19:19)", "KQLOG ", true},
+      {19,
+       [&](Chr e) {
+         l = "b";
+         KQLOG(l, u, e);
+         f = l.first() != 'n';
+       },
+       "E-Unexpected LOG info in KQRCON(19:19)", "KQLOG ", true},
       {23, [&](Chr e) { KQRPT(f, u, e); }, "E-Unexpected Report info in KQRCON(23:23)", "KQRPT ", true},
   };
   for (const Case& c : cases) {
