@@ -1,0 +1,125 @@
+// Maximum transversal of a square pattern by depth-first search with
+// look-ahead: one row at a time is given a column, augmenting along an
+// alternating path when all of its columns are taken.
+#include "btf_pattern_check.hpp"
+#include "sparse/btf.hpp"
+
+namespace qm {
+
+void MC21A(int32_t N, Arr<int32_t> COLS, int32_t LCOLS, Arr<int32_t> ROWBEG, Arr<int32_t> ROWCNT,
+           Arr<int32_t> MATCH, int32_t& NMATCH, Arr<int32_t> WORK) {
+  if (N < 0) {
+    NMATCH = -1;
+    return;
+  }
+  if (N == 0) {
+    NMATCH = 0;
+    return;
+  }
+  if (MATCH.size() < N || WORK.size() < 4 * int64_t{N} ||
+      !btf_detail::pattern_ok(N, COLS, LCOLS, ROWBEG, ROWCNT)) {
+    NMATCH = -1;
+    return;
+  }
+  using btf_detail::section;
+  MC21B(N, COLS, LCOLS, ROWBEG, ROWCNT, MATCH, NMATCH, section(WORK, 1, N), section(WORK, N + 1, N),
+        section(WORK, 2 * int64_t{N} + 1, N), section(WORK, 3 * int64_t{N} + 1, N));
+}
+
+// CHAIN(i): the row row i was reached from on the current path (-1 at the
+// root).  LOOKPOS(i): entries of row i not yet examined by the look-ahead
+// (-1 once it is used up); it persists over all passes, so every entry is
+// looked ahead at most once.  VISITED(c): the pass that last reached column c.
+// SCANPOS(i): entries of row i after the column the depth-first scan last
+// took.  On return with NMATCH < N, SCANPOS(1..N-NMATCH) lists the columns the
+// search left unmatched, in increasing order; each was paired with the row
+// in MATCH.
+void MC21B(int32_t N, Arr<int32_t> COLS, int32_t /*LCOLS*/, Arr<int32_t> ROWBEG,
+           Arr<int32_t> ROWCNT, Arr<int32_t> MATCH, int32_t& NMATCH, Arr<int32_t> CHAIN,
+           Arr<int32_t> LOOKPOS, Arr<int32_t> VISITED, Arr<int32_t> SCANPOS) {
+  for (int32_t i = 1; i <= N; ++i) {
+    LOOKPOS(i) = ROWCNT(i) - 1;
+    VISITED(i) = 0;
+    MATCH(i) = 0;
+  }
+  NMATCH = 0;
+
+  for (int32_t r = 1; r <= N; ++r) {
+    int32_t j = r;
+    CHAIN(r) = -1;
+    int32_t free_col = 0;  // a free column found by a look-ahead in row j
+    bool descend = true;   // true: row j is new on the path (look ahead first)
+    // Each round either reaches a column not yet visited in this pass or
+    // backtracks by one row, so a pass takes at most 2N + 1 rounds.
+    for (int64_t round = 0; round <= 2 * int64_t{N} + 1; ++round) {
+      const int32_t end = ROWBEG(j) + ROWCNT(j) - 1;
+      if (descend) {
+        if (LOOKPOS(j) >= 0) {
+          for (int32_t p = end - LOOKPOS(j); p <= end; ++p) {
+            const int32_t c = COLS(p);
+            if (MATCH(c) == 0) {
+              free_col = c;
+              LOOKPOS(j) = end - p;
+              break;
+            }
+          }
+          if (free_col != 0) break;
+          LOOKPOS(j) = -1;
+        }
+        SCANPOS(j) = ROWCNT(j) - 1;
+      }
+      // Depth-first scan of row j from where it last stopped.
+      int32_t next = 0;
+      if (SCANPOS(j) >= 0) {
+        for (int32_t p = end - SCANPOS(j); p <= end; ++p) {
+          const int32_t c = COLS(p);
+          if (VISITED(c) != r) {
+            SCANPOS(j) = end - p;
+            VISITED(c) = r;
+            next = MATCH(c);
+            break;
+          }
+        }
+        if (next == 0) SCANPOS(j) = -1;
+      }
+      if (next != 0) {
+        CHAIN(next) = j;
+        j = next;
+        descend = true;
+      } else {
+        j = CHAIN(j);
+        if (j == -1) break;  // row r cannot be assigned
+        descend = false;
+      }
+    }
+    if (free_col == 0) continue;
+
+    // Assign the free column to row j and flip the path back to row r: each
+    // earlier row takes the column through which the path left it.
+    MATCH(free_col) = j;
+    ++NMATCH;
+    for (j = CHAIN(j); j != -1; j = CHAIN(j)) {
+      const int32_t end = ROWBEG(j) + ROWCNT(j) - 1;
+      MATCH(COLS(end - SCANPOS(j))) = j;
+    }
+  }
+
+  if (NMATCH == N) return;
+  // Complete MATCH to a permutation: the k-th unmatched column takes the k-th
+  // row that holds no column.  CHAIN marks the rows that hold one.
+  for (int32_t i = 1; i <= N; ++i) CHAIN(i) = 0;
+  int32_t nfree = 0;
+  for (int32_t c = 1; c <= N; ++c) {
+    if (MATCH(c) != 0) {
+      CHAIN(MATCH(c)) = 1;
+    } else {
+      SCANPOS(++nfree) = c;
+    }
+  }
+  int32_t k = 0;
+  for (int32_t i = 1; i <= N; ++i) {
+    if (CHAIN(i) == 0) MATCH(SCANPOS(++k)) = i;
+  }
+}
+
+}  // namespace qm

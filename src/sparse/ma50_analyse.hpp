@@ -1,0 +1,64 @@
+// Pivot analysis of one sparse M by N matrix held by columns (MA50A) by
+// threshold Markowitz pivoting, carried out numerically in single precision
+// so that each pivot is tested against current values; the factors are not
+// kept.  When the active submatrix becomes dense enough the analysis stops
+// and leaves the rest to full-matrix processing.  MA50D compresses one of the
+// two packed work files of the analysis.
+//
+// Arrays are 1-based views (qm::Arr) in the order of the argument list;
+// lengths as below.  Before any array is touched the routine checks, in this
+// order: M, N (-1), NE (-2), LA (-3), then that every view is long enough for
+// the call (-10), then the column starts and row indices (-7: IQ(1) must be 1,
+// the starts non-decreasing up to NE + 1, every row index in 1..M).
+#pragma once
+
+#include <cstdint>
+
+#include "runctl/array7.hpp"
+
+namespace qm {
+
+// Lengths of the control and information arrays of MA50A.
+inline constexpr int32_t kMa50Cntl = 4;
+inline constexpr int32_t kMa50Icntl = 7;
+inline constexpr int32_t kMa50Info = 7;
+
+// M, N        numbers of rows and columns
+// NE          number of entries, held by columns in A/IRN(1..NE):
+//             column j from IQ(j) to IQ(j+1)-1, column N ends at NE
+// LA          length of A, IRN, JCN (>= NE); positions after NE are free space
+// A, IRN      values and row indices (destroyed: work)
+// JCN         not read; the row file during the analysis (work)
+// IQ(N)       on entry the column starts; on exit IQ(k) = column at position k
+// CNTL(4)     density switch, threshold u, drop tolerance, minimum pivot
+// ICNTL(7)    error unit, diagnostic unit, print level, search limit, (not
+//             read), columns held back, mode (0 any pivot, 1 diagonal only,
+//             2 the column sequence in IFIRST and row preferences in IP)
+// IP(M)       mode 2: row preference ranks; on exit IP(i) = position of row i
+// NP          on exit: columns eliminated in sparse mode
+// COLHEAD, ROWCNT, ROWPREV, ROWNEXT, ROWMARK (M each): work
+// IFIRST(N)   mode 2: IFIRST(s) = column to eliminate at step s; else work
+// COLCNT, COLNEXT (N each): work;  COLPREV(N): on exit column positions
+// INFO(7)     1 flag (0; +1 rank deficient, +2 early switch to full
+//             processing; errors -1..-7, -10 as above), 2 compressions,
+//             3 storage needed by the analysis, 4 storage needed by the
+//             factorisation, 5 rank estimate, 6 entries dropped, 7 rows left
+//             to full processing
+// RINFO       operation count
+void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32_t> IRN,
+           Arr<int32_t> JCN, Arr<int32_t> IQ, Arr<float> CNTL, Arr<int32_t> ICNTL, Arr<int32_t> IP,
+           int32_t& NP, Arr<int32_t> COLHEAD, Arr<int32_t> ROWCNT, Arr<int32_t> ROWPREV,
+           Arr<int32_t> ROWNEXT, Arr<int32_t> ROWMARK, Arr<int32_t> IFIRST, Arr<int32_t> COLCNT,
+           Arr<int32_t> COLPREV, Arr<int32_t> COLNEXT, Arr<int32_t> INFO, float& RINFO);
+
+// Compresses a packed file of NLISTS lists: IDX(1..FREEPOS-1) holds the
+// entries' indices (0 in free slots), LISTBEG(j) the first position of list j
+// (<= 0 for a list without storage).  On return the live lists lie packed from
+// position 1 in their old relative order, LISTBEG gives their new starts and
+// FREEPOS the first free position; A moves with IDX when WITHVALS.  The caller
+// guarantees 1 <= FREEPOS <= LA + 1 and that the views hold LA entries (A is
+// not touched without WITHVALS).
+void MA50D(int32_t LA, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> LISTBEG, int32_t NLISTS,
+           int32_t& FREEPOS, bool WITHVALS);
+
+}  // namespace qm

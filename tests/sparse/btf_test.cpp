@@ -1,0 +1,300 @@
+// Maximum transversal (MC21A) and strong components (MC13D).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "sparse/btf.hpp"
+#include "test_matrices.hpp"
+
+using namespace qm;
+using qm::testmat::Coo;
+
+namespace {
+
+// A pattern packed by rows, rows stored in reverse order with a gap of two
+// unused (poisoned) slots before each, so that the routines must follow
+// ROWBEG and ROWCNT.
+struct Packed {
+  int32_t n = 0;
+  std::vector<int32_t> cols, beg, cnt;
+  Arr<int32_t> COLS() { return Arr<int32_t>(cols.data(), static_cast<int64_t>(cols.size())); }
+  Arr<int32_t> BEG() { return Arr<int32_t>(beg.data(), n); }
+  Arr<int32_t> CNT() { return Arr<int32_t>(cnt.data(), n); }
+  int32_t lcols() const { return static_cast<int32_t>(cols.size()); }
+  bool has(int32_t i, int32_t j) const {
+    for (int32_t p = beg[i - 1]; p < beg[i - 1] + cnt[i - 1]; ++p) {
+      if (cols[p - 1] == j) return true;
+    }
+    return false;
+  }
+};
+
+Packed pack_rows(const Coo& a) {
+  const Coo b = testmat::merged(a);
+  std::vector<std::vector<int32_t>> rows(static_cast<size_t>(b.m) + 1);
+  for (int32_t k = 0; k < b.ne(); ++k) rows[b.row[k]].push_back(b.col[k]);
+  Packed p;
+  p.n = b.n;
+  p.beg.assign(b.n, 0);
+  p.cnt.assign(b.n, 0);
+  for (int32_t i = b.m; i >= 1; --i) {
+    p.cols.push_back(-77);
+    p.cols.push_back(b.n + 5);
+    p.beg[i - 1] = static_cast<int32_t>(p.cols.size()) + 1;
+    p.cnt[i - 1] = static_cast<int32_t>(rows[i].size());
+    for (int32_t c : rows[i]) p.cols.push_back(c);
+  }
+  return p;
+}
+
+bool is_permutation(const std::vector<int32_t>& v, int32_t n) {
+  std::vector<int32_t> seen(n + 1, 0);
+  for (int32_t x : v) {
+    if (x < 1 || x > n || seen[x]++) return false;
+  }
+  return static_cast<int32_t>(v.size()) == n;
+}
+
+struct Matched {
+  std::vector<int32_t> match;
+  int32_t nmatch = -2;
+  std::vector<int32_t> work;
+};
+
+Matched run_mc21(Packed& p) {
+  Matched r;
+  r.match.assign(p.n, -9);
+  r.work.assign(4 * p.n, -9);
+  MC21A(p.n, p.COLS(), p.lcols(), p.BEG(), p.CNT(), Arr<int32_t>(r.match.data(), p.n), r.nmatch,
+        Arr<int32_t>(r.work.data(), 4 * p.n));
+  return r;
+}
+
+struct Blocks {
+  std::vector<int32_t> order, start, work;
+  int32_t nblk = -2;
+};
+
+Blocks run_mc13(Packed& p) {
+  Blocks r;
+  r.order.assign(p.n, -9);
+  r.start.assign(p.n, -9);
+  r.work.assign(3 * p.n, -9);
+  MC13D(p.n, p.COLS(), p.lcols(), p.BEG(), p.CNT(), Arr<int32_t>(r.order.data(), p.n),
+        Arr<int32_t>(r.start.data(), p.n), r.nblk, Arr<int32_t>(r.work.data(), 3 * p.n));
+  return r;
+}
+
+// The number of real matches in MATCH (column j holds row MATCH(j)); here
+// the pattern's "rows" are the rows of p, so column j is matched when row
+// MATCH(j) has an entry in column j.
+int32_t real_matches(const Packed& p, const std::vector<int32_t>& match) {
+  int32_t k = 0;
+  for (int32_t j = 1; j <= p.n; ++j) k += p.has(match[j - 1], j) ? 1 : 0;
+  return k;
+}
+
+// Reachability closure (small n): reach[i][j] when j can be reached from i.
+std::vector<std::vector<char>> closure(const Packed& p) {
+  const int32_t n = p.n;
+  std::vector<std::vector<char>> r(n + 1, std::vector<char>(n + 1, 0));
+  for (int32_t i = 1; i <= n; ++i) {
+    r[i][i] = 1;
+    for (int32_t q = p.beg[i - 1]; q < p.beg[i - 1] + p.cnt[i - 1]; ++q) r[i][p.cols[q - 1]] = 1;
+  }
+  for (int32_t k = 1; k <= n; ++k)
+    for (int32_t i = 1; i <= n; ++i)
+      if (r[i][k])
+        for (int32_t j = 1; j <= n; ++j)
+          if (r[k][j]) r[i][j] = 1;
+  return r;
+}
+
+// Checks every claim of MC13D's result on pattern p.
+void check_blocks(const Packed& p, const Blocks& b) {
+  const int32_t n = p.n;
+  ASSERT_GE(b.nblk, 1);
+  ASSERT_TRUE(is_permutation(b.order, n));
+  // The second third of the work array is the inverse of ORDER.
+  for (int32_t k = 1; k <= n; ++k) EXPECT_EQ(b.work[n + b.order[k - 1] - 1], k);
+  EXPECT_EQ(b.start[0], 1);
+  for (int32_t k = 1; k < b.nblk; ++k) EXPECT_LT(b.start[k - 1], b.start[k]);
+  EXPECT_LE(b.start[b.nblk - 1], n);
+  std::vector<int32_t> blk_of_pos(n + 1);
+  for (int32_t k = 1; k <= b.nblk; ++k) {
+    const int32_t e = k < b.nblk ? b.start[k] - 1 : n;
+    for (int32_t q = b.start[k - 1]; q <= e; ++q) blk_of_pos[q] = k;
+  }
+  std::vector<int32_t> pos(n + 1);
+  for (int32_t k = 1; k <= n; ++k) pos[b.order[k - 1]] = k;
+  // Block lower triangular, and each block exactly one strong component.
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t q = p.beg[i - 1]; q < p.beg[i - 1] + p.cnt[i - 1]; ++q)
+      EXPECT_LE(blk_of_pos[pos[p.cols[q - 1]]], blk_of_pos[pos[i]]) << "entry " << i << "," << p.cols[q - 1];
+  const auto r = closure(p);
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t j = 1; j <= n; ++j)
+      EXPECT_EQ(r[i][j] && r[j][i], blk_of_pos[pos[i]] == blk_of_pos[pos[j]]) << i << " " << j;
+}
+
+}  // namespace
+
+TEST(MC21A, FullDiagonalMatchesAll) {
+  Packed p = pack_rows(testmat::diagonal(6, 1));
+  Matched r = run_mc21(p);
+  EXPECT_EQ(r.nmatch, 6);
+  for (int32_t j = 1; j <= 6; ++j) EXPECT_EQ(r.match[j - 1], j);
+}
+
+TEST(MC21A, TwoRowsSharingTheirOnlyColumnMatchNMinusOne) {
+  // Rows 2 and 4 have a single entry, both in column 3.
+  Coo a;
+  a.m = a.n = 5;
+  a.add(1, 1, 1);
+  a.add(1, 2, 1);
+  a.add(2, 3, 1);
+  a.add(3, 2, 1);
+  a.add(3, 5, 1);
+  a.add(4, 3, 1);
+  a.add(5, 4, 1);
+  a.add(5, 5, 1);
+  Packed p = pack_rows(a);
+  Matched r = run_mc21(p);
+  EXPECT_EQ(r.nmatch, 4);
+  EXPECT_TRUE(is_permutation(r.match, 5));
+  EXPECT_EQ(real_matches(p, r.match), 4);
+  // The column left unmatched is listed first in the fourth quarter.
+  const int32_t free_col = r.work[3 * 5];
+  EXPECT_FALSE(p.has(r.match[free_col - 1], free_col));
+}
+
+TEST(MC21A, CompletionPairsLeftoversInIncreasingOrder) {
+  // Rows 2 and 5 are empty; columns 1 and 4 have no entries.
+  Coo a;
+  a.m = a.n = 5;
+  a.add(1, 2, 1);
+  a.add(3, 3, 1);
+  a.add(4, 5, 1);
+  Packed p = pack_rows(a);
+  Matched r = run_mc21(p);
+  EXPECT_EQ(r.nmatch, 3);
+  EXPECT_EQ(r.match[1 - 1], 2);
+  EXPECT_EQ(r.match[4 - 1], 5);
+  EXPECT_EQ(r.match[2 - 1], 1);
+  EXPECT_EQ(r.match[3 - 1], 3);
+  EXPECT_EQ(r.match[5 - 1], 4);
+  EXPECT_EQ(r.work[15], 1);
+  EXPECT_EQ(r.work[16], 4);
+}
+
+TEST(MC21A, AugmentingPathsNeeded) {
+  // Row 1 takes column 1 at once; row 2 has only column 1, so row 1 must
+  // move to column 2; row 3 has only column 2, so both must move again.
+  Coo a;
+  a.m = a.n = 3;
+  a.add(1, 1, 1);
+  a.add(1, 2, 1);
+  a.add(1, 3, 1);
+  a.add(2, 1, 1);
+  a.add(2, 2, 1);
+  a.add(3, 1, 1);
+  Packed p = pack_rows(a);
+  Matched r = run_mc21(p);
+  EXPECT_EQ(r.nmatch, 3);
+  EXPECT_EQ(real_matches(p, r.match), 3);
+}
+
+TEST(MC21A, OrderOneAndEmptyPatterns) {
+  Coo a;
+  a.m = a.n = 1;
+  a.add(1, 1, 1);
+  Packed p = pack_rows(a);
+  Matched r = run_mc21(p);
+  EXPECT_EQ(r.nmatch, 1);
+  EXPECT_EQ(r.match[0], 1);
+  Coo e;
+  e.m = e.n = 1;
+  Packed q = pack_rows(e);
+  r = run_mc21(q);
+  EXPECT_EQ(r.nmatch, 0);
+  EXPECT_EQ(r.match[0], 1);
+}
+
+TEST(MC21A, RefusesAPatternOutsideItsArrays) {
+  Packed p = pack_rows(testmat::diagonal(4, 1));
+  std::vector<Packed> bad(4, p);
+  bad[0].cols[bad[0].beg[2] - 1] = 5;  // column index > N
+  bad[1].beg[1] = 0;                   // row before COLS(1)
+  bad[2].cnt[0] = 3;                   // row 1 runs past the end of COLS
+  bad[3].cnt[3] = -1;
+  for (auto& b : bad) {
+    Matched r = run_mc21(b);
+    EXPECT_EQ(r.nmatch, -1);
+    EXPECT_EQ(r.match[0], -9);
+    Blocks s = run_mc13(b);
+    EXPECT_EQ(s.nblk, -1);
+    EXPECT_EQ(s.order[0], -9);
+  }
+  // Work arrays too short.
+  Matched r;
+  r.match.assign(4, -9);
+  r.work.assign(15, -9);
+  MC21A(4, p.COLS(), p.lcols(), p.BEG(), p.CNT(), Arr<int32_t>(r.match.data(), 4), r.nmatch,
+        Arr<int32_t>(r.work.data(), 15));
+  EXPECT_EQ(r.nmatch, -1);
+  EXPECT_EQ(r.work[0], -9);
+}
+
+TEST(MC13D, CyclePlusDiagonalIsOneBlock) {
+  Packed p = pack_rows(testmat::cycle_plus_diagonal(8, 1));
+  Blocks b = run_mc13(p);
+  EXPECT_EQ(b.nblk, 1);
+  EXPECT_EQ(b.start[0], 1);
+  check_blocks(p, b);
+}
+
+TEST(MC13D, TriangularPatternGivesNBlocks) {
+  for (bool upper : {false, true}) {
+    Packed p = pack_rows(testmat::triangular(10, upper, 0.4, 3));
+    Blocks b = run_mc13(p);
+    EXPECT_EQ(b.nblk, 10);
+    check_blocks(p, b);
+  }
+}
+
+TEST(MC13D, OrderOne) {
+  Coo a;
+  a.m = a.n = 1;
+  Packed p = pack_rows(a);
+  Blocks b = run_mc13(p);
+  EXPECT_EQ(b.nblk, 1);
+  EXPECT_EQ(b.order[0], 1);
+  EXPECT_EQ(b.start[0], 1);
+}
+
+// Over the table of matrices: the transversal has the structural rank and
+// is a permutation; on the pattern with the matched rows moved to the
+// diagonal, the components are block lower triangular and irreducible.
+TEST(Btf, PropertiesOverTheStandardCases) {
+  for (const auto& c : testmat::standard_square_cases()) {
+    SCOPED_TRACE(c.name);
+    Packed p = pack_rows(c.a);
+    Matched r = run_mc21(p);
+    ASSERT_TRUE(is_permutation(r.match, p.n));
+    EXPECT_EQ(r.nmatch, testmat::structural_rank(c.a));
+    EXPECT_EQ(real_matches(p, r.match), r.nmatch);
+    // Row MATCH(j) moved to position j.
+    Coo b;
+    b.m = b.n = p.n;
+    std::vector<int32_t> newrow(p.n + 1);
+    for (int32_t j = 1; j <= p.n; ++j) newrow[r.match[j - 1]] = j;
+    for (int32_t k = 0; k < c.a.ne(); ++k) b.add(newrow[c.a.row[k]], c.a.col[k], 1.0f);
+    Packed q = pack_rows(b);
+    Blocks s = run_mc13(q);
+    check_blocks(q, s);
+    // Also on the unpermuted pattern (zero diagonal entries allowed).
+    Blocks t = run_mc13(p);
+    check_blocks(p, t);
+  }
+}
