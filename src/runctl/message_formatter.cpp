@@ -135,7 +135,7 @@ private:
         const std::string s = p.line.empty() ? std::string(" ") : p.line;
         p.line.clear();
         p.mark = 0;
-        if (!emit_(s)) return false;
+        if (!emit_line_(s)) return false;
         p.pending = true;
         return true;
       }
@@ -164,7 +164,7 @@ private:
           const std::string s = p.line;
           p.line.clear();
           p.mark = 0;
-          if (!emit_(s)) return false;
+          if (!emit_line_(s)) return false;
         }
         p.mark = 0;
         p.pending = false;
@@ -259,7 +259,7 @@ private:
     if (!p.line.empty()) {
       const std::string s = p.line;
       p.line.clear();
-      if (!emit_(s)) return false;
+      if (!emit_line_(s)) return false;
     }
     p.mark = 0;
     bool c = p.cont();
@@ -313,31 +313,36 @@ private:
     }
     std::string s = p.line;
     p.line.clear();
-    if (p.cont() && !is_comment(s)) {
-      s = " !" + s;
-      // The mark can make the last line longer than the width; such a line
-      // is wrapped again as a comment, so that it still fits the file (a
-      // line that is refused would turn ordinary output into a fatal error).
-      const int32_t w = p.width;
-      while (w >= 3 && static_cast<int32_t>(s.size()) > w) {
-        int32_t b = 0;
-        for (int32_t q = w; q >= std::max(w / 2, 3); --q) {
-          if (s[static_cast<size_t>(q - 1)] == ' ') {
-            b = q;
-            break;
-          }
+    if (p.cont() && !is_comment(s)) s = " !" + s;
+    return emit_line_(s);
+  }
+
+  // Writes a current line.  The " !" mark of a continued comment can make it
+  // longer than the width (at the end of the message, or for the rest after
+  // a break mark behind a lone "!"); such a line is wrapped again as a
+  // comment so that it still fits: a line the line writer refused would turn
+  // ordinary output into a fatal error.
+  bool emit_line_(std::string s) {
+    const int32_t w = p_->width;
+    while (w >= 3 && static_cast<int32_t>(s.size()) > w) {
+      int32_t b = 0;
+      for (int32_t q = w; q >= std::max(w / 2, 3); --q) {
+        if (s[static_cast<size_t>(q - 1)] == ' ') {
+          b = q;
+          break;
         }
-        std::string head, rest;
-        if (b > 0) {
-          head = s.substr(0, static_cast<size_t>(b - 1));
-          rest = "!" + s.substr(static_cast<size_t>(b - 1));
-        } else {
-          head = s.substr(0, static_cast<size_t>(w));
-          rest = "!" + s.substr(static_cast<size_t>(w));
-        }
-        if (!emit_(head)) return false;
-        s = rest;
       }
+      std::string head, rest;
+      if (b > 0) {
+        // Cut at the blank, which begins the next comment line after "!".
+        head = s.substr(0, static_cast<size_t>(b - 1));
+        rest = "!" + s.substr(static_cast<size_t>(b - 1));
+      } else {
+        head = s.substr(0, static_cast<size_t>(w));
+        rest = "!" + s.substr(static_cast<size_t>(w));
+      }
+      if (!emit_(head)) return false;
+      s = rest;
     }
     return emit_(s);
   }

@@ -232,6 +232,17 @@ TEST(FormatterFiles, MarkedLastLineWithoutABlankIsCutHard) {
   EXPECT_EQ(screen.file_lines(u), (Lines{"! c", " !" + rep('q', 18), "!qq"}));
 }
 
+// The rest after a break mark behind a lone "!" gets the " !" mark and would
+// be one column too long.
+TEST(FormatterFiles, MarkedRestAfterALoneCommentMarkFits) {
+  Screen screen;
+  const int32_t u = screen.open_file(10);
+  ErrText err;
+  KQTOG("f", u, R"(!\babcdefghi)", "%t", kX, "xyz", " ", " ", 0, 0, 0, 0, err);
+  EXPECT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(screen.file_lines(u), (Lines{"!", " !abcdefgh", "!i", "!xyz"}));
+}
+
 // The same on the terminal with a log file: the log copy has a width too.
 TEST(FormatterFiles, MarkedLastTerminalLineFitsTheLogCopy) {
   Screen screen;
