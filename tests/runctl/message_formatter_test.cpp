@@ -380,3 +380,24 @@ TEST(FormatterDeathTest, FatalErrorStringOnEntryStopsTheRun) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// Printing values must not leave floating-point flags behind: the stop of
+// the run would take them for an arithmetic problem of the model.
+TEST(RealField, PrintingLeavesNoFloatingPointFlags) {
+  Screen screen;
+  ErrText err;
+  platform::fp_clear();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  KQTOG("t", 0, "%r %r", kX, kX, " ", " ", " ", 0, 0, nan, inf, err);
+  KQTOG("t", 0, "%r %r", kX, kX, " ", " ", " ", 0, 0, std::numeric_limits<float>::max(),
+        std::numeric_limits<float>::denorm_min(), err);
+  EXPECT_TRUE(err.blank());
+  EXPECT_FALSE(platform::fp_test_and_clear().any());
+}
+
+}  // namespace
+}  // namespace qm

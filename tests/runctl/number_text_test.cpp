@@ -169,3 +169,25 @@ TEST(IntegerTotal, TotalOutsideTheIntegerRangeIsRefused) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(RealToText, LeavesNoFloatingPointFlags) {
+  ErrText err;
+  VText t(12);
+  platform::fp_clear();
+  for (float v : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                  std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                  std::numeric_limits<float>::denorm_min()}) {
+    RTOCH(v, 2, t, err);
+  }
+  VText wide(400);
+  RTOCH(std::numeric_limits<float>::max(), 2, wide, err);
+  EXPECT_TRUE(err.blank());
+  EXPECT_FALSE(platform::fp_test_and_clear().any());
+  EXPECT_EQ(wide.trimmed().size(), 400u - 1u);
+}
+
+}  // namespace
+}  // namespace qm
