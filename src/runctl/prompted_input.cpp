@@ -157,9 +157,10 @@ void KQINC2(int32_t unit, Chr answer, bool& done, Chr err) {
       for (;;) {  // until a line is read (the end of an "add" file switches source)
         KQSTI(state, sti_unit, err);
         if (failed(err, "KQINC2")) return;
-        Text<1> ch;
-        int32_t lpos = 0, ldummy = 0;
-        KQSTIL("i", state, ch, ldummy, lpos, line_no, err);
+        // The line number of this line in its source.
+        Text<1> unused_ch;
+        int32_t unused_line = 0, unused_pos = 0;
+        KQSTIL("i", state, unused_ch, unused_line, unused_pos, line_no, err);
         if (failed(err, "KQINC2")) return;
         const bool terminal = state.at(1) == 'n';
         status = read_source(terminal, sti_unit, kInputLineLen, buffer);

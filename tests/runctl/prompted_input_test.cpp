@@ -228,6 +228,23 @@ TEST(PromptedInput, AnIncompleteStoredInputFileIsCompletedFromTheTerminal) {
   EXPECT_EQ(err.trimmed(), "E--END OF FILE DURING READ");
 }
 
+TEST(PromptedInput, TheSwitchToTheTerminalShowsThePromptsOfALogOnlyRun) {
+  Input in({"typed"});
+  const int32_t log = in.screen.open_file(512);
+  ErrText err;
+  KQSLOG(true, log, "l", err);
+  in.stored("first\n", "a");
+  EXPECT_EQ(in.answers(2, err), (std::vector<std::string>{"first|", "typed|"}));
+  EXPECT_TRUE(err.blank());
+  Text<1> mode;
+  int32_t unit = 0;
+  KQLOG(mode, unit, err);
+  EXPECT_EQ(mode.str(), "b");
+  EXPECT_EQ(unit, log);
+  EXPECT_FALSE(has(in.screen.out, " first"));  // echoed to the log only
+  EXPECT_TRUE(has(in.screen.out, " typed"));   // and now on the terminal too
+}
+
 TEST(PromptedInput, UnreadableStoredInputIsAskedAgainOnlyInRecoveryMode) {
   {
     Input in({}, false);
