@@ -1,0 +1,96 @@
+#include "files/temp_names.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "files/unit_io.hpp"
+#include "files/unit_pool.hpp"
+#include "runctl/errors.hpp"
+#include "runctl/messages.hpp"
+#include "runctl/platform.hpp"
+#include "runctl/run_control.hpp"
+#include "runctl/words.hpp"
+
+namespace qm {
+
+void KQTMPN(CChr suffix, Chr name, Chr err) {
+  KQTMN2(suffix, " ", name, err);
+  if (failed(err, "KQTMPN")) return;
+}
+
+void KQTMN2(CChr suffix, CChr avoid, Chr name, Chr err) {
+  const std::string suf = suffix.trimmed();
+  for (int i = 1; i <= 99; ++i) {
+    // The digits of i overwrite the end of the root: kqxx1 ... kqx99.
+    std::string root = "kqxxx";
+    const std::string digits = std::to_string(i);
+    root.replace(root.size() - digits.size(), digits.size(), digits);
+    name.assign(root + suf);
+    bool same = false;
+    ICCEQ2(name, avoid, same, err);
+    if (failed(err, "KQTMN2")) return;
+    if (same) continue;
+    if (!unitio::exists(name.trimmed())) return;
+  }
+  name.assign("kqxxx" + suf);
+  // The last resort must not be somebody's file either.
+  if (!unitio::exists(name.trimmed())) return;
+  err.assign("E-Cannot find new temporary file name");
+  KQPGER(0, err);
+  PERETM("KQTMN2", err);
+}
+
+void KQLAHTMN(CChr suffix, Chr name, Chr err) {
+  Text<512> temp;
+  temp = platform::env("TEMP");
+  std::string dir = temp.blank() ? std::string(".") : temp.trimmed();
+  const int32_t day = KQRCONM::number(49);
+  if (day < 1 || day > 366) {
+    err.assign("E-Unexpected DAYNO");
+    KQPGER(0, err);
+    PERETM("KQLAHTMN", err);
+    return;
+  }
+  if (dir.back() != '/' && dir.back() != '\\') dir += '/';
+  const std::string suf = suffix.trimmed();
+  int32_t unit = 0;
+  KQUNIT("new", unit, err);
+  if (failed(err, "KQLAHTMN")) return;
+  for (int c = 1; c <= 9999; ++c) {
+    char tail[32];
+    std::snprintf(tail, sizeof tail, "g%03d%04d", day, c);
+    const std::string cand = dir + tail + suf;
+    // Exclusive creation: a name that exists is passed over, never reused.
+    int32_t st = cand.size() > static_cast<size_t>(name.len())
+                     ? ENAMETOOLONG
+                     : unitio::open(unit, cand, unitio::Access::create_excl, unitio::Form::formatted);
+    if (st == EEXIST) continue;
+    if (st != 0) {
+      KQTO1(R"(\n  ** FILE OPEN error  (IOSTAT value is %i.))", " ", st, err);
+      if (failed(err, "KQLAHTMN")) return;
+      err.assign("E-FILE OPEN error");
+      PERETM("KQLAHTMN", err);
+      return;
+    }
+    st = unitio::close(unit, true);
+    if (st != 0) {
+      KQTO1(R"(\n  ** FILE CLOSE error  (IOSTAT value is %i.))", " ", st, err);
+      if (failed(err, "KQLAHTMN")) return;
+      err.assign("E-FILE CLOSE error");
+      PERETM("KQLAHTMN", err);
+      return;
+    }
+    KQUNIT("end", unit, err);
+    if (failed(err, "KQLAHTMN")) return;
+    name.assign(cand);
+    return;
+  }
+  KQUNIT("end", unit, err);
+  if (failed(err, "KQLAHTMN")) return;
+  err.assign("E-Cannot find new temporary file name");
+  KQPGER(0, err);
+  PERETM("KQLAHTMN", err);
+}
+
+}  // namespace qm

@@ -1,0 +1,28 @@
+// Names for temporary files: a short name in the current directory
+// ("kqxx1" to "kqx99" and a suffix) or a full name in the directory of
+// temporary files (the environment variable TEMP, else the current
+// directory): "g", the start day of the run in 3 digits, a counter in 4
+// digits and a suffix.  No name is ever chosen that belongs to an existing
+// file.
+#pragma once
+
+#include "runctl/errstr.hpp"
+#include "runctl/fixtext.hpp"
+
+namespace qm {
+
+// A short temporary name: the first of kqxx1 ... kqx99 followed by the
+// suffix that is not the name of an existing file.
+void KQTMPN(CChr suffix, Chr name, Chr err);
+// The same, passing over the name `avoid` (compared without regard to
+// case).  When all 99 names are taken the name is kqxxx and the suffix; when
+// a file of that name exists too: "E-Cannot find new temporary file name".
+void KQTMN2(CChr suffix, CChr avoid, Chr name, Chr err);
+// A full temporary name in the directory of temporary files, proved free
+// and creatable by creating the file exclusively and removing it again.
+// name: a field of 512 characters.  Errors: "E-Unexpected DAYNO" (start day
+// unset), "E-Cannot find new temporary file name" (all 9999 names taken),
+// "E-FILE OPEN error", "E-FILE CLOSE error".
+void KQLAHTMN(CChr suffix, Chr name, Chr err);
+
+}  // namespace qm

@@ -1,0 +1,128 @@
+// A fixture for the tests of the file routines: the run-control state and
+// the unit pool as after the start-up (start day 7), the terminal captured,
+// a private scratch directory that is also the directory of temporary files
+// (TEMP) and, while a test runs, the current directory; and small helpers to
+// make and read files byte by byte.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files/layout_conversion.hpp"
+#include "files/record_layout.hpp"
+#include "files/unit_io.hpp"
+#include "files/unit_pool.hpp"
+#include "runctl/errstr.hpp"
+#include "runctl/platform.hpp"
+#include "runctl/run_control.hpp"
+
+namespace qm::filestest {
+
+inline std::string slurp(const std::string& n) {
+  std::ifstream f(n, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+inline void spit(const std::string& n, const std::string& bytes) {
+  std::ofstream f(n, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
+
+inline std::string hex(const std::string& s) {
+  static const char* d = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : s) {
+    if (!out.empty()) out += ' ';
+    out += d[c >> 4];
+    out += d[c & 15];
+  }
+  return out;
+}
+
+// A 4-byte little-endian integer as bytes.
+inline std::string le32(int32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+  return s;
+}
+
+// A record of the plain layout.
+inline std::string plain(const std::string& data) {
+  return le32(static_cast<int32_t>(data.size())) + data + le32(static_cast<int32_t>(data.size()));
+}
+
+inline std::vector<std::string> split_lines(const std::string& s) {
+  std::vector<std::string> v;
+  std::string cur;
+  for (char c : s) {
+    if (c == '\n') {
+      v.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) v.push_back(cur);
+  return v;
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    run_control_initial_state("ZVPROG", 32000, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    KQRCONM::number(49) = 7;
+    KQRCONM::number(50) = 2026;
+    int32_t u = 0;
+    KQUNIT("begin", u, err);
+    std::error_code ec;
+    home = std::filesystem::current_path(ec).string();
+    dir = std::filesystem::absolute("files_test_" + std::to_string(::getpid())).string();
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directory(dir, ec);
+    std::filesystem::current_path(dir, ec);
+    ::setenv("TEMP", dir.c_str(), 1);
+    platform::set_terminal_sink(&out);
+    platform::set_console2_sink(&con2);
+  }
+  void TearDown() override {
+    converted_copies_remove();
+    for (int32_t u = 1; u <= 99; ++u) records::close(u);
+    platform::set_terminal_sink(nullptr);
+    platform::set_console2_sink(nullptr);
+    platform::set_terminal_source(nullptr);
+    ::unsetenv("TEMP");
+    std::error_code ec;
+    std::filesystem::current_path(home, ec);
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  std::vector<std::string> lines() const { return split_lines(out); }
+  bool printed(const std::string& piece) const { return out.find(piece) != std::string::npos; }
+  // The names of the files in the scratch directory.
+  std::vector<std::string> files() const {
+    std::vector<std::string> v;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+  // A unit from the pool.
+  int32_t unit() {
+    int32_t u = 0;
+    KQUNIT("new", u, err);
+    return u;
+  }
+
+  ErrText err;
+  std::string out, con2;
+  std::string dir, home;
+};
+
+}  // namespace qm::filestest
