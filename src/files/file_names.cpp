@@ -1,0 +1,186 @@
+#include "files/file_names.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "files/unit_io.hpp"
+#include "runctl/answer_checks.hpp"
+#include "runctl/errors.hpp"
+#include "runctl/io_failures.hpp"
+#include "runctl/line_output.hpp"
+#include "runctl/messages.hpp"
+#include "runctl/run_control.hpp"
+
+namespace qm {
+namespace {
+
+struct Suffix {
+  const char* codeword;
+  const char* suffix;
+};
+
+// The codewords in the order of the lookup.
+constexpr Suffix kSuffixes[] = {
+    {"sln", ".sl4"}, {"eq", ".eq4"},  {"env", ".en4"}, {"lu", ".lu4"},  {"rhs", ".rh4"},
+    {"lhs", ".lh4"}, {"sbt", ".sbt"}, {"stp", ".st4"}, {"smd", ".d4t"}, {"paltre_print", ".pi5"},
+    {"for", ".for"}, {"cdc", ".zpc"}, {"cds", ".zp7"}, {"csw", ".zp8"}, {"cmw", ".zpm"},
+    {"axs", ".axs"}, {"axt", ".axt"}, {"jvs", ".jvs"}, {"jvt", ".jvt"}, {"exs", ".exs"},
+    {"log", ".log"}, {"tab", ".tab"}, {"inf", ".inf"}, {"rec", ".zpr"}, {"inr", ".zp0"},
+    {"tbl", ".zpt"}, {"elt", ".zpe"}, {"cve", ".zp5"}, {"cnw", ".zp3"}, {"bcv", ".bcv"},
+    {"cwk", ".cwk"}, {"swk", ".swk"}, {"pwk", ".pwk"}, {"ewk", ".ewk"}, {"uwk", ".uwk"},
+    {"dwk", ".dwk"}, {"iwk", ".iwk"}, {"xac", ".xac"}, {"ud3", ".ud3"}, {"ud4", ".ud4"},
+    {"ud5", ".ud5"}, {"ud6", ".ud6"}, {"ud7", ".ud7"}, {"ud8", ".ud8"}, {"ud9", ".ud9"},
+    {"inx", ".inx"},
+};
+static_assert(sizeof kSuffixes / sizeof kSuffixes[0] == 46, "46 suffix codewords");
+
+std::string i6(int32_t v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%6d", v);
+  std::string s(b);
+  return s.size() > 6 ? std::string(6, '*') : s;
+}
+
+// The two lines of a failed inquiry of a unit's file name.
+void inquire_error_lines(int32_t unit, int32_t status) {
+  KQTOWE("t", 0, "x", " ");
+  KQTOWE("t", 0, "x", "   ** INQUIRE ERROR on unit number " + i6(unit) + ".");
+  KQTOWE("t", 0, "x", "      (IOSTAT value is " + i6(status) + ".)");
+}
+
+// The name of the file connected to unit: 0 and the name, or EBADF when the
+// unit is not connected.
+int32_t inquire_name(int32_t unit, std::string& name) {
+  if (!unitio::connected(unit)) return EBADF;
+  name = unitio::name_of(unit);
+  return 0;
+}
+
+}  // namespace
+
+void KQSUF(CChr codeword, Chr suffix, int32_t& length, Chr err) {
+  length = 4;
+  for (const Suffix& s : kSuffixes) {
+    if (eq(codeword, s.codeword)) {
+      suffix.assign(s.suffix);
+      return;
+    }
+  }
+  err.assign("E-Unknown codeword");
+  PERETM("KQSUF", err);
+}
+
+int32_t NLFNAM(CChr name, int32_t /*limit*/, Chr /*err*/) { return name.len_trim(); }
+
+void KQDFLN(CChr name, CChr newsuffix, bool& done, Chr newname, Chr err) {
+  done = false;
+  const int32_t l = name.len_trim();
+  if (l == 0) return;
+  // The suffix lies in the last component of the path.
+  int32_t sep = 0;
+  for (int32_t i = 1; i <= l; ++i)
+    if (name.at(i) == '/' || name.at(i) == '\\') sep = i;
+  int32_t d = 0;
+  for (int32_t i = sep + 1; i <= l; ++i)
+    if (name.at(i) == '.') d = i;
+  if (d == 0) return;
+  const int32_t s = l - d + 1;
+  const int32_t n = newsuffix.len_trim();
+  if (newsuffix.first() != '.') {
+    err.assign("E-Expect . at start of NWSUFF");
+    KQPGER(0, err);
+    PERETM("KQDFLN", err);
+    return;
+  }
+  if (n == 1 || n > (s > 4 ? s : 4)) return;
+  if (d + n - 1 > newname.len()) return;  // a cut name would name another file
+  const std::string result = name.sub(1, d).str() + newsuffix.sub(2, n).str();
+  newname.assign(result);
+  done = true;
+}
+
+void KQDFNM(bool& again, Chr err) {
+  again = false;
+  bool recovery = false;
+  KQREC(recovery, err);
+  if (failed(err, "KQDFNM")) return;
+  if (!recovery) {
+    err.assign("E-Unexpected input in non-recovery mode");
+    PERETM("KQDFNM", err);
+    return;
+  }
+  KQTO(R"(\n Do you wish to enter a different file name?    [Y/n])", err);
+  if (failed(err, "KQDFNM")) return;
+  Text<1> answer;
+  ANSCK(answer, " yn", err);
+  if (failed(err, "KQDFNM")) return;
+  if (answer.first() == 'n') {
+    KQTO("  (Not attempting again to open the file.)", err);
+    if (failed(err, "KQDFNM")) return;
+    again = false;
+    return;
+  }
+  again = true;
+}
+
+void KQFNRP(CChr description, int32_t unit, Chr err) {
+  const bool fatal = isfatal(err);
+  bool stopping = false;
+  KQISTP(stopping);
+  bool report = false;
+  int32_t runit = 0;
+  KQRPT(report, runit, err);
+  if (isfatal(err) && !fatal && !stopping) {
+    PERET("KQFNRP");
+    return;
+  }
+  const bool tolerant = isfatal(err) || stopping;
+  if (!report) return;
+  std::string name;
+  const int32_t st = inquire_name(unit, name);
+  if (st == 0) {
+    std::string line = description.str() + " = " + name;
+    if (line.size() > 612) line.resize(612);
+    KQTOWE("f", runit, "a", CChr(line).trimmed());
+    return;
+  }
+  if (tolerant) return;
+  inquire_error_lines(unit, st);
+  err.assign("E-INQUIRE ERROR");
+  PERETM("KQFNRP", err);
+}
+
+void KQIEFN(int32_t ounit, int32_t unit, CChr text, Chr err) {
+  const bool fatal = isfatal(err);
+  std::string name;
+  int32_t st = inquire_name(unit, name);
+  if (name.size() > 522) name.resize(522);
+  const int32_t l = CChr(name).len_trim();
+  if (st != 0 || l == 0) {
+    if (fatal) return;
+    inquire_error_lines(unit, st);
+    KQTIOS(st);
+    err.assign("E-INQUIRE ERROR");
+    PERETM("KQIEFN", err);
+    return;
+  }
+  name.resize(static_cast<size_t>(l));
+  KQTOWE("u", ounit, "x", " ");
+  const std::string prefix = ounit == 0 ? "(" : "! (";
+  const int32_t t = text.len() + (ounit != 0 ? 2 : 0);
+  if (t + l < 72) {
+    KQTOWE("u", ounit, "x", prefix + text.str() + " '" + name + "'.)");
+    return;
+  }
+  KQTOWE("u", ounit, "x", prefix + text.str());
+  const std::string second = (ounit == 0 ? " '" : "! '") + name + "'.)";
+  if (ounit == 0 && !fatal) {
+    ErrText own;
+    KQTO1("%t", second, 0, own);  // wrapped at the terminal width
+  } else {
+    KQTOWE("u", ounit, "x", second);
+  }
+}
+
+}  // namespace qm
