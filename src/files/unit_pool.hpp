@@ -17,8 +17,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
 
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
@@ -43,13 +41,8 @@ struct Slot {
   int32_t inuse = 0;    // 1 from "new" until "end" or "begin"
   int32_t width = 0;    // line width; set to 80 by "new"
   Text<6> desc;         // unit description; set by "new"
-  // A place for the file layer: the full name of the file open on this unit
-  // and the stream or handle object through which it is reached.  The pool
-  // itself never reads, sets or clears these two fields ("new", "end" and
-  // "begin" leave them alone); the layer that opens a file fills them and
-  // clears them when it closes the file.
-  std::string file_name;
-  std::shared_ptr<void> stream;
+  // (The file connected to a unit, its name and its stream are kept by the
+  // file layer, files/unit_io.hpp.)
 };
 
 // The slot of a unit, or nullptr when the unit is not in the pool.

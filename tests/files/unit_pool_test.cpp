@@ -208,7 +208,7 @@ TEST_F(UnitPool, Descriptions) {
   EXPECT_TRUE(e.blank());
 }
 
-TEST_F(UnitPool, SlotsKeepTheFileLayersFields) {
+TEST_F(UnitPool, SlotsOfUnitsInThePool) {
   EXPECT_EQ(unitpool::slot_of(5), nullptr);
   EXPECT_EQ(unitpool::slot_of(93), nullptr);
   const int32_t u = take();
@@ -216,17 +216,10 @@ TEST_F(UnitPool, SlotsKeepTheFileLayersFields) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->unit, u);
   EXPECT_EQ(s->inuse, 1);
-  s->file_name = "/tmp/data.har";
-  s->stream = std::make_shared<int>(42);
   ErrText e;
   int32_t uu = u;
   KQUNIT("end", uu, e);
-  KQUNIT("begin", uu, e);
   EXPECT_EQ(s->inuse, 0);
-  EXPECT_EQ(s->file_name, "/tmp/data.har");
-  EXPECT_EQ(*static_cast<int*>(s->stream.get()), 42);
-  s->file_name.clear();
-  s->stream.reset();
 }
 
 }  // namespace
