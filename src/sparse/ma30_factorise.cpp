@@ -1,0 +1,863 @@
+// Threshold Markowitz factorisation of the diagonal blocks (MA30AX) and its
+// storage compression (MA30D).
+//
+// Working storage, all the caller's:
+//   A/ICN   the off-diagonal entries below LUPOS(1) (untouched), the factor
+//           rows growing upwards from LUPOS(1) (the factor pointer `fp`),
+//           a free gap, and from the active start `as` the rows of the
+//           active submatrix (each its L entries, then its U part), then the
+//           rows of the later blocks as given.  A free position holds column
+//           index 0.
+//   IRN     the column structure of the active submatrix of the current
+//           block: COLCNT(j) row numbers from CSTART(j), packed towards the
+//           end; free positions hold 0; a column without entries has start 0.
+//   count lists: CNTHD(c) heads the rows of count c (RNEXT/RPREV), then the
+//           columns of count c (CNEXT/CPREV, only when N < SRCHLM); the first
+//           row's RPREV holds minus the first column (or 0); a negative
+//           CNTHD(c) means only columns have that count.
+// While a pivot row is being eliminated, COLPRM(j) of each column j of its
+// U part (after the pivot) holds minus j's offset from the pivot, and the
+// column's own COLPRM value is parked in the row's old place in the active
+// area (which therefore stays occupied, and moves with compressions, until
+// the elimination of the pivot column is complete).
+// During the pivot loop RPREV(r) becomes the pivot position of row r and
+// CSTART(j) minus the pivot position of column j; a column left without a
+// usable pivot has its COLPRM entry negated.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "runctl/errstr.hpp"
+#include "sparse/ma28_lines.hpp"
+#include "sparse/ma30.hpp"
+
+namespace qm {
+namespace {
+
+using ma28_detail::Line79;
+using ma28_detail::print_line;
+using ma28_detail::put_int;
+using ma28_detail::put_text;
+
+// The state of one factorisation.
+struct Kernel {
+  int32_t N = 0, LICN = 0, LIRN = 0;
+  Arr<int32_t> ICN;
+  Arr<float> A;
+  Arr<int32_t> ROWLEN, LLEN, LUPOS, ROWPRM, COLPRM, IRN, COLCNT, CNTHD, RPREV, RNEXT, CPREV,
+      CNEXT, RSTART, CSTART;
+  bool collists = false;  // column count lists kept (N < SRCHLM)
+  int32_t lsrch = 0;      // local search limit
+  int32_t fp = 0;         // factor pointer
+  int32_t as = 0;         // active start
+  int64_t nactive = 0;    // occupied positions of the active area
+  int64_t ndiscard = 0;   // factor entries discarded to make room
+  int64_t nirn = 0;       // entries in IRN
+  int32_t irnlow = 0;     // no entry of IRN lies below it
+  int32_t lowest = 1;     // lowest count worth searching
+  int32_t first = 0, last = 0, nn = 0, blockend = 0, block = 0;
+};
+
+int32_t clamp32(int64_t v) {
+  return static_cast<int32_t>(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
+}
+
+void raise_minicn(int64_t need) { MA30ST::MINICN = std::max(MA30ST::MINICN, clamp32(need)); }
+void raise_minirn(int64_t need) { MA30ST::MINIRN = std::max(MA30ST::MINIRN, clamp32(need)); }
+
+void raise_amaxlu(float v) {
+  if (MA30I::BIGSW) MA30I::AMAXLU = std::max(MA30I::AMAXLU, std::fabs(v));
+}
+
+// --- count lists -------------------------------------------------------------
+
+void row_insert(Kernel& k, int32_t i, int32_t c) {
+  const int32_t h = k.CNTHD(c);
+  if (h > 0) {
+    k.RNEXT(i) = h;
+    k.RPREV(i) = k.RPREV(h);
+    k.RPREV(h) = i;
+  } else {
+    k.RNEXT(i) = 0;
+    k.RPREV(i) = h;
+  }
+  k.CNTHD(c) = i;
+  k.lowest = std::min(k.lowest, c);
+}
+
+void row_remove(Kernel& k, int32_t i, int32_t c) {
+  const int32_t prev = k.RPREV(i), next = k.RNEXT(i);
+  if (prev > 0) {
+    k.RNEXT(prev) = next;
+    if (next > 0) k.RPREV(next) = prev;
+  } else if (next > 0) {
+    k.CNTHD(c) = next;
+    k.RPREV(next) = prev;
+  } else {
+    k.CNTHD(c) = prev;
+  }
+  k.RPREV(i) = 0;
+  k.RNEXT(i) = 0;
+}
+
+int32_t first_col(const Kernel& k, int32_t c) {
+  const int32_t h = k.CNTHD(c);
+  return h > 0 ? -k.RPREV(h) : -h;
+}
+
+void set_first_col(Kernel& k, int32_t c, int32_t j) {
+  const int32_t h = k.CNTHD(c);
+  if (h > 0)
+    k.RPREV(h) = -j;
+  else
+    k.CNTHD(c) = -j;
+}
+
+void col_insert(Kernel& k, int32_t j, int32_t c) {
+  const int32_t fc = first_col(k, c);
+  k.CNEXT(j) = fc;
+  k.CPREV(j) = 0;
+  if (fc > 0) k.CPREV(fc) = j;
+  set_first_col(k, c, j);
+  k.lowest = std::min(k.lowest, c);
+}
+
+void col_remove(Kernel& k, int32_t j, int32_t c) {
+  const int32_t prev = k.CPREV(j), next = k.CNEXT(j);
+  if (prev > 0)
+    k.CNEXT(prev) = next;
+  else
+    set_first_col(k, c, next);
+  if (next > 0) k.CPREV(next) = prev;
+}
+
+// Removes row r from the IRN list of column j.
+void irn_remove(Kernel& k, int32_t j, int32_t r) {
+  const int32_t s = k.CSTART(j), e = s + k.COLCNT(j) - 1;
+  if (s < 1) return;
+  for (int32_t q = s; q <= e; ++q) {
+    if (k.IRN(q) != r) continue;
+    k.IRN(q) = k.IRN(e);
+    k.IRN(e) = 0;
+    --k.COLCNT(j);
+    --k.nirn;
+    if (k.COLCNT(j) == 0) k.CSTART(j) = 0;
+    return;
+  }
+}
+
+// --- messages -------------------------------------------------------------------
+
+void one_line(CChr text, Chr err) {
+  Line79 line;
+  put_text(line, 1, text);
+  print_line(line, err);
+}
+
+void stage_lines(const Kernel& k, int32_t stage, Chr err) {
+  Line79 line;
+  int32_t c = put_text(line, 1, " AT STAGE ");
+  c = put_int(line, c, 5, stage);
+  c = put_text(line, c, " IN BLOCK ");
+  c = put_int(line, c, 5, k.block);
+  c = put_text(line, c, " WITH FIRST ROW ");
+  c = put_int(line, c, 5, k.first);
+  c = put_text(line, c, " AND LAST ROW ");
+  put_int(line, c, 5, k.last);
+  print_line(line, err);
+  if (isfatal(err) || stage != 0) return;
+  Line79 more;
+  c = put_text(more, 1, " TO CONTINUE SET LIRN TO AT LEAST ");
+  put_int(more, c, 8, MA30ST::MINIRN);
+  print_line(more, err);
+}
+
+// IRN too short: -3, or -6 after the factors were discarded.
+void lirn_failure(Kernel& k, int32_t stage, int32_t& IFLAG, Chr err) {
+  k.LUPOS(2) = k.as;
+  if (IFLAG == -5) {
+    IFLAG = -6;
+    one_line(" ERROR RETURN FROM MA30A/AD LIRN AND LICN TOO SMALL", err);
+  } else {
+    IFLAG = -3;
+    one_line(" ERROR RETURN FROM MA30A/AD BECAUSE LIRN NOT BIG ENOUGH", err);
+  }
+  if (isfatal(err)) return;
+  stage_lines(k, stage, err);
+}
+
+// A/ICN too short; IFLAG (-4, or -5 with SPCSTP) is the caller's.
+void licn_failure(Kernel& k, int32_t stage, Chr err) {
+  k.LUPOS(2) = k.as;
+  one_line(" ERROR RETURN FROM MA30A/AD BECAUSE LICN NOT BIG ENOUGH", err);
+  if (isfatal(err)) return;
+  stage_lines(k, stage, err);
+}
+
+// --- storage --------------------------------------------------------------------
+
+// Compresses the active area of the current block towards its end.
+void compress_icn(Kernel& k) {
+  Arr<int32_t> starts(k.RSTART.at(k.first), k.nn);
+  MA30D(k.A, k.ICN, starts, k.nn, k.as, k.blockend, true);
+}
+
+// Compresses IRN towards its end.
+void compress_irn(Kernel& k) {
+  Arr<int32_t> starts(k.CSTART.at(k.first), k.nn);
+  MA30D(k.A, k.IRN, starts, k.nn, k.irnlow, k.LIRN, false);
+}
+
+// Discards the factors computed so far (the counts keep the room they
+// need), telling the user; false when the run must stop here.
+bool discard_factors(Kernel& k, int32_t keep_from, int32_t keep_len, int32_t stage,
+                     int32_t& IFLAG, Chr err) {
+  const int32_t base = k.LUPOS(1);
+  k.ndiscard += keep_from - base;
+  for (int32_t q = 0; q < keep_len; ++q) {
+    k.A(base + q) = k.A(keep_from + q);
+    k.ICN(base + q) = k.ICN(keep_from + q);
+  }
+  k.fp = base + keep_len;
+  one_line(" LU DECOMPOSITION DESTROYED TO CREATE MORE SPACE", err);
+  if (isfatal(err)) return false;
+  IFLAG = -5;
+  if (MA30E::SPCSTP) {
+    licn_failure(k, stage, err);
+    return false;
+  }
+  return true;
+}
+
+// Makes room for `len` positions at the factor pointer: compression, then a
+// discard of the factors; false (IFLAG and messages set) when impossible.
+bool factor_room(Kernel& k, int32_t len, int32_t stage, int32_t& IFLAG, Chr err) {
+  if (k.as - k.fp >= len) return true;
+  compress_icn(k);
+  if (k.as - k.fp >= len) return true;
+  if (!discard_factors(k, k.fp, 0, stage, IFLAG, err)) return false;
+  if (k.as - k.fp >= len) return true;
+  IFLAG = -4;
+  licn_failure(k, stage, err);
+  return false;
+}
+
+// Appends row i to the IRN list of column j, moving the list below the
+// others (with room for `spare` more rows) when it cannot grow in place.
+bool irn_append(Kernel& k, int32_t j, int32_t i, int32_t spare, int32_t stage, int32_t& IFLAG,
+                Chr err) {
+  raise_minirn(k.nirn + k.COLCNT(j) + 1);
+  int32_t cs = k.CSTART(j);
+  const int32_t cc = k.COLCNT(j);
+  if (cs < 1 || static_cast<int64_t>(cs) + cc > k.LIRN || k.IRN(cs + cc) != 0) {
+    int32_t want = cc + std::max(spare, 1);
+    if (k.irnlow - 1 < want) {
+      compress_irn(k);
+      cs = k.CSTART(j);
+      if (k.irnlow - 1 < want) want = cc + 1;
+      if (k.irnlow - 1 < want) {
+        lirn_failure(k, stage, IFLAG, err);
+        return false;
+      }
+    }
+    const int32_t ns = k.irnlow - want;
+    for (int32_t q = 0; q < cc; ++q) {
+      k.IRN(ns + q) = k.IRN(cs + q);
+      k.IRN(cs + q) = 0;
+    }
+    k.CSTART(j) = ns;
+    k.irnlow = ns;
+  }
+  k.IRN(k.CSTART(j) + k.COLCNT(j)) = i;
+  ++k.COLCNT(j);
+  ++k.nirn;
+  return true;
+}
+
+// --- pivot search -----------------------------------------------------------------
+
+// Largest absolute value of the U part of row i, and the absolute value of
+// its entry in column j (0 when absent or j = 0).
+void row_max(const Kernel& k, int32_t i, int32_t j, float& amax, float& aj) {
+  const int32_t s = k.RSTART(i) + k.LLEN(i), e = k.RSTART(i) + k.ROWLEN(i) - 1;
+  amax = 0.0f;
+  aj = 0.0f;
+  for (int32_t t = s; t <= e; ++t) {
+    const float av = std::fabs(k.A(t));
+    amax = std::max(amax, av);
+    if (k.ICN(t) == j) aj = av;
+  }
+}
+
+// Chooses the pivot of the next step: row pr, column pc; false when no
+// entry can be chosen.  When the row-search limit is reached before any
+// candidate was taken, the search goes on until one is found.
+bool choose_pivot(Kernel& k, float U, int32_t& pr, int32_t& pc) {
+  const int32_t nn = k.nn;
+  float best = static_cast<float>(nn) * static_cast<float>(nn);
+  const bool ties = MA30I::SRCHLM <= static_cast<int64_t>(k.N) + 1;
+  pr = 0;
+  pc = 0;
+  for (int pass = 1; pass <= 2; ++pass) {
+    float bestratio = 0.0f;
+    int32_t examined = 1;
+    bool only_empty = true;
+    bool stop = false;
+    for (int32_t c = k.lowest; c <= nn && !stop; ++c) {
+      const float cm1 = static_cast<float>(c - 1);
+      if (best <= cm1 * cm1) break;
+      const int32_t h = k.CNTHD(c);
+      if (h == 0) {
+        if (pass == 1 && only_empty) k.lowest = c + 1;
+        continue;
+      }
+      only_empty = false;
+      if (h > 0) {  // rows of count c
+        int32_t i = h;
+        for (int32_t n = 0; n < nn && i > 0 && !stop; ++n, i = k.RNEXT(i)) {
+          if (best <= cm1 * cm1 || (examined > k.lsrch && pr > 0)) {
+            stop = true;
+            break;
+          }
+          float amax, dummy;
+          row_max(k, i, 0, amax, dummy);
+          ++examined;
+          const int32_t s = k.RSTART(i) + k.LLEN(i), e = k.RSTART(i) + k.ROWLEN(i) - 1;
+          for (int32_t t = s; t <= e; ++t) {
+            const float av = std::fabs(k.A(t));
+            if (!(pass == 2 || av > U * amax)) continue;
+            const int32_t j = k.ICN(t);
+            const float cost = static_cast<float>(k.COLCNT(j) - 1) * cm1;
+            const float ratio = amax > 0.0f ? av / amax : 0.0f;
+            if (cost < best || (cost == best && ratio > bestratio && ties)) {
+              best = cost;
+              bestratio = ratio;
+              pr = i;
+              pc = j;
+              if (cost <= cm1 * cm1 && k.lsrch > k.N + 1) {
+                stop = true;
+                break;
+              }
+            }
+          }
+        }
+        if (stop) break;
+      }
+      if (k.lsrch > k.N) {  // columns of count c
+        if (best <= cm1 * static_cast<float>(c)) break;
+        int32_t j = first_col(k, c);
+        for (int32_t n = 0; n < nn && j > 0 && !stop; ++n, j = k.CNEXT(j)) {
+          const int32_t cs = k.CSTART(j);
+          for (int32_t q = cs; q < cs + k.COLCNT(j); ++q) {
+            const int32_t r = k.IRN(q);
+            const float cost = static_cast<float>(k.ROWLEN(r) - k.LLEN(r) - 1) * cm1;
+            if (!(cost < best)) continue;
+            float amax, av;
+            row_max(k, r, j, amax, av);
+            if (!(pass == 2 || av > U * amax)) continue;
+            best = cost;
+            bestratio = amax > 0.0f ? av / amax : 0.0f;
+            pr = r;
+            pc = j;
+            if (cost <= cm1 * static_cast<float>(c)) {
+              stop = true;
+              break;
+            }
+          }
+        }
+      }
+    }
+    if (pr > 0) return true;
+    k.lsrch = nn;
+    --MA30ST::RANKST;
+  }
+  return false;
+}
+
+// --- one block ----------------------------------------------------------------------
+
+// Block of order 1.  False when the call must end.
+bool single_block(Kernel& k, int32_t& IFLAG, Chr err) {
+  const int32_t f = k.first;
+  k.LLEN(f) = 0;
+  k.RPREV(f) = f;
+  k.CSTART(f) = -f;
+  if (k.ROWLEN(f) == 0) {
+    --MA30ST::RANKST;
+    if (IFLAG != 2 && IFLAG != -5) IFLAG = 1;
+    k.COLPRM(f) = -k.COLPRM(f);
+    if (MA30E::STRSTP) {
+      k.LUPOS(2) = k.as;
+      IFLAG = -1;
+      one_line(" ERROR RETURN FROM MA30A/AD BECAUSE MATRIX IS STRUCTURALLY SINGULAR", err);
+      return false;
+    }
+    return true;
+  }
+  const int32_t t = k.RSTART(f);
+  const float v = k.A(t);
+  if (v == 0.0f) {
+    --MA30ST::RANKST;
+    if (IFLAG != -5) IFLAG = 2;
+    k.COLPRM(f) = -k.COLPRM(f);
+    if (MA30E::NUMSTP) {
+      k.LUPOS(2) = k.as;
+      IFLAG = -2;
+      one_line(" ERROR RETURN FROM MA30A/AD BECAUSE MATRIX IS NUMERICALLY SINGULAR", err);
+      return false;
+    }
+  } else {
+    raise_amaxlu(v);
+  }
+  k.A(k.fp) = v;
+  k.ICN(k.fp) = k.ICN(t);
+  ++k.fp;
+  k.nactive -= k.ROWLEN(f);
+  k.ROWLEN(f) = 1;
+  return true;
+}
+
+// No pivot is left in the block at step p: the remaining rows and columns
+// take the next positions, the columns marked singular.
+bool singular_rest(Kernel& k, int32_t p, int32_t& IFLAG, Chr err) {
+  if (IFLAG != 2 && IFLAG != -5) IFLAG = 1;
+  MA30ST::RANKST -= (k.last - p + 1) - 2;
+  if (MA30E::STRSTP) {
+    k.LUPOS(2) = k.as;
+    IFLAG = -1;
+    one_line(" ERROR RETURN FROM MA30A/AD BECAUSE MATRIX IS STRUCTURALLY SINGULAR", err);
+    return false;
+  }
+  const int32_t stage = p - k.first + 1;
+  int32_t pos = p;
+  for (int32_t i = k.first; i <= k.last; ++i) {
+    if (k.RPREV(i) != 0) continue;  // pivoted already
+    const int32_t len = k.ROWLEN(i);
+    if (len > 0) {
+      raise_minicn(k.fp + k.nactive - 1 + k.ndiscard + len);
+      if (!factor_room(k, len, stage, IFLAG, err)) return false;
+      const int32_t os = k.RSTART(i);
+      for (int32_t q = 0; q < len; ++q) {
+        k.A(k.fp + q) = k.A(os + q);
+        k.ICN(k.fp + q) = k.ICN(os + q);
+        k.ICN(os + q) = 0;
+      }
+      k.fp += len;
+      k.nactive -= len;
+    }
+    k.RSTART(i) = 0;
+    k.RPREV(i) = pos++;
+  }
+  pos = p;
+  for (int32_t j = k.first; j <= k.last; ++j) {
+    if (k.CSTART(j) != 0) continue;  // pivoted already
+    k.CSTART(j) = -pos++;
+    k.COLPRM(j) = -k.COLPRM(j);
+  }
+  return true;
+}
+
+// Block of order 2 or more.  False when the call must end.
+bool sparse_block(Kernel& k, float U, int32_t& IFLAG, Chr err) {
+  const int32_t f = k.first, l = k.last, nn = k.nn;
+  int64_t nzb = 0;
+  for (int32_t i = f; i <= l; ++i) {
+    k.LLEN(i) = 0;
+    k.COLCNT(i) = 0;
+    nzb += k.ROWLEN(i);
+  }
+  if (nzb > k.LIRN) {
+    MA30ST::MINIRN = clamp32(nzb);
+    lirn_failure(k, 0, IFLAG, err);
+    return false;
+  }
+  // Column structure, packed at the end of IRN in increasing column order.
+  for (int32_t i = f; i <= l; ++i)
+    for (int32_t t = k.RSTART(i); t < k.RSTART(i) + k.ROWLEN(i); ++t) ++k.COLCNT(k.ICN(t));
+  int32_t pos = k.LIRN - static_cast<int32_t>(nzb) + 1;
+  for (int32_t j = f; j <= l; ++j) {
+    k.CSTART(j) = pos;
+    pos += k.COLCNT(j);
+    k.COLCNT(j) = 0;
+  }
+  for (int32_t i = f; i <= l; ++i)
+    for (int32_t t = k.RSTART(i); t < k.RSTART(i) + k.ROWLEN(i); ++t) {
+      const int32_t j = k.ICN(t);
+      k.IRN(k.CSTART(j) + k.COLCNT(j)) = i;
+      ++k.COLCNT(j);
+    }
+  for (int32_t j = f; j <= l; ++j)
+    if (k.COLCNT(j) == 0) k.CSTART(j) = 0;
+  k.nirn = nzb;
+  k.irnlow = k.LIRN - static_cast<int32_t>(nzb) + 1;
+  raise_minirn(nzb);
+  for (int32_t c = 1; c <= nn; ++c) k.CNTHD(c) = 0;
+  k.lowest = 1;
+  if (k.collists)
+    for (int32_t j = l; j >= f; --j)
+      if (k.COLCNT(j) > 0) col_insert(k, j, k.COLCNT(j));
+  for (int32_t i = l; i >= f; --i) {
+    k.RPREV(i) = 0;
+    k.RNEXT(i) = 0;
+    if (k.ROWLEN(i) > 0)
+      row_insert(k, i, k.ROWLEN(i));
+    else
+      k.RSTART(i) = 0;
+  }
+  k.lowest = 1;
+
+  for (int32_t p = f; p <= l; ++p) {
+    const int32_t stage = p - f + 1;
+    int32_t pr = 0, pc = 0;
+    if (!choose_pivot(k, U, pr, pc)) return singular_rest(k, p, IFLAG, err);
+
+    // The pivot and its value.
+    int32_t rs = k.RSTART(pr);
+    const int32_t ll = k.LLEN(pr);
+    int32_t tpiv = rs + ll;
+    while (k.ICN(tpiv) != pc) ++tpiv;
+    const float v = k.A(tpiv);
+    if (v == 0.0f) {
+      if (IFLAG != -5) IFLAG = 2;
+      if (MA30E::NUMSTP) {
+        k.LUPOS(2) = k.as;
+        IFLAG = -2;
+        one_line(" ERROR RETURN FROM MA30A/AD BECAUSE MATRIX IS NUMERICALLY SINGULAR", err);
+        return false;
+      }
+    }
+
+    // Out of the count lists: the columns of the pivot row, the rows of the
+    // pivot column.  The pivot goes to the front of the row's U part.
+    const int32_t len = k.ROWLEN(pr);
+    if (k.collists)
+      for (int32_t t = rs + ll; t < rs + len; ++t) col_remove(k, k.ICN(t), k.COLCNT(k.ICN(t)));
+    for (int32_t q = k.CSTART(pc); q < k.CSTART(pc) + k.COLCNT(pc); ++q) {
+      const int32_t i = k.IRN(q);
+      row_remove(k, i, k.ROWLEN(i) - k.LLEN(i));
+    }
+    std::swap(k.A(tpiv), k.A(rs + ll));
+    std::swap(k.ICN(tpiv), k.ICN(rs + ll));
+
+    // Room for the pivot row in the factor area.
+    raise_minicn(k.fp + k.nactive - 1 + k.ndiscard + len);
+    if (!factor_room(k, len, stage, IFLAG, err)) return false;
+    rs = k.RSTART(pr);
+
+    // Move the pivot row; park the COLPRM words of its columns.
+    int32_t prs = k.fp;
+    for (int32_t q = 0; q < len; ++q) {
+      k.A(prs + q) = k.A(rs + q);
+      k.ICN(prs + q) = k.ICN(rs + q);
+    }
+    int32_t pivpos = prs + ll;
+    const int32_t nu = len - ll - 1;  // U entries after the pivot
+    k.fp += len;
+    for (int32_t t = 1; t <= nu; ++t) {
+      const int32_t j = k.ICN(pivpos + t);
+      k.ICN(rs + t - 1) = k.COLPRM(j);
+      k.COLPRM(j) = -t;
+    }
+    for (int32_t q = nu; q < len; ++q) k.ICN(rs + q) = 0;
+    k.RSTART(pr) = nu > 0 ? rs : 0;
+    k.nactive -= len - nu;
+    for (int32_t t = 0; t <= nu; ++t) irn_remove(k, k.ICN(pivpos + t), pr);
+
+    // Eliminate the pivot column from every other row of it.
+    const int32_t nk = k.COLCNT(pc);
+    for (int32_t idx = 0; idx < nk; ++idx) {
+      const int32_t i = k.IRN(k.CSTART(pc) + idx);
+      int32_t ri = k.RSTART(i);
+      const int32_t li = k.LLEN(i);
+      int32_t re = ri + k.ROWLEN(i) - 1;
+      int32_t tk = ri + li;
+      while (k.ICN(tk) != pc) ++tk;
+      const float m = v == 0.0f ? 0.0f : -(k.A(tk) / v);
+      raise_amaxlu(m);
+      const int32_t f0 = ri + li;
+      k.A(tk) = k.A(f0);
+      k.ICN(tk) = k.ICN(f0);
+      k.A(f0) = m;
+      k.ICN(f0) = pc;
+      k.LLEN(i) = li + 1;
+
+      int32_t matched = 0;
+      if (nu > 0) {
+        int32_t nsmall = 0;
+        for (int32_t t = f0 + 1; t <= re; ++t) {
+          const int32_t j = k.ICN(t);
+          if (k.COLPRM(j) >= 0) continue;
+          const int32_t q = pivpos - k.COLPRM(j);
+          k.A(t) = k.A(t) + m * k.A(q);
+          raise_amaxlu(k.A(t));
+          k.ICN(q) = -j;
+          ++matched;
+          if (std::fabs(k.A(t)) < MA30I::DRPTOL) ++nsmall;
+        }
+        if (nsmall > 0) {  // drop the small entries of the row
+          int32_t t = f0 + 1;
+          while (t <= re) {
+            if (!(std::fabs(k.A(t)) < MA30I::DRPTOL)) {
+              ++t;
+              continue;
+            }
+            const int32_t j = k.ICN(t);
+            const bool listed = k.collists && k.COLPRM(j) >= 0 && k.COLCNT(j) > 0;
+            if (listed) col_remove(k, j, k.COLCNT(j));
+            irn_remove(k, j, i);
+            if (listed && k.COLCNT(j) > 0) col_insert(k, j, k.COLCNT(j));
+            k.A(t) = k.A(re);
+            k.ICN(t) = k.ICN(re);
+            k.ICN(re) = 0;
+            --re;
+            --k.ROWLEN(i);
+            --k.nactive;
+            ++MA30I::NDRPD;
+          }
+        }
+      }
+
+      // Room for the fill-in of this row.
+      const int32_t nf = nu - matched;
+      int32_t reserved_end = re;
+      if (nf > 0) {
+        const int32_t leni = k.ROWLEN(i);
+        raise_minicn(k.fp + k.ndiscard - 1 + k.nactive + nf + leni);
+        int32_t after = 0;
+        while (after < nf && static_cast<int64_t>(re) + after + 1 <= k.LICN &&
+               k.ICN(re + after + 1) == 0)
+          ++after;
+        if (after < nf) {
+          const int32_t miss = nf - after;
+          bool below = ri - miss >= k.fp;
+          for (int32_t q = ri - 1; below && q >= ri - miss; --q)
+            if (q >= k.as && k.ICN(q) != 0) below = false;
+          if (below) {  // shift the row down into the free places before it
+            for (int32_t q = ri; q <= re; ++q) {
+              k.A(q - miss) = k.A(q);
+              k.ICN(q - miss) = k.ICN(q);
+            }
+            ri -= miss;
+            k.RSTART(i) = ri;
+            k.as = std::min(k.as, ri);
+          } else {  // move the row to just below the active start
+            int32_t ns = k.as - leni - nf;
+            if (ns < k.fp) {
+              compress_icn(k);
+              ns = k.as - leni - nf;
+              if (ns < k.fp) {
+                if (!discard_factors(k, prs, len, stage, IFLAG, err)) return false;
+                pivpos = k.LUPOS(1) + ll;
+                prs = k.LUPOS(1);
+                ns = k.as - leni - nf;
+                if (ns < k.fp) {
+                  IFLAG = -4;
+                  licn_failure(k, stage, err);
+                  return false;
+                }
+              }
+            }
+            const int32_t os = k.RSTART(i);
+            for (int32_t q = 0; q < leni; ++q) {
+              k.A(ns + q) = k.A(os + q);
+              k.ICN(ns + q) = k.ICN(os + q);
+              k.ICN(os + q) = 0;
+            }
+            ri = ns;
+            k.RSTART(i) = ns;
+            k.as = std::min(k.as, ns);
+          }
+        }
+        reserved_end = ri + leni + nf - 1;
+      }
+
+      // Add the fill-in; unmark the matched entries of the pivot row.
+      for (int32_t t = 1; t <= nu; ++t) {
+        const int32_t q = pivpos + t;
+        const int32_t j = k.ICN(q);
+        if (j < 0) {
+          k.ICN(q) = -j;
+          continue;
+        }
+        const float val = m * k.A(q);
+        if (std::fabs(val) >= MA30I::DRPTOL) {
+          const int32_t at = k.RSTART(i) + k.ROWLEN(i);
+          k.A(at) = val;
+          k.ICN(at) = j;
+          ++k.ROWLEN(i);
+          ++k.nactive;
+          raise_amaxlu(val);
+          if (!irn_append(k, j, i, nk - idx, stage, IFLAG, err)) return false;
+        } else {
+          ++MA30I::NDRPD;
+          --MA30ST::MINICN;
+        }
+      }
+      for (int32_t q = k.RSTART(i) + k.ROWLEN(i); q <= reserved_end; ++q) k.ICN(q) = 0;
+    }
+
+    // The rows of the pivot column go back into the count lists; the pivot
+    // column's list is removed.
+    const int32_t cs = k.CSTART(pc);
+    for (int32_t q = cs; q < cs + nk; ++q) {
+      const int32_t i = k.IRN(q);
+      const int32_t c = k.ROWLEN(i) - k.LLEN(i);
+      if (c > 0) row_insert(k, i, c);
+      k.IRN(q) = 0;
+    }
+    k.nirn -= nk;
+    k.COLCNT(pc) = 0;
+    k.CSTART(pc) = -p;
+    if (v == 0.0f) k.COLPRM(pc) = -k.COLPRM(pc);
+    k.RPREV(pr) = p;
+
+    // Restore the parked COLPRM words; the pivot row's columns go back into
+    // the count lists.
+    const int32_t os = k.RSTART(pr);
+    for (int32_t t = 1; t <= nu; ++t) {
+      const int32_t j = k.ICN(pivpos + t);
+      k.COLPRM(j) = k.ICN(os + t - 1);
+      k.ICN(os + t - 1) = 0;
+    }
+    if (nu > 0) {
+      k.nactive -= nu;
+      k.RSTART(pr) = 0;
+    }
+    for (int32_t t = 1; t <= nu; ++t) {
+      const int32_t j = k.ICN(pivpos + t);
+      const int32_t c = k.COLCNT(j);
+      if (c == 0)
+        k.CSTART(j) = 0;
+      else if (k.collists)
+        col_insert(k, j, c);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void MA30D(Arr<float> A, Arr<int32_t> IND, Arr<int32_t> PTR, int32_t NPTR, int32_t& START,
+           int32_t TOP, bool WITHVAL) {
+  if (WITHVAL)
+    ++MA30ST::ICNCP;
+  else
+    ++MA30ST::IRNCP;
+  for (int32_t j = 1; j <= NPTR; ++j) {
+    const int32_t k = PTR(j);
+    if (k < START || k > TOP || IND(k) == 0) continue;
+    PTR(j) = IND(k);
+    IND(k) = -j;
+  }
+  int32_t kn = TOP + 1;
+  for (int32_t k = TOP; k >= START; --k) {
+    int32_t v = IND(k);
+    if (v == 0) continue;
+    --kn;
+    if (WITHVAL) A(kn) = A(k);
+    if (v < 0) {
+      const int32_t j = -v;
+      v = PTR(j);
+      PTR(j) = kn;
+    }
+    IND(kn) = v;
+  }
+  for (int32_t k = START; k < kn; ++k) IND(k) = 0;
+  START = kn;
+}
+
+void MA30AX(int32_t N, Arr<int32_t> ICN, Arr<float> A, int32_t LICN, Arr<int32_t> ROWLEN,
+            Arr<int32_t> LLEN, Arr<int32_t> LUPOS, Arr<int32_t> ROWPRM, Arr<int32_t> COLPRM,
+            Arr<int32_t> IRN, int32_t LIRN, Arr<int32_t> COLCNT, Arr<int32_t> CNTHD,
+            Arr<int32_t> RPREV, Arr<int32_t> RNEXT, Arr<int32_t> CPREV, Arr<int32_t> CNEXT,
+            Arr<int32_t> RSTART, Arr<int32_t> CSTART, float& U, int32_t& IFLAG, Chr err) {
+  Kernel k;
+  k.N = N;
+  k.LICN = LICN;
+  k.LIRN = LIRN;
+  k.ICN = ICN;
+  k.A = A;
+  k.ROWLEN = ROWLEN;
+  k.LLEN = LLEN;
+  k.LUPOS = LUPOS;
+  k.ROWPRM = ROWPRM;
+  k.COLPRM = COLPRM;
+  k.IRN = IRN;
+  k.COLCNT = COLCNT;
+  k.CNTHD = CNTHD;
+  k.RPREV = RPREV;
+  k.RNEXT = RNEXT;
+  k.CPREV = CPREV;
+  k.CNEXT = CNEXT;
+  k.RSTART = RSTART;
+  k.CSTART = CSTART;
+  k.lsrch = MA30I::SRCHLM;
+  k.collists = N < MA30I::SRCHLM;
+
+  MA30I::NDRPD = 0;
+  MA30ST::MINIRN = 0;
+  MA30ST::MINICN = LUPOS(1) - 1;
+  MA30ST::RANKST = N;
+  MA30ST::IRNCP = 0;
+  MA30ST::ICNCP = 0;
+  IFLAG = 0;
+  U = std::max(0.0f, std::min(U, 0.9999f));
+
+  k.fp = LUPOS(1);
+  k.as = LUPOS(2);
+  k.nactive = static_cast<int64_t>(LICN) - LUPOS(2) + 1;
+  raise_minicn(static_cast<int64_t>(MA30ST::MINICN) + k.nactive);
+  RSTART(1) = LUPOS(2);
+  for (int32_t i = 1; i < N; ++i) RSTART(i + 1) = RSTART(i) + ROWLEN(i);
+
+  bool irn_clear = false;
+  k.first = 1;
+  while (k.first <= N) {
+    k.last = k.first;
+    while (k.last < N && ROWPRM(k.last) > 0) ++k.last;
+    ++k.block;
+    k.nn = k.last - k.first + 1;
+    k.blockend = k.last == N ? LICN : RSTART(k.last + 1) - 1;
+    if (k.nn == 1) {
+      if (!single_block(k, IFLAG, err)) {
+        failed(err, "MA30AX");
+        return;
+      }
+    } else {
+      if (!irn_clear) {
+        for (int32_t q = 1; q <= LIRN; ++q) IRN(q) = 0;
+        irn_clear = true;
+      }
+      const bool ok = sparse_block(k, U, IFLAG, err);
+      if (!ok || isfatal(err)) {
+        failed(err, "MA30AX");
+        return;
+      }
+      for (int32_t q = std::max(k.irnlow, 1); q <= LIRN; ++q) IRN(q) = 0;
+    }
+    k.first = k.last + 1;
+    if (k.first <= N) k.as = RSTART(k.first);
+  }
+
+  if (IFLAG == -5) {  // the pivot sequence is complete, the factors are not
+    LUPOS(2) = k.as;
+    return;
+  }
+
+  // Column indices of the factors become pivot positions; lengths and
+  // permutations go into pivot order.
+  for (int32_t t = LUPOS(1); t < k.fp; ++t) ICN(t) = -CSTART(ICN(t));
+  for (int32_t r = 1; r <= N; ++r) RNEXT(RPREV(r)) = ROWLEN(r);
+  for (int32_t p = 1; p <= N; ++p) ROWLEN(p) = RNEXT(p);
+  for (int32_t r = 1; r <= N; ++r) RNEXT(RPREV(r)) = LLEN(r);
+  for (int32_t p = 1; p <= N; ++p) LLEN(p) = RNEXT(p);
+  for (int32_t r = 1; r <= N; ++r) RNEXT(RPREV(r)) = std::abs(ROWPRM(r));
+  for (int32_t p = 1; p <= N; ++p) ROWPRM(p) = ROWPRM(p) < 0 ? -RNEXT(p) : RNEXT(p);
+  for (int32_t j = 1; j <= N; ++j) COLCNT(-CSTART(j)) = COLPRM(j);
+  for (int32_t p = 1; p <= N; ++p) COLPRM(p) = COLCNT(p);
+  ROWPRM(N) = std::abs(ROWPRM(N));
+  LUPOS(2) = k.fp - 1;
+}
+
+}  // namespace qm
