@@ -1,0 +1,819 @@
+// Pivot analysis of one sparse matrix by threshold Markowitz pivoting
+// (MA50A), and the compression of its packed work files (MA50D).
+//
+// The analysis really eliminates, in single precision, keeping two packed
+// files of the active submatrix: the column file (values in A, row indices
+// in IRN, column j from IQ(j), COLCNT(j) entries) and the row file (column
+// indices in JCN, row i from IP(i), ROWCNT(i) entries).  A free slot holds
+// the index 0.  A list without entries has no storage: its start is 0, so
+// that a compression never takes a stale start for the head of a live list.
+// Rows and columns that have their final position carry it negated in IP and
+// IQ.  Active columns (and, in full search mode, active rows) stand in doubly
+// linked lists by entry count; a column (row) is in its list exactly when it
+// is active and has entries, outside the elimination step itself.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "sparse/blas.hpp"
+#include "sparse/diag_units.hpp"
+#include "sparse/ma50_analyse.hpp"
+
+namespace qm {
+
+void MA50D(int32_t LA, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> LISTBEG, int32_t NLISTS,
+           int32_t& FREEPOS, bool WITHVALS) {
+  (void)LA;
+  // Mark the head of every live list with its negated number.
+  for (int32_t j = 1; j <= NLISTS; ++j) {
+    const int32_t k = LISTBEG(j);
+    if (k <= 0) continue;
+    LISTBEG(j) = IDX(k);
+    IDX(k) = -j;
+  }
+  int32_t to = 0;
+  for (int32_t k = 1; k < FREEPOS; ++k) {
+    int32_t v = IDX(k);
+    if (v == 0) continue;
+    ++to;
+    if (v < 0) {
+      const int32_t j = -v;
+      v = LISTBEG(j);
+      LISTBEG(j) = to;
+    }
+    IDX(to) = v;
+    if (WITHVALS) A(to) = A(k);
+  }
+  for (int32_t k = to + 1; k < FREEPOS; ++k) IDX(k) = 0;
+  FREEPOS = to + 1;
+}
+
+namespace {
+
+using sparse_diag::diag_line;
+using sparse_diag::fmt_i;
+using sparse_diag::fmt_r;
+
+// The state of one analysis: the caller's arrays and the counters.
+struct Ma50aState {
+  int32_t M = 0, N = 0, LA = 0;
+  Arr<float> A;
+  Arr<int32_t> IRN, JCN, IQ, IP;
+  Arr<int32_t> COLHEAD, ROWCNT, ROWPREV, ROWNEXT, ROWMARK, IFIRST, COLCNT, COLPREV, COLNEXT;
+  Arr<int32_t> INFO;
+  int32_t mode = 0;        // ICNTL(7): 0 any pivot, 1 diagonal only, 2 given sequence
+  bool full = false;       // full Markowitz search (rows searched too)
+  float droptol = 0.0f;    // CNTL(3); dropping only when > 0
+  int32_t colfree = 1;     // first slot after the used part of the column file
+  int32_t rowfree = 1;     // the same for the row file
+  int64_t active = 0;      // entries in the active submatrix
+  int32_t L = 0;           // columns after L are held back
+  int32_t nfront = 0;      // column positions given from the front
+  int32_t nback = 0;       // positions given to held-back columns after L
+  int32_t nrowpiv = 0;     // rows pivoted (positions from the front)
+  int32_t rowlast = 0;     // next row position from the end
+  int32_t minc = 1;        // smallest count worth searching
+  int64_t factors = 0;     // sparse factor entries
+  int64_t nopiv_drops = 0; // entries of columns eliminated without a pivot
+  int32_t errunit = 0;     // units in use (0: none)
+  int32_t diagunit = 0;
+};
+
+void raise(Arr<int32_t> INFO, int64_t v) {
+  if (v > INFO(3)) INFO(3) = static_cast<int32_t>(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
+}
+
+// --- count lists ---------------------------------------------------------
+void col_link(Ma50aState& s, int32_t j) {
+  const int32_t c = s.COLCNT(j);
+  const int32_t h = s.COLHEAD(c);
+  s.COLPREV(j) = 0;
+  s.COLNEXT(j) = h;
+  if (h != 0) s.COLPREV(h) = j;
+  s.COLHEAD(c) = j;
+}
+
+void col_unlink(Ma50aState& s, int32_t j) {
+  const int32_t pv = s.COLPREV(j), nx = s.COLNEXT(j);
+  if (pv != 0) {
+    s.COLNEXT(pv) = nx;
+  } else {
+    s.COLHEAD(s.COLCNT(j)) = nx;
+  }
+  if (nx != 0) s.COLPREV(nx) = pv;
+}
+
+void row_link(Ma50aState& s, int32_t i) {
+  const int32_t c = s.ROWCNT(i);
+  const int32_t h = s.IFIRST(c);
+  s.ROWPREV(i) = 0;
+  s.ROWNEXT(i) = h;
+  if (h != 0) s.ROWPREV(h) = i;
+  s.IFIRST(c) = i;
+}
+
+void row_unlink(Ma50aState& s, int32_t i) {
+  const int32_t pv = s.ROWPREV(i), nx = s.ROWNEXT(i);
+  if (pv != 0) {
+    s.ROWNEXT(pv) = nx;
+  } else {
+    s.IFIRST(s.ROWCNT(i)) = nx;
+  }
+  if (nx != 0) s.ROWPREV(nx) = pv;
+}
+
+// --- positions -------------------------------------------------------------
+// The final position of a column: from the front when it is not held back,
+// else the next one after L; when the front counter reaches L it jumps over
+// the held-back positions already given and nothing is held back any more.
+int32_t col_position(Ma50aState& s, int32_t j) {
+  int32_t pos;
+  if (j <= s.L) {
+    pos = ++s.nfront;
+    if (s.nfront == s.L && s.L < s.N) {
+      s.nfront += s.nback;
+      s.nback = 0;
+      s.L = s.N;
+    }
+  } else {
+    pos = s.L + (++s.nback);
+  }
+  return pos;
+}
+
+// A row left without entries takes the next position from the end.
+void row_to_end(Ma50aState& s, int32_t i) {
+  s.IP(i) = -s.rowlast;
+  --s.rowlast;
+}
+
+// --- the row file ------------------------------------------------------------
+// Removes column j from the list of row i (the last index moves into the gap).
+void row_remove(Ma50aState& s, int32_t i, int32_t j) {
+  const int32_t b = s.IP(i), e = b + s.ROWCNT(i) - 1;
+  for (int32_t k = b; k <= e; ++k) {
+    if (s.JCN(k) == j) {
+      s.JCN(k) = s.JCN(e);
+      s.JCN(e) = 0;
+      break;
+    }
+  }
+  if (--s.ROWCNT(i) == 0) s.IP(i) = 0;
+}
+
+// Adds column j to row i; false (-3) when the row file cannot hold it.
+bool row_add(Ma50aState& s, int32_t i, int32_t j) {
+  const int32_t cnt = s.ROWCNT(i);
+  if (cnt > 0) {
+    const int32_t b = s.IP(i), e = b + cnt - 1;
+    if (e + 1 < s.rowfree && s.JCN(e + 1) == 0) {
+      s.JCN(e + 1) = j;
+      ++s.ROWCNT(i);
+      return true;
+    }
+    if (e + 1 == s.rowfree && s.rowfree <= s.LA) {
+      s.JCN(e + 1) = j;
+      ++s.rowfree;
+      ++s.ROWCNT(i);
+      return true;
+    }
+    if (b > 1 && s.JCN(b - 1) == 0) {
+      s.JCN(b - 1) = j;
+      s.IP(i) = b - 1;
+      ++s.ROWCNT(i);
+      return true;
+    }
+  }
+  // Copy the row to the free pointer and append there.
+  if (int64_t{s.rowfree} + cnt > s.LA) {
+    MA50D(s.LA, s.A, s.JCN, s.IP, s.M, s.rowfree, false);
+    ++s.INFO(2);
+    if (int64_t{s.rowfree} + cnt > s.LA) {
+      raise(s.INFO, int64_t{s.rowfree} + cnt);
+      return false;
+    }
+  }
+  const int32_t to = s.rowfree;
+  if (cnt > 0) {
+    const int32_t b = s.IP(i);
+    for (int32_t k = 0; k < cnt; ++k) {
+      s.JCN(to + k) = s.JCN(b + k);
+      s.JCN(b + k) = 0;
+    }
+  }
+  s.JCN(to + cnt) = j;
+  s.IP(i) = to;
+  s.ROWCNT(i) = cnt + 1;
+  s.rowfree = to + cnt + 1;
+  return true;
+}
+
+// --- the column file -----------------------------------------------------------
+// Makes room for f more entries at the end of column j; false (-3) when the
+// column file cannot hold them.
+bool col_room(Ma50aState& s, int32_t j, int32_t f) {
+  const int32_t cnt = s.COLCNT(j);
+  if (cnt > 0) {
+    const int32_t b = s.IQ(j), e = b + cnt - 1;
+    // Free slots directly after the column (everything from the free
+    // pointer on is free).
+    int32_t after = 0;
+    for (int32_t k = e + 1; k <= s.LA && after < f; ++k) {
+      if (k < s.colfree && s.IRN(k) != 0) break;
+      ++after;
+    }
+    if (after >= f) {
+      s.colfree = std::max(s.colfree, e + f + 1);
+      return true;
+    }
+    int32_t before = 0;
+    for (int32_t k = b - 1; k >= 1 && before < f - after; --k) {
+      if (s.IRN(k) != 0) break;
+      ++before;
+    }
+    if (before + after >= f) {
+      const int32_t nb = b - before;
+      for (int32_t k = 0; k < cnt; ++k) {
+        s.A(nb + k) = s.A(b + k);
+        s.IRN(nb + k) = s.IRN(b + k);
+      }
+      for (int32_t k = std::max(nb + cnt, b); k <= e; ++k) s.IRN(k) = 0;
+      s.IQ(j) = nb;
+      s.colfree = std::max(s.colfree, nb + cnt + f);
+      return true;
+    }
+  }
+  if (int64_t{s.colfree} + cnt + f - 1 > s.LA) {
+    MA50D(s.LA, s.A, s.IRN, s.IQ, s.N, s.colfree, true);
+    ++s.INFO(2);
+    if (int64_t{s.colfree} + cnt + f - 1 > s.LA) {
+      raise(s.INFO, int64_t{s.colfree} + cnt + f - 1);
+      return false;
+    }
+  }
+  const int32_t to = s.colfree;
+  if (cnt > 0) {
+    const int32_t b = s.IQ(j);
+    for (int32_t k = 0; k < cnt; ++k) {
+      s.A(to + k) = s.A(b + k);
+      s.IRN(to + k) = s.IRN(b + k);
+      s.IRN(b + k) = 0;
+    }
+  }
+  s.IQ(j) = to;
+  s.colfree = to + cnt + f;
+  return true;
+}
+
+// Removes the entry at position k of column j (the column's last entry
+// moves into the gap).
+void col_remove_at(Ma50aState& s, int32_t j, int32_t k) {
+  const int32_t e = s.IQ(j) + s.COLCNT(j) - 1;
+  s.A(k) = s.A(e);
+  s.IRN(k) = s.IRN(e);
+  s.IRN(e) = 0;
+  if (--s.COLCNT(j) == 0) s.IQ(j) = 0;
+}
+
+float col_amax(const Ma50aState& s, int32_t j) {
+  const int32_t cnt = s.COLCNT(j);
+  if (cnt < 1) return 0.0f;
+  const float* a = s.A.at(s.IQ(j));
+  return std::fabs(a[blas::ISAMAX(cnt, a, 1) - 1]);
+}
+
+// Position in column j of its entry in row i, 0 when there is none.
+int32_t col_find(const Ma50aState& s, int32_t j, int32_t i) {
+  const int32_t b = s.IQ(j);
+  for (int32_t k = b; k < b + s.COLCNT(j); ++k) {
+    if (s.IRN(k) == i) return k;
+  }
+  return 0;
+}
+
+// --- one elimination ---------------------------------------------------------
+// Eliminates column q with pivot row p (p = 0: without a pivot).  `cost` is
+// the pivot's Markowitz cost.  False on -3.
+bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
+  const int32_t qcnt = s.COLCNT(q);
+  const int32_t pcnt = p != 0 ? s.ROWCNT(p) : 0;
+  s.factors += qcnt;
+  // The position is given now, but IQ(q) keeps the column's storage until
+  // the end of the step so that a compression moves it with the rest.
+  const int32_t qpos = col_position(s, q);
+
+  if (s.full) {
+    for (int32_t k = s.IQ(q); k < s.IQ(q) + qcnt; ++k) row_unlink(s, s.IRN(k));
+  }
+  if (p == 0) {
+    if (s.droptol > 0.0f) s.nopiv_drops += qcnt;
+    if (qcnt > 0) col_unlink(s, q);
+  } else {
+    s.factors += pcnt - 1;
+    RINFO += static_cast<float>(pcnt) + 2.0f * cost;
+    for (int32_t k = s.IP(p); k < s.IP(p) + pcnt; ++k) col_unlink(s, s.JCN(k));
+    // The pivot to the front of column q.
+    const int32_t b = s.IQ(q), kp = col_find(s, q, p);
+    std::swap(s.A(b), s.A(kp));
+    std::swap(s.IRN(b), s.IRN(kp));
+  }
+  // Mark the rows of column q with the offsets of their entries and take
+  // column q out of their row lists.
+  for (int32_t off = 1; off <= qcnt; ++off) {
+    const int32_t i = s.IRN(s.IQ(q) + off - 1);
+    if (i != p) s.ROWMARK(i) = off;
+    row_remove(s, i, q);
+  }
+
+  if (p != 0) {
+    const float apq = s.A(s.IQ(q));
+    const int32_t others = qcnt - 1;
+    // Each other column j of row p.  Row p's list is not changed here, but a
+    // compression may move it: its start is read afresh every time.
+    for (int32_t kk = 0; kk < s.ROWCNT(p); ++kk) {
+      const int32_t j = s.JCN(s.IP(p) + kk);
+      const int32_t kpj = col_find(s, j, p);
+      const float mult = -s.A(kpj) / apq;
+      col_remove_at(s, j, kpj);
+      if (others == 0) continue;
+      // Update the entries of rows that are in column q.
+      int32_t updated = 0;
+      if (s.COLCNT(j) > 0) {
+        for (int32_t k = s.IQ(j); k < s.IQ(j) + s.COLCNT(j); ++k) {
+          const int32_t i = s.IRN(k);
+          if (s.ROWMARK(i) > 0) {
+            s.A(k) += mult * s.A(s.IQ(q) + s.ROWMARK(i) - 1);
+            s.ROWMARK(i) = -s.ROWMARK(i);
+            ++updated;
+          }
+        }
+        if (s.droptol > 0.0f && updated > 0) {
+          for (int32_t k = s.IQ(j); s.COLCNT(j) > 0 && k < s.IQ(j) + s.COLCNT(j);) {
+            const int32_t i = s.IRN(k);
+            if (s.ROWMARK(i) < 0 && std::fabs(s.A(k)) < s.droptol) {
+              ++s.INFO(6);
+              --s.active;
+              row_remove(s, i, j);
+              col_remove_at(s, j, k);  // the last entry moves to k: look again
+            } else {
+              ++k;
+            }
+          }
+        }
+      }
+      // Fill-ins: the rows of column q (other than p) not met in column j.
+      const int32_t f = others - updated;
+      if (f > 0) {
+        s.active += f;
+        raise(s.INFO, s.active + s.COLCNT(j));
+        if (!col_room(s, j, f)) return false;
+        for (int32_t off = 2; off <= qcnt; ++off) {
+          const int32_t i = s.IRN(s.IQ(q) + off - 1);
+          if (s.ROWMARK(i) < 0) continue;
+          const float v = mult * s.A(s.IQ(q) + off - 1);
+          if (s.droptol > 0.0f && std::fabs(v) < s.droptol) {
+            ++s.INFO(6);
+            --s.active;
+            continue;
+          }
+          raise(s.INFO, int64_t{s.ROWCNT(i)} + s.active + 1);
+          const int32_t e = s.IQ(j) + s.COLCNT(j);
+          s.A(e) = v;
+          s.IRN(e) = i;
+          ++s.COLCNT(j);
+          if (!row_add(s, i, j)) return false;
+        }
+        // Slots reserved for fill-ins that were dropped stay free.
+      }
+      for (int32_t off = 2; off <= qcnt; ++off) {
+        const int32_t i = s.IRN(s.IQ(q) + off - 1);
+        if (s.ROWMARK(i) < 0) s.ROWMARK(i) = -s.ROWMARK(i);
+      }
+    }
+    // Take the columns off row p; place or relink them.
+    for (int32_t kk = 0; kk < s.ROWCNT(p); ++kk) {
+      const int32_t k = s.IP(p) + kk;
+      const int32_t j = s.JCN(k);
+      s.JCN(k) = 0;
+      if (s.COLCNT(j) == 0) {
+        s.IQ(j) = 0;
+        if (s.mode != 2) s.IQ(j) = -col_position(s, j);
+      } else {
+        col_link(s, j);
+        s.minc = std::min(s.minc, s.COLCNT(j));
+      }
+    }
+    ++s.nrowpiv;
+    s.IP(p) = -s.nrowpiv;
+    s.ROWCNT(p) = 0;
+    s.ROWMARK(p) = 0;
+  }
+  s.active -= p != 0 ? int64_t{pcnt - 1} + (qcnt - 1) + 1 : qcnt;
+
+  // Release column q; the other rows of column q are unmarked and relisted.
+  for (int32_t off = 1; off <= qcnt; ++off) {
+    const int32_t k = s.IQ(q) + off - 1;
+    const int32_t i = s.IRN(k);
+    s.IRN(k) = 0;
+    if (i == p) continue;
+    s.ROWMARK(i) = 0;
+    if (s.ROWCNT(i) == 0) {
+      row_to_end(s, i);
+    } else if (s.full) {
+      row_link(s, i);
+      s.minc = std::min(s.minc, s.ROWCNT(i));
+    }
+  }
+  s.IQ(q) = -qpos;
+  return true;
+}
+
+void put_error_head(const Ma50aState& s) { diag_line(s.errunit, " **** Error return from MA50A ****"); }
+
+}  // namespace
+
+void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32_t> IRN,
+           Arr<int32_t> JCN, Arr<int32_t> IQ, Arr<float> CNTL, Arr<int32_t> ICNTL, Arr<int32_t> IP,
+           int32_t& NP, Arr<int32_t> COLHEAD, Arr<int32_t> ROWCNT, Arr<int32_t> ROWPREV,
+           Arr<int32_t> ROWNEXT, Arr<int32_t> ROWMARK, Arr<int32_t> IFIRST, Arr<int32_t> COLCNT,
+           Arr<int32_t> COLPREV, Arr<int32_t> COLNEXT, Arr<int32_t> INFO, float& RINFO) {
+  if (INFO.size() < kMa50Info) return;  // nowhere to report anything
+  INFO(1) = 0;
+  INFO(2) = 0;
+  INFO(3) = NE;
+  INFO(4) = NE;
+  INFO(5) = INFO(6) = INFO(7) = 0;
+  RINFO = 0.0f;
+  Ma50aState s;
+  const bool controls_ok = CNTL.size() >= kMa50Cntl && ICNTL.size() >= kMa50Icntl;
+  if (controls_ok) {
+    if (ICNTL(3) >= 1 && ICNTL(1) > 0) s.errunit = ICNTL(1);
+    if (ICNTL(3) >= 2 && ICNTL(2) > 0) s.diagunit = ICNTL(2);
+  }
+  if (M < 1 || N < 1) {
+    INFO(1) = -1;
+    put_error_head(s);
+    diag_line(s.errunit, " M =" + fmt_i(M) + "  N =" + fmt_i(N));
+    return;
+  }
+  if (NE < 1) {
+    INFO(1) = -2;
+    put_error_head(s);
+    diag_line(s.errunit, " NE =" + fmt_i(NE));
+    return;
+  }
+  if (LA < NE) {
+    INFO(1) = -3;
+    INFO(3) = NE;
+    put_error_head(s);
+    diag_line(s.errunit, " LA  must be increased from" + fmt_i(LA) + " to at least" + fmt_i(INFO(3)));
+    return;
+  }
+  if (!controls_ok || A.size() < LA || IRN.size() < LA || JCN.size() < LA || IQ.size() < N ||
+      IP.size() < M || COLHEAD.size() < M || ROWCNT.size() < M || ROWPREV.size() < M ||
+      ROWNEXT.size() < M || ROWMARK.size() < M || IFIRST.size() < N || COLCNT.size() < N ||
+      COLPREV.size() < N || COLNEXT.size() < N) {
+    INFO(1) = -10;
+    put_error_head(s);
+    diag_line(s.errunit, " An array argument is shorter than the call needs");
+    return;
+  }
+  {
+    bool ok = IQ(1) == 1;
+    for (int32_t j = 1; ok && j <= N; ++j) {
+      const int32_t nxt = j < N ? IQ(j + 1) : NE + 1;
+      ok = IQ(j) <= nxt && nxt <= NE + 1;
+    }
+    for (int32_t k = 1; ok && k <= NE; ++k) ok = IRN(k) >= 1 && IRN(k) <= M;
+    if (!ok) {
+      INFO(1) = -7;
+      put_error_head(s);
+      diag_line(s.errunit, " Faulty column starts or row indices");
+      return;
+    }
+  }
+
+  s.M = M;
+  s.N = N;
+  s.LA = LA;
+  s.A = A;
+  s.IRN = IRN;
+  s.JCN = JCN;
+  s.IQ = IQ;
+  s.IP = IP;
+  s.COLHEAD = COLHEAD;
+  s.ROWCNT = ROWCNT;
+  s.ROWPREV = ROWPREV;
+  s.ROWNEXT = ROWNEXT;
+  s.ROWMARK = ROWMARK;
+  s.IFIRST = IFIRST;
+  s.COLCNT = COLCNT;
+  s.COLPREV = COLPREV;
+  s.COLNEXT = COLNEXT;
+  s.INFO = INFO;
+  s.mode = (ICNTL(7) == 1 || ICNTL(7) == 2) ? ICNTL(7) : 0;
+  s.full = ICNTL(4) <= 0;
+  s.droptol = CNTL(3);
+
+  if (ICNTL(3) > 2 && s.diagunit > 0) {
+    diag_line(s.diagunit, " Entering MA50A with M =" + fmt_i(M) + " N =" + fmt_i(N) +
+                              " NE =" + fmt_i(NE) + " LA =" + fmt_i(LA));
+    sparse_diag::diag_reals(s.diagunit, " CNTL =", CNTL.data(), kMa50Cntl);
+    sparse_diag::diag_ints(s.diagunit, " ICNTL =", ICNTL.data(), kMa50Icntl);
+    const int32_t last = (ICNTL(3) > 3 || N == 1) ? N : 1;
+    for (int32_t j = 1; j <= last; ++j) {
+      const int32_t b = IQ(j), e = j < N ? IQ(j + 1) : NE + 1;
+      diag_line(s.diagunit, " Column" + fmt_i(j));
+      sparse_diag::diag_reals(s.diagunit, "   values ", A.at(b), e - b);
+      sparse_diag::diag_ints(s.diagunit, "   rows   ", IRN.at(b), e - b);
+    }
+    if (s.mode == 2) {
+      sparse_diag::diag_ints(s.diagunit, " IP = ", IP.data(), M);
+      sparse_diag::diag_ints(s.diagunit, " IFIRST = ", IFIRST.data(), N);
+    }
+  }
+
+  const float u = std::clamp(CNTL(2), 0.0f, 1.0f);
+  const float pivmin = CNTL(4);
+  const int32_t limit = ICNTL(4) == 0 ? N : ICNTL(4);
+  s.L = N - ICNTL(6);
+  if (ICNTL(6) == 0 || s.L < 1 || s.L > N) s.L = N;
+
+  // Column counts; with a drop tolerance the small entries go at once.
+  for (int32_t j = 1; j < N; ++j) COLCNT(j) = IQ(j + 1) - IQ(j);
+  COLCNT(N) = NE + 1 - IQ(N);
+  s.active = NE;
+  if (s.droptol > 0.0f) {
+    int32_t to = 0;
+    for (int32_t j = 1; j <= N; ++j) {
+      const int32_t b = IQ(j), cnt = COLCNT(j);
+      IQ(j) = to + 1;
+      for (int32_t k = b; k < b + cnt; ++k) {
+        if (std::fabs(A(k)) >= s.droptol) {
+          ++to;
+          A(to) = A(k);
+          IRN(to) = IRN(k);
+        } else {
+          ++INFO(6);
+        }
+      }
+      COLCNT(j) = to + 1 - IQ(j);
+    }
+    s.active = to;
+  }
+  if (s.mode == 2) {
+    for (int32_t i = 1; i <= M; ++i) ROWNEXT(i) = IP(i);
+    if (ICNTL(4) != 1) {
+      INFO(1) = -6;
+      put_error_head(s);
+      diag_line(s.errunit, " ICNTL(4) =" + fmt_i(ICNTL(4)) + " when ICNTL(7) = 2");
+      return;
+    }
+  }
+
+  // The row file, each row's columns in decreasing order from its start.
+  for (int32_t i = 1; i <= M; ++i) {
+    ROWCNT(i) = 0;
+    ROWMARK(i) = 0;
+  }
+  for (int32_t j = 1; j <= N; ++j)
+    for (int32_t k = IQ(j); k < IQ(j) + COLCNT(j); ++k) ++ROWCNT(IRN(k));
+  {
+    int32_t pos = 1;
+    for (int32_t i = 1; i <= M; ++i) {
+      pos += ROWCNT(i);
+      IP(i) = pos;
+    }
+  }
+  for (int32_t j = 1; j <= N; ++j) {
+    for (int32_t k = IQ(j); k < IQ(j) + COLCNT(j); ++k) {
+      const int32_t i = IRN(k);
+      if (ROWMARK(i) == j) {
+        INFO(1) = -4;
+        put_error_head(s);
+        diag_line(s.errunit, " Entry in row" + fmt_i(i) + " and column" + fmt_i(j) + " duplicated");
+        return;
+      }
+      ROWMARK(i) = j;
+      --IP(i);
+      JCN(IP(i)) = j;
+    }
+  }
+  for (int32_t i = 1; i <= M; ++i) ROWMARK(i) = 0;
+  s.colfree = s.rowfree = static_cast<int32_t>(s.active) + 1;
+
+  for (int32_t c = 1; c <= M; ++c) COLHEAD(c) = 0;
+  if (s.full) {
+    for (int32_t c = 1; c <= N; ++c) IFIRST(c) = 0;
+  }
+  s.rowlast = M;
+  for (int32_t i = M; i >= 1; --i) {
+    if (ROWCNT(i) == 0) {
+      row_to_end(s, i);
+    } else if (s.full) {
+      row_link(s, i);
+    }
+  }
+  for (int32_t j = N; j >= 1; --j) {
+    if (COLCNT(j) > 0) {
+      col_link(s, j);
+    } else {
+      IQ(j) = 0;
+      if (s.mode != 2) IQ(j) = -col_position(s, j);
+    }
+  }
+
+  // Pivot steps.
+  const float density = std::min(CNTL(1), 1.0f);
+  bool switched = false;
+  for (int32_t step = 1; step <= N; ++step) {
+    const double left = static_cast<double>(M - s.nrowpiv) * static_cast<double>(N - s.nfront) *
+                        static_cast<double>(density);
+    if (left <= static_cast<double>(s.active)) break;
+
+    int32_t pcol = 0, prow = 0;
+    float best = static_cast<float>(M) * static_cast<float>(N);
+    float ratio = 0.0f;
+    bool nopivot = false;
+
+    if (s.mode == 2) {
+      const int32_t q = IFIRST(step);
+      if (q < 1 || q > N || IQ(q) < 0) {
+        INFO(1) = -5;
+        put_error_head(s);
+        diag_line(s.errunit, " Fault in component" + fmt_i(step) + " of column permutation given in IFIRST");
+        return;
+      }
+      pcol = q;
+      const float amax = col_amax(s, q);
+      if (COLCNT(q) > 0 && amax > pivmin) {
+        const float thresh = std::max(u * amax, pivmin);
+        int32_t rank = 0;
+        for (int32_t k = IQ(q); k < IQ(q) + COLCNT(q); ++k) {
+          const int32_t i = IRN(k);
+          if (std::fabs(A(k)) >= thresh && (prow == 0 || ROWNEXT(i) < rank)) {
+            prow = i;
+            rank = ROWNEXT(i);
+          }
+        }
+      }
+      if (prow == 0) {
+        nopivot = true;
+      } else {
+        best = static_cast<float>(ROWCNT(prow) - 1) * static_cast<float>(COLCNT(q) - 1);
+      }
+    } else {
+      // Advance MINC to the smallest count that something has.
+      while (s.minc <= M && COLHEAD(s.minc) == 0 && (!s.full || s.minc > N || IFIRST(s.minc) == 0)) ++s.minc;
+      int32_t examined = 0;
+      bool done = false;
+      for (int32_t c = s.minc; c <= M - s.nrowpiv && !done; ++c) {
+        const float c1 = static_cast<float>(c - 1);
+        if (s.full && best <= c1 * c1) break;
+        int32_t scanned = 0;
+        for (int32_t j = COLHEAD(c); j != 0 && scanned < N && !done; j = COLNEXT(j)) {
+          ++scanned;
+          if (j > s.L) continue;
+          const float amax = col_amax(s, j);
+          if (amax <= pivmin) {
+            pcol = j;
+            nopivot = true;
+            done = true;
+            break;
+          }
+          const float thresh = std::max(u * amax, pivmin);
+          if (s.mode == 1) {
+            const int32_t k = col_find(s, j, j);
+            if (k == 0) continue;
+            const float a = std::fabs(A(k));
+            if (a >= thresh) {
+              const float cost = static_cast<float>(ROWCNT(j) - 1) * c1;
+              const float r = a / amax;
+              if (cost < best || (cost == best && r > ratio)) {
+                best = cost;
+                ratio = r;
+                pcol = j;
+                prow = j;
+              }
+            }
+          } else {
+            for (int32_t k = IQ(j); k < IQ(j) + COLCNT(j); ++k) {
+              const float a = std::fabs(A(k));
+              if (a < thresh) continue;
+              const int32_t i = IRN(k);
+              const float cost = static_cast<float>(ROWCNT(i) - 1) * c1;
+              const float r = a / amax;
+              if (cost < best || (cost == best && r > ratio)) {
+                best = cost;
+                ratio = r;
+                pcol = j;
+                prow = i;
+                if (s.full && best <= c1 * c1) break;
+              }
+            }
+          }
+          if (s.full && ratio > 0.0f && best <= c1 * c1) {
+            done = true;
+            break;
+          }
+          ++examined;
+          if (examined >= limit && ratio > 0.0f) {
+            done = true;
+            break;
+          }
+        }
+        if (done || !s.full) continue;
+        if (best <= static_cast<float>(c) * c1) break;
+        if (c > N - s.nfront) continue;
+        scanned = 0;
+        for (int32_t i = IFIRST(c); i != 0 && scanned < M && !done; i = ROWNEXT(i)) {
+          ++scanned;
+          for (int32_t kk = 0; kk < ROWCNT(i) && !done; ++kk) {
+            const int32_t j = JCN(IP(i) + kk);
+            if (s.mode == 1 && j != i) continue;
+            if (j > s.L) continue;
+            const float cost = static_cast<float>(COLCNT(j) - 1) * c1;
+            if (!(cost < best)) continue;
+            const float amax = col_amax(s, j);
+            if (amax <= pivmin) {
+              pcol = j;
+              prow = 0;
+              nopivot = true;
+              done = true;
+              break;
+            }
+            const float a = std::fabs(A(col_find(s, j, i)));
+            if (a >= u * amax) {
+              best = cost;
+              ratio = a / amax;
+              pcol = j;
+              prow = i;
+              if (cost <= static_cast<float>(c) * c1) done = true;
+            }
+          }
+        }
+      }
+      if (!nopivot && ratio <= 0.0f) {
+        INFO(1) += 2;
+        diag_line(s.diagunit, " Warning message from MA50A: no suitable diagonal pivot");
+        diag_line(s.diagunit, " found, so switched to full matrix processing.");
+        switched = true;
+      }
+    }
+    if (switched) break;
+    if (!eliminate(s, pcol, nopivot ? 0 : prow, best, RINFO)) {
+      INFO(1) = -3;
+      put_error_head(s);
+      diag_line(s.errunit, " LA  must be increased from" + fmt_i(LA) + " to at least" + fmt_i(INFO(3)));
+      return;
+    }
+  }
+
+  // The rest is left to full processing: account for it.
+  const int32_t mleft = M - s.nrowpiv, nleft = N - s.nfront;
+  const int32_t rows_empty = M - s.rowlast;
+  const int32_t held_empty = s.L < N ? s.nback : 0;
+  INFO(5) = s.nrowpiv + std::min(mleft - rows_empty, nleft - held_empty);
+  for (int32_t k = 1; k <= std::min(mleft, nleft); ++k) {
+    RINFO += 2.0f * static_cast<float>(nleft - k) * static_cast<float>(mleft - k) +
+             static_cast<float>(mleft - k) + 1.0f;
+  }
+  NP = s.nfront;
+  {
+    const int64_t full_size = std::max(int64_t{nleft} + mleft, int64_t{nleft} * mleft);
+    const int64_t need = s.factors + 2 + 2 * int64_t{M} + full_size;
+    INFO(4) = static_cast<int32_t>(std::min<int64_t>(need, std::numeric_limits<int32_t>::max()));
+  }
+  INFO(6) += static_cast<int32_t>(s.nopiv_drops);
+  INFO(7) = mleft;
+
+  // Rows and columns without positions take the next ones in index order.
+  {
+    int32_t pos = s.nrowpiv;
+    for (int32_t i = 1; i <= M; ++i) {
+      if (IP(i) < 0) {
+        IP(i) = -IP(i);
+      } else {
+        IP(i) = ++pos;
+      }
+    }
+  }
+  for (int32_t j = 1; j <= N; ++j) {
+    COLPREV(j) = IQ(j) < 0 ? -IQ(j) : col_position(s, j);
+  }
+  for (int32_t j = 1; j <= N; ++j) IQ(COLPREV(j)) = j;
+  if (INFO(5) < std::min(M, N)) INFO(1) += 1;
+
+  if (ICNTL(3) > 2 && s.diagunit > 0) {
+    diag_line(s.diagunit, " Leaving MA50A with NP =" + fmt_i(NP) + " RINFO =" + fmt_r(RINFO));
+    sparse_diag::diag_ints(s.diagunit, " INFO =", INFO.data(), kMa50Info);
+    if (ICNTL(3) > 3) {
+      sparse_diag::diag_ints(s.diagunit, " IP = ", IP.data(), M);
+      sparse_diag::diag_ints(s.diagunit, " IQ = ", IQ.data(), N);
+    }
+  }
+}
+
+}  // namespace qm
