@@ -34,7 +34,8 @@ void reset();
 //   3  smallest positive subnormal              4  smallest positive normal
 //   5  largest finite value (just below it)
 // An index outside 1..5 prints " INUM =nnn OUT OF RANGE IN FD05A. EXECUTION
-// TERMINATED." on the terminal and ends the process with status 1.
+// TERMINATED." on the terminal and ends the run through the stop routine
+// KQSTOP with a fatal code (exit status 1).
 float FD05A(int32_t INUM);
 
 }  // namespace qm

@@ -225,8 +225,8 @@ TEST(Fd05a, ConstantsFromTheirLiterals) {
   EXPECT_LT(FD05A(5), FLT_MAX);
 }
 
-// An index out of range ends the process with status 1 after its line on
-// the terminal (standard output, sent to the death-test stream here).
+// An index out of range ends the run with status 1 after its line on the
+// terminal (standard output, sent to the death-test stream here).
 TEST(Fd05aDeathTest, IndexOutOfRangeEndsTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT({ dup2(2, 1); FD05A(0); }, testing::ExitedWithCode(1),
