@@ -1,0 +1,392 @@
+// Opening sequential files by full name.
+#include "files/open_sequential.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "files/file_names.hpp"
+#include "files/file_position.hpp"
+#include "files/layout_conversion.hpp"
+#include "files/pending_creation_info.hpp"
+#include "files/record_layout.hpp"
+#include "files/unit_io.hpp"
+#include "files/unit_pool.hpp"
+#include "runctl/errors.hpp"
+#include "runctl/io_failures.hpp"
+#include "runctl/line_output.hpp"
+#include "runctl/messages.hpp"
+#include "runctl/number_text.hpp"
+#include "runctl/numeric_facts.hpp"
+#include "runctl/run_control.hpp"
+#include "runctl/words.hpp"
+
+namespace qm {
+namespace {
+
+enum class Status { unknown, old, neu, wro, nwk };
+enum class Kind { unknown, header, formatted, unformatted, print };
+
+bool same_word(CChr word, CChr table_word, Chr err) {
+  bool same = false;
+  ICCEQ2(word, table_word, same, err);
+  return same;
+}
+
+Status status_of(CChr status, Chr err) {
+  if (same_word(status, "old", err)) return Status::old;
+  if (same_word(status, "new", err)) return Status::neu;
+  if (same_word(status, "wro", err)) return Status::wro;
+  if (same_word(status, "nwk", err)) return Status::nwk;
+  return Status::unknown;
+}
+
+Kind kind_of(CChr kind, Chr err) {
+  if (same_word(kind, "header", err)) return Kind::header;
+  if (same_word(kind, "formatted", err)) return Kind::formatted;
+  if (same_word(kind, "unformatted", err)) return Kind::unformatted;
+  if (same_word(kind, "print", err)) return Kind::print;
+  return Kind::unknown;
+}
+
+// The file layer for text files, the record layer for binary files.
+int32_t open_file(int32_t unit, const std::string& name, unitio::Access access, bool formatted) {
+  return formatted ? unitio::open(unit, name, access, unitio::Form::formatted)
+                   : records::open(unit, name, access);
+}
+
+int32_t rewind_file(int32_t unit, bool formatted) {
+  return formatted ? unitio::rewind(unit) : records::rewind(unit);
+}
+
+// Closes what this opener connected (the record layer also closes text
+// files: it forgets nothing it does not know).
+int32_t close_file(int32_t unit, bool remove) { return records::close(unit, remove); }
+
+// The explanation of a failed open, in the words of what went wrong.
+void explain(Status s, int32_t code, CChr name, Chr err) {
+  if (s == Status::neu || s == Status::nwk) {
+    KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name, 0, err);
+    if (failed(err, "OPSFPN")) return;
+    if (code == 2) {
+      KQTO1(R"( It seems that the existing version of this file\n%s)",
+            "  may be in use in another application.", 0, err);
+      if (failed(err, "OPSFPN")) return;
+      KQTO1(R"( [If so, you will need to close the file in \n%s.])",
+            "  that application before proceeding here", 0, err);
+      if (failed(err, "OPSFPN")) return;
+      KQTO1(R"( Alternatively, perhaps the file is owned by another \n%s.)",
+            "  user and you are not able to delete it", 0, err);
+      if (failed(err, "OPSFPN")) return;
+    } else if (code == 3) {
+      KQTO1(R"( Unable to write to new file \n%s)", name.sub(1, name.len_trim()), 0, err);
+      if (failed(err, "OPSFPN")) return;
+      KQTO1(R"( Is this file open in another application or\n%s)",
+            " is writing not permitted in this directory?", 0, err);
+      if (failed(err, "OPSFPN")) return;
+    } else {
+      KQTO2(R"(\n This may be because this is not a legal file name, or)",
+            R"(\n an existing version of this file may be in use\n%s\n%s)",
+            " in another application. If so, you will need to close the",
+            " file in that application before proceeding here.", 0, 0, err);
+      if (failed(err, "OPSFPN")) return;
+    }
+    return;
+  }
+  if (code == 1) {
+    KQTO1(R"(\n **UNABLE TO OPEN EXISTING FILE \b'%t'.)", name, 0, err);
+    if (failed(err, "OPSFPN")) return;
+    KQTO1(" It seems that the file may be in use in %s.", "another application", 0, err);
+    if (failed(err, "OPSFPN")) return;
+    KQTO1(R"( If so, you will need to close the file in \n%s.)",
+          "  that application before proceeding here", 0, err);
+    if (failed(err, "OPSFPN")) return;
+  } else if (code == 21 || code == 22) {
+    KQTO1(R"(\n **UNABLE TO OPEN EXISTING FILE \b'%t'.)", name, 0, err);
+    if (failed(err, "OPSFPN")) return;
+    const std::string theirs = code == 21 ? KQLAYM::kNamePlain : KQLAYM::kNameMarked;
+    const std::string ours = code == 21 ? KQLAYM::kNameMarked : KQLAYM::kNamePlain;
+    KQTO2("This file is a " + theirs + " binary file. You need to %t",
+          R"(\n to a )" + ours + " binary file before this program %t.", "convert it", "read it", 0,
+          0, err);
+    if (failed(err, "OPSFPN")) return;
+  } else {
+    KQTO1(R"(\n **UNABLE TO OPEN FILE \b'%t'.)", name, 0, err);
+    if (failed(err, "OPSFPN")) return;
+    KQTO2(R"(\n This may be because this file does not exist, or)",
+          R"(\n  because this is not a legal file name,\n%s\n%s)",
+          "  or an existing version of this file may be in use",
+          "  in another application. If so, you will need to", 0, 0, err);
+    if (failed(err, "OPSFPN")) return;
+    KQTO1(R"(  close the file in that application before\n%s)", "  proceeding here.", 0, err);
+    if (failed(err, "OPSFPN")) return;
+  }
+}
+
+}  // namespace
+
+void OPSFPN(int32_t unit, CChr name, CChr status, CChr kind, int32_t reqrecl, int32_t& reclused,
+            bool& ok, Chr err) {
+  ok = false;
+  KQOPNM::OPFAIL = 0;
+  const Status s = status_of(status, err);
+  if (failed(err, "OPSFPN")) return;
+  const Kind k = kind_of(kind, err);
+  if (failed(err, "OPSFPN")) return;
+  if (s == Status::unknown || k == Kind::unknown) {
+    err.assign("E-UNEXPECTED STATUS OR TYPE");
+    PERETM("OPSFPN", err);
+    return;
+  }
+  const bool old = s == Status::old;
+  if (k == Kind::print && (old || s == Status::wro)) {
+    err.assign("E--PRINT FILES CANNOT BE OLD FILES");
+    PERETM("OPSFPN", err);
+    return;
+  }
+  const bool binary = k == Kind::header || k == Kind::unformatted;
+  if (name.len() > 512) {
+    err.assign("E-CONVNM not long enough");
+    KQPGER(0, err);
+    PERETM("OPSFPN", err);
+    return;
+  }
+  Text<512> toopen(name);
+  bool converted = false;
+  if (binary && old) {
+    KQCVBF(name, converted, toopen, err);
+    if (failed(err, "OPSFPN")) return;
+  }
+  KQOPNM::CONVFL = converted ? "y" : "n";
+  KQOPNM::OPENNM = toopen;
+  KQOPNM::GIVENM = name;
+
+  OPSEQ(unit, toopen, status, binary ? "unformatted" : "formatted", reqrecl, reclused, ok, err);
+  if (failed(err, "OPSFPN")) return;
+  if (!ok) {
+    // A copy made for this open has served no purpose.
+    if (converted) converted_copy_release(toopen.trimmed());
+    explain(s, KQOPNM::OPFAIL, name, err);
+    return;
+  }
+
+  bool echo = false, echo_creation = false;
+  KQEFO(echo, err);
+  if (failed(err, "OPSFPN")) return;
+  KQECI(echo_creation, err);
+  if (failed(err, "OPSFPN")) return;
+  const bool header = k == Kind::header;
+  if (s == Status::neu || s == Status::nwk) {
+    if (echo) {
+      KQIEFN(0, unit, "Opened new file", err);
+      if (failed(err, "OPSFPN")) return;
+    }
+    return;
+  }
+  if (s == Status::wro) {
+    if (echo) {
+      KQIEFN(0, unit, "Opened, for writing, file", err);
+      if (failed(err, "OPSFPN")) return;
+    }
+    if (header) {
+      KQREW(unit, err);
+      if (failed(err, "OPSFPN")) return;
+    }
+    return;
+  }
+  // An old file: its creation information.
+  if (echo) {
+    KQIEFN(0, unit, "Opened existing file", err);
+    if (failed(err, "OPSFPN")) return;
+  }
+  RCREPW(unit, kind, echo && echo_creation, 0, err);
+  if (isfatal(err)) {
+    // The problem becomes a warning and the file "not opened": so it is
+    // closed, and no unit stays connected behind ok false.
+    err.assign("W-Problem reading Creation Information");
+    KQWRN("in", 1);
+    ok = false;
+    CLFILE(unit, "keep", err);
+    if (failed(err, "OPSFPN")) return;
+    KQTO1(R"(\n  \%\% WARNING. Problem in reading the %s.)", "Creation Information from this file.", 0,
+          err);
+    if (failed(err, "OPSFPN")) return;
+    if (header) {
+      KQTO("    (Is this file really a Header Array file?)", err);
+      if (failed(err, "OPSFPN")) return;
+    }
+    KQTO(" Despite that, continue executing the program.", err);
+    if (failed(err, "OPSFPN")) return;
+    return;
+  }
+  if (header) {
+    KQREW(unit, err);
+    if (failed(err, "OPSFPN")) return;
+  }
+}
+
+void OPFLPN(int32_t unit, CChr name, CChr status, CChr kind, bool& ok, Chr err) {
+  int32_t reclused = 0;
+  OPSFPN(unit, name, status, kind, 0, reclused, ok, err);
+  if (failed(err, "OPFLPN")) return;
+}
+
+void OPSEQ(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, int32_t& reclused,
+           bool& ok, Chr err) {
+  OPSEQ2(unit, name, status, form, reqrecl, reclused, ok, false, err);
+  if (failed(err, "OPSEQ")) return;
+}
+
+void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, int32_t& reclused,
+            bool& ok, bool quiet, Chr err) {
+  ok = false;
+  reclused = 0;
+  KQOPNM::OPFAIL = 0;
+  Status s = status_of(status, err);
+  if (failed(err, "OPSEQ2")) return;
+  const bool formatted = same_word(form, "formatted", err);
+  const bool unformatted = !formatted && same_word(form, "unformatted", err);
+  if (failed(err, "OPSEQ2")) return;
+  if (s == Status::unknown || (!formatted && !unformatted)) {
+    err.assign("E-Unexpected STATUS or FORM");
+    PERETM("OPSEQ2", err);
+    return;
+  }
+  if (s == Status::nwk) s = Status::neu;
+  const int32_t l = NLFNAM(name, name.len(), err);
+  if (failed(err, "OPSEQ2")) return;
+  if (l == 0) return;  // a blank name opens nothing
+  const std::string nm = name.sub(1, l).str();
+
+  if (formatted && reqrecl > 0) {
+    int32_t most = 0;
+    KQBNF1("mxrecl", most, err);
+    if (failed(err, "OPSEQ2")) return;
+    reclused = std::max(std::min(reqrecl, most), 80);
+    std::string action = "w999";
+    if (reclused <= 999) {
+      Text<12> digits;
+      int32_t len = 0;
+      KQPITC(reclused, digits, len, err);
+      if (failed(err, "OPSEQ2")) return;
+      action = "w" + digits.sub(1, len).str();
+    }
+    int32_t u = unit;
+    KQUNIT(action, u, err);
+    if (failed(err, "OPSEQ2")) return;
+  }
+
+  // A failed open, rewind or close: the advice when no file handle is left,
+  // then (unless quiet) the status value and the platform's text for it.
+  auto failed_open = [&](int32_t st) {
+    OPNOFH(nm, l, st, err);
+    if (failed(err, "OPSEQ2")) return;
+    if (quiet) return;
+    KQTO1("     (IOSTAT value is %i.)", " ", st, err);
+    if (failed(err, "OPSEQ2")) return;
+    KQTIOS(st);
+  };
+
+  const int passes = s == Status::old ? 1 : 2;
+  for (int pass = 1; pass <= passes; ++pass) {
+    if (s == Status::old || s == Status::wro) {
+      if (!unitio::exists(nm)) return;
+      if (s == Status::old && unformatted) {
+        KQLAHTBF(nm, KQOPNM::OPFAIL, err);
+        if (failed(err, "OPSEQ2")) return;
+        if (KQOPNM::OPFAIL == 21 || KQOPNM::OPFAIL == 22) return;
+      }
+      int32_t st = open_file(unit, nm, s == Status::old ? unitio::Access::read : unitio::Access::readwrite,
+                             formatted);
+      if (st != 0) return failed_open(st);
+      if (!unitio::connected(unit)) {
+        KQOPNM::OPFAIL = 1;
+        return;
+      }
+      if (pass == passes) {
+        st = rewind_file(unit, formatted);
+        if (st != 0) {
+          KQOPNM::OPFAIL = 1;
+          close_file(unit, false);  // nothing stays connected behind ok false
+          return failed_open(st);
+        }
+      } else {
+        st = close_file(unit, false);  // opened again in the next pass
+        if (st != 0) {
+          KQOPNM::OPFAIL = 1;
+          return failed_open(st);
+        }
+      }
+      continue;
+    }
+    // new (and nwk)
+    if (unitio::exists(nm)) {
+      int32_t st = open_file(unit, nm, unitio::Access::read, formatted);
+      if (st != 0) st = open_file(unit, nm, unitio::Access::read, !formatted);
+      if (st != 0 || !unitio::connected(unit)) {
+        KQOPNM::OPFAIL = 2;
+        return;
+      }
+      st = close_file(unit, true);
+      if (st != 0 || unitio::exists(nm)) {
+        KQOPNM::OPFAIL = 2;
+        return;
+      }
+      KQTO1(R"(\n  (Existing file \b'%s'\b has been deleted.))", nm, 0, err);
+      if (failed(err, "OPSEQ2")) return;
+    }
+    int32_t st = open_file(unit, nm, unitio::Access::create, formatted);
+    if (st != 0) return failed_open(st);
+    if (!unitio::exists(nm) || !unitio::connected(unit)) {
+      close_file(unit, false);
+      return;
+    }
+    if (pass == 1) {
+      // Prove that the new file takes a record and can be removed; the
+      // next pass makes it anew.
+      st = formatted ? unitio::write_line(unit, "OPSEQ2") : records::write(unit, "OPSEQ2", 6);
+      if (st != 0) {
+        KQOPNM::OPFAIL = 3;
+        close_file(unit, true);
+        return;
+      }
+      st = close_file(unit, true);
+      if (st != 0 || unitio::exists(nm)) {
+        KQOPNM::OPFAIL = 3;
+        return;
+      }
+    }
+  }
+  ok = true;
+}
+
+void OPNOFH(CChr name, int32_t namelen, int32_t status, Chr err) {
+  // On this platform the file layer reports "no handle left" as EMFILE (the
+  // process) or ENFILE (the system), under both marked builds.
+  Text<8> build;
+  KQCCMP(build, err);
+  const bool ours = eq(build, KQRCONM::kNameThis) || eq(build, KQRCONM::kNameOldMarked);
+  if (!ours || (status != EMFILE && status != ENFILE)) return;
+  KQTO1(R"(\%\% Unable to open file %s)", name.sub(1, namelen), 0, err);
+  if (failed(err, "OPNOFH")) return;
+  KQTO2(" Not enough file handles (IOSTAT = %i, %t)", R"(\x)", build, " ", status, 0, err);
+  if (failed(err, "OPNOFH")) return;
+  static const char* const kAdvice[] = {
+      R"(\n\%\% You need to add the statement)",
+      " FILES=70",
+      "    (no spaces) in a CONFIG file.",
+      " If running Windows NT or 2000, put this",
+      "    statement in the file CONFIG.NT (usually found in",
+      R"(    C:\\WINNT\\SYSTEM32), reboot and try running again.)",
+      " If running Windows 3.1, 95 or 98, put the FILES",
+      R"(   statement in CONFIG.SYS (usually found in C:\\),)",
+      "   reboot and try running again."};
+  for (const char* line : kAdvice) {
+    KQTO(line, err);
+    if (failed(err, "OPNOFH")) return;
+  }
+  err.assign("E - Not enough file handles");
+  PERETM("OPNOFH", err);
+}
+
+}  // namespace qm
