@@ -1,18 +1,171 @@
-// TEMPORARY FORM OF KQSTOP: only the code line and the exit status.  The
-// full stop of a run (pending reports, the completion line and the warning
-// summary, the log and report files) replaces this file.
+// The stop of a run.
 #include "runctl/stop.hpp"
 
+#include <cstdio>
+#include <string>
+
+#include "files/file_names.hpp"
+#include "runctl/arithmetic_checks.hpp"
+#include "runctl/clock.hpp"
+#include "runctl/close_sequential.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/line_output.hpp"
+#include "runctl/pending_standins.hpp"
 #include "runctl/platform.hpp"
+#include "runctl/run_control.hpp"
 
 namespace qm {
+namespace {
 
-// TEMPORARY FORM: writes the error string's code line to the terminal and
-// ends the process, status 1 after a fatal error, 0 otherwise.
+// The line buffers of the closing lines.
+constexpr size_t kLineBuf = 75;
+constexpr size_t kReportErrorBuf = 100;
+
+void terminal(const std::string& line) { KQTOWE("t", 0, "x", line); }
+
+std::string cut(std::string s, size_t n) {
+  if (s.size() > n) s.resize(n);
+  return s;
+}
+
+// The file named for deletion on success ("?o") or on error ("?e"):
+// deleted when the run ended that way, kept otherwise.
+void delete_on_end(bool on_success, Chr err) {
+  bool on = false;
+  int32_t unit = 0;
+  Text<512> name;
+  KQDFRO(on_success ? "?o" : "?e", on, unit, name, err);
+  if (!on) return;
+  if (isfatal(err) == on_success) {
+    CLSEQ(unit, "keep", err);
+    return;
+  }
+  terminal(" ");
+  terminal(on_success ? "(Ran ok so deleting specified file)"
+                      : "(Ran with error so deleting specified file)");
+  terminal("(Specified file is " + name.str());
+  CLSEQ(unit, "delete", err);
+}
+
+// A second call while the stop is running (a fault on the way out) ends
+// the process at once.
+bool g_stopping = false;
+
+}  // namespace
+
 void KQSTOP(Chr err) {
-  KQTOWE("t", 0, "x", err);
+  if (g_stopping) platform::exit_process(isfatal(err) ? 1 : 0);
+  g_stopping = true;
+
+  // 1. The run is stopping: the routines that close files and write the
+  // log stay quiet about further failures from here on.
+  KQSSTP(true);
+
+  // 2. Duplicate headers found under a policy that let the run go on.
+  //    (Only a closing that found duplicates sets position 18.)
+  if (KQRCONM::KQRCON.at(18) == 'y') {
+    Text<1> policy, occurred;
+    KQDPHS("m", policy, occurred, 0, err);
+  }
+
+  // 3. Floating-point problems not reported yet.
+  bool any = false;
+  Text<128> problems;
+  KQAPRB(true, any, problems, err);
+  if (any) {
+    terminal("%% Have encountered the arithmetic problem:");
+    terminal(problems.trimmed());
+    if (!isfatal(err)) err.assign("E-Arithmetic problem");
+  }
+
+  // 4. The Stored-input file.
+  {
+    Text<1> state;
+    int32_t unit = 0;
+    KQSTI(state, unit, err);
+    if (state.at(1) != 'n') CLSEQ(unit, "keep", err);
+  }
+
+  // 5. The file storing the inputs.
+  {
+    bool storing = false;
+    int32_t unit = 0;
+    KQSIF(storing, unit, err);
+    if (storing) {
+      KQIEFN(0, unit, "Inputs are stored on file", err);
+      CLSEQ(unit, "keep", err);
+    }
+  }
+
+  // 6, 7. The files to delete when the run ends without or with an error.
+  delete_on_end(true, err);
+  delete_on_end(false, err);
+
+  // 8. A run that wrote to its log alone shows its closing lines on the
+  // terminal too.
+  Text<1> logmode;
+  int32_t logunit = 0;
+  KQLOG(logmode, logunit, err);
+  bool silent = false;
+  KQSIL(silent, err);
+  const char mode = logmode.at(1);
+  if (!silent && mode == 'l') KQSLOG(true, logunit, "b", err);
+
+  // 9, 10. The completion line.
+  terminal(" ");
+  terminal(isfatal(err) ? " (The program terminated with an error.)"
+                        : " (The program has completed without error.)");
+
+  // 11. The warning summary.
+  int32_t warnings = 0;
+  KQWRN("hm", warnings);
+  if (warnings > 0) {
+    char buf[32];
+    const int n = std::snprintf(buf, sizeof buf, "%9d", static_cast<int>(warnings));
+    if (n == 9) {
+      terminal(cut(std::string(" (There were ") + buf + " warnings.)", kLineBuf));
+    } else {
+      terminal(" (There have been warnings.)");
+    }
+    terminal(" (If you have a LOG file, search for '%%W' to see them.)");
+    if (iswarning(err)) {
+      const int32_t l = err.len_trim() > 3 ? err.len_trim() : 3;
+      terminal(" (The last was:");
+      terminal(cut("  '" + CChr(err).sub(3, l).str() + "')", kLineBuf));
+    }
+  }
+
+  // 12.
+  terminal(" ");
+
+  // 13. The log file: its closing line, then it is closed.
+  if (mode == 'l' || mode == 'b') {
+    KQSLOG(false, logunit, " ", err);
+    if (!silent) KQIEFN(0, logunit, "Output has also been written to log file", err);
+    Text<40> when;
+    KQTDC(when, err);
+    KQTOWE("f", logunit, "a", " ");
+    KQTOWE("f", logunit, "a", cut(" This run ended " + when.trimmed(), kLineBuf));
+    CLSEQ(logunit, "keep", err);
+  }
+
+  // 14. The report file: the end status.
+  {
+    bool report = false;
+    int32_t unit = 0;
+    KQRPT(report, unit, err);
+    if (report) {
+      if (isfatal(err)) {
+        KQTOWE("f", unit, "a", "Status = error");
+        KQTOWE("f", unit, "a", cut("Error = " + CChr(err).trimmed(), kReportErrorBuf));
+      } else {
+        KQTOWE("f", unit, "a", "Status = ok");
+      }
+      CLSEQ(unit, "keep", err);
+    }
+  }
+
+  // 15.
   platform::exit_process(isfatal(err) ? 1 : 0);
 }
 

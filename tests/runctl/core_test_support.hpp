@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +20,7 @@
 #include "runctl/errstr.hpp"
 #include "runctl/platform.hpp"
 #include "runctl/run_control.hpp"
+#include "runctl/command_line.hpp"
 
 namespace qm::coretest {
 
@@ -95,7 +98,8 @@ private:
 
 // Runs `f`, which is expected to end the process through the stop of the
 // run; the terminal output it made is copied to the error stream on exit so
-// that a death test can match it.
+// that a death test can match it.  The run is not silent (the command line
+// of the start-up sets that position).
 inline std::string& stop_capture() {
   static std::string s;
   return s;
@@ -105,10 +109,87 @@ template <class F>
 void run_to_stop(F f) {
   ErrText e;
   run_control_initial_state("ZVPROG", 32000, e);
+  KQSSIL(false);  // set by the command line at start-up
   stop_capture().clear();
   platform::set_terminal_sink(&stop_capture());
   std::atexit(dump_stop_capture);
   f();
 }
+
+// The terminal's input scripted: each read takes the next line; at the end
+// of the script the terminal input ends.
+class Typing {
+public:
+  explicit Typing(std::vector<std::string> lines) : lines_(lines.begin(), lines.end()) {
+    platform::set_terminal_source([this](std::string& l) {
+      if (lines_.empty()) return false;
+      l = lines_.front();
+      lines_.pop_front();
+      return true;
+    });
+  }
+  ~Typing() { platform::set_terminal_source(nullptr); }
+  Typing(const Typing&) = delete;
+  Typing& operator=(const Typing&) = delete;
+  size_t left() const { return lines_.size(); }
+
+private:
+  std::deque<std::string> lines_;
+};
+
+// The program's arguments for the time of a test (none afterwards).
+class Args {
+public:
+  explicit Args(const std::vector<std::string>& args) { set_command_line(args); }
+  ~Args() { set_command_line(std::vector<std::string>{}); }
+  Args(const Args&) = delete;
+  Args& operator=(const Args&) = delete;
+};
+
+// A private scratch directory that is the current directory while the
+// test runs (temporary logs and files named by tests land there); removed
+// with everything in it afterwards.
+class ScratchDir {
+public:
+  ScratchDir() {
+    namespace fs = std::filesystem;
+    old_ = fs::current_path();
+    std::string tmpl = (fs::temp_directory_path() / "qm_core_XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (::mkdtemp(buf.data()) != nullptr) dir_ = buf.data();
+    fs::current_path(dir_);
+  }
+  ~ScratchDir() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::current_path(old_, ec);
+    fs::remove_all(dir_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& path() const { return dir_; }
+  // The content of a file of the scratch directory ("" when missing).
+  std::string read(const std::string& name) const {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  bool has(const std::string& name) const { return std::filesystem::exists(dir_ + "/" + name); }
+  void write(const std::string& name, const std::string& content) const {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << content;
+  }
+  // The names of the files in the directory.
+  std::vector<std::string> files() const {
+    std::vector<std::string> v;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) v.push_back(e.path().filename().string());
+    return v;
+  }
+
+private:
+  std::filesystem::path old_;
+  std::string dir_;
+};
 
 }  // namespace qm::coretest

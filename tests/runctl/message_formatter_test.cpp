@@ -375,7 +375,7 @@ TEST(FormatterDeathTest, FatalErrorStringOnEntryStopsTheRun) {
               }),
               ::testing::ExitedWithCode(1),
               "  \n \\(Stopping because KQTOG called in a fatal error situation.\\)\n"
-              " E-Something failed\n E-Fatal error at start of KQTOG\n");
+              " E-Something failed\n  \n  \\(The program terminated with an error.\\)\n");
 }
 
 }  // namespace

@@ -1,0 +1,225 @@
+// The command line: the arguments joined into one text and read as keys
+// with file names.
+#include "runctl/command_line.hpp"
+
+#include <string>
+
+#include "runctl/errors.hpp"
+#include "runctl/messages.hpp"
+#include "runctl/run_control.hpp"
+#include "runctl/startup.hpp"
+#include "runctl/words.hpp"
+
+namespace qm {
+namespace {
+
+std::vector<std::string>& arguments() {
+  static std::vector<std::string> args;
+  return args;
+}
+
+// An argument as it stands in the joined line: in double quotes when it
+// holds a blank or a tab or is empty, so that the word scanner gives it
+// back whole.
+std::string quoted(const std::string& a) {
+  if (a.empty() || a.find_first_of(" \t") != std::string::npos) return "\"" + a + "\"";
+  return a;
+}
+
+void fail(CChr code, Chr err) {
+  err.assign(code);
+  PERETM("KQPCML", err);
+}
+
+}  // namespace
+
+void set_command_line(int argc, const char* const* argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+  set_command_line(args);
+}
+
+void set_command_line(const std::vector<std::string>& args) { arguments() = args; }
+
+void KQCML(Chr line, Chr err) {
+  line.blank_out();
+  std::string joined;
+  for (const std::string& a : arguments()) {
+    if (!joined.empty()) joined += ' ';
+    joined += quoted(a);
+  }
+  // A line that does not fit is refused: cut, it would name other files.
+  if (static_cast<int64_t>(joined.size()) > line.len()) {
+    KQTO1(R"(\n \%\% The command line is longer than %i characters.)", " ", line.len(), err);
+    if (failed(err, "KQCML")) return;
+    err.assign("E-Command line too long");
+    PERETM("KQCML", err);
+    return;
+  }
+  line.assign(joined);
+}
+
+void KQPCML(CChr program, bool& logcml, bool& loncml, Chr logfil, bool& sticml, Chr stifil,
+            bool& cmfcml, Chr cmdfil, Chr err) {
+  logcml = loncml = sticml = cmfcml = false;
+  logfil.blank_out();
+  stifil.blank_out();
+  cmdfil.blank_out();
+  bool silent = false;
+
+  Text<kCommandLineLen> line;
+  KQCML(line, err);
+  if (failed(err, "KQPCML")) return;
+
+  if (!line.blank()) {
+    int32_t start = 1;
+    for (;;) {
+      bool found = false;
+      int32_t ws = 0, we = 0;
+      KQGNWL(line, start, found, ws, we, err);
+      if (failed(err, "KQPCML")) return;
+      if (!found) break;
+      Text<kCommandLineLen> word(line.sub(ws, we));
+      ZPTRCS(word, "lower", err);
+      if (failed(err, "KQPCML")) return;
+      const CChr tail = word.sub(2, 5);
+      const bool key = word.at(1) == '-' && (eq(tail, "log ") || eq(tail, "lon ") ||
+                                             eq(tail, "los ") || eq(tail, "sti ") ||
+                                             eq(tail, "cmf "));
+      if (!key) {
+        KQTO2(R"(\n \%\% Unexpected word '%t' on the command line;)",
+              R"(\n  expecting -log, -lon, -sti or -cmf.)", word, " ", 0, 0, err);
+        if (failed(err, "KQPCML")) return;
+        fail("E-Unexpected word on command line", err);
+        return;
+      }
+      const Text<4> typed(word.sub(1, 4));
+      Text<3> k(word.sub(2, 4));
+      if (eq(k, "los")) {
+        silent = true;
+        k = "lon";
+      }
+
+      // The file name: the next word, a quoted name whole.
+      KQGNW3(line, we + 1, false, " ", true, found, ws, we, err);
+      if (failed(err, "KQPCML")) return;
+      Text<kCommandLineLen> name;
+      if (found) {
+        name = line.sub(ws, we);
+        KQOMQ(name, err);
+        if (failed(err, "KQPCML")) return;
+        start = we + 1;
+      }
+      // A name that is empty once its quotes are gone names no file.
+      if (!found || name.blank() || eq(name, "\"\"")) {
+        KQTO2(R"(\n \%\% Expected a file name to follow '%t' %s.)", R"(\x)", typed,
+              "on the command line", 0, 0, err);
+        if (failed(err, "KQPCML")) return;
+        fail("E-File name missing on command line", err);
+        return;
+      }
+      if (name.len_trim() > KQBAS1::kNameLen || name.len_trim() > logfil.len()) {
+        KQTO2(R"(\n \%\% The file name after '%t' is longer than %i characters.)", R"(\x)",
+              typed, " ", KQBAS1::kNameLen, 0, err);
+        if (failed(err, "KQPCML")) return;
+        fail("E-File name too long on command line", err);
+        return;
+      }
+
+      auto repeated = [&]() {
+        KQTO1(R"(\n \%\% "-%t" appears twice on the command line.)", k, 0, err);
+        if (failed(err, "KQPCML")) return;
+        fail("E-Repeated key on command line", err);
+      };
+      auto both_sti_cmf = [&]() {
+        KQTO(R"(\n \%\% Both "-sti" and "-cmf" appear on the command line.)", err);
+        if (failed(err, "KQPCML")) return;
+        fail("E-sti and cmf both on command line", err);
+      };
+
+      if (eq(k, "sti")) {
+        if (sticml) return repeated();
+        if (cmfcml) return both_sti_cmf();
+        sticml = true;
+        stifil.assign(name);
+      } else if (eq(k, "cmf")) {
+        if (cmfcml) return repeated();
+        if (sticml) return both_sti_cmf();
+        Text<8> prog(program);
+        if (!(eq(prog, "DRUMEL") || eq(prog, "FOTRA") || eq(prog, "ZVPROG"))) {
+          KQTO1(R"(\n \%\% "-cmf" cannot appear on the command line %s.)", "with this program", 0,
+                err);
+          if (failed(err, "KQPCML")) return;
+          fail(R"(E-"-cmf" not allowed here on command line)", err);
+          return;
+        }
+        cmfcml = true;
+        cmdfil.assign(name);
+      } else {
+        const bool is_log = eq(k, "log");
+        bool& same = is_log ? logcml : loncml;
+        const bool other = is_log ? loncml : logcml;
+        if (same) return repeated();
+        if (other) {
+          KQTO(R"(\n \%\% Both "-log" and "-lon" appear on the command line.)", err);
+          if (failed(err, "KQPCML")) return;
+          fail("E-log and lon both on command line", err);
+          return;
+        }
+        same = true;
+        logfil.assign(name);
+        Text<4> head(name.sub(1, 4));
+        ZPTRCS(head, "lower", err);
+        if (failed(err, "KQPCML")) return;
+        const bool by_sti = eq(head, "%sti") || eq(head, "#sti");
+        const bool by_cmf = eq(head, "%cmf") || eq(head, "#cmf");
+        if (by_sti || by_cmf) {
+          const bool given = by_sti ? sticml : cmfcml;
+          if (!given) {
+            KQTO2(by_sti ? R"(\n \%\% "-log %t" can only appear after "-sti" part of )"
+                         : R"(\n \%\% "-log %t" can only appear after "-cmf" part of )",
+                  "the command line.", name, " ", 0, 0, err);
+            if (failed(err, "KQPCML")) return;
+            fail(by_sti ? R"(E-Need "-sti" first)" : R"(E-Need "-cmf" first)", err);
+            return;
+          }
+          const CChr base = by_sti ? CChr(stifil) : CChr(cmdfil);
+          // "%..." takes ".log"; "#..." the rest of the name as it was given
+          // (up to its last non-blank).
+          const CChr suffix = head.at(1) == '%' ? CChr(".log") : name.sub(5, name.len_trim());
+          Text<KQBAS1::kNameLen> renamed;
+          KQCFE(base, suffix, renamed, err);
+          if (failed(err, "KQPCML")) return;
+          logfil.assign(renamed);
+        }
+      }
+    }
+
+    if ((logcml || loncml) && !sticml && !cmfcml) {
+      KQTO2(R"(\n \%\% Cannot have "-log" or "-lon" on the command\n%s.)", R"(\x)",
+            R"(   line without having "-sti" or "-cmf" also)", " ", 0, 0, err);
+      if (failed(err, "KQPCML")) return;
+      fail("E-log/lon without sti/cmf", err);
+      return;
+    }
+    if (silent) {
+      // The temporary log of the start-up is running; from now on output
+      // goes to it alone.
+      Text<1> mode;
+      int32_t unit = 0;
+      KQLOG(mode, unit, err);
+      if (failed(err, "KQPCML")) return;
+      if (mode.at(1) != 'b') {
+        err.assign("E-Unexpected TLOGCH");
+        KQPGER(0, err);
+        PERETM("KQPCML", err);
+        return;
+      }
+      KQSLOG(true, unit, "l", err);
+      if (failed(err, "KQPCML")) return;
+    }
+  }
+  KQSSIL(silent);
+}
+
+}  // namespace qm

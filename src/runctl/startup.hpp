@@ -1,0 +1,71 @@
+// The start of a run: KQSTRT and the small routines around it, and the
+// start-up data that later routines read (module KQBAS1).
+//
+// KQSTRT runs once, before anything else touches the shared state: it gives
+// the run-control string its starting values, records the start date, opens
+// the temporary log, reads the command line (command_line.hpp), carries out
+// the basic options the command line names (basic_options.hpp), echoes the
+// program's identification and release, and records the program's own path
+// and the current directory.
+#pragma once
+
+#include <cstdint>
+
+#include "runctl/errstr.hpp"
+#include "runctl/fixtext.hpp"
+
+namespace qm {
+
+namespace KQBAS1 {
+
+inline constexpr int32_t kNameLen = 512;
+
+// The full path of the running program and the current directory at
+// start-up (blank, and the flag false, when the platform cannot tell).
+inline Text<kNameLen> PROGRAMFULLPATHNAME;
+inline bool PROGRAMFULLPATHNAMEKNOWN = false;
+inline Text<kNameLen> CURRENTDIRECTORY;
+inline bool CURRENTDIRECTORYKNOWN = false;
+
+// The command line: which keys were given and the file names after them.
+inline bool LOGCML = false;       // "-log"
+inline bool LONCML = false;       // "-lon" or "-los"
+inline Text<kNameLen> LOGFIL;     // the log file's name
+inline bool STICML = false;       // "-sti"
+inline Text<kNameLen> STIFIL;     // the Stored-input file's name
+inline bool CMFCML = false;       // "-cmf"
+inline Text<kNameLen> CMDFIL;     // the Command file's name
+
+}  // namespace KQBAS1
+
+// The identification line and release of this suite.
+inline constexpr int32_t kReleaseNumber = 80006;
+inline constexpr const char* kReleaseText = "<KORVANE  Release 8.0-006   October 2004>";
+
+// Starts the run.  identification: the program's 70-character
+// identification line; kind: the program kind ("ZVPROG"), which becomes the
+// program name; version: the program version.  The error string is blank
+// after success.
+void KQSTRT(CChr identification, CChr kind, int32_t version, Chr err);
+
+// Echoes the identification line and the release to the terminal (and the
+// log).
+void ECHPRV(CChr identification, Chr err);
+
+// The release text (blank-padded to the field); sets number-table entry 14
+// to the release number.  Cannot fail.
+void RELINF(Chr release, Chr err);
+
+// Records the program's full path and the current directory in KQBAS1.
+void KQPNCD(Chr err);
+// The platform's part of KQPNCD: asks for both and notes each on the
+// terminal; neither being known is no error.
+void KQLAPNCD(Chr err);
+
+// newname := name with the suffix of its last path component (from its last
+// ".") replaced by newsuffix; a name whose last component has no "." has
+// the suffix appended to the whole field.  A result that does not fit:
+// "E-NEWFN not long enough".
+void KQCFE(CChr name, CChr newsuffix, Chr newname, Chr err);
+
+}  // namespace qm
