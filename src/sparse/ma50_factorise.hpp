@@ -26,6 +26,14 @@
 //             (leading dimension FR, FC = N-NP), IRNF(FB+FR..FB+FR+FC-1) the
 //             interchange record of the dense kernel.
 //
+// IP: on entry (JOB 1 and 3) the recommended position of each row (a
+// smaller value is preferred among rows that pass the pivot test; a value
+// below 1 counts as last); on return the step at which the row became a
+// sparse pivot, or NP + its rank among the full-block rows in increasing
+// row order (so a permutation of 1..M only when every sparse column found a
+// pivot).  IQ(1) > 0: IQ(K) is the column at position K; otherwise the
+// natural order.
+//
 // INFO(1): 0 success, 1 rank deficient, -1 M or N < 1, -2 NE < 1 (or column
 // starts that do not fit NE), -3 LFACT too small (INFO(4) the size needed),
 // -4 a row index repeated (or out of range) in a column, -5 JOB not 1..3,

@@ -115,9 +115,8 @@ TEST(Ma50Factorise, TableOfMatricesSplitsAndKernels) {
         EXPECT_EQ(g.ip, f.ip);
         EXPECT_EQ(g.iptrl, f.iptrl);
         EXPECT_EQ(g.iptru, f.iptru);
-        const size_t n = static_cast<size_t>(f.used());
-        EXPECT_EQ(std::memcmp(g.irnf.data(), f.irnf.data(), n * sizeof(int32_t)), 0);
-        EXPECT_EQ(std::memcmp(g.fval.data(), f.fval.data(), n * sizeof(float)), 0);
+        EXPECT_EQ(std::memcmp(g.irnf.data(), f.irnf.data(), f.indices_used() * sizeof(int32_t)), 0);
+        EXPECT_EQ(std::memcmp(g.fval.data(), f.fval.data(), f.values_used() * sizeof(float)), 0);
         EXPECT_EQ(g.rinfo, f.rinfo);
       }
     }
@@ -245,18 +244,12 @@ TEST(Ma50Factorise, LfactBelowTheMinimum) {
   EXPECT_EQ(f.info[3], need);
 }
 
-// The meaningful part of IRNF: up to the interchange record of the full
-// block (the rest of the full block's positions is free in IRNF).
-size_t irnf_used(const Factors& f) {
-  return static_cast<size_t>(f.fb() + f.fr() + (f.a->n - f.np) - 1);
-}
-
 void expect_same_factors(const Factors& g, const Factors& big) {
   EXPECT_EQ(g.ip, big.ip);
   EXPECT_EQ(g.iptrl, big.iptrl);
   EXPECT_EQ(g.iptru, big.iptru);
-  EXPECT_EQ(std::memcmp(g.irnf.data(), big.irnf.data(), irnf_used(big) * sizeof(int32_t)), 0);
-  EXPECT_EQ(std::memcmp(g.fval.data(), big.fval.data(), static_cast<size_t>(big.used()) * sizeof(float)), 0);
+  EXPECT_EQ(std::memcmp(g.irnf.data(), big.irnf.data(), big.indices_used() * sizeof(int32_t)), 0);
+  EXPECT_EQ(std::memcmp(g.fval.data(), big.fval.data(), big.values_used() * sizeof(float)), 0);
 }
 
 // LFACT enough for the entries but not for the factors: -3 with the size
@@ -526,9 +519,8 @@ TEST(Ma50Factorise, Job3KeepsLeadingColumns) {
   f.run(3);
   ASSERT_EQ(f.info[0], 0);
   EXPECT_EQ(f.ip, first.ip);
-  const size_t n = static_cast<size_t>(first.used());
-  EXPECT_EQ(std::memcmp(f.fval.data(), first.fval.data(), n * sizeof(float)), 0);
-  EXPECT_EQ(std::memcmp(f.irnf.data(), first.irnf.data(), n * sizeof(int32_t)), 0);
+  EXPECT_EQ(std::memcmp(f.fval.data(), first.fval.data(), first.values_used() * sizeof(float)), 0);
+  EXPECT_EQ(std::memcmp(f.irnf.data(), first.irnf.data(), first.indices_used() * sizeof(int32_t)), 0);
 
   // New values in columns 13..30; with ICNTL(6) = 18 the first
   // min(NP, 30 - 18) = 12 columns are kept.

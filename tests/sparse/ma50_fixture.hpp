@@ -123,6 +123,16 @@ struct Factors {
 
   int32_t fr() const { return irnf[1]; }
   int32_t fb() const { return iptrl[a->n - 1] + 1; }
+  // The meaningful parts of the factor arrays: FVAL up to the last value of
+  // the full block, IRNF up to its interchange record (written only when the
+  // full block has rows and columns).
+  size_t values_used() const {
+    return static_cast<size_t>(fb() - 1 + static_cast<int64_t>(fr()) * (a->n - np));
+  }
+  size_t indices_used() const {
+    const int32_t FC = a->n - np;
+    return static_cast<size_t>(fb() + fr() - 1 + (fr() > 0 && FC > 0 ? FC : 0));
+  }
   int32_t used() const {
     const int64_t FB = fb(), FR = fr(), FC = a->n - np;
     return static_cast<int32_t>(std::max(FB + FR + FC - 1, FB - 1 + FR * FC));
