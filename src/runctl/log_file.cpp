@@ -1,0 +1,183 @@
+// The temporary log of the start-up, its copy into the chosen log file, its
+// end after option processing, and the log's entry in the report file.
+#include "runctl/log_file.hpp"
+
+#include <string>
+
+#include "files/file_names.hpp"
+#include "files/file_position.hpp"
+#include "files/open_sequential.hpp"
+#include "files/temp_names.hpp"
+#include "files/unit_io.hpp"
+#include "files/unit_pool.hpp"
+#include "runctl/clock.hpp"
+#include "runctl/close_sequential.hpp"
+#include "runctl/errors.hpp"
+#include "runctl/io_failures.hpp"
+#include "runctl/messages.hpp"
+#include "runctl/run_control.hpp"
+#include "runctl/startup.hpp"
+#include "runctl/words.hpp"
+
+namespace qm {
+namespace {
+
+// Names tried for the temporary log before the run gives up.
+constexpr int32_t kTempLogAttempts = 200;
+// The longest line copied from the temporary log.
+constexpr size_t kCopyLineLen = 1024;
+
+void internal(CChr code, CChr routine, Chr err) {
+  err.assign(code);
+  KQPGER(0, err);
+  PERETM(routine, err);
+}
+
+}  // namespace
+
+void KQTLOG(CChr identification, Chr err) {
+  int32_t unit = 0;
+  KQUNIT("new", unit, err);
+  if (failed(err, "KQTLOG")) return;
+  Text<4> suffix;
+  int32_t suffix_len = 0;
+  KQSUF("log", suffix, suffix_len, err);
+  if (failed(err, "KQTLOG")) return;
+
+  // No echo of the opening.
+  KQSEFO(false);
+  Text<30> name, previous;
+  bool ok = false;
+  for (int32_t attempt = 1; attempt <= kTempLogAttempts && !ok; ++attempt) {
+    KQTMN2(suffix, previous, name, err);
+    if (failed(err, "KQTLOG")) return;
+    int32_t recl = 0;
+    OPSEQ2(unit, name, "nwk", "formatted", 0, recl, ok, true, err);
+    if (failed(err, "KQTLOG")) return;
+    previous = name;
+  }
+  KQSEFO(true);
+  if (!ok) {
+    err.assign("E-Unable to open temporary log file");
+    PERETM("KQTLOG", err);
+    return;
+  }
+  KQSLOG(true, unit, "b", err);
+  if (failed(err, "KQTLOG")) return;
+
+  Text<40> when;
+  KQTDC(when, err);
+  if (failed(err, "KQTLOG")) return;
+  Text<70> release;
+  RELINF(release, err);
+  KQTOG("f", unit, R"(\n This KORVANE log file was created %t by the program)",
+        R"(\n  %t\n which accesses some of the routines in)",
+        R"( the KORVANE software release\n  %t\n)", when, identification, release, 0, 0, 0.0f, 0.0f,
+        err);
+  if (failed(err, "KQTLOG")) return;
+}
+
+void KQPLOG(int32_t logunit, Chr err) {
+  bool silent = false;
+  KQSIL(silent, err);
+  if (failed(err, "KQPLOG")) return;
+  Text<1> mode;
+  int32_t tmpunit = 0;
+  KQLOG(mode, tmpunit, err);
+  if (failed(err, "KQPLOG")) return;
+  const char m = mode.at(1);
+  if (!((m == 'l' && silent) || (m == 'b' && !silent))) {
+    internal("E-Unexpected TLOGCH", "KQPLOG", err);
+    return;
+  }
+
+  int32_t status = unitio::write_line(tmpunit, kLogMarker);
+  if (status != 0) {
+    KQWERR(tmpunit, status, err);
+    PERETM("KQPLOG", err);
+    return;
+  }
+  KQREW(tmpunit, err);
+  if (failed(err, "KQPLOG")) return;
+
+  std::string line;
+  for (;;) {
+    status = unitio::read_line(tmpunit, line);
+    if (status == -1) {
+      KQTO2(R"(\n  **STOP since end of file reached during)",
+            R"(\n    a read statement from unit number %i.)", " ", " ", tmpunit, 0, err);
+      if (failed(err, "KQPLOG")) return;
+      err.assign("E--END OF FILE DURING READ");
+      PERETM("KQPLOG", err);
+      return;
+    }
+    if (status != 0) {
+      KQTO2(R"(\n  **STOP since error during read from unit number %i.)",
+            R"(\n     (IOSTAT value is %i.) )", " ", " ", tmpunit, status, err);
+      if (failed(err, "KQPLOG")) return;
+      err.assign("E--READ ERROR");
+      PERETM("KQPLOG", err);
+      return;
+    }
+    if (line.size() > kCopyLineLen) line.resize(kCopyLineLen);
+    if (eq(line, kLogMarker)) break;
+    const int32_t l = ZPSLL(line);
+    status = unitio::write_line(logunit, l > 0 ? line.substr(0, static_cast<size_t>(l)) : " ");
+    if (status != 0) {
+      KQWERR(logunit, status, err);
+      PERETM("KQPLOG", err);
+      return;
+    }
+  }
+  CLSEQ(tmpunit, "delete", err);
+  if (failed(err, "KQPLOG")) return;
+  // The temporary log's unit is free again.
+  KQUNIT("end", tmpunit, err);
+  if (failed(err, "KQPLOG")) return;
+}
+
+void KQTLG(bool& tmplog, bool keep, Chr err) {
+  if (tmplog) {
+    Text<1> mode;
+    int32_t unit = 0;
+    KQLOG(mode, unit, err);
+    if (failed(err, "KQTLG")) return;
+    if (mode.at(1) != 'b') {
+      internal("E-Unexpected TLOGCH", "KQTLG", err);
+      return;
+    }
+    if (!keep) {
+      CLSEQ(unit, "delete", err);
+      if (failed(err, "KQTLG")) return;
+      KQSLOG(false, unit, " ", err);
+      if (failed(err, "KQTLG")) return;
+      KQUNIT("end", unit, err);
+      if (failed(err, "KQTLG")) return;
+    }
+    tmplog = false;
+  }
+  KQLFRP(err);
+  if (failed(err, "KQTLG")) return;
+}
+
+void KQLFRP(Chr err) {
+  const bool fatal_on_entry = isfatal(err);
+  bool stopping = false;
+  KQISTP(stopping);
+  const bool pass_up = !fatal_on_entry && !stopping;
+  bool report = false;
+  int32_t report_unit = 0;
+  KQRPT(report, report_unit, err);
+  if (pass_up && failed(err, "KQLFRP")) return;
+  if (!report) return;
+  Text<1> mode;
+  int32_t unit = 0;
+  KQLOG(mode, unit, err);
+  if (pass_up && failed(err, "KQLFRP")) return;
+  if (mode.at(1) != 'n') {
+    KQFNRP("Log file", unit, err);
+    if (pass_up && failed(err, "KQLFRP")) return;
+  }
+}
+
+}  // namespace qm
