@@ -12,7 +12,7 @@
 #include "files/blocked_records.hpp"
 #include "files/record_layout.hpp"
 #include "files_fixture.hpp"
-#include "ha_test_support.hpp"
+#include "record_bytes.hpp"
 
 namespace qm {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 using filestest::FilesTest;
 using filestest::slurp;
 using filestest::spit;
-using namespace hatest;
+using namespace recbytes;
 
 class BlockedRecords : public FilesTest {
 protected:
@@ -197,6 +197,37 @@ TEST_F(BlockedRecords, WriterArgumentChecks) {
     EXPECT_TRUE(records_of(u).empty()) << c.code;  // nothing written
     std::remove("run.bin");
   }
+}
+
+TEST_F(BlockedRecords, ReaderArgumentChecksComeBeforeAnyRead) {
+  const int32_t u = file_of({block(1, 1, 1, ints(1, 1))});
+  int32_t b[2] = {0, 0};
+  int32_t n = -7;
+  Text<5> wide;
+  struct Case {
+    int32_t size, first;
+    bool widework;
+    const char* code;
+  };
+  for (const Case& c : {Case{2, 0, false, "E--TYPE: 1  POSITION: 110"},
+                        Case{2, 3, false, "E--TYPE: 1  POSITION: 120"},
+                        Case{2, 1, true, "E--TYPE: 1  POSITION: 130"}}) {
+    err.blank_out();
+    if (c.widework) {
+      R1I1BD(u, c.size, "MMSHK", b, c.first, n, "    ", wide, err);
+    } else {
+      RD1I1B(u, c.size, b, c.first, n, "    ", work, err);
+    }
+    EXPECT_EQ(err.trimmed(), c.code);
+  }
+  EXPECT_EQ(n, -7);
+  int64_t len = 0;
+  EXPECT_EQ(records::next_length(u, len), 0);  // nothing was read
+  // Strings of no length cannot be read.
+  err.blank_out();
+  char s[4];
+  R1C1BD(u, 4, "MBNCOL", s, 0, 1, n, "    ", work, err);
+  EXPECT_EQ(err.trimmed(), "E-Unexpected element length");
 }
 
 TEST_F(BlockedRecords, CapacityOneWritesAnEmptyArrayWithToComeZeroAndFails) {

@@ -10,7 +10,7 @@
 #include "files/ha_second_record.hpp"
 #include "files/record_layout.hpp"
 #include "files_fixture.hpp"
-#include "ha_test_support.hpp"
+#include "record_bytes.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/words.hpp"
 
@@ -19,7 +19,7 @@ namespace {
 
 using filestest::FilesTest;
 using filestest::spit;
-using namespace hatest;
+using namespace recbytes;
 
 class HaHeaders : public FilesTest {
 protected:

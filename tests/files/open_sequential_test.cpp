@@ -15,7 +15,7 @@
 #include "files/record_layout.hpp"
 #include "files/unit_io.hpp"
 #include "files_fixture.hpp"
-#include "ha_test_support.hpp"
+#include "record_bytes.hpp"
 #include "runctl/line_output.hpp"
 
 namespace qm {
@@ -24,7 +24,7 @@ namespace {
 using filestest::FilesTest;
 using filestest::slurp;
 using filestest::spit;
-using namespace hatest;
+using namespace recbytes;
 
 class OpenSequential : public FilesTest {
 protected:
