@@ -1,0 +1,83 @@
+// Shared pieces of the Header Array array writers and readers.
+#include "files/ha_array_common.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "files/record_layout.hpp"
+#include "runctl/errors.hpp"
+#include "runctl/io_failures.hpp"
+#include "runctl/run_control.hpp"
+#include "runctl/words.hpp"
+
+namespace qm::haarray {
+
+bool write_head(int32_t unit, CChr header, CChr type, CChr longname70, int32_t ndim,
+                const int32_t* dims, CChr routine, Chr err) {
+  Text<2> t(type);
+  Text<70> name(longname70);
+  int32_t st = records::write(unit, header.data(), header.len());
+  if (st == 0) {
+    st = records::write(unit, {{"    ", 4},
+                               {t.data(), 2},
+                               {"FULL", 4},
+                               {name.data(), 70},
+                               {&ndim, 4},
+                               {dims, 4 * static_cast<int64_t>(std::max(ndim, 0))}});
+  }
+  if (st == 0) return true;
+  KQWERR(unit, st, err);
+  PERETM(routine, err);
+  return false;
+}
+
+bool system_header(CChr header, Chr err) {
+  bool xx = false;
+  ICCHEQ(header.sub(1, 2), "XX", xx, err);
+  return xx && header.len() >= 2;
+}
+
+bool echo_wanted(Chr err) {
+  Text<5> word;
+  KQEHA(word, err);
+  return eq(word, "on") || eq(word, "local");
+}
+
+char* field(CharArray& a, int64_t i) {
+  if (i < 1 || i > a.size()) array_index_fault(1, i, 1, a.size());
+  return a.data() + (i - 1) * a.len();
+}
+
+const char* field(const CharArray& a, int64_t i) {
+  if (i < 1 || i > a.size()) array_index_fault(1, i, 1, a.size());
+  return a.data() + (i - 1) * a.len();
+}
+
+void check_vector(const CharArray& a, int64_t size) {
+  if (size > a.size()) array_index_fault(1, size, 1, a.size());
+}
+
+int32_t clamp32(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+void assert_le(int64_t value, int64_t limit, CChr code, Chr err) {
+  if (value <= limit) return;
+  TSTLEI(clamp32(value), clamp32(limit), code, err);
+  if (!isfatal(err)) DCDEV(code, err);  // the clamped values hid the failure
+}
+
+void assert_eq(int64_t a, int64_t b, CChr code, Chr err) {
+  if (a == b) return;
+  TSTEQI(clamp32(a), clamp32(b), code, err);
+  if (!isfatal(err)) DCDEV(code, err);
+}
+
+bool stopped(CChr routine, Chr err) {
+  if (!isfatal(err)) return false;
+  PERETM(routine, err);
+  return true;
+}
+
+}  // namespace qm::haarray
