@@ -80,12 +80,16 @@ void MA28DX(int32_t N, Arr<float> A, int32_t /*LICN*/, Arr<const int32_t> IVECT,
   bool stop = false;
   for (int32_t i = 1; i <= NZ && !stop; ++i) {
     if (i <= lu2 && ICN(i) < 0) continue;  // a slot already filled by a swap
+    // The entry being placed: its position in the new list, value, indices.
+    // A swap below carries on with the entry found in the slot; a report
+    // names that entry, not the one the scan started from.
+    int32_t from = i;
     float val = A(i);
     int32_t row = IVECT(i), col = JVECT(i);
     for (int32_t chain = 1; chain <= NZ; ++chain) {
       if (row < 1 || row > N || col < 1 || col > N) {
-        KQTOG("t", 0, R"(\n Element %i with value %r has)", R"(\x)", R"(\x)", " ", " ", " ", i, 0,
-              A(i), 0.0f, err);
+        KQTOG("t", 0, R"(\n Element %i with value %r has)", R"(\x)", R"(\x)", " ", " ", " ", from,
+              0, val, 0.0f, err);
         if (!isfatal(err))
           KQTO2("  indices %i, %i which are out of range.", R"(\x)", " ", " ", row, col, err);
         IFLAG = -12;
@@ -141,6 +145,7 @@ void MA28DX(int32_t N, Arr<float> A, int32_t /*LICN*/, Arr<const int32_t> IVECT,
         A(slot) = val;
         ICN(slot) = -ICN(slot);
         val = next;
+        from = slot;
         row = IVECT(slot);
         col = JVECT(slot);
         continue;
