@@ -503,3 +503,31 @@ TEST_F(Ma28Analyse, DropToleranceDropsAndCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+// N equal to SRCHLM already selects the reduced work columns: no column
+// lists, and columns 7 and 8 of IW are never touched.
+TEST_F(Ma28Analyse, OrderEqualToTheSearchLimitKeepsNoColumnLists) {
+  Coo m = testmat::random_sparse(25, 25, 0.15, 121, true);
+  testmat::permute(m, 122);
+  MA28H::SRCHLM = 25;
+  Factors f(m, 4.0);
+  f.analyse();
+  ASSERT_EQ(f.iflag, 0);
+  for (int32_t i = 6 * f.n; i < 8 * f.n; ++i) EXPECT_EQ(f.iw[static_cast<size_t>(i)], -99) << i;
+  std::vector<double> b = rhs_for(m);
+  std::vector<float> x = to_float(b);
+  f.solve(x, 1);
+  EXPECT_LT(backward_error(m, x, b), 2e-5);
+  reset_ma28_words();
+  MA28H::SRCHLM = 26;  // one more: the lists are kept and use those columns
+  Factors g(m, 4.0);
+  g.analyse();
+  ASSERT_EQ(g.iflag, 0);
+  bool touched = false;
+  for (int32_t i = 6 * g.n; i < 8 * g.n; ++i) touched = touched || g.iw[static_cast<size_t>(i)] != -99;
+  EXPECT_TRUE(touched);
+}
+
+}  // namespace

@@ -35,9 +35,9 @@ inline std::vector<std::string> lines_of(const std::string& s) {
   return v;
 }
 
-inline int count_of(const std::string& text, const std::string& piece) {
+inline int count_of(const std::string& text, const std::string& what) {
   int n = 0;
-  for (size_t p = text.find(piece); p != std::string::npos; p = text.find(piece, p + 1)) ++n;
+  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
   return n;
 }
 
