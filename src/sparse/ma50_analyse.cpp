@@ -212,7 +212,9 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j) {
 
 // --- the column file -----------------------------------------------------------
 // Makes room for f more entries at the end of column j; false (-3) when the
-// column file cannot hold them.
+// column file cannot hold them.  The reserved slots are marked free: those
+// that dropped fill-ins leave unused must not look like entries (slots from
+// the free pointer on hold whatever was there before).
 bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   const int32_t cnt = s.COLCNT(j);
   if (cnt > 0) {
@@ -225,6 +227,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
       ++after;
     }
     if (after >= f) {
+      for (int32_t k = e + 1; k <= e + f; ++k) s.IRN(k) = 0;
       s.colfree = std::max(s.colfree, e + f + 1);
       return true;
     }
@@ -239,7 +242,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
         s.A(nb + k) = s.A(b + k);
         s.IRN(nb + k) = s.IRN(b + k);
       }
-      for (int32_t k = std::max(nb + cnt, b); k <= e; ++k) s.IRN(k) = 0;
+      for (int32_t k = nb + cnt; k < nb + cnt + f; ++k) s.IRN(k) = 0;
       s.IQ(j) = nb;
       s.colfree = std::max(s.colfree, nb + cnt + f);
       return true;
@@ -262,6 +265,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
       s.IRN(b + k) = 0;
     }
   }
+  for (int32_t k = to + cnt; k < to + cnt + f; ++k) s.IRN(k) = 0;
   s.IQ(j) = to;
   s.colfree = to + cnt + f;
   return true;

@@ -41,10 +41,12 @@ Ma50Run analyse(const Coo& in, const Controls& c, int64_t la = -1, const std::ve
   r.n = r.a.n;
   r.ne = r.a.ne();
   r.la = static_cast<int32_t>(la < 0 ? std::max<int64_t>(3 * int64_t{r.ne}, 1) : la);
-  const size_t sla = static_cast<size_t>(std::max(r.la, 1));
-  r.A.assign(sla, 0.0f);
-  r.IRN.assign(sla, 0);
-  r.JCN.assign(sla, -5);
+  const size_t sla = static_cast<size_t>(std::max({r.la, r.ne, 1}));
+  // Free space holds what looks like list heads of a compression: the
+  // analysis must not trust it.
+  r.A.assign(sla, 9.0f);
+  r.IRN.assign(sla, -2);
+  r.JCN.assign(sla, -2);
   for (int32_t k = 0; k < r.ne; ++k) {
     r.A[k] = r.a.val[k];
     r.IRN[k] = r.a.row[k];
@@ -461,6 +463,27 @@ TEST(MA50A, DropToleranceDiscardsSmallEntriesAndFillIns) {
   EXPECT_GE(r.info[5], static_cast<int32_t>((a.val.size() + 4) / 5));
   EXPECT_TRUE(is_perm(r.IP, 30));
   EXPECT_TRUE(is_perm(r.IQ, 30));
+  // Many dropped fill-ins under tight storage, in every mode: the slots
+  // they leave unused must not be taken for entries.
+  for (int32_t mode : {0, 1, 2}) {
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+      SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(seed));
+      Coo b = testmat::random_sparse(25, 25, 0.15, 40 + seed, true);
+      Controls d;
+      d.cntl[2] = 0.3f;
+      d.icntl[6] = mode;
+      if (mode == 2) d.icntl[3] = 1;
+      std::vector<int32_t> ident(25);
+      for (int32_t k = 0; k < 25; ++k) ident[k] = k + 1;
+      int64_t la = b.ne() + 5;
+      Ma50Run q = analyse(b, d, la, &ident, &ident);
+      for (int t = 0; t < 40 && q.info[0] == -3; ++t) q = analyse(b, d, la += 10, &ident, &ident);
+      ASSERT_GE(q.info[0], 0);
+      EXPECT_TRUE(is_perm(q.IP, 25));
+      EXPECT_TRUE(is_perm(q.IQ, 25));
+      EXPECT_GT(q.info[5], 0);
+    }
+  }
 }
 
 // With LA barely above NE the files are compressed; a -3 always asks for

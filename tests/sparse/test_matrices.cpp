@@ -262,48 +262,107 @@ Coo merged(const Coo& a) {
   return r;
 }
 
-int32_t structural_rank(const Coo& a) {
+int32_t maximum_matching(const Coo& a, std::vector<int32_t>& col_of_row_out) {
   // Columns' row lists, then one augmenting-path search (iterative
   // depth-first) per column.
   const Coo b = merged(a);
   std::vector<std::vector<int32_t>> rows(static_cast<size_t>(b.n) + 1);
   for (size_t k = 0; k < b.val.size(); ++k) rows[static_cast<size_t>(b.col[k])].push_back(b.row[k]);
-  std::vector<int32_t> row_of_col(static_cast<size_t>(b.n) + 1, 0), col_of_row(static_cast<size_t>(b.m) + 1, 0);
+  std::vector<int32_t> col_of_row(static_cast<size_t>(b.m) + 1, 0);
   std::vector<int32_t> seen(static_cast<size_t>(b.m) + 1, 0);
   int32_t rank = 0;
   for (int32_t c0 = 1; c0 <= b.n; ++c0) {
-    // Stack of (column, next index in its row list); parent row links.
-    std::vector<std::pair<int32_t, size_t>> stack{{c0, 0}};
-    std::vector<int32_t> via;  // via[d] = row by which stack[d+1] was reached
+    std::vector<std::pair<int32_t, size_t>> stack{{c0, 0}};  // column, next index in its list
+    std::vector<int32_t> via;  // via[d]: the row through which stack[d + 1] was reached
     bool found = false;
     while (!stack.empty() && !found) {
-      auto& [c, next] = stack.back();
+      const int32_t c = stack.back().first;
       const auto& list = rows[static_cast<size_t>(c)];
-      if (next >= list.size()) {
+      if (stack.back().second >= list.size()) {
         stack.pop_back();
         if (!via.empty()) via.pop_back();
         continue;
       }
-      const int32_t r = list[next++];
+      const int32_t r = list[stack.back().second++];
       if (seen[static_cast<size_t>(r)] == c0) continue;
       seen[static_cast<size_t>(r)] = c0;
+      via.push_back(r);
       if (col_of_row[static_cast<size_t>(r)] == 0) {
         // Augment: along the stack each column takes the row below it.
-        via.push_back(r);
-        for (size_t d = 0; d < stack.size(); ++d) {
-          const int32_t cc = stack[d].first, rr = via[d];
-          row_of_col[static_cast<size_t>(cc)] = rr;
-          col_of_row[static_cast<size_t>(rr)] = cc;
-        }
+        for (size_t d = 0; d < stack.size(); ++d) col_of_row[static_cast<size_t>(via[d])] = stack[d].first;
         found = true;
       } else {
-        via.push_back(r);
         stack.emplace_back(col_of_row[static_cast<size_t>(r)], 0);
       }
     }
     if (found) ++rank;
   }
+  col_of_row_out = col_of_row;
   return rank;
+}
+
+int32_t structural_rank(const Coo& a) {
+  std::vector<int32_t> c;
+  return maximum_matching(a, c);
+}
+
+std::vector<int32_t> irreducible_block_orders(const Coo& a) {
+  const int32_t n = a.n;
+  std::vector<int32_t> col_of_row;
+  if (a.m != n || maximum_matching(a, col_of_row) < n) return {};
+  // Graph on columns: edge c -> c' when row matched to c has an entry in c'.
+  const Coo b = merged(a);
+  std::vector<std::vector<int32_t>> out(static_cast<size_t>(n) + 1), in(static_cast<size_t>(n) + 1);
+  for (size_t k = 0; k < b.val.size(); ++k) {
+    const int32_t from = col_of_row[static_cast<size_t>(b.row[k])], to = b.col[k];
+    out[static_cast<size_t>(from)].push_back(to);
+    in[static_cast<size_t>(to)].push_back(from);
+  }
+  // Pass 1: finishing order on the graph.
+  std::vector<int32_t> finish;
+  std::vector<char> seen(static_cast<size_t>(n) + 1, 0);
+  for (int32_t s = 1; s <= n; ++s) {
+    if (seen[static_cast<size_t>(s)]) continue;
+    std::vector<std::pair<int32_t, size_t>> st{{s, 0}};
+    seen[static_cast<size_t>(s)] = 1;
+    while (!st.empty()) {
+      auto [v, idx] = st.back();
+      if (idx < out[static_cast<size_t>(v)].size()) {
+        st.back().second++;
+        const int32_t w = out[static_cast<size_t>(v)][idx];
+        if (!seen[static_cast<size_t>(w)]) {
+          seen[static_cast<size_t>(w)] = 1;
+          st.emplace_back(w, 0);
+        }
+      } else {
+        finish.push_back(v);
+        st.pop_back();
+      }
+    }
+  }
+  // Pass 2: components on the reversed graph in decreasing finish order.
+  std::vector<int32_t> comp(static_cast<size_t>(n) + 1, 0), sizes;
+  for (auto it = finish.rbegin(); it != finish.rend(); ++it) {
+    if (comp[static_cast<size_t>(*it)]) continue;
+    const int32_t id = static_cast<int32_t>(sizes.size()) + 1;
+    int32_t size = 0;
+    std::vector<int32_t> st{*it};
+    comp[static_cast<size_t>(*it)] = id;
+    while (!st.empty()) {
+      const int32_t v = st.back();
+      st.pop_back();
+      ++size;
+      for (int32_t w : in[static_cast<size_t>(v)]) {
+        if (!comp[static_cast<size_t>(w)]) {
+          comp[static_cast<size_t>(w)] = id;
+          st.push_back(w);
+        }
+      }
+    }
+    sizes.push_back(size);
+  }
+  std::sort(sizes.begin(), sizes.end());
+  return sizes;
 }
 
 std::vector<double> multiply(const Coo& a, const std::vector<double>& x) {

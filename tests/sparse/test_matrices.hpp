@@ -93,6 +93,14 @@ Coo merged(const Coo& a);
 // Structural rank: size of a maximum matching of rows to columns, by a plain
 // augmenting-path search (independent of the routines under test).
 int32_t structural_rank(const Coo& a);
+// A maximum matching: the rank, and col_of_row[i] (1-based, size m + 1) the
+// column matched to row i or 0.
+int32_t maximum_matching(const Coo& a, std::vector<int32_t>& col_of_row);
+// The orders of the irreducible diagonal blocks of the finest block
+// triangular form of a square, structurally nonsingular matrix (strong
+// components after a perfect matching, by Kosaraju's two passes), sorted
+// increasing; empty when the matrix is structurally singular.
+std::vector<int32_t> irreducible_block_orders(const Coo& a);
 // y = A x in double precision (out-of-range entries ignored, duplicates
 // summed).
 std::vector<double> multiply(const Coo& a, const std::vector<double>& x);

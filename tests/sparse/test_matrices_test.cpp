@@ -45,6 +45,14 @@ TEST(TestMatrices, BlockTriangularHasNothingBelowTheBlocks) {
   EXPECT_EQ(structural_rank(a), 6);
 }
 
+TEST(TestMatrices, IrreducibleBlockOrdersOfAPlantedStructure) {
+  Coo a = block_triangular({1, 1, 3, 1, 5, 2}, 0.3, 0.2, 9);
+  permute(a, 10);
+  EXPECT_EQ(irreducible_block_orders(a), (std::vector<int32_t>{1, 1, 1, 2, 3, 5}));
+  EXPECT_EQ(irreducible_block_orders(cycle_plus_diagonal(7, 1)), (std::vector<int32_t>{7}));
+  EXPECT_TRUE(irreducible_block_orders(structurally_singular(6, 1, 0.3, 2)).empty());
+}
+
 TEST(TestMatrices, DuplicatesAndOutOfRange) {
   Coo a = diagonal(5, 1);
   add_duplicates(a, 3, 2);
