@@ -8,7 +8,7 @@
 #include "files/file_names.hpp"
 #include "files/file_position.hpp"
 #include "files/layout_conversion.hpp"
-#include "files/pending_creation_info.hpp"
+#include "files/creation_info.hpp"
 #include "files/record_layout.hpp"
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"

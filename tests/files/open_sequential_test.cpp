@@ -11,7 +11,6 @@
 
 #include "files/open_sequential.hpp"
 #include "files/file_position.hpp"
-#include "files/pending_creation_info.hpp"
 #include "files/record_layout.hpp"
 #include "files/unit_io.hpp"
 #include "files_fixture.hpp"
@@ -28,10 +27,6 @@ using namespace recbytes;
 
 class OpenSequential : public FilesTest {
 protected:
-  void TearDown() override {
-    pending_rcrepw_fail(false);
-    FilesTest::TearDown();
-  }
   int32_t width_of(int32_t u) {
     int32_t w = u;
     KQUNIT("width", w, err);
@@ -165,11 +160,12 @@ TEST_F(OpenSequential, NoEchoWhenTheRunDoesNotAskForIt) {
 
 TEST_F(OpenSequential, ACreationInformationProblemIsAWarningAndClosesTheFile) {
   spit("data.har", marked_file(strings_array("ABCD", "x", {"a"}, 12)));
-  pending_rcrepw_fail(true);
+  // Creation information of the wrong shape: one string where two are due.
+  spit("bad.har", marked_file(strings_array("XXCR", "CREATION INFORMATION", {"a"}, 12)));
   int32_t before = 0;
   KQWRN("hm", before);
   const int32_t u = unit();
-  OPSFPN(u, "data.har", "old", "header", 0, recl, ok, err);
+  OPSFPN(u, "bad.har", "old", "header", 0, recl, ok, err);
   EXPECT_EQ(err.trimmed(), "W-Problem reading Creation Information");
   EXPECT_FALSE(ok);
   EXPECT_FALSE(unitio::connected(u));  // no unit stays connected behind ok false
@@ -180,7 +176,6 @@ TEST_F(OpenSequential, ACreationInformationProblemIsAWarningAndClosesTheFile) {
   EXPECT_TRUE(printed("(Is this file really a Header Array file?)")) << out;
   EXPECT_TRUE(printed("Despite that, continue executing the program.")) << out;
   // The unit can be used again at once.
-  pending_rcrepw_fail(false);
   err.blank_out();
   OPSFPN(u, "data.har", "old", "header", 0, recl, ok, err);
   EXPECT_TRUE(ok) << out;
