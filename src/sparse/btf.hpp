@@ -27,7 +27,10 @@ namespace qm {
 // Maximum transversal.  On return MATCH(j) is the row assigned to column j
 // (a permutation of 1..N: columns left unmatched are paired with the rows left
 // unassigned, both in increasing order) and NMATCH the number of columns whose
-// row really has an entry in them (the structural rank).  WORK: 4N integers.
+// row really has an entry in them (the structural rank).  WORK: 4N integers;
+// on return with NMATCH < N, WORK(3N+k), k = 1..N-NMATCH, are the columns
+// left unmatched in increasing order (each paired by MATCH with a row that
+// holds no real match), so that a caller can name what is missing.
 void MC21A(int32_t N, Arr<int32_t> COLS, int32_t LCOLS, Arr<int32_t> ROWBEG, Arr<int32_t> ROWCNT,
            Arr<int32_t> MATCH, int32_t& NMATCH, Arr<int32_t> WORK);
 

@@ -57,7 +57,8 @@ int64_t ma48_keep_length_max(int32_t M, int32_t N, bool flagged);
 // Length of MA48A's integer work array IW: 6M + 3N.
 int64_t ma48a_iw_length(int32_t M, int32_t N);
 
-// The default controls.  Reads nothing; CNTL needs 5 and ICNTL 9 entries.
+// The default controls.  Reads nothing; CNTL needs 5 and ICNTL 9 entries
+// (shorter views: nothing is set).
 void MA48I(Arr<float> CNTL, Arr<int32_t> ICNTL);
 
 // Analysis.
@@ -89,6 +90,13 @@ void MA48I(Arr<float> CNTL, Arr<int32_t> ICNTL);
 //             non-triangular block, 8 sum of their orders, 9 their entries,
 //             10 structural rank, 11 duplicates, 12 out-of-range entries
 // RINFO       operation count of the analysis' eliminations
+//
+// After -4 (square, structurally singular, ICNTL(7) != 0) INFO(10) is the
+// structural rank, KEEP(5N+i), i = 1..N-INFO(10), are the rows left
+// unmatched in increasing order and IW(5N+1+r) is the column paired with
+// row r by the completed matching (for an unmatched row: the unmatched
+// column of the same rank).  After -3, INFO(3) is larger than LA: what the
+// analysis had needed when it ran out (a lower bound of what it needs).
 void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, Arr<float> A,
            Arr<int32_t> IRN, Arr<int32_t> JCN, Arr<int32_t> KEEP, Arr<float> CNTL,
            Arr<int32_t> ICNTL, Arr<int32_t> IW, Arr<int32_t> INFO, float& RINFO);

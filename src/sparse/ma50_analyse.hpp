@@ -41,7 +41,8 @@ inline constexpr int32_t kMa50Info = 7;
 // COLCNT, COLNEXT (N each): work;  COLPREV(N): on exit column positions
 // INFO(7)     1 flag (0; +1 rank deficient, +2 early switch to full
 //             processing; errors -1..-7, -10 as above), 2 compressions,
-//             3 storage needed by the analysis, 4 storage needed by the
+//             3 storage needed by the analysis (after -3: more than LA, what
+//             was needed so far), 4 storage needed by the
 //             factorisation, 5 rank estimate, 6 entries dropped, 7 rows left
 //             to full processing
 // RINFO       operation count
