@@ -1,0 +1,91 @@
+// The start-up of a run.
+#include "files/unit_pool.hpp"
+#include "runctl/basic_options.hpp"
+#include "runctl/clock.hpp"
+#include "runctl/command_line.hpp"
+#include "runctl/line_output.hpp"
+#include "runctl/log_file.hpp"
+#include "runctl/pending_standins.hpp"
+#include "runctl/run_control.hpp"
+#include "runctl/startup.hpp"
+#include "runctl/words.hpp"
+
+namespace qm {
+namespace {
+
+// The start day (day of the year) and year of the run, from the date
+// DD-MON-YYYY; both stay -1 when the date cannot be read, which is no
+// error of the start-up (only the run's clock then has no start day).
+void start_date() {
+  ErrText err;
+  Text<11> date;
+  KQDATE(date, err);
+  if (isfatal(err)) return;
+  bool day_ok = false, year_ok = false, month_ok = false;
+  int32_t day = 0, year = 0, month = 0;
+  KQCTIP(date.sub(1, 2), day_ok, day, err);
+  if (isfatal(err)) return;
+  KQCTIP(date.sub(8, 11), year_ok, year, err);
+  if (isfatal(err)) return;
+  KQCMN(date.sub(4, 6), month, month_ok, err);
+  if (isfatal(err)) return;
+  if (day_ok && year_ok && month_ok) {
+    KQRCONM::number(49) = KQDNO(month, day, year);
+    KQRCONM::number(50) = year;
+  }
+}
+
+}  // namespace
+
+void KQSTRT(CChr identification, CChr kind, int32_t version, Chr err) {
+  // 1, 2.
+  err.blank_out();
+  run_control_clear();
+
+  // 3.
+  KQSPVI(version);
+  KQSAPN(" ");
+  Text<1> ch;
+  int32_t line = 0, position = 0, count = 0;
+  KQSTIL("b", "n", ch, line, position, count, err);
+  if (failed(err, "KQSTRT")) return;
+
+  // 4.
+  start_date();
+
+  // 5, 6.
+  KQSPRN(kind, err);
+  if (failed(err, "KQSTRT")) return;
+  KQSSTP(false);
+  KQWRN("st", 0);
+  int32_t unit = 0;
+  KQUNIT("begin", unit, err);
+  if (failed(err, "KQSTRT")) return;
+
+  // 7.
+  run_control_starting_settings(err);
+  if (failed(err, "KQSTRT")) return;
+
+  // 8. From here on terminal output is copied to the temporary log.
+  KQTLOG(identification, err);
+  if (failed(err, "KQSTRT")) return;
+
+  // 9.
+  KQPCML(kind, KQBAS1::LOGCML, KQBAS1::LONCML, KQBAS1::LOGFIL, KQBAS1::STICML, KQBAS1::STIFIL,
+         KQBAS1::CMFCML, KQBAS1::CMDFIL, err);
+  if (failed(err, "KQSTRT")) return;
+
+  // 10.
+  if (KQBAS1::STICML || KQBAS1::LOGCML || KQBAS1::LONCML) {
+    KQCBOP(identification, true, err);
+    if (failed(err, "KQSTRT")) return;
+  }
+
+  // 11, 12.
+  ECHPRV(identification, err);
+  if (failed(err, "KQSTRT")) return;
+  KQPNCD(err);
+  if (failed(err, "KQSTRT")) return;
+}
+
+}  // namespace qm
