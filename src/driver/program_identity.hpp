@@ -1,0 +1,16 @@
+// What the program says it is: the identification line of the start-up,
+// the log and the files it creates, its kind and its version.
+#pragma once
+
+#include <cstdint>
+
+namespace qm::driver {
+
+// The identification line (70 characters, blank-padded where it is used).
+inline constexpr const char* kIdentification = "<qm4471 31-MAR-2005 (a ZEPLA-generated program)>";
+// The program kind given to the start-up; it becomes the program name.
+inline constexpr const char* kProgramKind = "ZVPROG";
+// The program version given to the start-up.
+inline constexpr int32_t kProgramVersion = 32000;
+
+}  // namespace qm::driver
