@@ -1,19 +1,7 @@
-// TEMPORARY STAND-INS (replace when their owners land): minimal versions of
-// routines that belong to other parts of the program, only as far as the
-// routines built so far need them.  Each is marked "TEMPORARY STAND-IN" in
-// pending_standins.cpp.  Delete a declaration here when the owner's header
-// provides it.
+// TEMPORARY: the stand-ins that stood here have all been replaced by their
+// owners.  This header only forwards to the owner of KQDPHS
+// (files/ha_header_list.hpp) for the files that still include it; include
+// the owner's header instead and delete this file when none is left.
 #pragma once
 
-#include <cstdint>
-
-#include "runctl/errstr.hpp"
-#include "runctl/fixtext.hpp"
-
-namespace qm {
-
-// TEMPORARY STAND-IN (duplicate headers): only the action "s" (set the
-// policy, position 16, and the occurred flag, position 18).
-void KQDPHS(CChr action, Chr policy, Chr occurred, int32_t unit, Chr err);
-
-}  // namespace qm
+#include "files/ha_header_list.hpp"

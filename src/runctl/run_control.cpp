@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "files/ha_header_list.hpp"
 #include "runctl/array7.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/line_output.hpp"
-#include "runctl/pending_standins.hpp"
 #include "runctl/words.hpp"
 
 namespace qm {
