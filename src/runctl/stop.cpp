@@ -5,12 +5,12 @@
 #include <string>
 
 #include "files/file_names.hpp"
+#include "files/ha_header_list.hpp"
 #include "runctl/arithmetic_checks.hpp"
 #include "runctl/clock.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/line_output.hpp"
-#include "runctl/pending_standins.hpp"
 #include "runctl/platform.hpp"
 #include "runctl/run_control.hpp"
 
@@ -62,8 +62,7 @@ void KQSTOP(Chr err) {
   KQSSTP(true);
 
   // 2. Duplicate headers found under a policy that let the run go on.
-  //    (Only a closing that found duplicates sets position 18.)
-  if (KQRCONM::KQRCON.at(18) == 'y') {
+  {
     Text<1> policy, occurred;
     KQDPHS("m", policy, occurred, 0, err);
   }

@@ -75,6 +75,24 @@ TEST(StopDeathTest, WarningSummaryNamesTheLastWarning) {
               "   'Have been duplicate headers'\\)\n  \n$");
 }
 
+TEST(StopDeathTest, DuplicateHeadersUnderAWarningPolicyBecomeTheLastWarning) {
+  EXPECT_EXIT(run_to_stop([] {
+                platform::fp_clear();
+                KQRCONM::KQRCON.at(16) = 'w';
+                KQRCONM::KQRCON.at(18) = 'y';
+                ErrText err;
+                KQSTOP(err);
+              }),
+              ExitedWithCode(0),
+              "^  \n %%WARNING. There have been duplicate headers on at least one file.\n"
+              " See the LOG file \\(if is one\\) for details.\n  \n"
+              "  \n  \\(The program has completed without error\\.\\)\n"
+              "  \\(There were         1 warnings\\.\\)\n"
+              "  \\(If you have a LOG file, search for '%%W' to see them\\.\\)\n"
+              "  \\(The last was:\n"
+              "   'Have been duplicate headers'\\)\n  \n$");
+}
+
 TEST(StopDeathTest, ManyWarningsWithoutAWarningCode) {
   EXPECT_EXIT(run_to_stop([] {
                 platform::fp_clear();
