@@ -8,6 +8,7 @@
 
 #include "cmdfile_fixture.hpp"
 #include "files/unit_io.hpp"
+#include "runctl/run_control.hpp"
 
 namespace qm::cmdtest {
 namespace {
@@ -130,6 +131,25 @@ TEST_F(Reader, StatementErrorsAreAllReportedThenTheRunStops) {
     EXPECT_EQ(got, c.reports) << c.file;
     EXPECT_TRUE(printed("There is at least one error in your Command file.")) << c.file;
   }
+}
+
+TEST_F(Reader, WithALogTheErrorsArePointedTo) {
+  int32_t lu = 0;
+  KQUNIT("new", lu, err);
+  opened.push_back(lu);
+  const std::string log = dir + "/run.log";
+  ASSERT_EQ(unitio::open(lu, log, unitio::Access::create, unitio::Form::formatted), 0);
+  KQSLOG(true, lu, "b", err);
+  read("ini = 3 ;\n");
+  KQSLOG(false, 0, " ", err);
+  // (The name may stand on a line of its own.)
+  EXPECT_TRUE(printed("(To see the error(s), look at the LOG file"));
+  EXPECT_TRUE(printed("'" + log + "'.)"));
+  EXPECT_TRUE(printed("(Search for %% in this LOG file.)"));
+  unitio::flush(lu);
+  std::ifstream in(log);
+  const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(kept.find("%% Unknown keyword 'ini'"), std::string::npos);
 }
 
 TEST_F(Reader, AfterAnErrorAtASemicolonTheNextStatementIsPassedOver) {
