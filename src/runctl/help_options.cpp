@@ -1,9 +1,12 @@
 // The help screens of the basic options and their display.
 #include "runctl/help_options.hpp"
 
+#include "runctl/compact_listings.hpp"
+
 #include <string>
 #include <vector>
 
+#include "runctl/compact_listings.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/prompted_input.hpp"
@@ -114,15 +117,10 @@ const std::vector<Screen>& screens() {
   return s;
 }
 
-// TEMPORARY FORM of the display of a screen, until the compact listing of
-// character arrays (KQTOAC) is built: each line through the formatter as
-// the string of "%t", as that listing prints them.  Replace the body by
-// KQTOAC("t", 0, lines.size(), lines, 1, count, err).
+// A help screen on the terminal.
 void show_lines(const CharArray& lines, int32_t count, Chr err) {
-  for (int32_t i = 1; i <= count; ++i) {
-    KQTO1("%t", lines(i), 0, err);
-    if (failed(err, "KQBHOP")) return;
-  }
+  KQTOAC("t", 0, static_cast<int32_t>(lines.size()), lines, 1, count, err);
+  if (failed(err, "KQBHOP")) return;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/file_names.hpp"
+#include "files/layout_conversion.hpp"
 #include "files/ha_header_list.hpp"
 #include "runctl/arithmetic_checks.hpp"
 #include "runctl/clock.hpp"
@@ -163,6 +164,10 @@ void KQSTOP(Chr err) {
       CLSEQ(unit, "keep", err);
     }
   }
+
+  // The run's own copies of files converted from the plain record layout
+  // are not left behind.
+  converted_copies_remove();
 
   // 15.
   platform::exit_process(isfatal(err) ? 1 : 0);

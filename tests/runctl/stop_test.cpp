@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core_test_support.hpp"
+#include "files/layout_conversion.hpp"
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "runctl/line_output.hpp"
@@ -224,6 +225,24 @@ TEST(StopDeathTest, FilesNamedForDeletion) {
     } else {
       EXPECT_EQ(log.find("deleting"), std::string::npos) << log;
     }
+  }
+}
+
+// Copies made of files in the plain record layout do not outlive the run,
+// whichever way it ends.
+TEST(StopDeathTest, ConvertedCopiesAreRemoved) {
+  for (const bool fatal : {false, true}) {
+    ScratchDir dir;
+    dir.write("copy.tmg", "x");
+    EXPECT_EXIT(run_to_stop([fatal] {
+                  platform::fp_clear();
+                  converted_copy_add("copy.tmg");
+                  ErrText err;
+                  if (fatal) err = "E-Failed";
+                  KQSTOP(err);
+                }),
+                ExitedWithCode(fatal ? 1 : 0), "");
+    EXPECT_FALSE(dir.has("copy.tmg")) << fatal;
   }
 }
 
