@@ -93,6 +93,9 @@ TEST_F(WorkArrays, FreeingWhatIsNotAllocatedFails) {
 }
 
 TEST_F(WorkArrays, AnAllocationThePlatformRefusesIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator stops the program on such a request";
+#endif
   // 2^31 - 1 fields of 1024 characters: about 2 TB, beyond any machine.
   KQACW(2147483647, err);
   EXPECT_EQ(err.trimmed(), "E-Insufficient memory");
