@@ -1,0 +1,145 @@
+// Checks of an MA48 analysis record and of the factor areas behind it (see
+// ma48_record.hpp).
+#include "sparse/ma48_record.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "sparse/ma48.hpp"
+
+namespace qm::ma48rec {
+
+int32_t block_count(int32_t M, int32_t N, Arr<int32_t> KEEP) {
+  const Ma48KeepOffsets o = ma48_keep_offsets(M, N, 1);
+  if (KEEP.size() < int64_t{o.KBLOCK} + 3) return 0;
+  const int32_t nb = KEEP(o.KBLOCK + 3);
+  return nb >= 1 && nb <= N ? nb : 0;
+}
+
+bool block_table_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, bool flagged) {
+  if (NB > 1 && M != N) return false;
+  const Ma48KeepOffsets o = ma48_keep_offsets(M, N, NB);
+  int64_t sum = 0;
+  for (int32_t b = 1; b <= NB; ++b) {
+    const int32_t order = KEEP(o.NBLOCK + 3 * b), mb = KEEP(o.MBLOCK + 3 * b);
+    if (order < 1) return false;
+    if (mb < 0 ? mb != -order : mb > order) return false;
+    if (flagged) {
+      const int32_t l = KEEP(o.LBLOCK + b);
+      if (l < 0 || l > order) return false;
+    }
+    sum += order;
+  }
+  return sum == N;
+}
+
+bool permutations_in_range(int32_t M, int32_t N, Arr<int32_t> KEEP) {
+  for (int32_t i = 1; i <= M; ++i)
+    if (KEEP(i) < 1 || KEEP(i) > M) return false;
+  for (int32_t j = 1; j <= N; ++j)
+    if (KEEP(M + j) < 1 || KEEP(M + j) > N) return false;
+  return true;
+}
+
+bool pointers_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, int64_t limit, int32_t& NEP) {
+  const Ma48KeepOffsets o = ma48_keep_offsets(M, N, NB);
+  if (KEEP(o.IPTRD + 1) != 1) return false;
+  for (int32_t j = 1; j <= N; ++j) {
+    if (KEEP(o.IPTRD + j + 1) < KEEP(o.IPTRD + j)) return false;
+    if (KEEP(o.IPTRO + j + 1) < KEEP(o.IPTRO + j)) return false;
+  }
+  if (KEEP(o.IPTRD + N + 1) != KEEP(o.IPTRO + 1)) return false;
+  const int64_t nep = int64_t{KEEP(o.IPTRO + N + 1)} - 1;
+  if (nep < 0 || nep > limit) return false;
+  int32_t j1 = 1;
+  for (int32_t b = 1; b <= NB; ++b) {
+    const int32_t order = KEEP(o.NBLOCK + 3 * b);
+    if (KEEP(o.MBLOCK + 3 * b) < 0) {
+      for (int32_t j = j1; j < j1 + order; ++j)
+        if (KEEP(o.IPTRD + j + 1) <= KEEP(o.IPTRD + j)) return false;
+    }
+    j1 += order;
+  }
+  NEP = static_cast<int32_t>(nep);
+  return true;
+}
+
+bool rows_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, Arr<int32_t> IRN) {
+  const Ma48KeepOffsets o = ma48_keep_offsets(M, N, NB);
+  int32_t j1 = 1;
+  for (int32_t b = 1; b <= NB; ++b) {
+    const int32_t order = KEEP(o.NBLOCK + 3 * b);
+    const int32_t j2 = j1 + order - 1;
+    const bool tri = KEEP(o.MBLOCK + 3 * b) < 0;
+    const int32_t lo = NB == 1 ? 1 : j1, hi = NB == 1 ? M : j2;
+    for (int32_t j = j1; j <= j2; ++j) {
+      const int32_t p0 = KEEP(o.IPTRD + j), p1 = KEEP(o.IPTRD + j + 1);
+      if (tri && IRN(p0) != j) return false;
+      for (int32_t p = p0; p < p1; ++p)
+        if (IRN(p) < lo || IRN(p) > hi) return false;
+      for (int32_t p = KEEP(o.IPTRO + j); p < KEEP(o.IPTRO + j + 1); ++p)
+        if (IRN(p) < 1 || IRN(p) >= j1) return false;
+    }
+    j1 = j2 + 1;
+  }
+  return true;
+}
+
+int64_t area_size(int32_t NC, int32_t NP, int32_t FR, int32_t iptrl_last) {
+  const int64_t fc = int64_t{NC} - NP;
+  return int64_t{iptrl_last} + std::max<int64_t>(int64_t{FR} * fc, int64_t{FR} + fc);
+}
+
+bool factors_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, int32_t NEP, int32_t LA,
+                Arr<int32_t> IRN, bool deep, int64_t& TOTAL) {
+  const Ma48KeepOffsets o = ma48_keep_offsets(M, N, NB);
+  int64_t kk = 0;  // factor storage of the blocks before
+  int32_t j1 = 1;
+  for (int32_t b = 1; b <= NB; ++b) {
+    const int32_t nc = KEEP(o.NBLOCK + 3 * b);
+    const int32_t np = KEEP(o.MBLOCK + 3 * b);
+    const int32_t j0 = j1 - 1;
+    j1 += nc;
+    if (np < 0) continue;
+    const int32_t nr = NB == 1 ? M : nc;
+    if (b >= 2 && KEEP(o.KBLOCK + 3 * b) != kk + 1) return false;
+    const int64_t base = int64_t{NEP} + kk;  // IRNF(t) = IRN(base + t)
+    if (base + 2 > LA) return false;
+    const int32_t fr = IRN(base + 2);
+    if (fr < 0 || fr > nr) return false;
+    auto ptrl = [&](int32_t k) { return KEEP(o.IPTRL + j0 + k); };
+    auto ptru = [&](int32_t k) { return KEEP(o.IPTRU + j0 + k); };
+    int64_t prev = 2;
+    for (int32_t k = 1; k <= nc; ++k) {
+      const int64_t u = ptru(k), l = ptrl(k);
+      if (u < prev || l < u || (k > np && l != u)) return false;
+      prev = l;
+    }
+    const int64_t size = area_size(nc, np, fr, ptrl(nc));
+    if (base + size > LA) return false;
+    if (deep) {
+      prev = 2;
+      for (int32_t k = 1; k <= nc; ++k) {
+        for (int64_t q = prev + 1; q <= ptru(k); ++q) {
+          const int32_t s = IRN(base + q);
+          if (s < 1 || s >= k || s > np || ptrl(s) <= ptru(s)) return false;
+        }
+        for (int64_t q = int64_t{ptru(k)} + 1; q <= ptrl(k); ++q) {
+          const int32_t r = IRN(base + q);
+          if (r < 1 || r > nr) return false;
+        }
+        prev = ptrl(k);
+      }
+      const int64_t fb = int64_t{ptrl(nc)} + 1;
+      for (int64_t i = 0; i < fr; ++i) {
+        const int32_t r = IRN(base + fb + i);
+        if (r < 1 || r > nr) return false;
+      }
+    }
+    kk += size;
+  }
+  TOTAL = kk;
+  return true;
+}
+
+}  // namespace qm::ma48rec
