@@ -2,25 +2,84 @@
 #include "command_files.hpp"
 
 #include <fstream>
+#include <sstream>
 
 #include "data_files.hpp"
 
 namespace qm::instance {
 
+namespace {
+
+// The file statements of a case whose files stand beside the Command file
+// (or under the prefix given).
+std::string file_statements(const std::string& casename, const std::string& prefix,
+                            const std::string& report) {
+  std::ostringstream s;
+  s << "file SETDEFS = " << prefix << sets_file_name(casename) << " ;\n"
+    << "file BASEDATA = " << prefix << data_file_name(casename) << " ;\n"
+    << "file REPORT = " << report << " ;\n";
+  return s.str();
+}
+
+}  // namespace
+
+std::string check_command_file(const std::string& casename, const std::string& prefix,
+                               const std::string& stem) {
+  std::ostringstream s;
+  s << "! The data base \"" << casename << "\" of qm4471inst: the sets and subsets, the reads,\n"
+    << "! the formulas, the display of COMPDEM and the writes of COMPDEM, PROFITS\n"
+    << "! and SURPLUS to REPORT (PROFITS and SURPLUS are zero on this data base),\n"
+    << "! without a simulation.\n"
+    << file_statements(casename, prefix, stem + "-report.har")
+    << "display file = " << stem << "-display.txt ;\n"
+    << "simulation = no ;\n"
+    << "log file = " << stem << ".log ;\n";
+  return s.str();
+}
+
+std::string simulation_command_file(const std::string& casename, const std::string& prefix,
+                                    const std::string& stem) {
+  std::ostringstream s;
+  s << "! The data base \"" << casename << "\" of qm4471inst: a simulation in which the\n"
+    << "! population of every area grows by 1 per cent, with the standard closure\n"
+    << "! (population, resource supplies, technology, taxes, slacks and one world\n"
+    << "! price exogenous), three Euler solutions extrapolated, and the updated\n"
+    << "! data base.\n"
+    << file_statements(casename, prefix, stem + "-report.har")
+    << "updated file BASEDATA = " << stem << "-data-upd.har ;\n"
+    << "display file = " << stem << "-display.txt ;\n"
+    << "solution file = " << stem << " ;\n"
+    << "verbal description = data base " << casename << ", population up by 1 per cent ;\n"
+    << "method = euler ;\n"
+    << "steps = 2 4 6 ;\n"
+    << "exogenous pop v115 v116 v117 tm tx tradslack atr txs tms v082\n"
+    << "          ao ava profitslack endwslack af afe v059\n"
+    << "          qo(RESOURCE,AREA) qo(BUILDER,AREA) ;\n"
+    << "rest endogenous ;\n"
+    << "shock pop = uniform 1 ;\n"
+    << "log file = " << stem << ".log ;\n";
+  return s.str();
+}
+
 std::vector<std::string> command_file_names(const std::string& casename) {
-  return {casename + "-check.cmf"};
+  return {casename + "-check.cmf", casename + "-sim.cmf"};
 }
 
 void write_command_files(const std::string& casename, const std::string& dir, Chr err) {
   const std::string base = dir.empty() ? std::string() : dir + "/";
-  const std::string path = base + casename + "-check.cmf";
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << "! The data base " << casename << ": its reads, formulas, display and writes.\n"
-    << "file SETDEFS = " << sets_file_name(casename) << " ;\n"
-    << "file BASEDATA = " << data_file_name(casename) << " ;\n"
-    << "file REPORT = " << casename << "-report.har ;\n";
-  f.close();
-  if (!f) err.assign("E-Unable to write " + path);
+  const std::string texts[2] = {check_command_file(casename, "", casename + "-check"),
+                                simulation_command_file(casename, "", casename + "-sim")};
+  const auto names = command_file_names(casename);
+  for (size_t k = 0; k < names.size(); ++k) {
+    const std::string path = base + names[k];
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << texts[k];
+    f.close();
+    if (!f) {
+      err.assign("E-Unable to write " + path);
+      return;
+    }
+  }
 }
 
 }  // namespace qm::instance
