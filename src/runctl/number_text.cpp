@@ -133,7 +133,8 @@ void RTOCH(float value, int32_t decimals, Chr text, Chr err) {
   const bool fixed = digits_before > 39 || mag < 0.95 * ten_to(digits_before);
   std::string s;
   if (fixed) {
-    s = print(static_cast<size_t>(d) + 64, "%.*f", static_cast<int>(d), v);
+    // The fixed form always has its decimal point, also with no decimals.
+    s = print(static_cast<size_t>(d) + 64, "%#.*f", static_cast<int>(d), v);
     // With no column to spare, a value below 1 in magnitude loses its zero
     // before the point (-.50).
     if (static_cast<int32_t>(s.size()) > w && s.compare(0, 3, "-0.") == 0) s.erase(1, 1);
