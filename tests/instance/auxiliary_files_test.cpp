@@ -11,6 +11,7 @@
 
 #include "auxiliary_statements.hpp"
 #include "auxiliary_table.hpp"
+#include "general_submatrices.hpp"
 #include "files/ha_header_list.hpp"
 #include "files/record_layout.hpp"
 #include "instance_fixture.hpp"
@@ -310,8 +311,10 @@ TEST_F(AuxiliaryFilesTest, StatementRecordsFollowTheGroups) {
   for (const std::string& r : axs) {
     if (is_header(r)) {
       headers.push_back(r);
-    } else {
+    } else if (headers.empty() || headers.back() != "BEQS") {
       EXPECT_EQ(r.substr(0, 4), "    ");
+    } else {
+      EXPECT_EQ(r.substr(0, 4), std::string(4, '\0'));  // the records of a general submatrix
     }
   }
   EXPECT_EQ(headers, (std::vector<std::string>{"XSVN", "BENF", "JVEN", "BPNF", "BFE ", "BCBC", "BEQS", "BUPD", "BUDX"}));
@@ -502,6 +505,96 @@ TEST_F(AuxiliaryFilesTest, StatementRecordsFollowTheGroups) {
     }
   EXPECT_EQ(writes, 34);
   EXPECT_EQ(ranges, 23);
+}
+
+// The description records of the general submatrices: one pair per call
+// of the group routines, in their order, each consistent in itself: every
+// index position exists and runs over the set of the argument it feeds,
+// the variable and the coefficient carry their catalogue sets, and the rows
+// are the equation's arguments from the last to the first.
+TEST_F(AuxiliaryFilesTest, GeneralSubmatrixRecordsAreConsistent) {
+  const auto beqs = block(axs_records(), "BEQS");
+  const auto& calls = instance::general_submatrices();
+  ASSERT_EQ(calls.size(), 185u);
+  ASSERT_EQ(beqs.size(), 2 * calls.size());
+  std::map<int32_t, int32_t> per_group;
+  int32_t with_coefficient = 0;
+  for (size_t k = 0; k < calls.size(); ++k) {
+    SCOPED_TRACE("general submatrix " + std::to_string(k + 1));
+    const auto& call = calls[k];
+    ++per_group[call.group];
+    Cursor m{beqs[2 * k], 4};
+    EXPECT_EQ(m.text(2), "sf");
+    const std::string& rec = beqs[2 * k + 1];
+    Cursor c{rec, 4};
+    const std::string sign = c.text(1), kind = c.text(2);
+    const int32_t clen = c.i32();
+    const std::string constant = c.text(20);
+    c.text(20);
+    EXPECT_TRUE(sign == "+" || sign == "-");
+    const int32_t R = c.i32(), S = c.i32(), NALL = c.i32();
+    ASSERT_LE(R, 4);
+    ASSERT_LE(S, 4);
+    ASSERT_GE(S, 0);
+    ASSERT_EQ(NALL, R + S);
+    std::vector<int32_t> rows, sums;
+    for (int32_t j = 0; j < R; ++j) rows.push_back(c.i32());
+    for (int32_t j = 0; j < S; ++j) sums.push_back(c.i32());
+    const auto& eq = instance::equations()[static_cast<size_t>(call.equation - 1)];
+    EXPECT_EQ(rows, std::vector<int32_t>(eq.sets.rbegin(), eq.sets.rend()));
+    c.i32();
+    const std::string vname = c.trimmed(15);
+    const auto& var = instance::variables()[static_cast<size_t>(call.variable - 1)];
+    EXPECT_EQ(vname, var.name);
+    EXPECT_EQ(var.status, 'c');
+    std::vector<bool> used(static_cast<size_t>(S), false);
+    const auto sources = [&](int32_t n, const std::vector<int32_t>& want_sets) {
+      std::vector<int32_t> src, st;
+      for (int32_t j = 0; j < n; ++j) src.push_back(c.i32());
+      for (int32_t j = 0; j < n; ++j) st.push_back(c.i32());
+      EXPECT_EQ(st, want_sets);
+      for (int32_t j = 0; j < n && j < static_cast<int32_t>(want_sets.size()); ++j) {
+        const int32_t p = src[static_cast<size_t>(j)];
+        const int32_t set = want_sets[static_cast<size_t>(j)];
+        if (p >= 1 && p <= R) {
+          EXPECT_EQ(rows[static_cast<size_t>(p - 1)], set) << "position " << p;
+        } else if (p >= 5 && p <= 4 + S) {
+          EXPECT_EQ(sums[static_cast<size_t>(p - 5)], set) << "position " << p;
+          used[static_cast<size_t>(p - 5)] = true;
+        } else {
+          ADD_FAILURE() << "index position " << p << " outside the loops";
+        }
+      }
+    };
+    const int32_t NV = c.i32();
+    EXPECT_EQ(NV, static_cast<int32_t>(var.sets.size()));
+    sources(NV, var.sets);
+    const int32_t NC = c.i32();
+    if (call.coefficient > 0) {
+      ++with_coefficient;
+      EXPECT_EQ(kind, "cf");
+      const auto& co = instance::coefficients()[static_cast<size_t>(call.coefficient - 1)];
+      EXPECT_EQ(NC, static_cast<int32_t>(co.sets.size()));
+      sources(NC, co.sets);
+    } else {
+      EXPECT_EQ(kind, "co");
+      EXPECT_EQ(NC, 0);
+      ASSERT_GE(clen, 1);
+      ASSERT_LE(clen, 20);
+      EXPECT_EQ(constant.substr(0, static_cast<size_t>(clen)), "1");
+    }
+    EXPECT_EQ(c.at, rec.size());
+    // Every summation index feeds the variable or the coefficient.
+    for (int32_t j = 0; j < S; ++j) EXPECT_TRUE(used[static_cast<size_t>(j)]) << "summation " << j + 1;
+  }
+  EXPECT_EQ(per_group, (std::map<int32_t, int32_t>{{6, 26}, {7, 26}, {8, 31}, {9, 36}, {10, 40}, {11, 26}}));
+  EXPECT_EQ(with_coefficient, 110);
+  // The shipments of the first: qxs(i, r, s) with VXMD, rows r then i, the
+  // destination s summed.
+  const auto d = instance::describe(calls[0]);
+  EXPECT_EQ(d.variable_sources, (std::vector<int32_t>{2, 1, 5}));
+  EXPECT_EQ(d.coefficient_sources, (std::vector<int32_t>{2, 1, 5}));
+  EXPECT_EQ(d.sign, '-');
 }
 
 }  // namespace
