@@ -324,6 +324,10 @@ private:
   // ordinary output into a fatal error.
   bool emit_line_(std::string s) {
     const int32_t w = p_->width;
+    // Trailing blanks are never written, so they do not make a line too
+    // long.
+    const size_t e = s.find_last_not_of(' ');
+    if (e != std::string::npos) s.resize(e + 1);
     while (w >= 3 && static_cast<int32_t>(s.size()) > w) {
       int32_t b = 0;
       for (int32_t q = w; q >= std::max(w / 2, 3); --q) {
