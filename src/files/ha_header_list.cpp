@@ -89,20 +89,17 @@ void KQDPHS(CChr action, Chr policy, Chr occurred, int32_t unit, Chr err) {
     return;
   }
   if (a == '?') {
+    // A bad stored letter is reset to its default, so that the next query
+    // does not fail again.
     if (!policy_letter(p16)) {
       p16 = 'd';
-      policy.assign("d");
-      occurred.assign(CChr(&p18, 1));
       keeper_failure("E-Unexpected value in KQRCON(16:16)", err);
-      if (isfatal(err)) return;
     }
-    policy.assign(CChr(&p16, 1));
     if (p18 != 'y' && p18 != 'n') {
       p18 = 'n';
-      occurred.assign("n");
       keeper_failure("E-Unexpected value in KQRCON(18:18)", err);
-      return;
     }
+    policy.assign(CChr(&p16, 1));
     occurred.assign(CChr(&p18, 1));
     return;
   }

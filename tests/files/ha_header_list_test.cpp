@@ -197,6 +197,12 @@ TEST_F(HeaderList, TheKeeperRefusesBadActionsAndValues) {
   KQDPHS("?", policy, occurred, 0, err);
   EXPECT_EQ(err.trimmed(), "E-Unexpected value in KQRCON(18:18)");
   EXPECT_EQ(KQRCONM::KQRCON.at(18), 'n');
+  // Both bad at once: the first is reported, both are reset.
+  KQRCONM::KQRCON.at(16) = '?';
+  KQRCONM::KQRCON.at(18) = '?';
+  err.blank_out();
+  KQDPHS("?", policy, occurred, 0, err);
+  EXPECT_EQ(err.trimmed(), "E-Unexpected value in KQRCON(16:16)");
   err.blank_out();
   KQDPHS("?", policy, occurred, 0, err);
   EXPECT_TRUE(err.blank());
