@@ -334,7 +334,16 @@ void copy_layout(CChr rdmode, CChr inname, CChr wrmode, CChr outname, bool quiet
     if (failed(err, "KQTCLF")) return;
   }
   unitio::close(uin);
-  unitio::close(uout);
+  // The copy's last bytes reach the disk only as it is closed: a close that
+  // fails is a failed write, and the copy is no good.
+  const int32_t closed = unitio::close(uout);
+  if (closed != 0) {
+    done = false;
+    ok = false;
+    KQWERR(uout, closed, err);
+    PERETM("KQTCLF", err);
+    return;
+  }
   KQUNIT("end", uin, err);
   if (failed(err, "KQTCLF")) return;
   KQUNIT("end", uout, err);

@@ -1,6 +1,9 @@
 #include "files/layout_conversion.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "files/file_position.hpp"
 #include "files/record_layout.hpp"
@@ -238,6 +241,30 @@ TEST_F(Conversion, DamagedPlainFilesGiveErrorsAndLeaveNoCopy) {
     converted_copies_remove();
     EXPECT_EQ(files(), (std::vector<std::string>{"bad.har", "cut.har"}));
   }
+}
+
+TEST_F(Conversion, ACopyThatCannotBeFinishedOnDiskIsNoConversion) {
+  // The copy's bytes wait in the stream's buffer until it is closed; a file
+  // size limit makes that last write fail.  The copy must not be taken.
+  const std::string big = payload(500, 3);
+  spit("big.har", kPlainHeader + le32(500) + big + le32(500));
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool converted = true;
+  Text<512> conv;
+  KQCVBF("big.har", converted, conv, err);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(err.trimmed(), "E-WRITE ERROR") << out;
+  EXPECT_FALSE(converted);
+  EXPECT_EQ(conv.trimmed(), "big.har");
+  EXPECT_TRUE(printed("KQTCLF")) << out;
+  converted_copies_remove();
+  EXPECT_EQ(files(), std::vector<std::string>{"big.har"});
 }
 
 TEST_F(Conversion, UnknownBuildAndShortNameFields) {
