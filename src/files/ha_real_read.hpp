@@ -43,7 +43,7 @@ void KQCHMD(const Dims7& expected, int32_t nfound, const int32_t* found, bool& m
 // block (s, n) of a (extents d), n the sizes expected.  longname (70
 // characters) receives its long name.  For "RE" the set and element
 // information is read into the set arguments (readflag true) or passed over
-// (files/ha_set_records.hpp); the set outputs are empty otherwise.  The
+// (files/set_element_records.hpp); the set outputs are empty otherwise.  The
 // work vector (worksize values from workfirst on) is used only when the
 // values cannot be read straight into the block.  echo asks for the echo.
 void FGR7CE(int32_t unit, CChr header, float* a, const Dims7& d, const Dims7& s, const Dims7& n,

@@ -150,7 +150,7 @@ void copy_real(int32_t src, int32_t dst, CChr header, CChr stored, bool re, int3
   CharArray setnames(kName, {7}), stelst(1, {7}), singles(kName, {7});
   std::array<int32_t, 7> owners{}, setsizes{}, elpos{}, blocksizes{};
   if (re) {
-    RDHSET(src, d, true, complete, acdim, coef, nblocks, nsingle, singles, elnames, 7, setnames,
+    RDHSET(src, n, true, complete, acdim, coef, nblocks, nsingle, singles, elnames, 7, setnames,
            owners.data(), stelst, setsizes.data(), elcount, err);
     if (failed(err, "KQTRHD")) return;
     if (!elnames) elcount = 0;
@@ -169,7 +169,7 @@ void copy_real(int32_t src, int32_t dst, CChr header, CChr stored, bool re, int3
     return;
   }
   if (re) {
-    RDHSEB(src, d, true, acdim, nblocks, nsingle, singles, elnames, 7, setnames, owners.data(),
+    RDHSEB(src, n, true, acdim, nblocks, nsingle, singles, elnames, 7, setnames, owners.data(),
            stelst, setsizes.data(), elpos.data(), blocksread, blocksizes.data(), elcount + 1,
            "MMEL", elist, elcount, err);
     if (failed(err, "KQTRHD")) return;

@@ -8,18 +8,16 @@
 #include <vector>
 
 #include "files/blocked_records.hpp"
+#include "files/ha_array_common.hpp"
 #include "files/ha_char_arrays.hpp"
 #include "files/layout_conversion.hpp"
 #include "files/record_layout.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/messages.hpp"
 #include "runctl/words.hpp"
 
 namespace qm {
-
 namespace {
-
-constexpr int32_t kName = 12;
-constexpr int32_t kMaxSets = 7;
 
 void internal(CChr code, Chr err) {
   err.assign(code);
@@ -27,248 +25,185 @@ void internal(CChr code, Chr err) {
   PERETM("RDHSE", err);
 }
 
-// A reader over the bytes of one record; a field beyond its end marks the
-// record short.
-struct Cursor {
-  const std::vector<char>& b;
-  int64_t at = 0;
-  bool shortrec = false;
-  bool take(void* p, int64_t n) {
-    if (at + n > static_cast<int64_t>(b.size())) {
-      shortrec = true;
-      return false;
-    }
-    std::memcpy(p, b.data() + at, static_cast<size_t>(n));
-    at += n;
-    return true;
-  }
-  bool i32(int32_t& v) { return take(&v, 4); }
-};
+// The largest set-information record: 7 sets and 7 single names.
+constexpr int64_t kMaxSetRecord = 36 + 17 * 7 + 12 * 7;
 
-// The whole next record into buf.
-int32_t read_record(int32_t unit, std::vector<char>& buf) {
-  int64_t len = 0;
-  int32_t st = records::next_length(unit, len);
-  if (st != 0) return st;
-  if (len > records::kMaxRecord) return records::kTooLong;
-  buf.assign(static_cast<size_t>(len), '\0');
-  return records::read(unit, buf.data(), len);
+int32_t int_at(const char* p) {
+  int32_t v = 0;
+  std::memcpy(&v, p, 4);
+  return v;
 }
 
-// Mode "T": the set-information record.
-void read_top(int32_t unit, bool& complete, int32_t& acdim, Chr coefname, int32_t& nblocks,
-              int32_t& nsingle, CharArray& singles, bool& elnames, int32_t setsize,
-              CharArray& setnames, CharArray& stelst, int32_t* setsizes, Chr err) {
-  std::vector<char> buf;
-  const int32_t st = read_record(unit, buf);
-  if (st != 0) {
-    blocked_read_failure(unit, st, "RDHSE", err);
-    return;
-  }
-  Cursor c{buf};
-  char tag[4];
-  int32_t lcomplete = 0, ldim = 0, lnames = 0;
-  if (!(c.take(tag, 4) && c.i32(nblocks) && c.i32(lcomplete) && c.i32(ldim) &&
-        c.take(coefname.data(), coefname.len()) && c.i32(lnames))) {
-    blocked_read_failure(unit, records::kShortRecord, "RDHSE", err);
-    return;
-  }
-  KQCLOG(lcomplete);
-  KQCLOG(lnames);
-  complete = lcomplete != 0;
-  elnames = lnames != 0;
-  acdim = ldim;
-  if (ldim < 0 || ldim > std::min(kMaxSets, setsize)) {
-    internal("E-ACDIM problem", err);
-    return;
-  }
-  char names[kMaxSets][kName];
-  char letters[kMaxSets];
-  int32_t sizes[kMaxSets];
-  for (int32_t i = 0; i < ldim; ++i)
-    if (!c.take(names[i], kName)) break;
-  for (int32_t i = 0; i < ldim && !c.shortrec; ++i)
-    if (!c.take(&letters[i], 1)) break;
-  for (int32_t i = 0; i < ldim && !c.shortrec; ++i)
-    if (!c.i32(sizes[i])) break;
-  int32_t lsingle = 0;
-  if (c.shortrec || !c.i32(lsingle)) {
-    blocked_read_failure(unit, records::kShortRecord, "RDHSE", err);
-    return;
-  }
-  for (int32_t d = 1; d <= setsize; ++d) {
-    if (d <= ldim) {
-      setnames(d).assign(CChr(names[d - 1], kName));
-      stelst(d).assign(CChr(&letters[d - 1], 1));
-      setsizes[d - 1] = sizes[d - 1];
+bool logical_at(const char* p) {
+  int32_t v = int_at(p);
+  KQCLOG(v);
+  return v != 0;
+}
+
+char letter_of(CharArray& stelst, int32_t k) { return haarray::field(stelst, k)[0]; }
+
+// The set walk of modes "T" and "B"; placed receives the names placed.
+void walk(int32_t unit, const Dims7& asizes, bool reading, int32_t acdim, CharArray& singles,
+          int32_t setsize, CharArray& setnames, int32_t* owners, CharArray& stelst, int32_t* elpos,
+          int32_t& blocksread, int32_t* blocksizes, int32_t elcap, CChr capname, CharArray& elist,
+          int64_t& placed, int32_t& nsingles_met, Chr err) {
+  placed = 0;
+  nsingles_met = 0;
+  for (int32_t i = 1; i <= acdim; ++i) {
+    owners[i - 1] = i;
+    const char letter = letter_of(stelst, i);
+    if (letter == 'k') {
+      int32_t owner = 0;
+      for (int32_t j = 1; j < i && owner == 0; ++j) {
+        if (letter_of(stelst, j) != 'k') continue;
+        bool same = false;
+        ICCHEQ(setnames(j), setnames(i), same, err);
+        if (failed(err, "RDHSE")) return;
+        if (same) owner = j;
+      }
+      int64_t size = 0;
+      if (owner > 0) {
+        if (reading) {
+          elpos[i - 1] = elpos[owner - 1];
+          owners[i - 1] = owner;
+        }
+        size = asizes[owner - 1];
+      } else if (!reading) {
+        placed += asizes[i - 1];
+        size = asizes[i - 1];
+      } else {
+        elpos[i - 1] = haarray::clamp32(placed + 1);
+        int32_t nread = 0;
+        Text<4> tagbuf;
+        XMRCBD(unit, elcap, capname, elist, haarray::clamp32(placed + 1), elist.len(), nread, "    ",
+               tagbuf, err);
+        if (failed(err, "RDHSE")) return;
+        ++blocksread;
+        blocksizes[blocksread - 1] = nread;
+        placed += nread;
+        size = nread;
+      }
+      if (size != asizes[i - 1]) return internal("E-Size problem", err);
+    } else if (letter == 'e') {
+      ++nsingles_met;
+      ++placed;
+      if (reading) {
+        INCPAR(haarray::clamp32(placed), elcap, capname, err);
+        if (failed(err, "RDHSE")) return;
+        Chr(haarray::field(elist, placed), elist.len()).assign(singles(nsingles_met));
+        elpos[i - 1] = haarray::clamp32(placed);
+      }
+    } else if (letter == 'u') {
+      if (reading) elpos[i - 1] = 0;
     } else {
-      setnames(d).blank_out();
-      stelst(d).blank_out();
+      return internal(std::string("E-Unexpected RDELST ") + letter, err);
     }
   }
-  nsingle = lsingle;
-  if (lsingle < 0 || lsingle > std::min(kMaxSets, setsize)) {
-    internal("E-NELTRD problem", err);
-    return;
-  }
-  char single[kMaxSets][kName];
-  for (int32_t i = 0; i < lsingle; ++i) {
-    if (!c.take(single[i], kName)) {
-      blocked_read_failure(unit, records::kShortRecord, "RDHSE", err);
-      return;
-    }
-  }
-  for (int32_t d = 1; d <= setsize; ++d) {
-    if (d <= lsingle) {
-      singles(d).assign(CChr(single[d - 1], kName));
-    } else {
-      singles(d).blank_out();
-    }
-  }
-  if (elnames) {
-    for (int32_t d = ldim + 1; d <= setsize; ++d) setsizes[d - 1] = 0;
-  }
+  for (int32_t d = acdim + 1; d <= setsize; ++d) owners[d - 1] = 0;
 }
 
 }  // namespace
 
-void RDHSE(int32_t unit, const int32_t* sizes, CChr mode, bool& complete, int32_t& acdim,
+void RDHSE(int32_t unit, const Dims7& asizes, CChr mode, bool& complete, int32_t& acdim,
            Chr coefname, int32_t& nblocks, int32_t& nsingle, CharArray& singles, bool& elnames,
            int32_t setsize, CharArray& setnames, int32_t* owners, CharArray& stelst,
            int32_t* setsizes, int32_t* elpos, int32_t& blocksread, int32_t* blocksizes,
            int32_t elcap, CChr capname, CharArray& elist, int32_t& elcount, Chr err) {
-  const bool top_skip = eq(mode, "t"), top = eq(mode, "T"), bottom_skip = eq(mode, "b"),
-             bottom = eq(mode, "B");
-  if (top_skip) {
-    char tag[4];
-    int32_t n = 0;
-    const int32_t st = records::read(unit, {{tag, 4}, {&n, 4}});
-    if (st != 0) {
-      blocked_read_failure(unit, st, "RDHSE", err);
-      return;
+  const char m = mode.len() == 1 ? mode.first() : '\0';
+  if (m == 't') {
+    Text<4> tag;
+    int32_t count = 0;
+    const int32_t st = records::read(unit, {{tag.data(), 4}, {&count, 4}});
+    if (st != 0) return blocked_read_failure(unit, st, "RDHSE", err);
+    nblocks = count;
+    return;
+  }
+  if (m == 'b') {
+    if (nblocks <= 0) return;
+    Text<4> tagwork;
+    SKARB(unit, nblocks, "    ", tagwork, err);
+    if (failed(err, "RDHSE")) return;
+    return;
+  }
+  if (m != 'T' && m != 'B') return internal("E-Unexpected HMTORD", err);
+  if (setsize < 7) return internal("E-DDSET problem", err);
+  haarray::check_vector(setnames, setsize);
+  haarray::check_vector(stelst, setsize);
+  haarray::check_vector(singles, setsize);
+
+  if (m == 'T') {
+    char rec[kMaxSetRecord];
+    int64_t len = 0;
+    int32_t st = records::read_some(unit, rec, kMaxSetRecord, len);
+    if (st == 0 && len < 36) st = records::kShortRecord;
+    if (st != 0) return blocked_read_failure(unit, st, "RDHSE", err);
+    const int32_t a = int_at(rec + 12);
+    if (a < 0 || a > std::min(7, setsize)) return internal("E-ACDIM problem", err);
+    const int64_t at_single = 32 + 17 * int64_t{a};
+    if (len < at_single + 4) return blocked_read_failure(unit, records::kShortRecord, "RDHSE", err);
+    const int32_t ns = int_at(rec + at_single);
+    if (ns < 0 || ns > std::min(7, setsize)) return internal("E-NELTRD problem", err);
+    if (len < at_single + 4 + 12 * int64_t{ns})
+      return blocked_read_failure(unit, records::kShortRecord, "RDHSE", err);
+    nblocks = int_at(rec + 4);
+    complete = logical_at(rec + 8);
+    acdim = a;
+    coefname.assign(CChr(rec + 16, 12));
+    elnames = logical_at(rec + 28);
+    for (int32_t k = 1; k <= setsize; ++k) {
+      setnames(k).assign(k <= a ? CChr(rec + 32 + 12 * (k - 1), 12) : CChr(" "));
+      stelst(k).assign(k <= a ? CChr(rec + 32 + 12 * a + (k - 1), 1) : CChr(" "));
     }
-    nblocks = n;
-    return;
-  }
-  if (bottom_skip) {
-    if (nblocks > 0) {
-      Text<4> tagwork;
-      SKARB(unit, nblocks, "    ", tagwork, err);
-      failed(err, "RDHSE");
+    for (int32_t k = 1; k <= a; ++k) setsizes[k - 1] = int_at(rec + 32 + 13 * a + 4 * (k - 1));
+    nsingle = ns;
+    for (int32_t k = 1; k <= setsize; ++k)
+      singles(k).assign(k <= ns ? CChr(rec + at_single + 4 + 12 * (k - 1), 12) : CChr(" "));
+    if (elnames) {
+      for (int32_t k = a + 1; k <= setsize; ++k) setsizes[k - 1] = 0;
+      int64_t placed = 0;
+      int32_t met = 0;
+      int32_t none = 0;
+      walk(unit, asizes, false, a, singles, setsize, setnames, owners, stelst, elpos, none, blocksizes,
+           elcap, capname, elist, placed, met, err);
+      if (isfatal(err)) return;
+      elcount = haarray::clamp32(placed);
     }
     return;
-  }
-  if (!top && !bottom) {
-    internal("E-Unexpected HMTORD", err);
-    return;
-  }
-  if (setsize < kMaxSets) {
-    internal("E-DDSET problem", err);
-    return;
-  }
-  if (top) {
-    read_top(unit, complete, acdim, coefname, nblocks, nsingle, singles, elnames, setsize,
-             setnames, stelst, setsizes, err);
-    if (isfatal(err)) return;
-    if (!elnames) return;
-  } else {
-    blocksread = 0;
   }
 
-  // The set walk: counting (mode "T") or reading the blocks ("B").
-  int32_t placed = 0, met = 0;
+  // Mode "B".
+  if (acdim < 0 || acdim > 7) return internal("E-ACDIM problem", err);
+  blocksread = 0;
+  int32_t met = 0;
   if (elnames) {
-    for (int32_t i = 1; i <= acdim; ++i) {
-      owners[i - 1] = i;
-      const char letter = stelst(i).first();
-      if (letter == 'k') {
-        int32_t j = 0;
-        for (int32_t k = 1; k < i && j == 0; ++k) {
-          if (stelst(k).first() != 'k') continue;
-          bool same = false;
-          ICCHEQ(setnames(k), setnames(i), same, err);
-          if (same) j = k;
-        }
-        int64_t size = 0;
-        if (j > 0) {
-          if (bottom) {
-            elpos[i - 1] = elpos[j - 1];
-            owners[i - 1] = j;
-          }
-          size = sizes[j - 1];
-        } else if (top) {
-          placed = static_cast<int32_t>(std::min<int64_t>(int64_t{placed} + sizes[i - 1], INT32_MAX));
-          size = sizes[i - 1];
-        } else {
-          elpos[i - 1] = placed + 1;
-          int32_t nread = 0;
-          Text<4> tagbuf;
-          XMRCBD(unit, elcap, capname, elist, placed + 1, elist.len(), nread, "    ", tagbuf, err);
-          if (failed(err, "RDHSE")) return;
-          ++blocksread;
-          if (blocksread <= setsize) blocksizes[blocksread - 1] = nread;
-          placed += nread;
-          size = nread;
-        }
-        if (size != sizes[i - 1]) {
-          internal("E-Size problem", err);
-          return;
-        }
-      } else if (letter == 'e') {
-        ++met;
-        ++placed;
-        if (bottom) {
-          INCPAR(placed, elcap, capname, err);
-          if (failed(err, "RDHSE")) return;
-          elist(placed).assign(singles(met));
-          elpos[i - 1] = placed;
-        }
-      } else if (letter == 'u') {
-        if (bottom) elpos[i - 1] = 0;
-      } else {
-        err.assign("E-Unexpected RDELST " + std::string(1, letter));
-        KQPGER(0, err);
-        PERETM("RDHSE", err);
-        return;
-      }
-    }
-    for (int32_t d = acdim + 1; d <= setsize; ++d) owners[d - 1] = 0;
-  }
-  if (top) {
-    elcount = placed;
-    return;
-  }
-  if (elnames && placed != elcount) {
-    internal("E-TPSTEL problem", err);
-    return;
+    haarray::check_vector(elist, elcap);
+    int64_t placed = 0;
+    walk(unit, asizes, true, acdim, singles, setsize, setnames, owners, stelst, elpos, blocksread,
+         blocksizes, elcap, capname, elist, placed, met, err);
+    if (isfatal(err)) return;
+    if (placed != elcount) return internal("E-TPSTEL problem", err);
   }
   TSTEQI(blocksread, nblocks, "E 1 160", err);
-  if (isfatal(err)) {
-    PERETM("RDHSE", err);
-    return;
-  }
+  if (haarray::stopped("RDHSE", err)) return;
   TSTEQI(nsingle, met, "E 1 170", err);
-  if (isfatal(err)) {
-    PERETM("RDHSE", err);
-    return;
-  }
+  if (haarray::stopped("RDHSE", err)) return;
 }
 
-void RDHSET(int32_t unit, const int32_t* sizes, bool readflag, bool& complete, int32_t& acdim,
+void RDHSET(int32_t unit, const Dims7& asizes, bool readflag, bool& complete, int32_t& acdim,
             Chr coefname, int32_t& nblocks, int32_t& nsingle, CharArray& singles, bool& elnames,
             int32_t setsize, CharArray& setnames, int32_t* owners, CharArray& stelst,
             int32_t* setsizes, int32_t& elcount, Chr err) {
-  CharArray elist(kName, {1});
-  const size_t n = static_cast<size_t>(std::max(setsize, 1));
-  std::vector<int32_t> elpos(n, 0), blocksizes(n, 0);
+  CharArray elist(12, {1});
+  std::vector<int32_t> elpos(static_cast<size_t>(std::max(setsize, 1)), 0);
+  std::vector<int32_t> blocksizes(static_cast<size_t>(std::max(setsize, 1)), 0);
   int32_t blocksread = 0;
-  RDHSE(unit, sizes, readflag ? "T" : "t", complete, acdim, coefname, nblocks, nsingle, singles,
+  RDHSE(unit, asizes, readflag ? "T" : "t", complete, acdim, coefname, nblocks, nsingle, singles,
         elnames, setsize, setnames, owners, stelst, setsizes, elpos.data(), blocksread,
         blocksizes.data(), 1, "MMEL", elist, elcount, err);
-  failed(err, "RDHSET");
+  if (failed(err, "RDHSET")) return;
 }
 
-void RDHSEB(int32_t unit, const int32_t* sizes, bool readflag, int32_t acdim, int32_t nblocks,
+void RDHSEB(int32_t unit, const Dims7& asizes, bool readflag, int32_t acdim, int32_t nblocks,
             int32_t nsingle, const CharArray& singles, bool elnames, int32_t setsize,
             const CharArray& setnames, int32_t* owners, const CharArray& stelst,
             const int32_t* setsizes, int32_t* elpos, int32_t& blocksread, int32_t* blocksizes,
@@ -276,32 +211,31 @@ void RDHSEB(int32_t unit, const int32_t* sizes, bool readflag, int32_t acdim, in
   // The engine takes its tables by reference for every mode; the bottom
   // half only reads these, so it is given copies.
   bool complete = false;
-  Text<kName> coefname;
+  Text<12> coefname;
   int32_t dim = acdim, blocks = nblocks, nsing = nsingle, count = elcount;
   bool names = elnames;
   CharArray sing = singles, snames = setnames, letters = stelst;
   std::vector<int32_t> ssizes(setsizes, setsizes + std::max(setsize, 0));
-  RDHSE(unit, sizes, readflag ? "B" : "b", complete, dim, coefname, blocks, nsing, sing, names,
+  RDHSE(unit, asizes, readflag ? "B" : "b", complete, dim, coefname, blocks, nsing, sing, names,
         setsize, snames, owners, letters, ssizes.data(), elpos, blocksread, blocksizes, elcap,
         capname, elist, count, err);
-  failed(err, "RDHSEB");
+  if (failed(err, "RDHSEB")) return;
 }
 
-void RDHASE(int32_t unit, const int32_t* sizes, bool readflag, bool& complete, int32_t& acdim,
+void RDHASE(int32_t unit, const Dims7& asizes, bool readflag, bool& complete, int32_t& acdim,
             Chr coefname, bool& elnames, int32_t setsize, CharArray& setnames, int32_t* owners,
             CharArray& stelst, int32_t* setsizes, int32_t* elpos, int32_t& blocksread,
             int32_t* blocksizes, int32_t elcap, CChr capname, CharArray& elist, int32_t& elcount,
             Chr err) {
   int32_t nblocks = 0, nsingle = 0;
-  // Room for the single element names of every set of the table.
-  CharArray singles(kName, {std::max(setsize, kMaxSets)});
-  RDHSET(unit, sizes, readflag, complete, acdim, coefname, nblocks, nsingle, singles, elnames,
+  CharArray singles(12, {std::max(setsize, 7)});
+  RDHSET(unit, asizes, readflag, complete, acdim, coefname, nblocks, nsingle, singles, elnames,
          setsize, setnames, owners, stelst, setsizes, elcount, err);
   if (failed(err, "RDHASE")) return;
-  RDHSEB(unit, sizes, readflag, acdim, nblocks, nsingle, singles, elnames, setsize, setnames,
+  RDHSEB(unit, asizes, readflag, acdim, nblocks, nsingle, singles, elnames, setsize, setnames,
          owners, stelst, setsizes, elpos, blocksread, blocksizes, elcap, capname, elist, elcount,
          err);
-  failed(err, "RDHASE");
+  if (failed(err, "RDHASE")) return;
 }
 
 }  // namespace qm

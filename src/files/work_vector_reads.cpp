@@ -25,6 +25,13 @@ void origin(CChr code, CChr routine, Chr err) {
   PERETM(routine, err);
 }
 
+// The seven sizes of a size list (room for 7 entries).
+Dims7 seven(const int32_t* sizes) {
+  Dims7 d{};
+  std::copy_n(sizes, 7, d.begin());
+  return d;
+}
+
 }  // namespace
 
 void GRVDET(int32_t unit, CChr header, int32_t* sizes, int32_t listsize, Chr longname,
@@ -91,8 +98,8 @@ void GRVDET(int32_t unit, CChr header, int32_t* sizes, int32_t listsize, Chr lon
   nblocks = 0;
   nsingle = 0;
   if (eq(type, "RE")) {
-    RDHSET(unit, sizes, readflag, complete, acdim, coefname, nblocks, nsingle, singles, elnames,
-           setsize, setnames, owners, stelst, setsizes, elcount, err);
+    RDHSET(unit, seven(sizes), readflag, complete, acdim, coefname, nblocks, nsingle, singles,
+           elnames, setsize, setnames, owners, stelst, setsizes, elcount, err);
     failed(err, "GRVDET");
   }
 }
@@ -119,9 +126,9 @@ void GRVDEB(int32_t unit, CChr header, float* work, int32_t worksize, CChr works
     const size_t n = static_cast<size_t>(std::max(setsize, 1));
     std::vector<int32_t> blocksizes(n, 0);
     int32_t blocksread = 0;
-    RDHSEB(unit, sizes, readflag, acdim, nblocks, nsingle, singles, elnames, setsize, setnames,
-           owners, stelst, setsizes, elpos, blocksread, blocksizes.data(), elcap, capname, elist,
-           elcount, err);
+    RDHSEB(unit, seven(sizes), readflag, acdim, nblocks, nsingle, singles, elnames, setsize,
+           setnames, owners, stelst, setsizes, elpos, blocksread, blocksizes.data(), elcap,
+           capname, elist, elcount, err);
     if (failed(err, "GRVDEB")) return;
   }
   Text<4> tagbuf;

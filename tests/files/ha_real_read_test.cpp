@@ -12,7 +12,7 @@
 #include "files/ha_char_arrays.hpp"
 #include "files/ha_matrices.hpp"
 #include "files/ha_real_write.hpp"
-#include "files/ha_set_records.hpp"
+#include "files/set_element_records.hpp"
 #include "ha_test_support.hpp"
 
 namespace qm::filestest {

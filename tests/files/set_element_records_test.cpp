@@ -66,8 +66,8 @@ struct Tables {
   int32_t acdim = -1, blocksread = -1, elcount = -9;
   Text<12> coef;
 
-  void rdhase(int32_t unit, const std::array<int32_t, 7>& sizes, bool read, Chr err) {
-    RDHASE(unit, sizes.data(), read, complete, acdim, coef, elnames, setsize, setnames, owners.data(),
+  void rdhase(int32_t unit, const Dims7& sizes, bool read, Chr err) {
+    RDHASE(unit, sizes, read, complete, acdim, coef, elnames, setsize, setnames, owners.data(),
            stelst, setsizes.data(), elpos.data(), blocksread, blocksizes.data(), cap, "MYLIST", elist,
            elcount, err);
   }
@@ -221,7 +221,7 @@ TEST_F(SetElementRecords, ModesAndTheRoomInTheElementList) {
   Tables s;
   int32_t nb = 0, ns = 0;
   CharArray singles(12, {7});
-  RDHSE(u, s.setsizes.data(), "x", s.complete, s.acdim, s.coef, nb, ns, singles, s.elnames, 7, s.setnames,
+  RDHSE(u, Dims7{1, 1, 1, 1, 1, 1, 1}, "x", s.complete, s.acdim, s.coef, nb, ns, singles, s.elnames, 7, s.setnames,
         s.owners.data(), s.stelst, s.setsizes.data(), s.elpos.data(), s.blocksread, s.blocksizes.data(), 1,
         "L", s.elist, s.elcount, err);
   EXPECT_EQ(err.trimmed(), "E-Unexpected HMTORD");
@@ -256,4 +256,39 @@ TEST_F(SetElementRecords, ReadsWhatTheWriterWrites) {
   std::string dim(12, '\0');
   ASSERT_EQ(records::read(u, dim.data(), 12), 0);
   EXPECT_EQ(dim, "    " + i32(3) + i32(7));
+}
+
+TEST_F(SetElementRecords, TheCoefficientNameIsTwelveCharactersWhateverTheCallersField) {
+  // A field of another length is filled (padded or cut) from the record's
+  // 12 characters; the fields after it are read from their own places.
+  for (int32_t len : {6, 20}) {
+    const int32_t u = file_of({setinfo({1, 1, "LONGCOEFNAME", 1, {"IND"}, "k", {2}, {}}),
+                               names_block({"agr", "mfg"}), kDimRecord});
+    Tables t;
+    VText coef(len);
+    RDHASE(u, {2, 1, 1, 1, 1, 1, 1}, true, t.complete, t.acdim, coef, t.elnames, t.setsize,
+           t.setnames, t.owners.data(), t.stelst, t.setsizes.data(), t.elpos.data(), t.blocksread,
+           t.blocksizes.data(), t.cap, "MYLIST", t.elist, t.elcount, err);
+    ASSERT_TRUE(err.blank()) << len << " " << err.trimmed() << out;
+    EXPECT_EQ(coef.trimmed(), std::string("LONGCOEFNAME").substr(0, static_cast<size_t>(len)));
+    EXPECT_EQ(t.acdim, 1);
+    EXPECT_EQ(t.setnames(1).trimmed(), "IND");
+    EXPECT_EQ(t.list(2), (std::vector<std::string>{"agr", "mfg"}));
+    expect_at_values(u);
+    records::close(u);
+  }
+}
+
+TEST_F(SetElementRecords, TheBottomHalfRefusesACountOfSetsBeyondItsTables) {
+  // The bottom half is given ACDIM by its caller; a count beyond 7 is
+  // refused before any table entry is touched.
+  const int32_t u = file_of({names_block({"a1"}), kDimRecord});
+  Tables t;
+  CharArray singles(12, {7});
+  RDHSEB(u, {1, 1, 1, 1, 1, 1, 1}, true, 8, 1, 0, singles, true, t.setsize, t.setnames,
+         t.owners.data(), t.stelst, t.setsizes.data(), t.elpos.data(), t.blocksread,
+         t.blocksizes.data(), t.cap, "MYLIST", t.elist, 1, err);
+  EXPECT_EQ(err.trimmed(), "E-ACDIM problem");
+  EXPECT_EQ(t.owners, std::vector<int32_t>(7, -9));
+  EXPECT_EQ(t.blocksread, -1);
 }
