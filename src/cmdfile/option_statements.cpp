@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cmdfile/statement_lookup.hpp"
+#include "files/ha_header_list.hpp"
 #include "files/open_sequential.hpp"
 #include "files/unit_pool.hpp"
 #include "runctl/clock.hpp"
@@ -13,7 +14,6 @@
 #include "runctl/log_file.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/number_conversion.hpp"
-#include "runctl/pending_standins.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/startup.hpp"
 #include "runctl/words.hpp"

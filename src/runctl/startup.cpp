@@ -5,7 +5,6 @@
 #include "runctl/command_line.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/log_file.hpp"
-#include "runctl/pending_standins.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/startup.hpp"
 #include "runctl/words.hpp"
