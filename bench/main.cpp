@@ -1,0 +1,250 @@
+// The sparse LU benchmark: the generated test matrix families at several
+// sizes, each factorised and solved by our MA48 and MA28 routines, SuperLU
+// (single precision), UMFPACK and KLU (double precision).  Prints one table
+// and writes it, with the machine and the date, to the file named by the
+// first argument (bench/RESULTS.md from run.sh).
+//
+//   sparse_bench [RESULTS.md] [--quick]
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench.hpp"
+#include "test_matrices.hpp"
+
+namespace bench {
+
+std::vector<double> right_hand_side(const Csc& a) {
+  std::vector<double> b(static_cast<size_t>(a.n), 0.0);
+  for (int32_t j = 0; j < a.n; ++j) {
+    const double xj = 1.0 + static_cast<double>(j) / a.n;
+    for (int32_t p = a.colptr[j]; p < a.colptr[j + 1]; ++p) b[static_cast<size_t>(a.rowind[p])] += a.d2[p] * xj;
+  }
+  return b;
+}
+
+double backward_error(const Csc& a, const std::vector<double>& x, const std::vector<double>& b) {
+  std::vector<double> r(b), s(b.size());
+  for (size_t i = 0; i < b.size(); ++i) s[i] = std::fabs(b[i]);
+  for (int32_t j = 0; j < a.n; ++j) {
+    for (int32_t p = a.colptr[j]; p < a.colptr[j + 1]; ++p) {
+      const double t = a.d2[p] * x[static_cast<size_t>(j)];
+      r[static_cast<size_t>(a.rowind[p])] -= t;
+      s[static_cast<size_t>(a.rowind[p])] += std::fabs(t);
+    }
+  }
+  double w = 0.0;
+  for (size_t i = 0; i < r.size(); ++i) {
+    if (s[i] > 0.0) w = std::max(w, std::fabs(r[i]) / s[i]);
+    else if (r[i] != 0.0) w = INFINITY;
+  }
+  return std::isnan(w) ? INFINITY : w;
+}
+
+}  // namespace bench
+
+namespace {
+
+using bench::Csc;
+using bench::Result;
+using qm::testmat::Coo;
+
+Csc to_csc(const Coo& c) {
+  const Coo a = qm::testmat::merged(c);  // by column, then row
+  Csc m;
+  m.n = a.n;
+  m.colptr.assign(static_cast<size_t>(a.n) + 1, 0);
+  for (int32_t k = 0; k < a.ne(); ++k) ++m.colptr[static_cast<size_t>(a.col[k])];
+  for (int32_t j = 1; j <= a.n; ++j) m.colptr[static_cast<size_t>(j)] += m.colptr[static_cast<size_t>(j - 1)];
+  m.rowind.resize(static_cast<size_t>(a.ne()));
+  for (int32_t k = 0; k < a.ne(); ++k) m.rowind[static_cast<size_t>(k)] = a.row[k] - 1;
+  m.v1 = a.val;
+  m.v2.resize(m.v1.size());
+  for (size_t k = 0; k < m.v1.size(); ++k) {
+    // New values on the same pattern: each entry scaled by 0.9 .. 1.1.
+    const float f = 0.9f + 0.02f * static_cast<float>((k * 7919u) % 11u);
+    m.v2[k] = m.v1[k] * f;
+  }
+  m.d1.assign(m.v1.begin(), m.v1.end());
+  m.d2.assign(m.v2.begin(), m.v2.end());
+  m.row1 = a.row;
+  m.col1 = a.col;
+  return m;
+}
+
+Coo permuted(Coo a, uint64_t seed) {
+  qm::testmat::permute(a, seed);
+  return a;
+}
+
+// An economic-model-like pattern: many blocks of order 1 around irreducible
+// blocks of order `big`, about 4 entries per column inside a big block and
+// 2 per column above the diagonal blocks; rows and columns permuted.
+Coo model_like(int32_t n, int32_t big, uint64_t seed) {
+  std::vector<int32_t> orders;
+  int32_t total = 0;
+  while (total < n) {
+    for (int k = 0; k < 10 && total < n; ++k, ++total) orders.push_back(1);
+    const int32_t o = std::min(big, n - total);
+    if (o > 0) orders.push_back(o);
+    total += o;
+  }
+  return permuted(qm::testmat::block_triangular(orders, 4.0 / big, 2.0 / n, seed), seed + 1);
+}
+
+struct Matrix {
+  std::string name;
+  std::function<Coo()> make;
+};
+
+std::string fmt_ms(double s) {
+  if (s < 0) return "-";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, s * 1e3 < 10 ? "%.3f" : "%.1f", s * 1e3);
+  return buf;
+}
+
+std::string fmt_e(double v) {
+  if (v < 0) return "-";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1e", v);
+  return buf;
+}
+
+std::string cpu_model() {
+  std::ifstream f("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
+  return "unknown";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string out_path;
+  bool quick = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string s = argv[i];
+    if (s == "--quick") quick = true;
+    else out_path = s;
+  }
+  using qm::testmat::arrow;
+  using qm::testmat::banded;
+  using qm::testmat::convection_diffusion_2d;
+  using qm::testmat::cycle_plus_diagonal;
+  using qm::testmat::random_sparse;
+  std::vector<Matrix> mats = {
+      {"random 1k", [] { return permuted(random_sparse(1000, 1000, 4.0 / 1000, 1, true), 2); }},
+      {"model-like 1k", [] { return model_like(1000, 60, 3); }},
+      {"conv-diff 32x32", [] { return convection_diffusion_2d(32, 32); }},
+      {"random 3k", [] { return permuted(random_sparse(3000, 3000, 2.5 / 3000, 4, true), 5); }},
+      {"model-like 10k", [] { return model_like(10000, 400, 6); }},
+      {"conv-diff 100x100", [] { return convection_diffusion_2d(100, 100); }},
+      {"conv-diff 224x224", [] { return convection_diffusion_2d(224, 224); }},
+      {"banded 200k", [] { return banded(200000, 2, 1, 8); }},
+      {"arrow 200k", [] { return permuted(arrow(200000, 9), 10); }},
+      {"cycle 200k", [] { return permuted(cycle_plus_diagonal(200000, 11), 12); }},
+  };
+  if (quick) mats.resize(3);
+  if (const char* only = std::getenv("BENCH_ONLY")) {
+    std::vector<Matrix> keep;
+    for (const auto& m : mats)
+      if (m.name.find(only) != std::string::npos) keep.push_back(m);
+    mats = keep;
+  }
+
+  std::ostringstream table;
+  table << "| matrix | n | entries | package | analyse ms | factorise ms | refactorise ms | solve ms | "
+           "factor entries | backward error | note |\n";
+  table << "|---|---:|---:|---|---:|---:|---:|---:|---:|---:|---|\n";
+  std::ostringstream summary;
+  summary << "| matrix | refactorise MA48 / SuperLU | refactorise MA48 / KLU | solve MA48 / SuperLU | "
+             "solve MA48 / KLU |\n|---|---:|---:|---:|---:|\n";
+  std::cout << table.str() << std::flush;
+  for (const Matrix& m : mats) {
+    const Csc a = to_csc(m.make());
+    const int reps = a.n <= 2000 ? 5 : a.n <= 20000 ? 3 : 1;
+    std::vector<Result> rs;
+    std::cerr << m.name << ": MA48" << std::endl;
+    rs.push_back(bench::run_ma48(a, reps, false));
+    rs.push_back(bench::run_ma48(a, reps, true));
+    // The MA28 family is left out where it takes minutes (its row searches
+    // on the long dense row and column of the arrow, and the 2-D grid of 50k).
+    std::cerr << m.name << ": MA28" << std::endl;
+    if (a.n <= 20000 || m.name.rfind("banded", 0) == 0) rs.push_back(bench::run_ma28(a, reps));
+    std::cerr << m.name << ": SuperLU" << std::endl;
+    rs.push_back(bench::run_superlu(a, reps));
+    std::cerr << m.name << ": UMFPACK" << std::endl;
+    rs.push_back(bench::run_umfpack(a, reps));
+    std::cerr << m.name << ": KLU" << std::endl;
+    rs.push_back(bench::run_klu(a, reps));
+    for (size_t k = 0; k < rs.size(); ++k) {
+      const Result& r = rs[k];
+      const bool refined = k == 1;
+      std::ostringstream row;
+      row << "| " << m.name << " | " << a.n << " | " << a.nnz() << " | " << r.package << " | "
+          << (refined ? "=" : fmt_ms(r.analyse)) << " | "
+          << (refined ? "=" : r.factorise < 0 && r.analyse >= 0 ? "(in analyse)" : fmt_ms(r.factorise)) << " | "
+          << (refined ? "=" : fmt_ms(r.refactorise)) << " | " << fmt_ms(r.solve) << " | "
+          << (r.factor_entries < 0 || refined ? (refined ? "=" : "-") : std::to_string(r.factor_entries)) << " | "
+          << fmt_e(r.backward_error) << " | " << r.note << " |\n";
+      table << row.str();
+      std::cout << row.str() << std::flush;
+    }
+    auto find = [&rs](const std::string& p) -> const Result* {
+      for (const auto& r : rs)
+        if (r.package.rfind(p, 0) == 0) return &r;
+      return nullptr;
+    };
+    const Result *ma48 = find("MA48"), *slu = find("SuperLU"), *klu = find("KLU");
+    auto ratio = [](double x, double y) {
+      if (x <= 0 || y <= 0) return std::string("-");
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.2f", x / y);
+      return std::string(buf);
+    };
+    summary << "| " << m.name << " | " << ratio(ma48->refactorise, slu->refactorise) << " | "
+            << ratio(ma48->refactorise, klu->refactorise) << " | " << ratio(ma48->solve, slu->solve) << " | "
+            << ratio(ma48->solve, klu->solve) << " |\n";
+  }
+  std::cout << "\n" << summary.str();
+  if (!out_path.empty()) {
+    std::ofstream f(out_path);
+    const std::time_t now = std::time(nullptr);
+    char date[64];
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M %Z", std::localtime(&now));
+    f << "# Sparse LU benchmark\n\n";
+    f << "Machine: " << std::thread::hardware_concurrency() << " processors (nproc), " << cpu_model()
+      << "; date " << date << ".\n\n";
+    f << "Written by `bench/run.sh` (bench/main.cpp). Times are the best of several runs, in "
+         "milliseconds, one thread (OPENBLAS_NUM_THREADS=1), the reference BLAS unless the machine's "
+         "BLAS alternative says otherwise. MA48 and MA28 work in single precision like SuperLU; UMFPACK "
+         "and KLU in double precision.\n\n";
+    f << "- analyse: MA48A; MA28AX (analysis and factorisation in one call); SuperLU's COLAMD order; "
+         "umfpack_di_symbolic; klu_analyze.\n"
+         "- factorise: MA48B JOB 1; sgssvx with DOFACT; umfpack_di_numeric; klu_factor.\n"
+         "- refactorise, new values on the same pattern: MA48B JOB 2 (same pivots); MA28BX; sgssvx with "
+         "SamePattern_SameRowPerm; umfpack_di_numeric with the same symbolic analysis (pivots chosen "
+         "again); klu_refactor (same pivots).\n"
+         "- solve: one solve with the refactorised matrix (MA48C JOB 1; MA28C; sgstrs; umfpack_di_solve "
+         "without refinement; klu_solve); the row 'MA48 (solve with refinement)' is MA48C JOB 3.\n"
+         "- factor entries: entries of L and U with the diagonal counted once, the dense remainder of "
+         "MA48's blocks counted in full, plus the entries of the off-diagonal blocks kept by MA48, MA28 "
+         "and KLU.\n"
+         "- backward error: componentwise, max |b - A x| / (|A| |x| + |b|), in double precision, for the "
+         "refactorised matrix and b = A x with x_j = 1 + j/n.\n"
+         "- thresholds 0.1 everywhere, no scaling; MA48 and MA28 storage sized by an untimed first run.\n\n";
+    f << table.str() << "\n## MA48 against SuperLU and KLU (time ratios, below 1 is faster)\n\n" << summary.str();
+  }
+  return 0;
+}
