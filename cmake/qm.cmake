@@ -18,5 +18,7 @@ function(qm_tests name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE qm_flags ${Q_DEPS} GTest::gtest GTest::gtest_main)
+  # The test support shared by every test program: "support/....hpp".
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -14,43 +14,22 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.hpp"
+#include "support/scratch_dirs.hpp"
+#include "support/text_lines.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::vector<std::string> lines_of(const std::string& s) {
-  std::vector<std::string> v;
-  std::string cur;
-  for (char c : s) {
-    if (c == '\n') {
-      v.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) v.push_back(cur);
-  return v;
-}
-
-bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+using qm::testsupport::contains;
+using qm::testsupport::slurp;
+using qm::testsupport::split_lines;
 
 // A scratch directory in which the program runs.
 class Workdir {
 public:
-  Workdir() {
-    std::string tmpl = (fs::temp_directory_path() / "qm_run_XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (::mkdtemp(buf.data()) != nullptr) dir_ = buf.data();
-  }
+  Workdir() : dir_(qm::testsupport::make_temp_dir("qm_run_")) {}
   ~Workdir() {
     std::error_code ec;
     fs::remove_all(dir_, ec);
@@ -123,7 +102,7 @@ TEST(RunProgram, WithoutArgumentsStartsAndEndsWithoutError) {
   Workdir w;
   const Result r = run(w, {});
   EXPECT_EQ(r.status, 0);
-  const auto l = lines_of(r.out);
+  const auto l = split_lines(r.out);
   ASSERT_GE(l.size(), 7u) << r.out;
   EXPECT_EQ(l[1], kIdentification);
   EXPECT_EQ(l[2], "   This program accesses some of the routines in the KORVANE software release");
@@ -153,7 +132,7 @@ TEST(RunProgram, StoredInputFileAndLogOnly) {
   EXPECT_TRUE(contains(log, " Taking inputs from a Stored-input file\n"));
   EXPECT_TRUE(contains(log, kIdentification + "\n"));
   EXPECT_TRUE(contains(log, "  (The program has completed without error.)\n"));
-  const auto ll = lines_of(log);
+  const auto ll = split_lines(log);
   ASSERT_FALSE(ll.empty());
   EXPECT_EQ(ll.back().rfind(" This run ended at ", 0), 0u) << ll.back();
   EXPECT_EQ(w.files().size(), 2u) << "run.sti and run.log only";

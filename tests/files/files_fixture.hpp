@@ -22,29 +22,16 @@
 #include "runctl/errstr.hpp"
 #include "runctl/platform.hpp"
 #include "runctl/run_control.hpp"
+#include "support/file_bytes.hpp"
+#include "support/scratch_dirs.hpp"
+#include "support/text_lines.hpp"
 
 namespace qm::filestest {
 
-inline std::string slurp(const std::string& n) {
-  std::ifstream f(n, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-inline void spit(const std::string& n, const std::string& bytes) {
-  std::ofstream f(n, std::ios::binary | std::ios::trunc);
-  f << bytes;
-}
-
-inline std::string hex(const std::string& s) {
-  static const char* d = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : s) {
-    if (!out.empty()) out += ' ';
-    out += d[c >> 4];
-    out += d[c & 15];
-  }
-  return out;
-}
+using testsupport::hex;
+using testsupport::slurp;
+using testsupport::spit;
+using testsupport::split_lines;
 
 // A 4-byte little-endian integer as bytes.
 inline std::string le32(int32_t v) {
@@ -58,21 +45,6 @@ inline std::string plain(const std::string& data) {
   return le32(static_cast<int32_t>(data.size())) + data + le32(static_cast<int32_t>(data.size()));
 }
 
-inline std::vector<std::string> split_lines(const std::string& s) {
-  std::vector<std::string> v;
-  std::string cur;
-  for (char c : s) {
-    if (c == '\n') {
-      v.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) v.push_back(cur);
-  return v;
-}
-
 class FilesTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -82,13 +54,7 @@ protected:
     KQRCONM::number(50) = 2026;
     int32_t u = 0;
     KQUNIT("begin", u, err);
-    std::error_code ec;
-    home = std::filesystem::current_path(ec).string();
-    dir = std::filesystem::absolute("files_test_" + std::to_string(::getpid())).string();
-    std::filesystem::remove_all(dir, ec);
-    std::filesystem::create_directory(dir, ec);
-    std::filesystem::current_path(dir, ec);
-    ::setenv("TEMP", dir.c_str(), 1);
+    testsupport::enter_scratch_dir("files_test", home, dir);
     platform::set_terminal_sink(&out);
     platform::set_console2_sink(&con2);
   }
@@ -98,10 +64,7 @@ protected:
     platform::set_terminal_sink(nullptr);
     platform::set_console2_sink(nullptr);
     platform::set_terminal_source(nullptr);
-    ::unsetenv("TEMP");
-    std::error_code ec;
-    std::filesystem::current_path(home, ec);
-    std::filesystem::remove_all(dir, ec);
+    testsupport::leave_scratch_dir(home, dir);
   }
 
   std::vector<std::string> lines() const { return split_lines(out); }

@@ -37,22 +37,6 @@ struct SetOut {
   int32_t owners[7] = {}, sizes[7] = {}, elpos[7] = {};
 };
 
-// The set tables of a writer.
-struct SetIn {
-  CharArray names{12, {7}}, letters{1, {7}}, elist{12, {20}};
-  int32_t sizes[7] = {}, elad[7] = {};
-  int32_t nelist = 0;
-  void set(int32_t k, const char* name, char letter, int32_t size, int32_t first) {
-    names(k).assign(name);
-    letters(k).at(1) = letter;
-    sizes[k - 1] = size;
-    elad[k - 1] = first;
-  }
-  void elements(std::initializer_list<const char*> e) {
-    for (const char* s : e) elist(++nelist).assign(s);
-  }
-};
-
 class RealRead : public HaTest {
 protected:
   // Reads with FGR7CE, labels read.
@@ -72,7 +56,7 @@ protected:
 
 TEST_F(RealRead, AnREArrayReadsBackWithItsLabels) {
   const int32_t u = new_file("re.har");
-  SetIn t;
+  WriterSets t;
   t.elements({"agri", "manu", "serv", "north", "south"});
   t.set(1, "IND", 'k', 3, 1);
   t.set(2, "REG", 'k', 2, 4);
@@ -115,7 +99,7 @@ TEST_F(RealRead, AnREArrayReadsBackWithItsLabels) {
 
 TEST_F(RealRead, SharedAndSingleElementNames) {
   const int32_t u = new_file("shared.har");
-  SetIn t;
+  WriterSets t;
   t.elements({"north", "south", "apple", "pear"});
   t.set(1, "REG", 'k', 2, 1);
   t.set(2, "reg", 'k', 2, 1);
@@ -403,7 +387,7 @@ TEST_F(RealRead, DamagedValueRecordsAreReadErrors) {
 
 TEST_F(RealRead, TheSetInformationIsCheckedBeforeItIsStored) {
   const int32_t u = new_file("sets.har");
-  SetIn t;
+  WriterSets t;
   t.elements({"agri", "manu", "serv", "north", "south"});
   t.set(1, "IND", 'k', 3, 1);
   t.set(2, "REG", 'k', 2, 4);

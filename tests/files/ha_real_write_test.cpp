@@ -147,28 +147,9 @@ TEST_F(RealWrite, TheDirectFormPutsBoxAndValuesInOneRecord) {
   EXPECT_EQ(err.trimmed(), "E-MMRECL too small");
 }
 
-// The set tables of an "RE" array over up to three sets.
-struct Sets {
-  CharArray names{12, {7}};
-  CharArray letters{1, {7}};
-  int32_t sizes[7] = {0, 0, 0, 0, 0, 0, 0};
-  int32_t elad[7] = {0, 0, 0, 0, 0, 0, 0};
-  CharArray elist{12, {10}};
-  int32_t nelist = 0;
-  void set(int32_t k, const char* name, char letter, int32_t size, int32_t first) {
-    names(k).assign(name);
-    letters(k).at(1) = letter;
-    sizes[k - 1] = size;
-    elad[k - 1] = first;
-  }
-  void elements(std::initializer_list<const char*> e) {
-    for (const char* s : e) elist(++nelist).assign(s);
-  }
-};
-
 TEST_F(RealWrite, AnREArrayCarriesItsSetsAndElementBlocks) {
   const int32_t u = new_file("re.har");
-  Sets t;
+  WriterSets t;
   t.elements({"agri", "manu", "serv", "north", "south"});
   t.set(1, "IND", 'k', 3, 1);
   t.set(2, "REG", 'k', 2, 4);
@@ -193,7 +174,7 @@ TEST_F(RealWrite, AnREArrayCarriesItsSetsAndElementBlocks) {
 
 TEST_F(RealWrite, SetsOfOneNameShareABlockAndSingleNamesStandInTheRecord) {
   const int32_t u = new_file("share.har");
-  Sets t;
+  WriterSets t;
   t.elements({"north", "south", "apple", "pear"});
   t.set(1, "REG", 'k', 2, 1);
   t.set(2, "reg", 'k', 2, 1);
@@ -252,7 +233,7 @@ TEST_F(RealWrite, RefusedArraysLeaveNothingOnTheFile) {
   for (const auto& c : cases) {
     err.blank_out();
     const int32_t u = new_file("refused" + std::to_string(++file) + ".har");
-    Sets t;
+    WriterSets t;
     t.elements({"agri", "manu", "serv", "north", "south"});
     t.set(1, "IND", 'k', 3, 1);
     t.set(2, "REG", c.letter2, 2, c.elad2);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "files/record_layout.hpp"
 #include "files_fixture.hpp"
 #include "record_bytes.hpp"
+#include "runctl/array7.hpp"
+#include "support/record_reads.hpp"
 
 namespace qm::filestest {
 
@@ -28,15 +31,8 @@ protected:
   // The records of a file written through the record layer (the unit is
   // rewound first and left at the start).
   std::vector<std::string> records_of(int32_t u) {
-    std::vector<std::string> v;
     records::rewind(u);
-    for (;;) {
-      int64_t len = 0;
-      if (records::next_length(u, len) != 0) break;
-      std::string r(static_cast<size_t>(len), '\0');
-      if (records::read(u, r.data(), len) != 0) break;
-      v.push_back(r);
-    }
+    std::vector<std::string> v = testsupport::remaining_records(u);
     records::rewind(u);
     return v;
   }
@@ -46,6 +42,24 @@ protected:
     for (const auto& r : recs) records::write(u, r.data(), static_cast<int64_t>(r.size()));
     records::endfile(u);
     records::rewind(u);
+  }
+};
+
+// The set tables given to the writer of "RE" arrays (PUT7RE): set k's
+// name, letter, size and the position of its first element name, and the
+// element list filled in order.
+struct WriterSets {
+  CharArray names{12, {7}}, letters{1, {7}}, elist{12, {20}};
+  int32_t sizes[7] = {}, elad[7] = {};
+  int32_t nelist = 0;
+  void set(int32_t k, const char* name, char letter, int32_t size, int32_t first) {
+    names(k).assign(name);
+    letters(k).at(1) = letter;
+    sizes[k - 1] = size;
+    elad[k - 1] = first;
+  }
+  void elements(std::initializer_list<const char*> e) {
+    for (const char* s : e) elist(++nelist).assign(s);
   }
 };
 

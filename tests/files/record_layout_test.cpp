@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.hpp"
+
 using namespace qm;
 
 namespace {
@@ -15,24 +17,9 @@ namespace {
 std::string tmpname(const char* tag) {
   return "records_" + std::string(tag) + "_" + std::to_string(getpid()) + ".tmp";
 }
-std::string slurp(const std::string& n) {
-  std::ifstream f(n, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-void spit(const std::string& n, const std::string& bytes) {
-  std::ofstream f(n, std::ios::binary | std::ios::trunc);
-  f << bytes;
-}
-std::string hex(const std::string& s) {
-  static const char* d = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : s) {
-    if (!out.empty()) out += ' ';
-    out += d[c >> 4];
-    out += d[c & 15];
-  }
-  return out;
-}
+using testsupport::hex;
+using testsupport::slurp;
+using testsupport::spit;
 // Data bytes of a record of length n that differ from record to record.
 std::string payload(int64_t n, int seed) {
   std::string s(static_cast<size_t>(n), '\0');

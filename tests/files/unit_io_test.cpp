@@ -8,16 +8,15 @@
 #include <string>
 #include <unistd.h>
 
+#include "support/file_bytes.hpp"
+
 using namespace qm;
 
 namespace {
 std::string tmpname(const char* tag) {
   return "unit_io_" + std::string(tag) + "_" + std::to_string(getpid()) + ".tmp";
 }
-std::string slurp(const std::string& n) {
-  std::ifstream f(n, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
+using testsupport::slurp;
 }  // namespace
 
 TEST(UnitIo, FormattedLinesWithCrLfAndBackspace) {

@@ -13,9 +13,9 @@
 #include "auxiliary_table.hpp"
 #include "general_submatrices.hpp"
 #include "files/ha_header_list.hpp"
-#include "files/record_layout.hpp"
 #include "instance_fixture.hpp"
 #include "model_tables.hpp"
+#include "support/record_reads.hpp"
 
 namespace qm::instancetest {
 namespace {
@@ -56,15 +56,7 @@ protected:
   // layer.
   std::vector<std::string> axs_records() {
     const int32_t u = open_old("qm4471.axs", "unformatted");
-    std::vector<std::string> v;
-    for (;;) {
-      int64_t len = 0;
-      if (records::next_length(u, len) != 0) break;
-      std::string r(static_cast<size_t>(len), '\0');
-      if (records::read(u, r.data(), len) != 0) break;
-      v.push_back(r);
-    }
-    return v;
+    return testsupport::remaining_records(u);
   }
   // A block header: a record of its 4 characters alone (a long-name record
   // of length 0 is the blank tag alone, which names no block).

@@ -11,17 +11,13 @@
 #include "instance_fixture.hpp"
 #include "model/command_store.hpp"
 #include "model_tables.hpp"
+#include "support/file_bytes.hpp"
 #include "synthetic_data.hpp"
 
 namespace qm::instancetest {
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using testsupport::slurp;
 
 class CommandFilesTest : public InstanceTest {
 protected:

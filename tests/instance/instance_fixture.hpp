@@ -21,6 +21,7 @@
 #include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/platform.hpp"
+#include "support/scratch_dirs.hpp"
 
 namespace qm::instancetest {
 
@@ -29,13 +30,7 @@ protected:
   void SetUp() override {
     instance::output_setup(err);
     ASSERT_FALSE(isfatal(err)) << err.trimmed();
-    std::error_code ec;
-    home = std::filesystem::current_path(ec).string();
-    dir = std::filesystem::absolute("instance_test_" + std::to_string(::getpid())).string();
-    std::filesystem::remove_all(dir, ec);
-    std::filesystem::create_directory(dir, ec);
-    std::filesystem::current_path(dir, ec);
-    ::setenv("TEMP", dir.c_str(), 1);
+    testsupport::enter_scratch_dir("instance_test", home, dir);
     platform::set_terminal_sink(&out);
     platform::set_console2_sink(&con2);
   }
@@ -46,10 +41,7 @@ protected:
     }
     platform::set_terminal_sink(nullptr);
     platform::set_console2_sink(nullptr);
-    ::unsetenv("TEMP");
-    std::error_code ec;
-    std::filesystem::current_path(home, ec);
-    std::filesystem::remove_all(dir, ec);
+    testsupport::leave_scratch_dir(home, dir);
   }
 
   // An existing file opened for reading: "header" or "unformatted".

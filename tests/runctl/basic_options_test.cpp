@@ -21,33 +21,14 @@
 namespace qm {
 namespace {
 
-using coretest::ScratchDir;
-using coretest::Screen;
+using coretest::kIdent;
 using coretest::Typing;
-
-const char* kIdent = "<qm4471 31-MAR-2005 (a ZEPLA-generated program)>";
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+using testsupport::contains;
 
 // A run in a scratch directory after the start of the temporary log, with
 // the command line's results set as given.
-struct OptionsRun {
-  ScratchDir dir;
-  Screen screen;
+struct OptionsRun : coretest::StartedRun {
   explicit OptionsRun(bool start_log = true) {
-    platform::DateTime t;
-    t.year = 2005;
-    t.month = 3;
-    t.day = 31;
-    t.hour = 7;
-    t.minute = 4;
-    t.second = 30;
-    platform::set_clock(t);
-    KQSSIL(false);
-    KQRCONM::number(49) = 90;
-    KQRCONM::number(50) = 2005;
     using namespace KQBAS1;
     LOGCML = LONCML = STICML = CMFCML = false;
     LOGFIL.blank_out();
@@ -63,7 +44,6 @@ struct OptionsRun {
   ~OptionsRun() {
     // Every unit still connected is closed (files are in the scratch dir).
     for (int32_t u = 1; u <= 92; ++u) unitio::close(u);
-    platform::reset_clock();
   }
   std::string file(const std::string& name) {
     for (int32_t u = 1; u <= 92; ++u) unitio::flush(u);

@@ -21,22 +21,38 @@
 #include "runctl/platform.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/command_line.hpp"
+#include "support/file_bytes.hpp"
+#include "support/scratch_dirs.hpp"
+#include "support/text_lines.hpp"
 
 namespace qm::coretest {
 
-inline std::vector<std::string> split_lines(const std::string& s) {
-  std::vector<std::string> v;
-  std::string cur;
-  for (char c : s) {
-    if (c == '\n') {
-      v.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) v.push_back(cur);
-  return v;
+using testsupport::split_lines;
+
+// The identification the tests' runs give to the start-up and the log.
+inline constexpr const char* kIdent = "<qm4471 31-MAR-2005 (a ZEPLA-generated program)>";
+
+// The clock fixed at 07:04:30 on 31 March 2005 (platform::reset_clock
+// gives the real one back).
+inline void fixed_clock() {
+  platform::DateTime t;
+  t.year = 2005;
+  t.month = 3;
+  t.day = 31;
+  t.hour = 7;
+  t.minute = 4;
+  t.second = 30;
+  platform::set_clock(t);
+}
+
+// A new text file on a unit of the pool, with the given line width.
+inline int32_t text_unit(const std::string& name, int32_t width = 80) {
+  ErrText e;
+  int32_t u = 0;
+  KQUNIT("new", u, e);
+  KQUNIT("w" + std::to_string(width), u, e);
+  unitio::open(u, name, unitio::Access::create, unitio::Form::formatted);
+  return u;
 }
 
 // The run-control string and the unit pool as after the start-up, the
@@ -81,10 +97,7 @@ public:
     unitio::flush(unit);
     for (const auto& f : files_) {
       if (f.first != unit) continue;
-      std::ifstream in(f.second, std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      return split_lines(ss.str());
+      return split_lines(testsupport::slurp(f.second));
     }
     return {};
   }
@@ -154,10 +167,7 @@ public:
   ScratchDir() {
     namespace fs = std::filesystem;
     old_ = fs::current_path();
-    std::string tmpl = (fs::temp_directory_path() / "qm_core_XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (::mkdtemp(buf.data()) != nullptr) dir_ = buf.data();
+    dir_ = testsupport::make_temp_dir("qm_core_");
     fs::current_path(dir_);
   }
   ~ScratchDir() {
@@ -170,12 +180,7 @@ public:
   ScratchDir& operator=(const ScratchDir&) = delete;
   const std::string& path() const { return dir_; }
   // The content of a file of the scratch directory ("" when missing).
-  std::string read(const std::string& name) const {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string read(const std::string& name) const { return testsupport::slurp(dir_ + "/" + name); }
   bool has(const std::string& name) const { return std::filesystem::exists(dir_ + "/" + name); }
   void write(const std::string& name, const std::string& content) const {
     std::ofstream(dir_ + "/" + name, std::ios::binary) << content;
@@ -190,6 +195,22 @@ public:
 private:
   std::filesystem::path old_;
   std::string dir_;
+};
+
+// A run after its start-up in a scratch directory, the terminal captured
+// and the clock fixed (fixed_clock): not silent, day 90 of 2005.
+struct StartedRun {
+  ScratchDir dir;
+  Screen screen;
+  StartedRun() {
+    fixed_clock();
+    KQSSIL(false);
+    KQRCONM::number(49) = 90;
+    KQRCONM::number(50) = 2005;
+  }
+  ~StartedRun() { platform::reset_clock(); }
+  StartedRun(const StartedRun&) = delete;
+  StartedRun& operator=(const StartedRun&) = delete;
 };
 
 }  // namespace qm::coretest

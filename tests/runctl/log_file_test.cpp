@@ -17,10 +17,8 @@
 namespace qm {
 namespace {
 
-using coretest::ScratchDir;
-using coretest::Screen;
-
-const char* kIdent = "<qm4471 31-MAR-2005 (a ZEPLA-generated program)>";
+using coretest::kIdent;
+using coretest::text_unit;
 
 // (An empty line of a file is one blank.)
 const std::string kHeader =
@@ -32,33 +30,8 @@ const std::string kHeader =
     " \n";
 
 // A started run in a scratch directory with a fixed clock.
-struct LogRun {
-  ScratchDir dir;
-  Screen screen;
-  LogRun() {
-    platform::DateTime t;
-    t.year = 2005;
-    t.month = 3;
-    t.day = 31;
-    t.hour = 7;
-    t.minute = 4;
-    t.second = 30;
-    platform::set_clock(t);
-    KQSSIL(false);
-    KQRCONM::number(49) = 90;
-    KQRCONM::number(50) = 2005;
-  }
-  ~LogRun() { platform::reset_clock(); }
+struct LogRun : coretest::StartedRun {
   int32_t log_unit() const { return KQRCONM::number(3); }
-  // A new text file on a unit of the pool.
-  int32_t open(const std::string& name, int32_t width = 80) {
-    ErrText e;
-    int32_t u = 0;
-    KQUNIT("new", u, e);
-    KQUNIT("w" + std::to_string(width), u, e);
-    unitio::open(u, name, unitio::Access::create, unitio::Form::formatted);
-    return u;
-  }
   std::string content(int32_t unit, const std::string& name) {
     unitio::flush(unit);
     return dir.read(name);
@@ -98,7 +71,7 @@ TEST(TemporaryLog, CopiedIntoTheChosenLogAndDeleted) {
   const int32_t tmp = run.log_unit();
   KQTOWE("t", 0, "x", "first line   ");
   KQTOWE("f", tmp, "a", std::string(1100, 'y'));
-  const int32_t chosen = run.open("run.log", 999);
+  const int32_t chosen = text_unit("run.log", 999);
   KQPLOG(chosen, err);
   ASSERT_TRUE(err.blank()) << err.str();
   EXPECT_FALSE(run.dir.has("kqxx1.log"));
@@ -118,7 +91,7 @@ TEST(TemporaryLog, AMarkerLineOfTheRunEndsTheCopyEarly) {
   KQTOWE("f", tmp, "a", "before");
   KQTOWE("f", tmp, "a", kLogMarker);
   KQTOWE("f", tmp, "a", "after");
-  const int32_t chosen = run.open("run.log");
+  const int32_t chosen = text_unit("run.log");
   KQPLOG(chosen, err);
   EXPECT_TRUE(err.blank());
   EXPECT_EQ(run.content(chosen, "run.log"), kHeader + "before\n");
@@ -144,7 +117,7 @@ TEST(TemporaryLog, CopyNeedsTheTemporaryLogToBeTheLog) {
     } else {
       KQSLOG(true, tmp, CChr(&c.mode, 1), err);
     }
-    const int32_t chosen = run.open("run.log");
+    const int32_t chosen = text_unit("run.log");
     KQPLOG(chosen, err);
     EXPECT_EQ(err.trimmed(), c.copies ? "" : "E-Unexpected TLOGCH") << c.mode << c.silent;
     EXPECT_EQ(run.dir.has("kqxx1.log"), !c.copies);
@@ -173,7 +146,7 @@ TEST(TemporaryLog, EndedWithoutALogFile) {
 TEST(TemporaryLog, KeptAsTheRunsLogAndNamedInTheReport) {
   LogRun run;
   ErrText err;
-  const int32_t rpt = run.open("run.rpt", 612);
+  const int32_t rpt = text_unit("run.rpt", 612);
   KQSRPT(true, rpt);
   KQTLOG(kIdent, err);
   bool tmplog = true;
@@ -204,11 +177,11 @@ TEST(LogReportEntry, OnlyWithAReportFileAndALog) {
   ErrText err;
   KQLFRP(err);  // no report file
   EXPECT_TRUE(err.blank());
-  const int32_t rpt = run.open("run.rpt", 612);
+  const int32_t rpt = text_unit("run.rpt", 612);
   KQSRPT(true, rpt);
   KQLFRP(err);  // no log
   EXPECT_EQ(run.content(rpt, "run.rpt"), "");
-  const int32_t log = run.open("my.log");
+  const int32_t log = text_unit("my.log");
   KQSLOG(true, log, "l", err);
   ErrText failing("E-Earlier failure");
   KQLFRP(failing);  // written during an error exit too

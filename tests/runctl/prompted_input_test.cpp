@@ -13,17 +13,13 @@
 #include "files/unit_pool.hpp"
 #include "runctl/answer_checks.hpp"
 #include "runctl/run_control.hpp"
+#include "support/file_bytes.hpp"
 
 using namespace qm;
 
 namespace {
 
-std::string slurp(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testsupport::slurp;
 
 // A fresh run with a scripted terminal and, when asked for, a Stored-input
 // file of the given content in state "u" or "a".

@@ -19,22 +19,14 @@ namespace {
 using coretest::Args;
 using coretest::ScratchDir;
 using coretest::Screen;
+using coretest::kIdent;
 using Lines = std::vector<std::string>;
-
-const char* kIdent = "<qm4471 31-MAR-2005 (a ZEPLA-generated program)>";
 
 struct StartRun {
   ScratchDir dir;
   Screen screen;
   StartRun() {
-    platform::DateTime t;
-    t.year = 2005;
-    t.month = 3;
-    t.day = 31;
-    t.hour = 7;
-    t.minute = 4;
-    t.second = 30;
-    platform::set_clock(t);
+    coretest::fixed_clock();
     platform::set_program_path("/opt/qm/qm4471");
   }
   ~StartRun() {

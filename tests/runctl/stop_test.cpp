@@ -18,19 +18,11 @@
 namespace qm {
 namespace {
 
+using coretest::fixed_clock;
 using coretest::run_to_stop;
 using coretest::ScratchDir;
+using coretest::text_unit;
 using ::testing::ExitedWithCode;
-
-// A new text file on a unit of the pool (inside the child of a death test).
-int32_t text_unit(const std::string& name, int32_t width = 80) {
-  ErrText e;
-  int32_t u = 0;
-  KQUNIT("new", u, e);
-  KQUNIT("w" + std::to_string(width), u, e);
-  unitio::open(u, name, unitio::Access::create, unitio::Form::formatted);
-  return u;
-}
 
 // An existing file opened for reading and writing on a unit of the pool.
 int32_t existing_unit(const std::string& name) {
@@ -39,17 +31,6 @@ int32_t existing_unit(const std::string& name) {
   KQUNIT("new", u, e);
   unitio::open(u, name, unitio::Access::readwrite, unitio::Form::formatted);
   return u;
-}
-
-void fixed_clock() {
-  platform::DateTime t;
-  t.year = 2005;
-  t.month = 3;
-  t.day = 31;
-  t.hour = 7;
-  t.minute = 4;
-  t.second = 30;
-  platform::set_clock(t);
 }
 
 TEST(StopDeathTest, RunWithoutWarningsEndsWithStatusZero) {

@@ -61,7 +61,7 @@ TEST_F(Ma28Analyse, SizeChecksInOrderWithTheirLine) {
            Arr<int32_t>(icn.data(), 8), 0.1f, Arr<int32_t>(ikeep.data(), 20),
            Arr<int32_t>(iw.data(), 32), Arr<float>(w.data(), 4), iflag, err);
     EXPECT_EQ(iflag, c.flag);
-    EXPECT_EQ(lines_of(out), std::vector<std::string>{c.line});
+    EXPECT_EQ(split_lines(out), std::vector<std::string>{c.line});
     EXPECT_TRUE(err.blank());
     EXPECT_EQ(ikeep, std::vector<int32_t>(20, -5));  // nothing stored
   }
@@ -127,7 +127,7 @@ TEST_F(Ma28Analyse, StructurallySingularWithStopSwitchOn) {
       " Error return from MC23A since  MATRIX IS STRUCTURALLY SINGULAR, RANK = " +
           std::string(rank6),
       driver_line("ERROR RETURN FROM MC23A/AD")};
-  EXPECT_EQ(lines_of(out), want);
+  EXPECT_EQ(split_lines(out), want);
   EXPECT_EQ(MC23B::STRRNK, rank);
   EXPECT_TRUE(f.err.blank());
 }
@@ -141,7 +141,7 @@ TEST_F(Ma28Analyse, StructurallySingularFoundByTheKernelWithoutBlockForm) {
   const std::vector<std::string> want = {
       "  ERROR RETURN FROM MA30A/AD BECAUSE MATRIX IS STRUCTURALLY SINGULAR",
       driver_line("ERROR RETURN FROM MA30A/AD")};
-  EXPECT_EQ(lines_of(out), want);
+  EXPECT_EQ(split_lines(out), want);
 }
 
 // With the stop switch off the factorisation completes with IFLAG 1, the
@@ -320,7 +320,7 @@ TEST_F(Ma28Analyse, BlockFormWithoutRoomFailsWithMinusSeven) {
   const std::vector<std::string> want = {
       " Error return from MC23A since  LICN NOT BIG ENOUGH INCREASE BY " + std::string(n6),
       driver_line("ERROR RETURN FROM MC23A/AD")};
-  EXPECT_EQ(lines_of(out), want);
+  EXPECT_EQ(split_lines(out), want);
 }
 
 // The keep array and the layout: permutations, block ends, row lengths that

@@ -16,24 +16,12 @@
 #include "runctl/run_control.hpp"
 #include "sparse/ma28.hpp"
 #include "sparse/ma30.hpp"
+#include "support/text_lines.hpp"
 #include "test_matrices.hpp"
 
 namespace qm::ma28test {
 
-inline std::vector<std::string> lines_of(const std::string& s) {
-  std::vector<std::string> v;
-  std::string cur;
-  for (char c : s) {
-    if (c == '\n') {
-      v.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) v.push_back(cur);
-  return v;
-}
+using testsupport::split_lines;
 
 inline int count_of(const std::string& text, const std::string& what) {
   int n = 0;

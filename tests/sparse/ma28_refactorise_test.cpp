@@ -97,7 +97,7 @@ TEST_F(Ma28Refactorise, EntryOutsideThePatternStopsTheScan) {
   out.clear();
   f.refactorise(m2);
   EXPECT_EQ(f.iflag, -13);
-  EXPECT_EQ(lines_of(out), (std::vector<std::string>{"  ", "  (Element 8, 1 was not in L/U pattern.)"}));
+  EXPECT_EQ(split_lines(out), (std::vector<std::string>{"  ", "  (Element 8, 1 was not in L/U pattern.)"}));
   EXPECT_TRUE(f.err.blank());
 }
 
@@ -114,7 +114,7 @@ TEST_F(Ma28Refactorise, EntryInAZeroOffDiagonalBlock) {
   out.clear();
   f.refactorise(m2);
   EXPECT_EQ(f.iflag, -13);
-  EXPECT_EQ(lines_of(out),
+  EXPECT_EQ(split_lines(out),
             (std::vector<std::string>{"  ", "  (Is nonzero 2, 5 in zero off-diagonal block.)"}));
 }
 
@@ -189,7 +189,7 @@ TEST_F(Ma28Refactorise, DroppedEntriesForbidReuse) {
   const std::vector<std::string> want = {
       "  ", "  Error return from MA28B with IFLAG -15.",
       "  " + std::to_string(MA28H::NDRPD) + " entries dropped from structure by MA28A."};
-  EXPECT_EQ(lines_of(out), want);
+  EXPECT_EQ(split_lines(out), want);
 }
 
 // The stability check: a pivot whose ratio to its row falls below PIVTOL
@@ -219,7 +219,7 @@ TEST_F(Ma28Refactorise, SmallAndZeroPivots) {
   out.clear();
   f.refactorise(m2);
   EXPECT_EQ(f.iflag, -2);
-  EXPECT_EQ(lines_of(out), (std::vector<std::string>{
+  EXPECT_EQ(split_lines(out), (std::vector<std::string>{
                                "  ", "  (Cannot reuse pivots - singularity detected by MA30B in row 1.)"}));
 }
 
