@@ -29,10 +29,17 @@ void internal(CChr code, CChr routine, Chr err) {
 void KQCNTA(int32_t cmpno, int32_t k, int32_t /*cap*/, const int32_t* sizes, int32_t* positions,
             Chr err) {
   if (k <= 0) return;
-  // The variable's size in 64 bits; a component outside 1 .. size (or an
-  // empty set) cannot be split.
+  // Products of set sizes are counted only up to kBeyond: every component
+  // number lies below it, and seven large sets would overflow even 64 bits.
+  constexpr int64_t kBeyond = int64_t{INT32_MAX} + 1;
+  auto times = [](int64_t a, int32_t s) {
+    const int64_t v = a * (s > 0 ? s : 0);  // at most 2^31 * (2^31 - 1)
+    return v < kBeyond ? v : kBeyond;
+  };
+  // A component outside 1 .. the variable's size (or an empty set) cannot
+  // be split.
   int64_t total = 1;
-  for (int32_t i = 0; i < k; ++i) total *= sizes[i] > 0 ? sizes[i] : 0;
+  for (int32_t i = 0; i < k; ++i) total = times(total, sizes[i]);
   if (cmpno < 1 || cmpno > total) {
     internal("E-CMPNO too small", "KQCNTA", err);
     return;
@@ -40,7 +47,7 @@ void KQCNTA(int32_t cmpno, int32_t k, int32_t /*cap*/, const int32_t* sizes, int
   int64_t r = static_cast<int64_t>(cmpno) - 1;
   for (int32_t i = k; i >= 1; --i) {
     int64_t p = 1;
-    for (int32_t j = 1; j < i; ++j) p *= sizes[j - 1];
+    for (int32_t j = 1; j < i; ++j) p = times(p, sizes[j - 1]);
     const int64_t q = r / p;
     positions[i - 1] = static_cast<int32_t>(q + 1);
     r -= q * p;
