@@ -183,8 +183,13 @@ void CMSEP(CChr kind, int32_t MMCM, int32_t num, Arr<int32_t> CMST, Arr<int32_t>
 
 void CMEXWD(CChr expected, int32_t start, int32_t& end, int32_t n, int32_t MMCM, int32_t num,
             Arr<int32_t> CMST, Arr<int32_t> CMEN, int32_t MMCMCH, Arr<char> CMCH, Chr err) {
+  // The word is taken as CMGNWC takes it, and a failure there is traced
+  // back through both routines.
   int32_t first = 0, last = 0;
-  if (!next_word(num, start, n, first, last, CMCH, CMST, CMEN, err, "CMEXWD")) return;
+  if (!next_word(num, start, n, first, last, CMCH, CMST, CMEN, err, "CMGNWC")) {
+    failed(err, "CMEXWD");
+    return;
+  }
   const CChr found = statement_from(num, first, CMCH, CMST, CMEN).sub(1, last - first + 1);
   end = last + 1;
   bool same = false;
