@@ -123,9 +123,7 @@ struct Pass {
   }
 
   bool internal_error(const char* code) {
-    err.assign(code);
-    KQPGER(0, err);
-    PERETM("CMRDF", err);
+    qm::internal_error(code, "CMRDF", err);
     return false;
   }
 

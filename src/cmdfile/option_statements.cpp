@@ -57,13 +57,6 @@ void inverted(const Store& st, CChr keys, bool& field, CChr yes, CChr no, Chr er
   field = !flag;
 }
 
-// A user error of this routine: the code and the origin lines (the
-// explanation has been printed).
-void refuse(const char* code, Chr err) {
-  err.assign(code);
-  PERETM("ZVOPCF", err);
-}
-
 // The Command file's name without ".cmf" (any case), or blank.
 void cmf_root(Chr root) {
   root.blank_out();
@@ -89,7 +82,7 @@ void log_statements(const Store& st, RunOptions& o, CChr root, CChr idline, Chr 
   if (byfile && byonly) {
     KQTO(R"(\n "LOG FILE =" and "LOG ONLY =" cannot both occur.)", err);
     if (failed(err, "ZVOPCF")) return;
-    refuse(kUnexpectedInput, err);
+    error_return(kUnexpectedInput, "ZVOPCF", err);
     return;
   }
   if (!byfile && !byonly) return;
@@ -102,7 +95,7 @@ void log_statements(const Store& st, RunOptions& o, CChr root, CChr idline, Chr 
   if (!o.TMPLOG && current.at(1) != 'n') {
     KQTO1(R"(\n \%\% LOG file command invalid since a %s.)", "log file is already open.", 0, err);
     if (failed(err, "ZVOPCF")) return;
-    refuse("E-Log command invalid", err);
+    error_return("E-Log command invalid", "ZVOPCF", err);
     return;
   }
   int32_t unit = 0;
@@ -125,7 +118,7 @@ void log_statements(const Store& st, RunOptions& o, CChr root, CChr idline, Chr 
                         : R"(\n \%\% "log only = yes ;" statement not allowed\n%s)",
             R"(    because Command file name does not end with ".CMF".)", 0, err);
       if (failed(err, "ZVOPCF")) return;
-      refuse(R"(E-"Log=yes" problem)", err);
+      error_return(R"(E-"Log=yes" problem)", "ZVOPCF", err);
       return;
     }
     LOGFIL = root.trimmed() + ".log";
@@ -134,7 +127,7 @@ void log_statements(const Store& st, RunOptions& o, CChr root, CChr idline, Chr 
   OPFLPN(unit, LOGFIL, "nwk", "formatted", opened, err);
   if (failed(err, "ZVOPCF")) return;
   if (!opened) {
-    refuse("E-Unable to open log file", err);
+    error_return("E-Unable to open log file", "ZVOPCF", err);
     return;
   }
   const char m[2] = {mode, '\0'};
@@ -173,7 +166,7 @@ void check_on_read(const Store& st, RunOptions& o, Chr err) {
       KQTO1(R"(\n \%\% The statement "check-on-read exact = warn ;" %s.)", "is not allowed", 0,
             err);
       if (failed(err, "ZVOPCF")) return;
-      refuse("E-Unexpected check-on-read statement", err);
+      error_return("E-Unexpected check-on-read statement", "ZVOPCF", err);
       return;
     }
     o.CORSET.at(4) = ch.at(1);
@@ -188,7 +181,7 @@ void check_on_read(const Store& st, RunOptions& o, Chr err) {
       KQTO1(R"(\n \%\% Since is a "check-on-read all" statement,\n%s)",
             R"(  cannot have any "check-on-read coeff|sets|elem" ones.)", 0, err);
       if (failed(err, "ZVOPCF")) return;
-      refuse("E:Check-on-read problem", err);
+      error_return("E:Check-on-read problem", "ZVOPCF", err);
       return;
     }
   } else {
@@ -223,7 +216,7 @@ void complementarities(const Store& st, RunOptions& o, Chr err) {
   if (failed(err, "ZVOPCF")) return;
   if (found) {
     if (ival < 1) {
-      refuse("E-Must be at least 1 Euler step in approx run", err);
+      error_return("E-Must be at least 1 Euler step in approx run", "ZVOPCF", err);
       return;
     }
     o.CPNSTP = ival;
@@ -242,7 +235,7 @@ void complementarities(const Store& st, RunOptions& o, Chr err) {
       KQTO1(R"(\n \%\% redo_step_min_fraction value must be %t)", "between zero and 0.9.", 0,
             err);
       if (failed(err, "ZVOPCF")) return;
-      refuse("E-Unexpected redo_step_min_fraction", err);
+      error_return("E-Unexpected redo_step_min_fraction", "ZVOPCF", err);
       return;
     }
     KQTOG("t", 0, R"~((Complmentarities: redo_step_min_fraction set at %r.))~", R"(\x)",
@@ -277,7 +270,7 @@ void initialisation(const Store& st, RunOptions& o, Chr err) {
     KQTO2(R"(\n "INITIALISE COEFFICIENTS =" and)",
           R"(\n "INITIALIZE COEFFICIENTS =" cannot both occur.)", " ", " ", 0, 0, err);
     if (failed(err, "ZVOPCF")) return;
-    refuse(kUnexpectedInput, err);
+    error_return(kUnexpectedInput, "ZVOPCF", err);
     return;
   }
   if (!s1 && !s2) return;
@@ -314,7 +307,7 @@ void initialisation(const Store& st, RunOptions& o, Chr err) {
     KQTO2(R"(\n Problem interpreting "INITIALISE COEFFICIENTS =" statement)",
           R"(\n  since "%t" does not represent a real number.)", word, " ", 0, 0, err);
     if (failed(err, "ZVOPCF")) return;
-    refuse(kUnexpectedInput, err);
+    error_return(kUnexpectedInput, "ZVOPCF", err);
     return;
   }
   KQTO1(R"~(\n (Will initialise all coefficients to %t.))~", word, 0, err);
@@ -365,7 +358,7 @@ void ZVOPCF(CChr kind, RunOptions& o, int32_t MMCMCH, Arr<char> CMCH, int32_t MM
             R"(\n  are no longer available. %t.)", R"("NSE = yes|no ;")",
             "See section 14.4 of KQD-3", 0, 0, err);
       if (failed(err, "ZVOPCF")) return;
-      refuse("E-NSC/NSE statements no longer available", err);
+      error_return("E-NSC/NSE statements no longer available", "ZVOPCF", err);
       return;
     }
   }
@@ -457,7 +450,7 @@ void ZVOPCF(CChr kind, RunOptions& o, int32_t MMCMCH, Arr<char> CMCH, int32_t MM
       if (v < 70 || v > 200) {
         KQTO(R"(\n \%\% Display width must be between 70 and 200.)", err);
         if (failed(err, "ZVOPCF")) return;
-        refuse(kUnexpectedInput, err);
+        error_return(kUnexpectedInput, "ZVOPCF", err);
         return;
       }
       o.DSPWID = v;
@@ -470,7 +463,7 @@ void ZVOPCF(CChr kind, RunOptions& o, int32_t MMCMCH, Arr<char> CMCH, int32_t MM
       if (v < 20) {
         KQTO(R"(\n \%\% Display length must be at least 20.)", err);
         if (failed(err, "ZVOPCF")) return;
-        refuse(kUnexpectedInput, err);
+        error_return(kUnexpectedInput, "ZVOPCF", err);
         return;
       }
       o.DSPLEN = v;
@@ -483,7 +476,7 @@ void ZVOPCF(CChr kind, RunOptions& o, int32_t MMCMCH, Arr<char> CMCH, int32_t MM
       if (v < 0 || v > 10) {
         KQTO(R"(\n \%\% Display decimals must be between 0 and 10.)", err);
         if (failed(err, "ZVOPCF")) return;
-        refuse(kUnexpectedInput, err);
+        error_return(kUnexpectedInput, "ZVOPCF", err);
         return;
       }
       o.DSPDEC = v;

@@ -46,12 +46,6 @@ struct Creation {
   Text<kField> ident, release, when;
 };
 
-void internal(CChr code, CChr routine, Chr err) {
-  err.assign(code);
-  KQPGER(0, err);
-  PERETM(routine, err);
-}
-
 // The three lines and the code of a failed read inside the creation
 // records.
 void creation_error(CChr kind, int32_t status, Chr err) {
@@ -85,7 +79,7 @@ void read_binary(int32_t unit, CChr kind, Creation& c, bool& have, Chr err) {
       return;
     }
     if (CChr(first, 4).view() != "CREI") {
-      internal("E-Expected CREI", "RCREPW", err);
+      internal_error("E-Expected CREI", "RCREPW", err);
       return;
     }
     st = records::read(unit, {{tag, 4}, {c.ident.data(), kField}, {c.release.data(), kField}});
@@ -214,7 +208,7 @@ void WRCREF(int32_t unit, CChr ident, CChr kind, Chr err) {
 void RCREPW(int32_t unit, CChr kind, bool report, int32_t reportunit, Chr err) {
   const Kind k = kind_of(kind, err);
   if (k == Kind::print) {
-    internal("E-Print file creation read error", "RCREPW", err);
+    internal_error("E-Print file creation read error", "RCREPW", err);
     return;
   }
   if (k == Kind::other) {
@@ -253,7 +247,7 @@ void RCREPW(int32_t unit, CChr kind, bool report, int32_t reportunit, Chr err) {
 
 void WRTMDT(int32_t unit, CChr form, CChr stamp, CChr header, CChr longname, Chr err) {
   if (stamp.len() != 40) {
-    internal("E-Unexpected TMDATE length", "WRTMDT", err);
+    internal_error("E-Unexpected TMDATE length", "WRTMDT", err);
     return;
   }
   if (eq(form, "unformatted")) {
@@ -274,12 +268,12 @@ void WRTMDT(int32_t unit, CChr form, CChr stamp, CChr header, CChr longname, Chr
     }
     return;
   }
-  internal("E-Unexpected FILTYP", "WRTMDT", err);
+  internal_error("E-Unexpected FILTYP", "WRTMDT", err);
 }
 
 void RDTMDT(int32_t unit, CChr form, CChr header, bool& found, Chr stamp, Chr longname, Chr err) {
   if (stamp.len() != 40) {
-    internal("E-Unexpected TMDATE length", "RDTMDT", err);
+    internal_error("E-Unexpected TMDATE length", "RDTMDT", err);
     return;
   }
   stamp.assign("??");
@@ -298,11 +292,11 @@ void RDTMDT(int32_t unit, CChr form, CChr header, bool& found, Chr stamp, Chr lo
     return;
   }
   if (!eq(form, "formatted")) {
-    internal("E-Unexpected FILTYP", "RDTMDT", err);
+    internal_error("E-Unexpected FILTYP", "RDTMDT", err);
     return;
   }
   if (header.len() >= 80) {
-    internal("E-TEMPLN too short", "RDTMDT", err);
+    internal_error("E-TEMPLN too short", "RDTMDT", err);
     return;
   }
   KQREW(unit, err);

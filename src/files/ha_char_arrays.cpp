@@ -49,11 +49,6 @@ void unable_line(CChr header, Chr err) {
   KQTO1(R"(\n  ** Unable to read character data with header '%s'.)", header, 0, err);
 }
 
-void fail(CChr code, CChr routine, Chr err) {
-  err.assign(code);
-  PERETM(routine, err);
-}
-
 void echo(CChr header, int32_t n, int32_t slen, CChr what, Chr err) {
   if (haarray::system_header(header, err)) return;
   if (!haarray::echo_wanted(err)) return;
@@ -125,7 +120,7 @@ void XMRCBD(int32_t unit, int32_t vsize, CChr sizename, CharArray& strings, int3
     if (failed(err, "XMRCBD")) return;
     KQTO1("    LEN(ARR(1)) = %i", " ", fieldlen, err);
     if (failed(err, "XMRCBD")) return;
-    return fail("E-ATTEMPT TO READ TOO MANY CHARACTERS", "XMRCBD", err);
+    return error_return("E-ATTEMPT TO READ TOO MANY CHARACTERS", "XMRCBD", err);
   }
 
   const int64_t lead = int64_t{tagbuf.len()} + 12;
@@ -227,16 +222,16 @@ void GETCVC(int32_t unit, CChr header, CharArray& strings, int32_t vsize, int32_
     if (failed(err, "GETCVC")) return;
     KQTO1("    substrings of an array of strings of length %i.", " ", fieldlen, err);
     if (failed(err, "GETCVC")) return;
-    return fail("E-LENGTH ERROR IN SUBROUTINE GETCVC", "GETCVC", err);
+    return error_return("E-LENGTH ERROR IN SUBROUTINE GETCVC", "GETCVC", err);
   }
-  if (header.len() != 4) return fail("E-UNEXPECTED HEADER LENGTH", "GETCVC", err);
+  if (header.len() != 4) return error_return("E-UNEXPECTED HEADER LENGTH", "GETCVC", err);
   bool found = false;
   PS4BFS(unit, header, found, err);
   if (failed(err, "GETCVC")) return;
   if (!found) {
     KQTO1(R"(\n There is no header '%s' on the file.)", header, 0, err);
     if (failed(err, "GETCVC")) return;
-    return fail("E-HEADER NOT FOUND", "GETCVC", err);
+    return error_return("E-HEADER NOT FOUND", "GETCVC", err);
   }
   Text<2> type;
   Text<4> storage;
@@ -250,9 +245,9 @@ void GETCVC(int32_t unit, CChr header, CharArray& strings, int32_t vsize, int32_
     if (eq(type, "2I")) line = R"(\n Expected character data, found integer data)";
     KQTO2(line, "  at header '%s'.", header, " ", 0, 0, err);
     if (failed(err, "GETCVC")) return;
-    return fail("E-Unexpected data type and storage method", "GETCVC", err);
+    return error_return("E-Unexpected data type and storage method", "GETCVC", err);
   }
-  if (ne(storage, "FULL")) return fail("E-UNEXPECTED STORAGE METHOD", "GETCVC", err);
+  if (ne(storage, "FULL")) return error_return("E-UNEXPECTED STORAGE METHOD", "GETCVC", err);
   const int32_t nfile = dims[0];
   const int32_t sfile = dims[1];
   TSTLEI(0, nfile, "E 3 340", err);
@@ -267,7 +262,7 @@ void GETCVC(int32_t unit, CChr header, CharArray& strings, int32_t vsize, int32_
     KQTO2("  Array on file contains %i strings but", R"(\n   number of strings specified is %i.)", " ",
           " ", nfile, nstrings, err);
     if (failed(err, "GETCVC")) return;
-    return fail("E-UNEXPECTED NUMBER OF STRINGS", "GETCVC", err);
+    return error_return("E-UNEXPECTED NUMBER OF STRINGS", "GETCVC", err);
   }
   if (sfile != slen) {
     unable_line(header, err);
@@ -275,7 +270,7 @@ void GETCVC(int32_t unit, CChr header, CharArray& strings, int32_t vsize, int32_
     KQTO2("  The strings on the file have length %i but",
           R"(\n   the length of the strings was specified as %i.)", " ", " ", sfile, slen, err);
     if (failed(err, "GETCVC")) return;
-    return fail("E-UNEXPECTED LENGTH OF STRINGS", "GETCVC", err);
+    return error_return("E-UNEXPECTED LENGTH OF STRINGS", "GETCVC", err);
   }
   const int64_t last = int64_t{start} + nfile - 1;
   if (last > vsize) {
@@ -297,7 +292,7 @@ void GETCVC(int32_t unit, CChr header, CharArray& strings, int32_t vsize, int32_
     KQTO1(R"(   (You may be able to do this by increasing one or more\n%s)",
           "    parameter values, as declared in the main program.)", 0, err);
     if (failed(err, "GETCVC")) return;
-    return fail("E-INSUFFICIENT MEMORY TO READ DATA", "GETCVC", err);
+    return error_return("E-INSUFFICIENT MEMORY TO READ DATA", "GETCVC", err);
   }
   const Text<40> sizename(" DIMARR in call to subroutine GETCVC");
   Text<4> tagbuf;
@@ -319,7 +314,7 @@ void GETCVN(int32_t unit, CChr header, CharArray& strings, int32_t vsize, int32_
   if (!found) {
     KQTO1(R"(\n There is no header '%s' on the file.)", header, 0, err);
     if (failed(err, "GETCVN")) return;
-    return fail("E-HEADER NOT FOUND", "GETCVN", err);
+    return error_return("E-HEADER NOT FOUND", "GETCVN", err);
   }
   GETCVC(unit, header, strings, vsize, start, nstrings, slen, longname, err);
   if (failed(err, "GETCVN")) return;

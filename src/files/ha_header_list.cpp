@@ -30,9 +30,7 @@ char& position(int32_t p) { return KQRCONM::KQRCON.at(p); }
 // progress, then the banner and the origin lines.
 void keeper_failure(CChr code, Chr err) {
   if (isfatal(err)) return;
-  err.assign(code);
-  KQPGER(0, err);
-  PERETM("KQDPHS", err);
+  internal_error(code, "KQDPHS", err);
 }
 
 bool policy_letter(char c) { return c == 'd' || c == 'k' || c == 'w' || c == 'i'; }

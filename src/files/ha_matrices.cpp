@@ -24,11 +24,6 @@ using haarray::stopped;
 
 namespace {
 
-void fail(CChr code, CChr routine, Chr err) {
-  err.assign(code);
-  PERETM(routine, err);
-}
-
 // The checks of XW1I2B and XW1R2B.
 void check_vector_source(int32_t vsize, int32_t start, int32_t nrow, int32_t ncol, int32_t limit,
                          CChr routine, Chr err) {
@@ -286,7 +281,7 @@ void unable_line(CChr header, Chr err) {
 bool find_integer_matrix(int32_t unit, CChr header, Chr longname, int32_t& rows, int32_t& cols,
                          CChr routine, Chr err) {
   if (header.len() != 4) {
-    fail("E-UNEXPECTED HEADER LENGTH", routine, err);
+    error_return("E-UNEXPECTED HEADER LENGTH", routine, err);
     return false;
   }
   bool found = false;
@@ -295,7 +290,7 @@ bool find_integer_matrix(int32_t unit, CChr header, Chr longname, int32_t& rows,
   if (!found) {
     KQTO1(R"(\n There is no header '%s' on the file.)", header, 0, err);
     if (failed(err, routine)) return false;
-    fail("E-HEADER NOT FOUND", routine, err);
+    error_return("E-HEADER NOT FOUND", routine, err);
     return false;
   }
   Text<2> type;
@@ -310,11 +305,11 @@ bool find_integer_matrix(int32_t unit, CChr header, Chr longname, int32_t& rows,
     if (eq(type, "1C")) line = R"(\n Expected integer data, found character data)";
     KQTO2(line, "  at header '%s'.", header, " ", 0, 0, err);
     if (failed(err, routine)) return false;
-    fail("E-Unexpected data type and storage method", routine, err);
+    error_return("E-Unexpected data type and storage method", routine, err);
     return false;
   }
   if (ne(storage, "FULL")) {
-    fail("E-UNEXPECTED STORAGE METHOD", routine, err);
+    error_return("E-UNEXPECTED STORAGE METHOD", routine, err);
     return false;
   }
   rows = dims[0];
@@ -338,7 +333,7 @@ bool room_report_tail(CChr routine, Chr err) {
   KQTO1(R"(   (You may be able to do this by increasing one or more\n%s)",
         "    parameter values, as declared in the main program.)", 0, err);
   if (failed(err, routine)) return false;
-  fail("E-INSUFFICIENT MEMORY TO READ DATA", routine, err);
+  error_return("E-INSUFFICIENT MEMORY TO READ DATA", routine, err);
   return false;
 }
 
@@ -465,7 +460,7 @@ void GETISC(int32_t unit, CChr header, int32_t* array, int32_t dim1, int32_t dim
     KQTO2("  This does not match the specified size of", R"(\n    %i rows and %i columns.)", " ", " ", nrow, ncol,
           err);
     if (failed(err, "GETISC")) return;
-    return fail("E-SIZES DO NOT MATCH", "GETISC", err);
+    return error_return("E-SIZES DO NOT MATCH", "GETISC", err);
   }
   const int64_t lastrow = int64_t{srow} + rows - 1;
   const int64_t lastcol = int64_t{scol} + cols - 1;

@@ -29,17 +29,6 @@ namespace {
 constexpr int32_t kMaxPrefix = 200;
 const Dims7 kOnes{1, 1, 1, 1, 1, 1, 1};
 
-void internal(CChr code, CChr routine, Chr err) {
-  err.assign(code);
-  KQPGER(0, err);
-  PERETM(routine, err);
-}
-
-void fail(CChr code, CChr routine, Chr err) {
-  err.assign(code);
-  PERETM(routine, err);
-}
-
 // A failed read of a value record: the end-of-file lines (sequential) or
 // the read-error lines, in the direct form with the record number.
 void read_failure(int32_t unit, int32_t st, bool direct, int64_t rec, CChr routine, Chr err) {
@@ -47,7 +36,7 @@ void read_failure(int32_t unit, int32_t st, bool direct, int64_t rec, CChr routi
     KQTO2(R"(\n  **STOP since end of file reached during)", R"(\n    a read statement from unit number %i.)",
           " ", " ", unit, 0, err);
     if (failed(err, routine)) return;
-    return fail("E--END OF FILE DURING READ", routine, err);
+    return error_return("E--END OF FILE DURING READ", routine, err);
   }
   KQTO2(R"(\n  **STOP since error during read from unit number %i.)", R"~(\n     (IOSTAT value is %i.))~", " ",
         " ", unit, st, err);
@@ -56,7 +45,7 @@ void read_failure(int32_t unit, int32_t st, bool direct, int64_t rec, CChr routi
     KQTO1(" Reading record number %i.", " ", haarray::clamp32(rec), err);
     if (failed(err, routine)) return;
   }
-  fail("E--READ ERROR", routine, err);
+  error_return("E--READ ERROR", routine, err);
 }
 
 // Seven integers right-aligned in fields of 7 characters.
@@ -113,7 +102,7 @@ bool read_dimensions(int32_t unit, bool direct, CChr prefix, int64_t rec, int32_
       return false;
     }
     if (ne(tagbuf, prefix)) {
-      fail("E-Expected blanks not found", routine, err);
+      error_return("E-Expected blanks not found", routine, err);
       return false;
     }
     // A dimension record of seven sizes that does not hold them.
@@ -125,7 +114,7 @@ bool read_dimensions(int32_t unit, bool direct, CChr prefix, int64_t rec, int32_
   nrec = head[0];
   dim = head[1];
   if (dim < 1 || dim > 7) {
-    internal("E-DIM out of range", routine, err);
+    internal_error("E-DIM out of range", routine, err);
     return false;
   }
   // A damaged dimension record: no count of records, negative sizes.
@@ -170,9 +159,11 @@ void read_chunks(int32_t unit, bool direct, CChr prefix, int64_t rec, int32_t nr
       if (st == 0) st = records::read(unit, {{tagbuf.data(), taglen}, {head, 60}});
       if (st != 0) return read_failure(unit, st, false, rec, routine, err);
     }
-    if (head[0] != count - 1 || (!direct && head[0] < 2)) return internal("E-NREC not as expected", routine, err);
+    if (head[0] != count - 1 || (!direct && head[0] < 2))
+      return internal_error("E-NREC not as expected", routine, err);
     count = head[0];
-    if (!direct && ne(tagbuf, prefix)) return fail("E-Expected blanks not found", routine, err);
+    if (!direct && ne(tagbuf, prefix))
+      return error_return("E-Expected blanks not found", routine, err);
     for (int k = 0; k < 7; ++k) {
       box.lo[k] = head[1 + 2 * k];
       box.hi[k] = head[2 + 2 * k];
@@ -203,9 +194,9 @@ void read_chunks(int32_t unit, bool direct, CChr prefix, int64_t rec, int32_t nr
         if (st == 0 && vol > 0 && into == buf.data()) scatter(t, box, buf.data());
       }
       if (st != 0) return read_failure(unit, st, false, rec, routine, err);
-      if (tocome != count - 1) return internal("E-NREC not as expected", routine, err);
+      if (tocome != count - 1) return internal_error("E-NREC not as expected", routine, err);
       count = tocome;
-      if (ne(tagbuf, prefix)) return fail("E-Expected blanks not found", routine, err);
+      if (ne(tagbuf, prefix)) return error_return("E-Expected blanks not found", routine, err);
     }
     total += vol;
   }
@@ -224,13 +215,13 @@ bool size_text(int32_t count, const int32_t size[7], Chr text, int32_t& length, 
 void RD7RM(int32_t unit, CChr access, CChr prefix, int32_t recno, const Dims7& d, float* a,
            const Dims7& s, Dims7& n, Chr err) {
   const bool seq = eq(access, "seq");
-  if (!seq && !eq(access, "dir")) return fail("E-Unexpected access type", "RD7RM", err);
-  if (seq && prefix.len() > kMaxPrefix) return internal("E-Blanks too long", "RD7RM", err);
+  if (!seq && !eq(access, "dir")) return error_return("E-Unexpected access type", "RD7RM", err);
+  if (seq && prefix.len() > kMaxPrefix) return internal_error("E-Blanks too long", "RD7RM", err);
   int64_t rec = recno;
   int32_t nrec = 0, dim = 0;
   Dims7 found = kOnes;
   if (!read_dimensions(unit, !seq, prefix, rec, nrec, dim, found, "RD7RM", err)) return;
-  if (dim != 7) return internal("E-Unexpected value of DIM", "RD7RM", err);
+  if (dim != 7) return internal_error("E-Unexpected value of DIM", "RD7RM", err);
   n = found;
   ++rec;
   if (!realblock::inside(d, s, n)) {
@@ -242,7 +233,7 @@ void RD7RM(int32_t unit, CChr access, CChr prefix, int32_t recno, const Dims7& d
     if (failed(err, "RD7RM")) return;
     KQTO1(" Array size is: %t.", seven(d), 0, err);
     if (failed(err, "RD7RM")) return;
-    return fail("E-Not enough room in array", "RD7RM", err);
+    return error_return("E-Not enough room in array", "RD7RM", err);
   }
   Target t;
   t.base = a;
@@ -253,7 +244,7 @@ void RD7RM(int32_t unit, CChr access, CChr prefix, int32_t recno, const Dims7& d
 
 void RD7RB1(int32_t unit, CChr prefix, int32_t worksize, float* work, int32_t first, Dims7& n,
             Chr err) {
-  if (prefix.len() > kMaxPrefix) return internal("E-Blanks too long", "RD7RB1", err);
+  if (prefix.len() > kMaxPrefix) return internal_error("E-Blanks too long", "RD7RB1", err);
   int32_t nrec = 0, dim = 0;
   Dims7 found = kOnes;
   if (!read_dimensions(unit, false, prefix, 0, nrec, dim, found, "RD7RB1", err)) return;
@@ -262,7 +253,7 @@ void RD7RB1(int32_t unit, CChr prefix, int32_t worksize, float* work, int32_t fi
     // goes on with sizes and values that were never read.
     KQTO(" Not yet implemented.", err);
     if (failed(err, "RD7RB1")) return;
-    return fail("E-Not implemented", "RD7RB1", err);
+    return error_return("E-Not implemented", "RD7RB1", err);
   }
   n = found;
   if (first < 1 || realblock::volume(n) + first - 1 > worksize) {
@@ -274,7 +265,7 @@ void RD7RB1(int32_t unit, CChr prefix, int32_t worksize, float* work, int32_t fi
     if (failed(err, "RD7RB1")) return;
     KQTO1(" Array size is %i.", " ", worksize, err);
     if (failed(err, "RD7RB1")) return;
-    return fail("E-Not enough room in array", "RD7RB1", err);
+    return error_return("E-Not enough room in array", "RD7RB1", err);
   }
   Target t;
   t.base = work + (first - 1);
@@ -327,14 +318,14 @@ void FGR7CE(int32_t unit, CChr header, float* a, const Dims7& d, const Dims7& s,
             bool& elnames, int32_t setsize, CharArray& setnames, int32_t* owners, CharArray& stelst,
             int32_t* setsizes, int32_t* elpos, int32_t elcap, CChr capname, CharArray& elist,
             int32_t worksize, float* work, int32_t workfirst, Chr err) {
-  if (header.len() != 4) return fail("E-UNEXPECTED HEADER LENGTH", "FGR7CE", err);
+  if (header.len() != 4) return error_return("E-UNEXPECTED HEADER LENGTH", "FGR7CE", err);
   bool found = false;
   PS4BFS(unit, header, found, err);
   if (failed(err, "FGR7CE")) return;
   if (!found) {
     KQTO1(R"(\n There is no header '%s' on the file.)", header, 0, err);
     if (failed(err, "FGR7CE")) return;
-    return fail("E-HEADER NOT FOUND", "FGR7CE", err);
+    return error_return("E-HEADER NOT FOUND", "FGR7CE", err);
   }
   Text<2> type;
   Text<4> storage;
@@ -348,16 +339,16 @@ void FGR7CE(int32_t unit, CChr header, float* a, const Dims7& d, const Dims7& s,
     KQTO2(eq(type, "2I") ? R"(\n Expected real data, found integer data)" : R"(\n Expected real data, found character data)",
           "  at header '%s'.", header, " ", 0, 0, err);
     if (failed(err, "FGR7CE")) return;
-    return fail("E-Unexpected data type and storage method", "FGR7CE", err);
+    return error_return("E-Unexpected data type and storage method", "FGR7CE", err);
   }
-  if (ndim != 7) return internal("E-Not implemented", "FGR7CE", err);
+  if (ndim != 7) return internal_error("E-Not implemented", "FGR7CE", err);
   bool match = false, exact = false;
   KQCHMD(n, 7, fs.data(), match, exact, err);
   if (failed(err, "FGR7CE")) return;
   if (!match) {
     KQTO1(" Amount of data at header '%s' is not as expected.", header, 0, err);
     if (failed(err, "FGR7CE")) return;
-    return fail("E-Unexpected amount of data", "FGR7CE", err);
+    return error_return("E-Unexpected amount of data", "FGR7CE", err);
   }
   bool straight = exact;
   if (matrix)
@@ -367,7 +358,7 @@ void FGR7CE(int32_t unit, CChr header, float* a, const Dims7& d, const Dims7& s,
     if (failed(err, "FGR7CE")) return;
     KQTO1(" because insufficient memory has been allocated %s", "to read this array.", 0, err);
     if (failed(err, "FGR7CE")) return;
-    return fail("E-INSUFFICIENT MEMORY TO READ DATA", "FGR7CE", err);
+    return error_return("E-INSUFFICIENT MEMORY TO READ DATA", "FGR7CE", err);
   }
   complete = false;
   acdim = 0;
@@ -384,7 +375,7 @@ void FGR7CE(int32_t unit, CChr header, float* a, const Dims7& d, const Dims7& s,
   if (!straight && (workfirst < 1 || values + workfirst - 1 > worksize)) {
     KQTO(R"(\n Must increase dimension of WORK array.)", err);
     if (failed(err, "FGR7CE")) return;
-    return fail("E-DWORK too small", "FGR7CE", err);
+    return error_return("E-DWORK too small", "FGR7CE", err);
   }
   Dims7 got = kOnes;
   if (!matrix) {
@@ -408,7 +399,7 @@ void FGR7CE(int32_t unit, CChr header, float* a, const Dims7& d, const Dims7& s,
     }
     if (failed(err, "FGR7CE")) return;
   }
-  if (got != fs) return internal("E-Size mismatch", "FGR7CE", err);
+  if (got != fs) return internal_error("E-Size mismatch", "FGR7CE", err);
   if (!straight && values > 0) {
     // The work vector holds the values in column-major order of the found
     // sizes, which is that of the expected sizes.

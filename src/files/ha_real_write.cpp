@@ -33,12 +33,6 @@ Form form_of(CChr access) {
   return Form::unknown;
 }
 
-void internal(CChr code, CChr routine, Chr err) {
-  err.assign(code);
-  KQPGER(0, err);
-  PERETM(routine, err);
-}
-
 // How a block is cut into chunks.
 struct Plan {
   int kdim = 7;        // dimensions 1 ... kdim whole in every chunk
@@ -72,13 +66,14 @@ void check_values(CChr access, const Dims7& d, const Dims7& s, const Dims7& n, i
     return;
   }
   const int64_t capacity = int64_t{limit} - (form == Form::seq ? 4 : 20);
-  if (capacity < 1) return internal("E-MMRECL too small", "WR7RM", err);
+  if (capacity < 1) return internal_error("E-MMRECL too small", "WR7RM", err);
   // The caller's block must lie inside its array: nothing is read outside.
-  if (!realblock::inside(d, s, n)) return internal("E-Block not inside array", "WR7RM", err);
+  if (!realblock::inside(d, s, n)) return internal_error("E-Block not inside array", "WR7RM", err);
   plan = plan_of(n, capacity, form == Form::dir);
   // More records than a 4-byte count can say: the record limit is too small
   // for the block.
-  if (plan.nrec > std::numeric_limits<int32_t>::max()) internal("E-MMRECL too small", "WR7RM", err);
+  if (plan.nrec > std::numeric_limits<int32_t>::max())
+    internal_error("E-MMRECL too small", "WR7RM", err);
 }
 
 void write_failure(int32_t unit, int32_t st, Form form, int64_t rec, Chr err) {
@@ -99,10 +94,11 @@ struct SetInfo {
 void check_sets(const Dims7& n, bool complete, int32_t acdim, bool elnames, int32_t setsize,
                 const CharArray& setnames, const CharArray& stelst, const int32_t* elad,
                 int32_t nelist, const CharArray& elist, SetInfo& info, Chr err) {
-  if (acdim < 0 || acdim > 7 || acdim > setsize) return internal("E-Unexpected ACDIM", "PUT7RE", err);
+  if (acdim < 0 || acdim > 7 || acdim > setsize)
+    return internal_error("E-Unexpected ACDIM", "PUT7RE", err);
   if (complete) {
     for (int32_t k = acdim + 1; k <= 7; ++k)
-      if (n[k - 1] > 1) return internal("E-ACDIM,ARDIM problem", "PUT7RE", err);
+      if (n[k - 1] > 1) return internal_error("E-ACDIM,ARDIM problem", "PUT7RE", err);
   }
   haarray::check_vector(setnames, acdim);
   haarray::check_vector(stelst, acdim);
@@ -122,7 +118,7 @@ void check_sets(const Dims7& n, bool complete, int32_t acdim, bool elnames, int3
       if (earlier) continue;
       // Every name of the block must lie in the element list.
       if (first < 1 || first > nelist || first + n[k - 1] - 1 > nelist)
-        return internal("E-Unexpected ELAD", "PUT7RE", err);
+        return internal_error("E-Unexpected ELAD", "PUT7RE", err);
       info.block_sets.push_back(k);
       // The block is written from the element list's fields: they must hold
       // the 12 characters of each name (the check of XMPWCB, made here).
@@ -133,11 +129,11 @@ void check_sets(const Dims7& n, bool complete, int32_t acdim, bool elnames, int3
         return;
       }
     } else if (letter == 'e') {
-      if (first < 1 || first > nelist) return internal("E-Unexpected ELAD", "PUT7RE", err);
+      if (first < 1 || first > nelist) return internal_error("E-Unexpected ELAD", "PUT7RE", err);
       Text<12> name(CChr(haarray::field(elist, first), elist.len()));
       info.singles.insert(info.singles.end(), name.data(), name.data() + 12);
     } else if (letter != 'u') {
-      return internal(std::string("E-Unexpected STELST ") + letter, "PUT7RE", err);
+      return internal_error(std::string("E-Unexpected STELST ") + letter, "PUT7RE", err);
     }
   }
 }

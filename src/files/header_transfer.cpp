@@ -30,11 +30,6 @@ namespace {
 constexpr int32_t kName = 12;
 constexpr int64_t kMaxLength = std::numeric_limits<int32_t>::max();
 
-void origin(CChr code, Chr err) {
-  err.assign(code);
-  PERETM("KQTRHD", err);
-}
-
 // Whether an array of `count` entries taking `bytes` bytes on the file can
 // be on the source file at all (its values must be there) and its work
 // array, one entry longer, be allocated.  The refusal otherwise.
@@ -44,7 +39,7 @@ bool plausible(int32_t src, CChr header, int64_t count, int64_t bytes, Chr err) 
   KQTO2(R"(\n The sizes of the array at header '%s' ask for more data)",
         R"( than the file holds: the array cannot be copied.)", header, " ", 0, 0, err);
   if (failed(err, "KQTRHD")) return false;
-  origin("E-Array sizes beyond the file", err);
+  error_return("E-Array sizes beyond the file", "KQTRHD", err);
   return false;
 }
 
@@ -215,7 +210,7 @@ void KQTRHD(CChr header, int32_t src, int32_t dst, Chr err) {
   // A header of another length would match the leading bytes of other
   // headers.
   if (header.len() != 4) {
-    origin("E-UNEXPECTED HEADER LENGTH", err);
+    error_return("E-UNEXPECTED HEADER LENGTH", "KQTRHD", err);
     return;
   }
   Text<4> work, stored;

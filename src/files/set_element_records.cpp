@@ -19,12 +19,6 @@
 namespace qm {
 namespace {
 
-void internal(CChr code, Chr err) {
-  err.assign(code);
-  KQPGER(0, err);
-  PERETM("RDHSE", err);
-}
-
 // The largest set-information record: 7 sets and 7 single names.
 constexpr int64_t kMaxSetRecord = 36 + 17 * 7 + 12 * 7;
 
@@ -83,7 +77,7 @@ void walk(int32_t unit, const Dims7& asizes, bool reading, int32_t acdim, CharAr
         placed += nread;
         size = nread;
       }
-      if (size != asizes[i - 1]) return internal("E-Size problem", err);
+      if (size != asizes[i - 1]) return internal_error("E-Size problem", "RDHSE", err);
     } else if (letter == 'e') {
       ++nsingles_met;
       ++placed;
@@ -96,7 +90,7 @@ void walk(int32_t unit, const Dims7& asizes, bool reading, int32_t acdim, CharAr
     } else if (letter == 'u') {
       if (reading) elpos[i - 1] = 0;
     } else {
-      return internal(std::string("E-Unexpected RDELST ") + letter, err);
+      return internal_error(std::string("E-Unexpected RDELST ") + letter, "RDHSE", err);
     }
   }
   for (int32_t d = acdim + 1; d <= setsize; ++d) owners[d - 1] = 0;
@@ -125,8 +119,8 @@ void RDHSE(int32_t unit, const Dims7& asizes, CChr mode, bool& complete, int32_t
     if (failed(err, "RDHSE")) return;
     return;
   }
-  if (m != 'T' && m != 'B') return internal("E-Unexpected HMTORD", err);
-  if (setsize < 7) return internal("E-DDSET problem", err);
+  if (m != 'T' && m != 'B') return internal_error("E-Unexpected HMTORD", "RDHSE", err);
+  if (setsize < 7) return internal_error("E-DDSET problem", "RDHSE", err);
   haarray::check_vector(setnames, setsize);
   haarray::check_vector(stelst, setsize);
   haarray::check_vector(singles, setsize);
@@ -138,11 +132,12 @@ void RDHSE(int32_t unit, const Dims7& asizes, CChr mode, bool& complete, int32_t
     if (st == 0 && len < 36) st = records::kShortRecord;
     if (st != 0) return blocked_read_failure(unit, st, "RDHSE", err);
     const int32_t a = int_at(rec + 12);
-    if (a < 0 || a > std::min(7, setsize)) return internal("E-ACDIM problem", err);
+    if (a < 0 || a > std::min(7, setsize)) return internal_error("E-ACDIM problem", "RDHSE", err);
     const int64_t at_single = 32 + 17 * int64_t{a};
     if (len < at_single + 4) return blocked_read_failure(unit, records::kShortRecord, "RDHSE", err);
     const int32_t ns = int_at(rec + at_single);
-    if (ns < 0 || ns > std::min(7, setsize)) return internal("E-NELTRD problem", err);
+    if (ns < 0 || ns > std::min(7, setsize))
+      return internal_error("E-NELTRD problem", "RDHSE", err);
     if (len < at_single + 4 + 12 * int64_t{ns})
       return blocked_read_failure(unit, records::kShortRecord, "RDHSE", err);
     nblocks = int_at(rec + 4);
@@ -172,7 +167,7 @@ void RDHSE(int32_t unit, const Dims7& asizes, CChr mode, bool& complete, int32_t
   }
 
   // Mode "B".
-  if (acdim < 0 || acdim > 7) return internal("E-ACDIM problem", err);
+  if (acdim < 0 || acdim > 7) return internal_error("E-ACDIM problem", "RDHSE", err);
   blocksread = 0;
   int32_t met = 0;
   if (elnames) {
@@ -181,7 +176,7 @@ void RDHSE(int32_t unit, const Dims7& asizes, CChr mode, bool& complete, int32_t
     walk(unit, asizes, true, acdim, singles, setsize, setnames, owners, stelst, elpos, blocksread,
          blocksizes, elcap, capname, elist, placed, met, err);
     if (isfatal(err)) return;
-    if (placed != elcount) return internal("E-TPSTEL problem", err);
+    if (placed != elcount) return internal_error("E-TPSTEL problem", "RDHSE", err);
   }
   TSTEQI(blocksread, nblocks, "E 1 160", err);
   if (haarray::stopped("RDHSE", err)) return;

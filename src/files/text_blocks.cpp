@@ -24,13 +24,6 @@ constexpr char kBlanks[4] = {' ', ' ', ' ', ' '};
 
 enum class Act { dto4b, tto4b, b4to4b, b4tod, b4tot };
 
-// The internal errors: code, banner, origin lines.
-void internal(CChr code, Chr err) {
-  err.assign(code);
-  KQPGER(0, err);
-  PERETM("KQDT4B", err);
-}
-
 // A failed read of the source unit: the end-of-file or the read-error
 // report, then the origin lines.
 void read_failure(int32_t unit, int32_t status, Chr err) {
@@ -153,11 +146,11 @@ void read_block(Act act, int32_t src, int32_t dst, int32_t reclen, CChr header, 
   }
   nlines = n;
   if (act == Act::b4tod && width > reclen) {
-    internal("E-LLDAF,MAXL problem", err);
+    internal_error("E-LLDAF,MAXL problem", "KQDT4B", err);
     return;
   }
   if (width > kMaxLine) {
-    internal("E-MMLINE is too small", err);
+    internal_error("E-MMLINE is too small", "KQDT4B", err);
     return;
   }
   if (width < 0) {
@@ -222,15 +215,15 @@ void KQDT4B(CChr action, int32_t unit1, int32_t unit2, int32_t reclen, CChr head
   } else if (eq(action, "4btot")) {
     act = Act::b4tot;
   } else {
-    internal("E-Unexpected ACTION", err);
+    internal_error("E-Unexpected ACTION", "KQDT4B", err);
     return;
   }
   if ((act == Act::dto4b || act == Act::b4tod) && reclen > kMaxLine) {
-    internal("E-MMLINE is too small", err);
+    internal_error("E-MMLINE is too small", "KQDT4B", err);
     return;
   }
   if (header.len() != 4) {
-    internal("E-HEADER problem", err);
+    internal_error("E-HEADER problem", "KQDT4B", err);
     return;
   }
   switch (act) {

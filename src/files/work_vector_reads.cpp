@@ -20,11 +20,6 @@ namespace {
 
 constexpr int32_t kName = 12;
 
-void origin(CChr code, CChr routine, Chr err) {
-  err.assign(code);
-  PERETM(routine, err);
-}
-
 // The seven sizes of a size list (room for 7 entries).
 Dims7 seven(const int32_t* sizes) {
   Dims7 d{};
@@ -41,7 +36,7 @@ void GRVDET(int32_t unit, CChr header, int32_t* sizes, int32_t listsize, Chr lon
             CharArray& singles, int32_t& elcount, Chr err) {
   (void)listsize;  // the top half always fills seven sizes
   if (header.len() != 4) {
-    origin("E-UNEXPECTED HEADER LENGTH", "GRVDET", err);
+    error_return("E-UNEXPECTED HEADER LENGTH", "GRVDET", err);
     return;
   }
   bool found = false;
@@ -50,7 +45,7 @@ void GRVDET(int32_t unit, CChr header, int32_t* sizes, int32_t listsize, Chr lon
   if (!found) {
     KQTO1(R"(\n There is no header '%s' on the file.)", header, 0, err);
     if (failed(err, "GRVDET")) return;
-    origin("E-HEADER NOT FOUND", "GRVDET", err);
+    error_return("E-HEADER NOT FOUND", "GRVDET", err);
     return;
   }
   int32_t ndim = 0;
@@ -65,7 +60,7 @@ void GRVDET(int32_t unit, CChr header, int32_t* sizes, int32_t listsize, Chr lon
     if (failed(err, "GRVDET")) return;
     KQTO1("  at header '%s'.", header, 0, err);
     if (failed(err, "GRVDET")) return;
-    origin("E--UNEXPECTED DATA TYPE", "GRVDET", err);
+    error_return("E--UNEXPECTED DATA TYPE", "GRVDET", err);
     return;
   }
   if (matrix) {

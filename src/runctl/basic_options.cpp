@@ -62,20 +62,6 @@ char ask_log_mode(Chr err) {
   return answer.at(1) == 'l' ? 'l' : 'b';
 }
 
-// The heading of a log file that does not take over the temporary log.
-void log_heading(int32_t unit, CChr identification, Chr err) {
-  Text<40> when;
-  KQTDC(when, err);
-  if (failed(err, "KQPBOP")) return;
-  Text<70> release;
-  RELINF(release, err);
-  KQTOG("f", unit, R"(\n This KORVANE log file was created %t by the program)",
-        R"(\n  %t\n which accesses some of the routines in)",
-        R"( the KORVANE software release\n  %t\n)", when, identification, release, 0, 0, 0.0f, 0.0f,
-        err);
-  if (failed(err, "KQPBOP")) return;
-}
-
 // The first lines of a new report file after its heading.
 void report_lines(int32_t unit, Chr err) {
   const int32_t release = KQRCONM::number(14);
@@ -304,7 +290,9 @@ void select_log(bool batch, CChr sti, bool storing, bool& logging, Chr status,
   } else {
     KQSLOG(true, unit, CChr(&mode, 1), err);
     if (failed(err, "KQPBOP")) return;
-    log_heading(unit, identification, err);
+    // A log file that does not take over the temporary log has a heading
+    // of its own.
+    log_heading(unit, identification, "KQPBOP", err);
     if (isfatal(err)) return;
   }
 }

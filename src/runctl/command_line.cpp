@@ -26,11 +26,6 @@ std::string quoted(const std::string& a) {
   return a;
 }
 
-void fail(CChr code, Chr err) {
-  err.assign(code);
-  PERETM("KQPCML", err);
-}
-
 }  // namespace
 
 void set_command_line(int argc, const char* const* argv) {
@@ -90,7 +85,7 @@ void KQPCML(CChr program, bool& logcml, bool& loncml, Chr logfil, bool& sticml, 
         KQTO2(R"(\n \%\% Unexpected word '%t' on the command line;)",
               R"(\n  expecting -log, -lon, -sti or -cmf.)", word, " ", 0, 0, err);
         if (failed(err, "KQPCML")) return;
-        fail("E-Unexpected word on command line", err);
+        error_return("E-Unexpected word on command line", "KQPCML", err);
         return;
       }
       const Text<4> typed(word.sub(1, 4));
@@ -115,26 +110,26 @@ void KQPCML(CChr program, bool& logcml, bool& loncml, Chr logfil, bool& sticml, 
         KQTO2(R"(\n \%\% Expected a file name to follow '%t' %s.)", R"(\x)", typed,
               "on the command line", 0, 0, err);
         if (failed(err, "KQPCML")) return;
-        fail("E-File name missing on command line", err);
+        error_return("E-File name missing on command line", "KQPCML", err);
         return;
       }
       if (name.len_trim() > KQBAS1::kNameLen || name.len_trim() > logfil.len()) {
         KQTO2(R"(\n \%\% The file name after '%t' is longer than %i characters.)", R"(\x)",
               typed, " ", KQBAS1::kNameLen, 0, err);
         if (failed(err, "KQPCML")) return;
-        fail("E-File name too long on command line", err);
+        error_return("E-File name too long on command line", "KQPCML", err);
         return;
       }
 
       auto repeated = [&]() {
         KQTO1(R"(\n \%\% "-%t" appears twice on the command line.)", k, 0, err);
         if (failed(err, "KQPCML")) return;
-        fail("E-Repeated key on command line", err);
+        error_return("E-Repeated key on command line", "KQPCML", err);
       };
       auto both_sti_cmf = [&]() {
         KQTO(R"(\n \%\% Both "-sti" and "-cmf" appear on the command line.)", err);
         if (failed(err, "KQPCML")) return;
-        fail("E-sti and cmf both on command line", err);
+        error_return("E-sti and cmf both on command line", "KQPCML", err);
       };
 
       if (eq(k, "sti")) {
@@ -150,7 +145,7 @@ void KQPCML(CChr program, bool& logcml, bool& loncml, Chr logfil, bool& sticml, 
           KQTO1(R"(\n \%\% "-cmf" cannot appear on the command line %s.)", "with this program", 0,
                 err);
           if (failed(err, "KQPCML")) return;
-          fail(R"(E-"-cmf" not allowed here on command line)", err);
+          error_return(R"(E-"-cmf" not allowed here on command line)", "KQPCML", err);
           return;
         }
         cmfcml = true;
@@ -163,7 +158,7 @@ void KQPCML(CChr program, bool& logcml, bool& loncml, Chr logfil, bool& sticml, 
         if (other) {
           KQTO(R"(\n \%\% Both "-log" and "-lon" appear on the command line.)", err);
           if (failed(err, "KQPCML")) return;
-          fail("E-log and lon both on command line", err);
+          error_return("E-log and lon both on command line", "KQPCML", err);
           return;
         }
         same = true;
@@ -180,7 +175,8 @@ void KQPCML(CChr program, bool& logcml, bool& loncml, Chr logfil, bool& sticml, 
                          : R"(\n \%\% "-log %t" can only appear after "-cmf" part of )",
                   "the command line.", name, " ", 0, 0, err);
             if (failed(err, "KQPCML")) return;
-            fail(by_sti ? R"(E-Need "-sti" first)" : R"(E-Need "-cmf" first)", err);
+            error_return(by_sti ? R"(E-Need "-sti" first)" : R"(E-Need "-cmf" first)", "KQPCML",
+                         err);
             return;
           }
           const CChr base = by_sti ? CChr(stifil) : CChr(cmdfil);
@@ -199,7 +195,7 @@ void KQPCML(CChr program, bool& logcml, bool& loncml, Chr logfil, bool& sticml, 
       KQTO2(R"(\n \%\% Cannot have "-log" or "-lon" on the command\n%s.)", R"(\x)",
             R"(   line without having "-sti" or "-cmf" also)", " ", 0, 0, err);
       if (failed(err, "KQPCML")) return;
-      fail("E-log/lon without sti/cmf", err);
+      error_return("E-log/lon without sti/cmf", "KQPCML", err);
       return;
     }
     if (silent) {

@@ -62,6 +62,17 @@ void PERETM(CChr routine, Chr err) {
   KQTOWE("t", 0, "x", line);
 }
 
+void error_return(CChr code, CChr routine, Chr err) {
+  err.assign(code);
+  PERETM(routine, err);
+}
+
+void internal_error(CChr code, CChr routine, Chr err) {
+  err.assign(code);
+  KQPGER(0, err);
+  PERETM(routine, err);
+}
+
 void KQPGER(int32_t unit, Chr /*err*/) {
   const std::string frame = "  " + std::string(56, '%');
   KQTOWE("u", unit, "x", " ");

@@ -28,6 +28,13 @@ void PERETM(CChr routine, Chr err);
 // is neither read nor changed.
 void KQPGER(int32_t unit, Chr err);
 
+// The end of a routine stopping on an error it has explained: the code
+// into the error string, then the origin lines of routine.
+void error_return(CChr code, CChr routine, Chr err);
+// The same for a fault of the program itself: the code, the internal-error
+// banner on the terminal, then the origin lines of routine.
+void internal_error(CChr code, CChr routine, Chr err);
+
 // Asserts value <= limit.
 void TSTLEI(int32_t value, int32_t limit, CChr code, Chr err);
 // Asserts value1 == value2.

@@ -6,6 +6,7 @@
 
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
+#include "runctl/errors.hpp"
 #include "runctl/io_failures.hpp"
 #include "runctl/platform.hpp"
 #include "runctl/run_control.hpp"
@@ -58,13 +59,6 @@ void report_unit_write_failure(int32_t unit, int32_t status, Chr err) {
   PERETM("KQTOW", err);
 }
 
-// An internal error of the line writer: code, banner, origin lines.
-void internal_error(CChr code, Chr err) {
-  err.assign(code);
-  KQPGER(0, err);
-  PERETM("KQTOW", err);
-}
-
 // The checked write of step "unit": width, length, then the line.  False
 // after a failure (the error string then holds the code).
 bool checked_unit_write(int32_t unit, char mode, CChr text, int32_t len, Chr err) {
@@ -72,12 +66,12 @@ bool checked_unit_write(int32_t unit, char mode, CChr text, int32_t len, Chr err
   KQWIDE(unit, width, err);
   if (failed(err, "KQTOW")) return false;
   if (width <= 1) {
-    internal_error("E - Output line length too short", err);
+    internal_error("E - Output line length too short", "KQTOW", err);
     return false;
   }
   const int32_t room = mode == 'x' ? width - 1 : width;
   if (len > room) {
-    internal_error("E - Character string too long", err);
+    internal_error("E - Character string too long", "KQTOW", err);
     return false;
   }
   const int32_t status = unit_write(unit, compose(mode, text, len));
@@ -99,11 +93,11 @@ void KQTOW(CChr dest, int32_t unit, CChr mode, CChr text, Chr err) {
     case 'f': to_unit = true; break;
     case 'b': to_terminal = to_unit = true; break;
     case 'u': (unit == 0 ? to_terminal : to_unit) = true; break;
-    default: internal_error("E-Unexpected ACT", err); return;
+    default: internal_error("E-Unexpected ACT", "KQTOW", err); return;
   }
   const char m = mode.first();
   if (m != 'a' && m != 'x') {
-    internal_error("E-Unexpected SPACE", err);
+    internal_error("E-Unexpected SPACE", "KQTOW", err);
     return;
   }
   int32_t len = 0;

@@ -27,12 +27,6 @@ constexpr int32_t kTempLogAttempts = 200;
 // The longest line copied from the temporary log.
 constexpr size_t kCopyLineLen = 1024;
 
-void internal(CChr code, CChr routine, Chr err) {
-  err.assign(code);
-  KQPGER(0, err);
-  PERETM(routine, err);
-}
-
 }  // namespace
 
 void KQTLOG(CChr identification, Chr err) {
@@ -64,17 +58,20 @@ void KQTLOG(CChr identification, Chr err) {
   }
   KQSLOG(true, unit, "b", err);
   if (failed(err, "KQTLOG")) return;
+  log_heading(unit, identification, "KQTLOG", err);
+}
 
+void log_heading(int32_t unit, CChr identification, CChr routine, Chr err) {
   Text<40> when;
   KQTDC(when, err);
-  if (failed(err, "KQTLOG")) return;
+  if (failed(err, routine)) return;
   Text<70> release;
   RELINF(release, err);
   KQTOG("f", unit, R"(\n This KORVANE log file was created %t by the program)",
         R"(\n  %t\n which accesses some of the routines in)",
         R"( the KORVANE software release\n  %t\n)", when, identification, release, 0, 0, 0.0f, 0.0f,
         err);
-  if (failed(err, "KQTLOG")) return;
+  if (failed(err, routine)) return;
 }
 
 void KQPLOG(int32_t logunit, Chr err) {
@@ -87,7 +84,7 @@ void KQPLOG(int32_t logunit, Chr err) {
   if (failed(err, "KQPLOG")) return;
   const char m = mode.at(1);
   if (!((m == 'l' && silent) || (m == 'b' && !silent))) {
-    internal("E-Unexpected TLOGCH", "KQPLOG", err);
+    internal_error("E-Unexpected TLOGCH", "KQPLOG", err);
     return;
   }
 
@@ -143,7 +140,7 @@ void KQTLG(bool& tmplog, bool keep, Chr err) {
     KQLOG(mode, unit, err);
     if (failed(err, "KQTLG")) return;
     if (mode.at(1) != 'b') {
-      internal("E-Unexpected TLOGCH", "KQTLG", err);
+      internal_error("E-Unexpected TLOGCH", "KQTLG", err);
       return;
     }
     if (!keep) {

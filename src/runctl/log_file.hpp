@@ -24,6 +24,11 @@ inline constexpr const char* kLogMarker = "$$$XYXYXY$$$";
 // log header with the identification line.
 void KQTLOG(CChr identification, Chr err);
 
+// The heading of a log file on unit: when it was created, by the program
+// of the identification line and with which release of the routines.  A
+// failure is traced back under routine (the caller's name).
+void log_heading(int32_t unit, CChr identification, CChr routine, Chr err);
+
 // Copies the temporary log, which must be the log at the moment, into the
 // chosen log file on logunit (already open for writing), then deletes it.
 void KQPLOG(int32_t logunit, Chr err);
