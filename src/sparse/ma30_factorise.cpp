@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "runctl/errstr.hpp"
 #include "sparse/ma28_lines.hpp"
@@ -57,6 +58,10 @@ struct Kernel {
   int32_t irnlow = 0;     // no entry of IRN lies below it
   int32_t lowest = 1;     // lowest count worth searching
   int32_t first = 0, last = 0, nn = 0, blockend = 0, block = 0;
+  // The pivot search's knowledge of each row's U part (see row_umax).
+  std::vector<float> umax;
+  std::vector<uint8_t> umax_ok, sel_ok, sel_pass;
+  std::vector<std::vector<int32_t>> sel;
 };
 
 int32_t clamp32(int64_t v) {
@@ -277,17 +282,68 @@ bool irn_append(Kernel& k, int32_t j, int32_t i, int32_t spare, int32_t stage, i
 
 // --- pivot search -----------------------------------------------------------------
 
-// Largest absolute value of the U part of row i, and the absolute value of
-// its entry in column j (0 when absent or j = 0).
-void row_max(const Kernel& k, int32_t i, int32_t j, float& amax, float& aj) {
-  const int32_t s = k.RSTART(i) + k.LLEN(i), e = k.RSTART(i) + k.ROWLEN(i) - 1;
-  amax = 0.0f;
-  aj = 0.0f;
-  for (int32_t t = s; t <= e; ++t) {
-    const float av = std::fabs(k.A(t));
-    amax = std::max(amax, av);
-    if (k.ICN(t) == j) aj = av;
+// What the pivot search knows of the U part of row i, computed when first
+// asked for and kept until the row changes (row_changed): its largest
+// absolute value, and which of its entries pass the threshold test (for
+// the column search, which asks that of one entry in each of many rows).
+// The largest value starts from 0 and takes each absolute value that
+// exceeds it, so it does not depend on the order of the entries (a NaN
+// never enters it); moving a row in storage changes neither.
+void row_changed(Kernel& k, int32_t i) {
+  k.umax_ok[static_cast<size_t>(i)] = 0;
+  k.sel_ok[static_cast<size_t>(i)] = 0;
+}
+
+float row_umax(Kernel& k, int32_t i) {
+  const auto ii = static_cast<size_t>(i);
+  if (!k.umax_ok[ii]) {
+    const int32_t s = k.RSTART(i) + k.LLEN(i), e = k.RSTART(i) + k.ROWLEN(i) - 1;
+    float amax = 0.0f;
+    for (int32_t t = s; t <= e; ++t) amax = std::max(amax, std::fabs(k.A(t)));
+    k.umax[ii] = amax;
+    k.umax_ok[ii] = 1;
   }
+  return k.umax[ii];
+}
+
+// The absolute value of the entry of row i in column j (0 when it has none;
+// the last when the row had two).
+float row_entry(const Kernel& k, int32_t i, int32_t j) {
+  const int32_t s = k.RSTART(i) + k.LLEN(i), e = k.RSTART(i) + k.ROWLEN(i) - 1;
+  for (int32_t t = e; t >= s; --t)
+    if (k.ICN(t) == j) return std::fabs(k.A(t));
+  return 0.0f;
+}
+
+// Whether the entry of row i in column j passes the threshold test
+// (absolute value strictly above U times the row's largest), as
+// row_entry(k, i, j) > U * row_umax(k, i) tells.  The row keeps the columns
+// of the smaller of its two sets, passing or failing, sorted when there are
+// more than a few.  Column j must be one the row holds: the column search
+// asks only for the rows in the IRN list of j, and that list holds exactly
+// the active rows with an entry in column j in their U part.
+bool row_passes(Kernel& k, int32_t i, int32_t j, float U) {
+  const auto ii = static_cast<size_t>(i);
+  std::vector<int32_t>& set = k.sel[ii];
+  if (!k.sel_ok[ii]) {
+    const float thr = U * row_umax(k, i);
+    const int32_t s = k.RSTART(i) + k.LLEN(i), e = k.RSTART(i) + k.ROWLEN(i) - 1;
+    int32_t npass = 0;
+    for (int32_t t = s; t <= e; ++t) npass += std::fabs(k.A(t)) > thr ? 1 : 0;
+    const bool keep_pass = 2 * npass <= e - s + 1;
+    set.clear();
+    for (int32_t t = s; t <= e; ++t)
+      if ((std::fabs(k.A(t)) > thr) == keep_pass) set.push_back(k.ICN(t));
+    if (set.size() > 16) std::sort(set.begin(), set.end());
+    k.sel_pass[ii] = keep_pass ? 1 : 0;
+    k.sel_ok[ii] = 1;
+  }
+  bool found;
+  if (set.size() > 16)
+    found = std::binary_search(set.begin(), set.end(), j);
+  else
+    found = std::find(set.begin(), set.end(), j) != set.end();
+  return k.sel_pass[ii] ? found : !found;
 }
 
 // Chooses the pivot of the next step: row pr, column pc; false when no
@@ -320,8 +376,7 @@ bool choose_pivot(Kernel& k, float U, int32_t& pr, int32_t& pc) {
             stop = true;
             break;
           }
-          float amax, dummy;
-          row_max(k, i, 0, amax, dummy);
+          const float amax = row_umax(k, i);
           ++examined;
           const int32_t s = k.RSTART(i) + k.LLEN(i), e = k.RSTART(i) + k.ROWLEN(i) - 1;
           for (int32_t t = s; t <= e; ++t) {
@@ -353,9 +408,9 @@ bool choose_pivot(Kernel& k, float U, int32_t& pr, int32_t& pc) {
             const int32_t r = k.IRN(q);
             const float cost = static_cast<float>(k.ROWLEN(r) - k.LLEN(r) - 1) * cm1;
             if (!(cost < best)) continue;
-            float amax, av;
-            row_max(k, r, j, amax, av);
-            if (!(pass == 2 || av > U * amax)) continue;
+            if (!(pass == 2 || row_passes(k, r, j, U))) continue;
+            const float amax = row_umax(k, r);
+            const float av = row_entry(k, r, j);
             best = cost;
             bestratio = amax > 0.0f ? av / amax : 0.0f;
             pr = r;
@@ -466,6 +521,7 @@ bool sparse_block(Kernel& k, float U, int32_t& IFLAG, Chr err) {
     k.LLEN(i) = 0;
     k.COLCNT(i) = 0;
     nzb += k.ROWLEN(i);
+    row_changed(k, i);
   }
   if (nzb > k.LIRN) {
     MA30ST::MINIRN = clamp32(nzb);
@@ -568,6 +624,7 @@ bool sparse_block(Kernel& k, float U, int32_t& IFLAG, Chr err) {
     const int32_t nk = k.COLCNT(pc);
     for (int32_t idx = 0; idx < nk; ++idx) {
       const int32_t i = k.IRN(k.CSTART(pc) + idx);
+      row_changed(k, i);
       int32_t ri = k.RSTART(i);
       const int32_t li = k.LLEN(i);
       int32_t re = ri + k.ROWLEN(i) - 1;
@@ -794,6 +851,11 @@ void MA30AX(int32_t N, Arr<int32_t> ICN, Arr<float> A, int32_t LICN, Arr<int32_t
   k.CSTART = CSTART;
   k.lsrch = MA30I::SRCHLM;
   k.collists = N < MA30I::SRCHLM;
+  k.umax.assign(static_cast<size_t>(N) + 1, 0.0f);
+  k.umax_ok.assign(static_cast<size_t>(N) + 1, 0);
+  k.sel_ok.assign(static_cast<size_t>(N) + 1, 0);
+  k.sel_pass.assign(static_cast<size_t>(N) + 1, 0);
+  k.sel.resize(static_cast<size_t>(N) + 1);
 
   MA30I::NDRPD = 0;
   MA30ST::MINIRN = 0;

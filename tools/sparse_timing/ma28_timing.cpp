@@ -4,12 +4,16 @@
 // the entries, the wall time of the call that succeeded, the factor size
 // and a checksum of the results (so that two builds can be compared).
 //
-//   ma28_timing [case ...]    cases: stencil50 stencil100 stencil200
-//                             random2500 random10000 random40000 (default:
-//                             all but stencil200 and random40000)
+//   ma28_timing [room=R] [case ...]
+//       cases: stencil50 stencil100 stencil200 random2500 random10000
+//       random40000 (default: all but stencil200 and random40000)
+//       room: LICN = R x NZ and LIRN = R/2 x NZ at the first attempt
+//       (default 8)
 //
-// When the arrays are too short the call is repeated with the sizes the
-// routine reports (each attempt is listed; only the last is the timing).
+// When the arrays are too short the call is repeated with one and a half
+// times the sizes the routine reports; each attempt is listed, and the
+// summary line gives the time of the last (successful) call and the total
+// of all attempts.
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
@@ -43,15 +47,15 @@ uint64_t bits(float f) {
 }
 
 struct Result {
-  double seconds = 0;
+  double seconds = 0, total = 0;
   int32_t iflag = 0, lufill = 0, licn = 0, lirn = 0, attempts = 0;
   uint64_t sum = 0;
 };
 
-Result run(const testmat::Coo& m, std::string& sink) {
+Result run(const testmat::Coo& m, double room, std::string& sink) {
   Result r;
   const int32_t n = m.n, nz = m.ne();
-  int64_t licn = 8 * static_cast<int64_t>(nz), lirn = 4 * static_cast<int64_t>(nz);
+  int64_t licn = static_cast<int64_t>(room * nz), lirn = static_cast<int64_t>(room / 2 * nz);
   for (int attempt = 1; attempt <= 12; ++attempt) {
     reset_ma28_words();
     std::vector<float> a(static_cast<size_t>(licn)), w(static_cast<size_t>(n) + 2);
@@ -72,6 +76,7 @@ Result run(const testmat::Coo& m, std::string& sink) {
            Arr<int32_t>(iw.data(), 8 * n), Arr<float>(w.data(), n), iflag, err);
     const auto t1 = std::chrono::steady_clock::now();
     r.seconds = std::chrono::duration<double>(t1 - t0).count();
+    r.total += r.seconds;
     r.iflag = iflag;
     r.licn = static_cast<int32_t>(licn);
     r.lirn = static_cast<int32_t>(lirn);
@@ -124,7 +129,14 @@ testmat::Coo make(const std::string& name) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> cases;
-  for (int i = 1; i < argc; ++i) cases.emplace_back(argv[i]);
+  double room = 8.0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("room=", 0) == 0)
+      room = std::stod(a.substr(5));
+    else
+      cases.push_back(a);
+  }
   if (cases.empty()) cases = {"stencil50", "stencil100", "random2500", "random10000"};
   ErrText e;
   run_control_initial_state("ZVPROG", 32000, e);
@@ -134,10 +146,11 @@ int main(int argc, char** argv) {
     const testmat::Coo m = make(name);
     std::printf("%s: N %d, NZ %d\n", name.c_str(), m.n, m.ne());
     std::fflush(stdout);
-    const Result r = run(m, sink);
-    std::printf("  %-12s N %6d NZ %7d  IFLAG %3d  factors %9d  %9.3f s  checksum %016" PRIx64
-                "\n",
-                name.c_str(), m.n, m.ne(), r.iflag, r.lufill, r.seconds, r.sum);
+    const Result r = run(m, room, sink);
+    std::printf("  %-12s N %6d NZ %7d  IFLAG %3d  factors %9d  last %9.3f s  all %d: %9.3f s"
+                "  checksum %016" PRIx64 "\n",
+                name.c_str(), m.n, m.ne(), r.iflag, r.lufill, r.seconds, r.attempts, r.total,
+                r.sum);
     std::fflush(stdout);
   }
   platform::set_terminal_sink(nullptr);
