@@ -317,15 +317,21 @@ float row_entry(const Kernel& k, int32_t i, int32_t j) {
 
 // Whether the entry of row i in column j passes the threshold test
 // (absolute value strictly above U times the row's largest), as
-// row_entry(k, i, j) > U * row_umax(k, i) tells.  The row keeps the columns
-// of the smaller of its two sets, passing or failing, sorted when there are
-// more than a few.  Column j must be one the row holds: the column search
-// asks only for the rows in the IRN list of j, and that list holds exactly
-// the active rows with an entry in column j in their U part.
+// row_entry(k, i, j) > U * row_umax(k, i) tells.  The first time a row is
+// asked after it changed, its entry is looked up; from the second time on
+// the row keeps the columns of the smaller of its two sets, passing or
+// failing, sorted when there are more than a few.  Column j must be one the
+// row holds: the column search asks only for the rows in the IRN list of j,
+// and that list holds exactly the active rows with an entry in column j in
+// their U part.
 bool row_passes(Kernel& k, int32_t i, int32_t j, float U) {
   const auto ii = static_cast<size_t>(i);
+  if (k.sel_ok[ii] == 0) {
+    k.sel_ok[ii] = 1;
+    return row_entry(k, i, j) > U * row_umax(k, i);
+  }
   std::vector<int32_t>& set = k.sel[ii];
-  if (!k.sel_ok[ii]) {
+  if (k.sel_ok[ii] == 1) {
     const float thr = U * row_umax(k, i);
     const int32_t s = k.RSTART(i) + k.LLEN(i), e = k.RSTART(i) + k.ROWLEN(i) - 1;
     int32_t npass = 0;
@@ -336,7 +342,7 @@ bool row_passes(Kernel& k, int32_t i, int32_t j, float U) {
       if ((std::fabs(k.A(t)) > thr) == keep_pass) set.push_back(k.ICN(t));
     if (set.size() > 16) std::sort(set.begin(), set.end());
     k.sel_pass[ii] = keep_pass ? 1 : 0;
-    k.sel_ok[ii] = 1;
+    k.sel_ok[ii] = 2;
   }
   bool found;
   if (set.size() > 16)
@@ -641,17 +647,25 @@ bool sparse_block(Kernel& k, float U, int32_t& IFLAG, Chr err) {
 
       int32_t matched = 0;
       if (nu > 0) {
+        // The shared words are read and the largest value kept in locals
+        // for the loop (the same comparisons in the same order).
         int32_t nsmall = 0;
+        const float drptol = MA30I::DRPTOL;
+        const bool big = MA30I::BIGSW;
+        float amaxlu = MA30I::AMAXLU;
         for (int32_t t = f0 + 1; t <= re; ++t) {
           const int32_t j = k.ICN(t);
-          if (k.COLPRM(j) >= 0) continue;
-          const int32_t q = pivpos - k.COLPRM(j);
-          k.A(t) = k.A(t) + m * k.A(q);
-          raise_amaxlu(k.A(t));
+          const int32_t cp = k.COLPRM(j);
+          if (cp >= 0) continue;
+          const int32_t q = pivpos - cp;
+          const float nv = k.A(t) + m * k.A(q);
+          k.A(t) = nv;
+          if (big) amaxlu = std::max(amaxlu, std::fabs(nv));
           k.ICN(q) = -j;
           ++matched;
-          if (std::fabs(k.A(t)) < MA30I::DRPTOL) ++nsmall;
+          if (std::fabs(nv) < drptol) ++nsmall;
         }
+        MA30I::AMAXLU = amaxlu;
         if (nsmall > 0) {  // drop the small entries of the row
           int32_t t = f0 + 1;
           while (t <= re) {
