@@ -101,7 +101,7 @@ TEST_F(CommandFilesTest, StandardClosureHasTheRightSize) {
   };
   for (const char* name : {"tiny", "shape", "bench-m"}) {
     SCOPED_TRACE(name);
-    instance::CaseSpec c;
+    instance::CaseDef c;
     ASSERT_TRUE(instance::preset_case(name, c));
     instance::DataBase db;
     ASSERT_EQ(instance::generate(c, db), "");

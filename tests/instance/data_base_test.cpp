@@ -16,7 +16,7 @@
 namespace qm::instancetest {
 namespace {
 
-using instance::CaseSpec;
+using instance::CaseDef;
 using instance::DataBase;
 
 // A data base as read back from its two files.
@@ -31,12 +31,12 @@ struct ReadBase {
 class DataBaseTest : public InstanceTest {
 protected:
   // Generates the case, writes its files and reads them back.
-  void load(const CaseSpec& spec, DataBase& db, ReadBase& rb) {
-    ASSERT_EQ(instance::generate(spec, db), "");
+  void load(const CaseDef& casedef, DataBase& db, ReadBase& rb) {
+    ASSERT_EQ(instance::generate(casedef, db), "");
     instance::write_data_base(db, dir, err);
     ASSERT_FALSE(isfatal(err)) << err.trimmed();
-    read_sets(spec.name, rb);
-    read_data(spec.name, rb);
+    read_sets(casedef.name, rb);
+    read_data(casedef.name, rb);
   }
 
   void read_sets(const std::string& name, ReadBase& rb) {
@@ -336,7 +336,7 @@ void check_balances(const ReadBase& b, bool shipments) {
 }
 
 TEST_F(DataBaseTest, TinyCaseIsTheHandCheckedOne) {
-  CaseSpec c;
+  CaseDef c;
   ASSERT_TRUE(instance::preset_case("tiny", c));
   DataBase db;
   ReadBase rb;
@@ -378,7 +378,7 @@ TEST_F(DataBaseTest, TinyCaseIsTheHandCheckedOne) {
 }
 
 TEST_F(DataBaseTest, ShapeCaseHasDistinctSizesAndNoMonotoneMap) {
-  CaseSpec c;
+  CaseDef c;
   ASSERT_TRUE(instance::preset_case("shape", c));
   DataBase db;
   ReadBase rb;
@@ -412,13 +412,13 @@ TEST_F(DataBaseTest, ShapeCaseHasDistinctSizesAndNoMonotoneMap) {
 // Every preset and the legal degenerate sizes balance exactly, and what was
 // read back is bit for bit what the generator made.
 TEST_F(DataBaseTest, EveryCaseBalancesExactly) {
-  std::vector<CaseSpec> cases;
+  std::vector<CaseDef> cases;
   for (const char* name : {"tiny", "shape", "bench-m", "bench-l", "bench-xl"}) {
-    CaseSpec c;
+    CaseDef c;
     ASSERT_TRUE(instance::preset_case(name, c));
     cases.push_back(c);
   }
-  CaseSpec c;
+  CaseDef c;
   instance::preset_case("shape", c);
   c.name = "no-tied";
   c.n7 = 0;
@@ -433,7 +433,7 @@ TEST_F(DataBaseTest, EveryCaseBalancesExactly) {
   c.name = "one-area";
   c.n1 = 1;
   cases.push_back(c);
-  for (const CaseSpec& cs : cases) {
+  for (const CaseDef& cs : cases) {
     SCOPED_TRACE(cs.name);
     DataBase db;
     ReadBase rb;

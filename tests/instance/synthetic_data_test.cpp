@@ -14,7 +14,7 @@
 namespace qm::instancetest {
 namespace {
 
-using instance::CaseSpec;
+using instance::CaseDef;
 using instance::DataBase;
 
 TEST(StreamTest, MixesAFixedStepSequence) {
@@ -52,11 +52,11 @@ TEST(PartitionTest, WholePartsThatAddUpToTheTotal) {
 
 TEST(GeneratorTest, RefusesCasesItCannotMakeExact) {
   struct Case {
-    CaseSpec spec;
+    CaseDef casedef;
     const char* why;
   };
-  const auto spec = [](int32_t n1, int32_t n2, int32_t n7, int32_t n8, int32_t n9, int32_t n10) {
-    CaseSpec c;
+  const auto casedef = [](int32_t n1, int32_t n2, int32_t n7, int32_t n8, int32_t n9, int32_t n10) {
+    CaseDef c;
     c.name = "refused";
     c.n1 = n1;
     c.n2 = n2;
@@ -66,31 +66,31 @@ TEST(GeneratorTest, RefusesCasesItCannotMakeExact) {
     c.n10 = n10;
     return c;
   };
-  CaseSpec spoiled = spec(2, 2, 1, 1, 1, 1);
+  CaseDef spoiled = casedef(2, 2, 1, 1, 1, 1);
   spoiled.spoil = "zero-something";
-  CaseSpec lonely = spec(1, 2, 1, 1, 1, 1);
+  CaseDef lonely = casedef(1, 2, 1, 1, 1, 1);
   lonely.spoil = "zero-viws";
   const Case cases[] = {
-      {spec(0, 2, 1, 1, 1, 1), "sizes out of range"},
-      {spec(2, 0, 1, 1, 1, 1), "sizes out of range"},
-      {spec(2, 2, 1, 1, 0, 1), "sizes out of range"},
-      {spec(2, 2, 0, 0, 1, 1), "RESOURCE"},
-      {spec(2, 2, 1, 1, 1, 3), "n10"},
-      {spec(2, 2, 1, 1, 1, 0), "n10"},
-      {spec(2, 2, -1, 1, 1, 1), "sizes out of range"},
-      {spec(120, 100, 2, 3, 1, 1), "2^23"},  // the world totals of shipments
+      {casedef(0, 2, 1, 1, 1, 1), "sizes out of range"},
+      {casedef(2, 0, 1, 1, 1, 1), "sizes out of range"},
+      {casedef(2, 2, 1, 1, 0, 1), "sizes out of range"},
+      {casedef(2, 2, 0, 0, 1, 1), "RESOURCE"},
+      {casedef(2, 2, 1, 1, 1, 3), "n10"},
+      {casedef(2, 2, 1, 1, 1, 0), "n10"},
+      {casedef(2, 2, -1, 1, 1, 1), "sizes out of range"},
+      {casedef(120, 100, 2, 3, 1, 1), "2^23"},  // the world totals of shipments
       {spoiled, "unknown variant"},
       {lonely, "two areas"},
   };
   for (const Case& c : cases) {
     DataBase db;
-    const std::string why = instance::generate(c.spec, db);
+    const std::string why = instance::generate(c.casedef, db);
     EXPECT_NE(why.find(c.why), std::string::npos) << "'" << why << "' for " << c.why;
   }
 }
 
 TEST(GeneratorTest, SameSeedSameDataOtherSeedOtherData) {
-  CaseSpec c;
+  CaseDef c;
   ASSERT_TRUE(instance::preset_case("shape", c));
   DataBase a, b, d;
   ASSERT_EQ(instance::generate(c, a), "");
@@ -106,7 +106,7 @@ TEST(GeneratorTest, SameSeedSameDataOtherSeedOtherData) {
 // digits, "_" and "@"; at most 12 characters; unique within a set ignoring
 // case; a ware and the activity that makes it share one name.
 TEST(GeneratorTest, ElementNamesFollowTheRules) {
-  CaseSpec c;
+  CaseDef c;
   c.name = "wide";
   c.n1 = 3;
   c.n2 = 120;
@@ -146,7 +146,7 @@ TEST(GeneratorTest, ElementNamesFollowTheRules) {
 
 // The failure variants spoil exactly one thing.
 TEST(GeneratorTest, VariantsSpoilOneThing) {
-  CaseSpec c;
+  CaseDef c;
   ASSERT_TRUE(instance::preset_case("shape", c));
   DataBase base;
   ASSERT_EQ(instance::generate(c, base), "");
@@ -163,7 +163,7 @@ TEST(GeneratorTest, VariantsSpoilOneThing) {
   const Case cases[] = {{"zero-viws", {23}}, {"zero-govexp", {8, 9}}, {"zero-vpa", {6, 7}}, {"nan-vst", {13}}};
   for (const Case& v : cases) {
     SCOPED_TRACE(v.spoil);
-    CaseSpec s = c;
+    CaseDef s = c;
     s.spoil = v.spoil;
     DataBase db;
     ASSERT_EQ(instance::generate(s, db), "");
@@ -178,7 +178,7 @@ TEST(GeneratorTest, VariantsSpoilOneThing) {
   }
   // zero-viws: VIWS(ware01, zone01, zone02) is 0 while VXWD there is not.
   {
-    CaseSpec s = c;
+    CaseDef s = c;
     s.spoil = "zero-viws";
     DataBase db;
     ASSERT_EQ(instance::generate(s, db), "");
@@ -188,7 +188,7 @@ TEST(GeneratorTest, VariantsSpoilOneThing) {
   }
   // zero-govexp and zero-vpa: the whole first area.
   {
-    CaseSpec s = c;
+    CaseDef s = c;
     s.spoil = "zero-govexp";
     DataBase db;
     ASSERT_EQ(instance::generate(s, db), "");
@@ -199,7 +199,7 @@ TEST(GeneratorTest, VariantsSpoilOneThing) {
     EXPECT_GT(db.values[8][static_cast<size_t>(n2)], 0.0f);
   }
   {
-    CaseSpec s = c;
+    CaseDef s = c;
     s.spoil = "nan-vst";
     DataBase db;
     ASSERT_EQ(instance::generate(s, db), "");

@@ -92,9 +92,9 @@ void write_coefficients(const DataBase& db, const std::string& path, Chr err) {
 
 void write_data_base(const DataBase& db, const std::string& dir, Chr err) {
   const std::string base = dir.empty() ? std::string() : dir + "/";
-  write_sets(db, base + sets_file_name(db.spec.name), err);
+  write_sets(db, base + sets_file_name(db.casedef.name), err);
   if (failed(err, "write_data_base")) return;
-  write_coefficients(db, base + data_file_name(db.spec.name), err);
+  write_coefficients(db, base + data_file_name(db.casedef.name), err);
   if (failed(err, "write_data_base")) return;
 }
 

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode != "data" || argc < 4) return usage();
-  CaseSpec c;
+  CaseDef c;
   const std::string name = argv[3];
   if (!preset_case(name, c)) c.name = name;
   for (int k = 4; k < argc; ++k) {
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   if (!why.empty()) return stop("case '" + c.name + "' refused: " + why);
   write_data_base(db, dir, err);
   if (isfatal(err)) return stop(err.trimmed());
-  write_command_files(db.spec.name, dir, err);
+  write_command_files(db.casedef.name, dir, err);
   if (isfatal(err)) return stop(err.trimmed());
   return 0;
 }

@@ -50,7 +50,7 @@ std::vector<int64_t> partition(int64_t total, const std::vector<int64_t>& w) {
   return part;
 }
 
-bool preset_case(const std::string& name, CaseSpec& s) {
+bool preset_case(const std::string& name, CaseDef& s) {
   struct P {
     const char* name;
     int32_t n1, n2, n7, n8, n9, n10;
@@ -65,7 +65,7 @@ bool preset_case(const std::string& name, CaseSpec& s) {
   };
   for (const P& p : presets) {
     if (name != p.name) continue;
-    s = CaseSpec{};
+    s = CaseDef{};
     s.name = p.name;
     s.n1 = p.n1;
     s.n2 = p.n2;
@@ -116,7 +116,7 @@ struct A3 {
 // The natural order of each set as names: sets 2, 7, 8, 9 and 1 their own
 // elements; 6 = 8 then 7; 10 = the first n10 of 6; 4 = 2 then 6; 5 = 2
 // then 9; 3 = 2, 6, then 9.
-std::array<std::vector<std::string>, 11> natural_orders(const CaseSpec& c) {
+std::array<std::vector<std::string>, 11> natural_orders(const CaseDef& c) {
   std::array<std::vector<std::string>, 11> nat;
   const auto own = [](int32_t set, int32_t n) {
     std::vector<std::string> v;
@@ -172,9 +172,9 @@ std::string fail(const std::string& why) { return why; }
 
 }  // namespace
 
-std::string generate(const CaseSpec& c, DataBase& db) {
+std::string generate(const CaseDef& c, DataBase& db) {
   db = DataBase{};
-  db.spec = c;
+  db.casedef = c;
   if (c.n1 < 1 || c.n2 < 1 || c.n9 < 1 || c.n7 < 0 || c.n8 < 0)
     return fail("sizes out of range: n1, n2 and n9 must be at least 1, n7 and n8 at least 0");
   const int64_t n1 = c.n1, n2 = c.n2, n7 = c.n7, n8 = c.n8, n9 = c.n9, n10 = c.n10;

@@ -13,7 +13,7 @@
 namespace qm::instance {
 
 // The parameters of one case.
-struct CaseSpec {
+struct CaseDef {
   std::string name;
   int32_t n1 = 1, n2 = 1, n7 = 0, n8 = 1, n9 = 1, n10 = 1;  // AREA, WARE, RESTIED, RESFREE, BUILDER, STOCKRES
   uint64_t seed = 1;
@@ -26,7 +26,7 @@ struct CaseSpec {
 
 // The preset cases "tiny", "shape", "bench-m", "bench-l" and "bench-xl";
 // false for any other name.
-bool preset_case(const std::string& name, CaseSpec& spec);
+bool preset_case(const std::string& name, CaseDef& casedef);
 // The names of the presets, in order.
 std::vector<std::string> preset_names();
 
@@ -49,7 +49,7 @@ std::vector<int64_t> partition(int64_t total, const std::vector<int64_t>& weight
 
 // The generated data base of one case.
 struct DataBase {
-  CaseSpec spec;
+  CaseDef casedef;
   int32_t magnitude = 0;                 // M
   std::array<int32_t, 11> size{};        // sizes of sets 1..10 (index 0 unused)
   // Element names of each set in file order.
@@ -69,6 +69,6 @@ struct DataBase {
 // Builds the data base of the case; "" on success, else the reason the case
 // is refused (sizes out of range, a bound of exactness broken, a failed
 // identity, no acceptable element order).
-std::string generate(const CaseSpec& spec, DataBase& db);
+std::string generate(const CaseDef& casedef, DataBase& db);
 
 }  // namespace qm::instance
