@@ -33,6 +33,7 @@
 #include "sparse/btf.hpp"
 #include "sparse/diag_units.hpp"
 #include "sparse/ma48.hpp"
+#include "sparse/ma48_record.hpp"
 #include "sparse/ma48_analyse_print.hpp"
 #include "sparse/ma50_analyse.hpp"
 
@@ -72,28 +73,7 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, Arr<float>
   const bool flagged = ICNTL(8) != 0;
 
   // 1. Checks, each ending the call.
-  if (M < 1 || N < 1) {
-    INFO(1) = -1;
-    diag_line(lp, std::string(kErr) + "M =" + fmt_i(M) + " and N =" + fmt_i(N));
-    return;
-  }
-  if (NE < 1) {
-    INFO(1) = -2;
-    diag_line(lp, std::string(kErr) + "NE =" + fmt_i(NE));
-    return;
-  }
-  if (LA < 2 * int64_t{NE}) {
-    INFO(1) = -3;
-    INFO(3) = clamp32(2 * int64_t{NE});
-    diag_line(lp, std::string(kErr) + "LA is" + fmt_i(LA));
-    diag_line(lp, " and must be at least" + fmt_i(INFO(3)));
-    return;
-  }
-  if (JOB < 1 || JOB > 3) {
-    INFO(1) = -6;
-    diag_line(lp, std::string(kErr) + "JOB = " + fmt_i(JOB, 1));
-    return;
-  }
+  if (!ma48rec::call_ok(M, N, NE, LA, JOB, lp, kErr, 3, INFO)) return;
   // The views must hold what the call uses before the block count is known
   // (KEEP is checked again once it is).
   if (A.size() < LA || IRN.size() < LA || JCN.size() < LA || IW.size() < ma48a_iw_length(M, N) ||

@@ -113,28 +113,7 @@ void MA48B(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, Arr<float>
   const bool flagged = ICNTL(8) != 0;
 
   // 1. Checks, each ending the call.
-  if (M < 1 || N < 1) {
-    INFO(1) = -1;
-    diag_line(lp, std::string(kErr) + "M =" + fmt_i(M) + " and N =" + fmt_i(N));
-    return;
-  }
-  if (NE < 1) {
-    INFO(1) = -2;
-    diag_line(lp, std::string(kErr) + "NE =" + fmt_i(NE));
-    return;
-  }
-  if (LA < 2 * int64_t{NE}) {
-    INFO(1) = -3;
-    INFO(4) = clamp32(2 * int64_t{NE});
-    diag_line(lp, std::string(kErr) + "LA is" + fmt_i(LA));
-    diag_line(lp, " and must be at least" + fmt_i(INFO(4)));
-    return;
-  }
-  if (JOB < 1 || JOB > 3) {
-    INFO(1) = -6;
-    diag_line(lp, std::string(kErr) + "JOB = " + fmt_i(JOB, 1));
-    return;
-  }
+  if (!ma48rec::call_ok(M, N, NE, LA, JOB, lp, kErr, 4, INFO)) return;
   // The views must hold what the call uses, and the record must be one
   // whose numbers can serve as indices, before anything is written.
   auto too_short = [&]() {

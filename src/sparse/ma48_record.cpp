@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "sparse/diag_units.hpp"
 #include "sparse/ma48.hpp"
 
 namespace qm::ma48rec {
@@ -139,6 +140,37 @@ bool factors_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, int32_t NEP
     kk += size;
   }
   TOTAL = kk;
+  return true;
+}
+
+bool call_ok(int32_t M, int32_t N, int32_t NE, int32_t LA, int32_t JOB, int32_t lp,
+             const char* prefix, int32_t needslot, Arr<int32_t> INFO) {
+  using sparse_diag::diag_line;
+  using sparse_diag::fmt_i;
+  const std::string because(prefix);
+  if (M < 1 || N < 1) {
+    INFO(1) = -1;
+    diag_line(lp, because + "M =" + fmt_i(M) + " and N =" + fmt_i(N));
+    return false;
+  }
+  if (NE < 1) {
+    INFO(1) = -2;
+    diag_line(lp, because + "NE =" + fmt_i(NE));
+    return false;
+  }
+  if (LA < 2 * int64_t{NE}) {
+    INFO(1) = -3;
+    const int64_t need = 2 * int64_t{NE};
+    INFO(needslot) = need > INT32_MAX ? INT32_MAX : static_cast<int32_t>(need);
+    diag_line(lp, because + "LA is" + fmt_i(LA));
+    diag_line(lp, " and must be at least" + fmt_i(INFO(needslot)));
+    return false;
+  }
+  if (JOB < 1 || JOB > 3) {
+    INFO(1) = -6;
+    diag_line(lp, because + "JOB = " + fmt_i(JOB, 1));
+    return false;
+  }
   return true;
 }
 

@@ -48,6 +48,13 @@ bool rows_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, Arr<int32_t> I
 bool factors_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, int32_t NEP, int32_t LA,
                 Arr<int32_t> IRN, bool deep, int64_t& TOTAL);
 
+// The first checks of the analysis and of the factorisation, in their
+// order: M and N at least 1 (-1), NE at least 1 (-2), LA at least 2 NE (-3,
+// with the size needed in INFO(needslot)), JOB 1 to 3 (-6).  A failure sets
+// INFO(1), prints its lines after `prefix` on unit lp and answers false.
+bool call_ok(int32_t M, int32_t N, int32_t NE, int32_t LA, int32_t JOB, int32_t lp,
+             const char* prefix, int32_t needslot, Arr<int32_t> INFO);
+
 // Storage of one block's factor area from its pointers (the layout of
 // MA50B): IPTRL(NC) + max(FR*FC, FR+FC).
 int64_t area_size(int32_t NC, int32_t NP, int32_t FR, int32_t iptrl_last);
