@@ -69,8 +69,7 @@ void KQATC2(int32_t k, int32_t cap, const int32_t* positions, const int32_t* set
     return true;
   };
   auto too_short = [&]() {
-    err.assign("E-CHAR too short");
-    PERETM("KQATC2", err);
+    error_return("E-CHAR too short", "KQATC2", err);
   };
   if (k >= 2 && !put("(")) return too_short();
   for (int32_t i = 1; i <= k; ++i) {

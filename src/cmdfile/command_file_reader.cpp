@@ -69,8 +69,7 @@ struct Pass {
     if (p - 1 + len <= kMaxStoreChars) return true;
     KQTO(R"(\n \%\% The Command file is too long to be held in memory.)", err);
     if (failed(err, "CMRDF")) return false;
-    err.assign("E-Command file too long");
-    PERETM("CMRDF", err);
+    error_return("E-Command file too long", "CMRDF", err);
     return false;
   }
 
@@ -271,8 +270,7 @@ struct Pass {
       KQTO1(R"(   [The offending character has ICHAR value %i.]\n)", " ", code, err);
     }
     if (failed(err, "CMRDF")) return false;
-    err.assign("E-Control character in Command file");
-    PERETM("CMRDF", err);
+    error_return("E-Control character in Command file", "CMRDF", err);
     return false;
   }
 
@@ -305,8 +303,7 @@ struct Pass {
         KQTO2(R"(\n  **STOP since error during read from unit number %i.)",
               R"~(\n     (IOSTAT value is %i.))~", " ", " ", unit, status, err);
         if (failed(err, "CMRDF")) return false;
-        err.assign("E--READ ERROR");
-        PERETM("CMRDF", err);
+        error_return("E--READ ERROR", "CMRDF", err);
         return false;
       }
       ++lineno;
@@ -347,8 +344,7 @@ struct Pass {
               R"(\n The line in question ends with \n  '%t'.)", line.sub(from, clen), " ", " ",
               kMaxCommandLine, 0, 0.0f, 0.0f, err);
         if (failed(err, "CMRDF")) return false;
-        err.assign("E-Line too long");
-        PERETM("CMRDF", err);
+        error_return("E-Line too long", "CMRDF", err);
         return false;
       }
       if (verbal && !at_start && !skipping && n >= 4) {
@@ -413,8 +409,7 @@ void ZVRCMF(int32_t unit, int32_t MMCMCH, CChr chname, Arr<char> CMCH, int32_t M
     KQTO(R"~((Search for \%\% in this LOG file.))~", err);
     if (failed(err, "ZVRCMF")) return;
   }
-  err.assign("E-Error in command file input");
-  PERETM("ZVRCMF", err);
+  error_return("E-Error in command file input", "ZVRCMF", err);
 }
 
 }  // namespace qm

@@ -25,8 +25,7 @@ void CMDBOP(int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST, Arr
       if (failed(err, "CMDBOP")) return;
       KQTO1(text, " ", value, err);
       if (failed(err, "CMDBOP")) return;
-      err.assign(code);
-      PERETM("CMDBOP", err);
+      error_return(code, "CMDBOP", err);
     };
     int32_t count = 0;
     for (;;) {
@@ -65,8 +64,7 @@ void CMDBOP(int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST, Arr
   KQTO1(R"(\n \%\% Only one "debug options = ... ;" statement is %s)",
         "allowed in a Command file.", 0, err);
   if (failed(err, "CMDBOP")) return;
-  err.assign("E-Two 'DEBUG OPTIONS =' statements");
-  PERETM("CMDBOP", err);
+  error_return("E-Two 'DEBUG OPTIONS =' statements", "CMDBOP", err);
 }
 
 }  // namespace qm

@@ -321,9 +321,7 @@ void initialisation(const Store& st, RunOptions& o, Chr err) {
 void ZVOPCF(CChr kind, RunOptions& o, int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM,
             Arr<int32_t> CMST, Arr<int32_t> CMEN, int32_t NCM, CChr idline, Chr err) {
   if (!eq(kind, "zv") && !eq(kind, "jv")) {
-    err.assign("E-Unexpected CALLER");
-    KQPGER(0, err);
-    PERETM("ZVOPCF", err);
+    internal_error("E-Unexpected CALLER", "ZVOPCF", err);
     return;
   }
   const Store st{MMCMCH, CMCH, MMCM, CMST, CMEN, NCM};
@@ -654,8 +652,7 @@ void ZVSNZ(bool dynamic, int32_t& mmnz0, int32_t& mmnz10, int32_t MMCMCH, Arr<ch
   if (failed(err, "ZVSNZ")) return;
   KQTO(R"(\n Unexpected statement.)", err);
   if (failed(err, "ZVSNZ")) return;
-  err.assign(R"(E-Unexpected "start with" statement)");
-  PERETM("ZVSNZ", err);
+  error_return(R"(E-Unexpected "start with" statement)", "ZVSNZ", err);
 }
 
 void ZVPOP(bool& DOEQ, bool& DODSP, bool& DOWR, bool& DOSIM, bool& DOUPD, bool& DOASRT,

@@ -83,9 +83,7 @@ void CMGNCK(CChr keys, int32_t& num, int32_t MMCMCH, Arr<char> CMCH, int32_t MMC
       KQGNWL(keys, kpos, kfound, ka, kb, err);
       if (failed(err, "CMGNCK")) return;
       if (!kfound) {
-        err.assign("E-Word not found in KEYWRD");
-        KQPGER(0, err);
-        PERETM("CMGNCK", err);
+        internal_error("E-Word not found in KEYWRD", "CMGNCK", err);
         return;
       }
       kpos = kb + 1;
@@ -137,9 +135,7 @@ void CMSEP(CChr kind, int32_t MMCM, int32_t num, Arr<int32_t> CMST, Arr<int32_t>
     if (failed(err, "CMSEP")) return;
     KQTO1(" but CMCHPS=%i", " ", pos, err);
     if (failed(err, "CMSEP")) return;
-    err.assign("E-CMCHPS is out of range");
-    KQPGER(0, err);
-    PERETM("CMSEP", err);
+    internal_error("E-CMCHPS is out of range", "CMSEP", err);
     return;
   }
   constexpr int32_t kWindow = 76;
@@ -158,9 +154,7 @@ void CMSEP(CChr kind, int32_t MMCM, int32_t num, Arr<int32_t> CMST, Arr<int32_t>
     col = 38;
   }
   if (col < 1 || col > kWindow) {
-    err.assign("E-Unexpected LNPOS");
-    KQPGER(0, err);
-    PERETM("CMSEP", err);
+    internal_error("E-Unexpected LNPOS", "CMSEP", err);
     return;
   }
   Text<kWindow> marker;
@@ -171,9 +165,7 @@ void CMSEP(CChr kind, int32_t MMCM, int32_t num, Arr<int32_t> CMST, Arr<int32_t>
   if (eq(kind, "sy")) name = "Syntax";
   if (eq(kind, "sm")) name = "Semantic";
   if (name == nullptr) {
-    err.assign("E-Unexpected TYPE");
-    KQPGER(0, err);
-    PERETM("CMSEP", err);
+    internal_error("E-Unexpected TYPE", "CMSEP", err);
     return;
   }
   KQTO2(R"( \%\% %t error in Command file statement number %i near)",
@@ -201,8 +193,7 @@ void CMEXWD(CChr expected, int32_t start, int32_t& end, int32_t n, int32_t MMCM,
   if (failed(err, "CMEXWD")) return;
   KQTO2(" Expected '%t' but found '%t'.", R"(\x)", expected, found, 0, 0, err);
   if (failed(err, "CMEXWD")) return;
-  err.assign("E-Error in Command file statement");
-  PERETM("CMEXWD", err);
+  error_return("E-Error in Command file statement", "CMEXWD", err);
 }
 
 void CMPSC(CChr keys, CChr kind, int32_t wordnum, bool& found, Chr word, int32_t& ival,
@@ -231,8 +222,7 @@ void CMPSC(CChr keys, CChr kind, int32_t wordnum, bool& found, Chr word, int32_t
     if (failed(err, "CMPSC")) return;
     KQTO1(line, keys, 0, err);
     if (failed(err, "CMPSC")) return;
-    err.assign(code);
-    PERETM("CMPSC", err);
+    error_return(code, "CMPSC", err);
   };
   if (eq(kind, "c")) {
     if (eq(value, ";")) {
@@ -262,9 +252,7 @@ void CMPSC(CChr keys, CChr kind, int32_t wordnum, bool& found, Chr word, int32_t
     }
     rval = v;
   } else {
-    err.assign("E-Unexpected EXVAL");
-    KQPGER(0, err);
-    PERETM("CMPSC", err);
+    internal_error("E-Unexpected EXVAL", "CMPSC", err);
     return;
   }
   CMEXWD(";", 1, end, wordnum, MMCM, num, CMST, CMEN, MMCMCH, CMCH, err);
@@ -278,8 +266,7 @@ void CMPSC(CChr keys, CChr kind, int32_t wordnum, bool& found, Chr word, int32_t
   KQTO2(R"(\%\% Found more than one command beginning with \n '%t')",
         R"(\n This should not happen.)", keys, " ", 0, 0, err);
   if (failed(err, "CMPSC")) return;
-  err.assign("E-Repeated command not allowed here");
-  PERETM("CMPSC", err);
+  error_return("E-Repeated command not allowed here", "CMPSC", err);
 }
 
 void CMPSOC(CChr keys, int32_t wordnum, CChr choices, bool& found, Chr choice, int32_t MMCMCH,
@@ -302,9 +289,7 @@ void CMPSOC(CChr keys, int32_t wordnum, CChr choices, bool& found, Chr choice, i
       return;
     }
   }
-  err.assign("E-No match");
-  KQPGER(0, err);
-  PERETM("CMPSOC", err);
+  internal_error("E-No match", "CMPSOC", err);
 }
 
 void CMPYN(CChr keys, bool& flag, CChr yestext, CChr notext, int32_t MMCMCH, Arr<char> CMCH,
@@ -339,9 +324,7 @@ void CMPYN(CChr keys, bool& flag, CChr yestext, CChr notext, int32_t MMCMCH, Arr
     if (failed(err, "CMPYN")) return;
     return;
   }
-  err.assign("E-Unexpected CH");
-  KQPGER(0, err);
-  PERETM("CMPYN", err);
+  internal_error("E-Unexpected CH", "CMPYN", err);
 }
 
 }  // namespace qm

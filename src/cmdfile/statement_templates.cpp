@@ -121,9 +121,7 @@ bool is_word(CChr s, const char* w) { return s.view() == w; }
 
 void command_templates(bool debg130, CharArray& MSCMD, Chr err) {
   if (!MSCMD.allocated() || MSCMD.size() < kDefined || MSCMD.len() < kTemplateLen) {
-    err.assign("E-MSCMD too small");
-    KQPGER(0, err);
-    PERETM("ZVRCMF", err);
+    internal_error("E-MSCMD too small", "ZVRCMF", err);
     return;
   }
   for (int32_t t = 1; t <= kDefined; ++t) {
@@ -156,9 +154,7 @@ void CMMAT(CChr word, CChr tword, bool& match, Chr expanded, int32_t& explen, Ch
   match = false;
   auto give = [&](CChr w) {
     if (w.len() > expanded.len()) {
-      err.assign("E-MATCH too short");
-      KQPGER(0, err);
-      PERETM("CMMAT", err);
+      internal_error("E-MATCH too short", "CMMAT", err);
       return false;
     }
     expanded.assign(w);

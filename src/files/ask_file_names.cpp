@@ -18,9 +18,7 @@ constexpr int32_t kAnswerLen = 512;
 
 // A fault of the caller's arguments: the code, the banner, the origin lines.
 void internal(CChr code, Chr err) {
-  err.assign(code);
-  KQPGER(0, err);
-  PERETM("OPSFL", err);
+  internal_error(code, "OPSFL", err);
 }
 
 }  // namespace
@@ -114,16 +112,14 @@ void OPSFL(int32_t unit, bool known, CChr given, CChr status, CChr kind, bool ap
 
     // The open failed.
     if (essential) {
-      err.assign("E-Unable to open an essential file");
-      PERETM("OPSFL", err);
+      error_return("E-Unable to open an essential file", "OPSFL", err);
       return;
     }
     bool recovery = false;
     KQREC(recovery, err);
     if (failed(err, "OPSFL")) return;
     if (!recovery) {
-      err.assign("E-Unexpected input in non-recovery mode");
-      PERETM("OPSFL", err);
+      error_return("E-Unexpected input in non-recovery mode", "OPSFL", err);
       return;
     }
     if (known) return;

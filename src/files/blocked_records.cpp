@@ -287,9 +287,7 @@ void WR1R1(int32_t unit, int32_t size, const float* array, int32_t first, int32_
 void R1C1BD(int32_t unit, int32_t size, CChr sizename, char* array, int32_t elemlen,
             int32_t first, int32_t& n, CChr tag, Chr tagwork, Chr err) {
   if (elemlen < 1) {
-    err.assign("E-Unexpected element length");
-    KQPGER(0, err);
-    PERETM("R1C1BD", err);
+    internal_error("E-Unexpected element length", "R1C1BD", err);
     return;
   }
   read_run(unit, size, sizename, array, elemlen, first, n, tag, tagwork, true, "R1C1BD", err);

@@ -53,8 +53,7 @@ void creation_error(CChr kind, int32_t status, Chr err) {
   KQTO(R"(\n **ERROR reading Creation Information from this file.)", own);
   KQTO1(R"~(    (FILE TYPE IS '%t'.))~", kind, 0, own);
   KQTO1(R"~( (IOSTAT value is %i.))~", " ", status, own);
-  err.assign("E--ERROR READING CREATION INFORMATION");
-  PERETM("RCREPW", err);
+  error_return("E--ERROR READING CREATION INFORMATION", "RCREPW", err);
 }
 
 // "unformatted": the CREI records.  have is set when they are there.
@@ -149,8 +148,7 @@ void read_header_file(int32_t unit, Creation& c, bool& have, Chr err) {
 void WRCREF(int32_t unit, CChr ident, CChr kind, Chr err) {
   const Kind k = kind_of(kind, err);
   if (k == Kind::other) {
-    err.assign("E-UNEXPECTED FILE TYPE");
-    PERETM("WRCREF", err);
+    error_return("E-UNEXPECTED FILE TYPE", "WRCREF", err);
     return;
   }
   Creation c;
@@ -212,8 +210,7 @@ void RCREPW(int32_t unit, CChr kind, bool report, int32_t reportunit, Chr err) {
     return;
   }
   if (k == Kind::other) {
-    err.assign("E-UNEXPECTED FILE TYPE");
-    PERETM("RCREPW", err);
+    error_return("E-UNEXPECTED FILE TYPE", "RCREPW", err);
     return;
   }
   KQREW(unit, err);
@@ -332,8 +329,7 @@ void RDTMDT(int32_t unit, CChr form, CChr header, bool& found, Chr stamp, Chr lo
 
 void WRHIST(int32_t unit, int32_t capacity, const CharArray& lines, int32_t nlines, Chr err) {
   if (lines.len() != 60) {
-    err.assign("E-UNEXPECTED LENGTH OF HISTORY RECORDS");
-    PERETM("WRHIST", err);
+    error_return("E-UNEXPECTED LENGTH OF HISTORY RECORDS", "WRHIST", err);
     return;
   }
   PUTCV(unit, "XXHS", lines, capacity, 1, nlines, 60, "HISTORY OF THIS HEADER ARRAY FILE", err);

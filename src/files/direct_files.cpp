@@ -37,8 +37,7 @@ void OPDPFN(int32_t unit, CChr name, CChr status, CChr form, int32_t chars, int3
   map_words(status, form, s, f, err);
   if (failed(err, "OPDPFN")) return;
   if (s == 0 || f == 0) {
-    err.assign("E-UNEXPECTED STATUS OR TYPE");
-    PERETM("OPDPFN", err);
+    error_return("E-UNEXPECTED STATUS OR TYPE", "OPDPFN", err);
     return;
   }
   OPDIR(unit, name, status, f == 1 ? "formatted" : "unformatted", chars, ints, reals, ok, err);
@@ -67,8 +66,7 @@ void OPDIR(int32_t unit, CChr name, CChr status, CChr form, int32_t chars, int32
   map_words(status, form, s, f, err);
   if (failed(err, "OPDIR")) return;
   if (s == 0 || f == 0) {
-    err.assign("E-Unexpected STATUS or FORM");
-    PERETM("OPDIR", err);
+    error_return("E-Unexpected STATUS or FORM", "OPDIR", err);
     return;
   }
   // The record length in 64 bits; one that is no positive 4-byte length

@@ -67,8 +67,7 @@ void KQSUF(CChr codeword, Chr suffix, int32_t& length, Chr err) {
       return;
     }
   }
-  err.assign("E-Unknown codeword");
-  PERETM("KQSUF", err);
+  error_return("E-Unknown codeword", "KQSUF", err);
 }
 
 int32_t NLFNAM(CChr name, int32_t /*limit*/, Chr /*err*/) { return name.len_trim(); }
@@ -88,9 +87,7 @@ void KQDFLN(CChr name, CChr newsuffix, bool& done, Chr newname, Chr err) {
   const int32_t s = l - d + 1;
   const int32_t n = newsuffix.len_trim();
   if (newsuffix.first() != '.') {
-    err.assign("E-Expect . at start of NWSUFF");
-    KQPGER(0, err);
-    PERETM("KQDFLN", err);
+    internal_error("E-Expect . at start of NWSUFF", "KQDFLN", err);
     return;
   }
   if (n == 1 || n > (s > 4 ? s : 4)) return;
@@ -106,8 +103,7 @@ void KQDFNM(bool& again, Chr err) {
   KQREC(recovery, err);
   if (failed(err, "KQDFNM")) return;
   if (!recovery) {
-    err.assign("E-Unexpected input in non-recovery mode");
-    PERETM("KQDFNM", err);
+    error_return("E-Unexpected input in non-recovery mode", "KQDFNM", err);
     return;
   }
   KQTO(R"(\n Do you wish to enter a different file name?    [Y/n])", err);
@@ -147,8 +143,7 @@ void KQFNRP(CChr description, int32_t unit, Chr err) {
   }
   if (tolerant) return;
   inquire_error_lines(unit, st);
-  err.assign("E-INQUIRE ERROR");
-  PERETM("KQFNRP", err);
+  error_return("E-INQUIRE ERROR", "KQFNRP", err);
 }
 
 void KQIEFN(int32_t ounit, int32_t unit, CChr text, Chr err) {
@@ -161,8 +156,7 @@ void KQIEFN(int32_t ounit, int32_t unit, CChr text, Chr err) {
     if (fatal) return;
     inquire_error_lines(unit, st);
     KQTIOS(st);
-    err.assign("E-INQUIRE ERROR");
-    PERETM("KQIEFN", err);
+    error_return("E-INQUIRE ERROR", "KQIEFN", err);
     return;
   }
   name.resize(static_cast<size_t>(l));

@@ -61,8 +61,7 @@ void CLFILE(int32_t unit, CChr status, Chr err) {
   } else {
     KQPGER(0, err);
     terminal(" Status must be lowercase 'keep' or 'delete'");
-    err.assign("E-Unexpected status");
-    PERETM("CLFILE", err);
+    error_return("E-Unexpected status", "CLFILE", err);
     return;
   }
   const std::string name = unitio::name_of(unit);
@@ -74,8 +73,7 @@ void CLFILE(int32_t unit, CChr status, Chr err) {
   terminal("   ** ERROR closing file attached to unit number " + i6(unit) + ".");
   terminal("      (IOSTAT value is " + i6(st) + ".)");
   KQTIOS(st);
-  err.assign("E-Error closing unit");
-  PERETM("CLFILE", err);
+  error_return("E-Error closing unit", "CLFILE", err);
 }
 
 void ENDSEQ(int32_t unit, CChr kind, bool& found, Chr err) {
@@ -83,8 +81,7 @@ void ENDSEQ(int32_t unit, CChr kind, bool& found, Chr err) {
   const Kind k = kind_of(kind, err);
   if (failed(err, "ENDSEQ")) return;
   if (k == Kind::unknown) {
-    err.assign("E-UNEXPECTED FILE TYPE");
-    PERETM("ENDSEQ", err);
+    error_return("E-UNEXPECTED FILE TYPE", "ENDSEQ", err);
     return;
   }
   const bool binary = k == Kind::binary;
@@ -104,8 +101,7 @@ void ENDSEQ(int32_t unit, CChr kind, bool& found, Chr err) {
         if (failed(err, "ENDSEQ")) return;
         KQTO2(R"(  (Unit number is %i, IOSTAT value is %i.))", R"(\x)", " ", " ", unit, st, err);
         if (failed(err, "ENDSEQ")) return;
-        err.assign("E-Premature EOF");
-        PERETM("ENDSEQ", err);
+        error_return("E-Premature EOF", "ENDSEQ", err);
         return;
       }
       break;
@@ -115,8 +111,7 @@ void ENDSEQ(int32_t unit, CChr kind, bool& found, Chr err) {
     KQTO2(R"(\n  **STOP since error during read from unit number %i.)", R"(\n     (IOSTAT value is %i.))",
           " ", " ", unit, st, err);
     if (failed(err, "ENDSEQ")) return;
-    err.assign("E-Read error");
-    PERETM("ENDSEQ", err);
+    error_return("E-Read error", "ENDSEQ", err);
     return;
   }
   // A text file read to its last line is set up for writing from there.
@@ -142,8 +137,7 @@ void KQBSP(int32_t unit, int32_t count, Chr err) {
           " ", " ", unit, st, own);
     KQTUN(unit);
     KQTIOS(st);
-    err.assign("E-ERROR backspacing file");
-    PERETM("KQBSP", err);
+    error_return("E-ERROR backspacing file", "KQBSP", err);
     return;
   }
 }
@@ -158,8 +152,7 @@ void KQREW(int32_t unit, Chr err) {
   KQTUN(unit);
   terminal("      (IOSTAT value is " + i6(st) + ".)");
   KQTIOS(st);
-  err.assign("E-ERROR REWINDING FILE");
-  PERETM("KQREW", err);
+  error_return("E-ERROR REWINDING FILE", "KQREW", err);
 }
 
 void KQWNDF(int32_t unit, Chr err) {

@@ -81,8 +81,7 @@ void KQDPHS(CChr action, Chr policy, Chr occurred, int32_t unit, Chr err) {
     policy.assign(CChr(&p16, 1));
     if (p16 == 'd' || p16 == 'k') {
       if (isfatal(err)) return;
-      err.assign("E-Duplicate headers");
-      PERETM("KQDPHS", err);
+      error_return("E-Duplicate headers", "KQDPHS", err);
     }
     return;
   }
@@ -175,8 +174,7 @@ void DUPHD(int32_t /*capacity*/, int32_t count, const CharArray& headers, bool& 
 void LISTHD(int32_t unit, int32_t capacity, CChr capname, CharArray& headers, int32_t& count,
             Chr err) {
   if (headers.len() != 4) {
-    err.assign("E-UNEXPECTED HEADER LENGTH");
-    PERETM("LISTHD", err);
+    error_return("E-UNEXPECTED HEADER LENGTH", "LISTHD", err);
     return;
   }
   count = 0;
@@ -190,8 +188,7 @@ void LISTHD(int32_t unit, int32_t capacity, CChr capname, CharArray& headers, in
       KQTO2(R"(\n  ** ERROR during read from unit number %i.)", R"~(\n     (IOSTAT value is %i.))~", " ",
             " ", unit, st, err);
       if (failed(err, "LISTHD")) return;
-      err.assign("E--READ ERROR");
-      PERETM("LISTHD", err);
+      error_return("E--READ ERROR", "LISTHD", err);
       return;
     }
     if (rec.blank()) continue;  // a data record
@@ -286,17 +283,13 @@ void RPRWHS(CChr action, CChr kind, int32_t ndim, const int32_t* sizes, bool hgi
   if (failed(err, "RPRWHS")) return;
   if (eq(word, "off")) return;
   if (action.len() != 1 || kind.len() != 1 || (hgiven && header.len() != 4)) {
-    err.assign("E-length error");
-    KQPGER(0, err);
-    PERETM("RPRWHS", err);
+    internal_error("E-length error", "RPRWHS", err);
     return;
   }
   const char* act = eq(action, "r") ? "(Read " : eq(action, "w") ? "(Written " : nullptr;
   const char* what = eq(kind, "r") ? "real array, size " : eq(kind, "i") ? "integer array, size " : nullptr;
   if (!act || !what) {
-    err.assign("E-ACT or TYPE incorrect");
-    KQPGER(0, err);
-    PERETM("RPRWHS", err);
+    internal_error("E-ACT or TYPE incorrect", "RPRWHS", err);
     return;
   }
   TSTLEI(ndim, 7, "E 1 110", err);

@@ -125,9 +125,7 @@ void PSFIL2(int32_t unit, CChr header, Chr work, bool caseblind, bool report, bo
     wrong = "E-LENCH too large";
   }
   if (wrong) {
-    err.assign(wrong);
-    KQPGER(0, err);
-    PERETM("PSFIL2", err);
+    internal_error(wrong, "PSFIL2", err);
     return;
   }
   Text<256> wanted(header), seen;
@@ -306,9 +304,7 @@ void RHMD1H(int32_t unit, CChr header, int32_t& size, Chr err) {
 void LSTHD2(int32_t unit, bool countonly, int32_t capacity, CChr capname, CharArray& headers,
             int32_t& count, Chr err) {
   if (headers.len() != 4) {
-    err.assign("E-UNEXPECTED HEADER LENGTH");
-    KQPGER(0, err);
-    PERETM("LSTHD2", err);
+    internal_error("E-UNEXPECTED HEADER LENGTH", "LSTHD2", err);
     return;
   }
   count = 0;

@@ -61,8 +61,7 @@ void check_values(CChr access, const Dims7& d, const Dims7& s, const Dims7& n, i
                   Form& form, Plan& plan, Chr err) {
   form = form_of(access);
   if (form == Form::unknown) {
-    err.assign("E-Unexpected access type");
-    PERETM("WR7RM", err);
+    error_return("E-Unexpected access type", "WR7RM", err);
     return;
   }
   const int64_t capacity = int64_t{limit} - (form == Form::seq ? 4 : 20);

@@ -32,8 +32,7 @@ void RDR2HA(int32_t unit, Chr type, Chr storage, int32_t listsize, int32_t& ndim
     wrong = "E-UNEXPECTED LONG NAME LENGTH";
   }
   if (wrong) {
-    err.assign(wrong);
-    PERETM("RDR2HA", err);
+    error_return(wrong, "RDR2HA", err);
     return;
   }
 
@@ -64,16 +63,14 @@ void RDR2HA(int32_t unit, Chr type, Chr storage, int32_t listsize, int32_t& ndim
     KQTO2(R"(\n  ** END OF FILE reached during)", R"(\n    a read statement from unit number %i.)",
           " ", " ", unit, 0, err);
     if (failed(err, "RDR2HA")) return;
-    err.assign("E--END OF FILE DURING READ");
-    PERETM("RDR2HA", err);
+    error_return("E--END OF FILE DURING READ", "RDR2HA", err);
     return;
   }
   if (st != 0) {
     KQTO2(R"(\n  ** ERROR during read from unit number %i.)", R"~(\n     (IOSTAT value is %i.))~",
           " ", " ", unit, st, err);
     if (failed(err, "RDR2HA")) return;
-    err.assign("E--READ ERROR");
-    PERETM("RDR2HA", err);
+    error_return("E--READ ERROR", "RDR2HA", err);
     return;
   }
   ndim = n;
@@ -89,13 +86,11 @@ void RDR2HA(int32_t unit, Chr type, Chr storage, int32_t listsize, int32_t& ndim
   const bool matrix = eq(type, "2I") || eq(type, "2R");
   const bool real7 = eq(type, "RL") || eq(type, "RE");
   if (!strings && !matrix && !real7) {
-    err.assign("E-UNEXPECTED DATA TYPE");
-    PERETM("RDR2HA", err);
+    error_return("E-UNEXPECTED DATA TYPE", "RDR2HA", err);
     return;
   }
   if (ne(storage, "FULL")) {
-    err.assign("E-UNEXPECTED STORAGE METHOD");
-    PERETM("RDR2HA", err);
+    error_return("E-UNEXPECTED STORAGE METHOD", "RDR2HA", err);
     return;
   }
   if (strings) {

@@ -91,9 +91,7 @@ void copy_strings(int32_t src, int32_t dst, CChr header, CChr stored, const int3
     KQTO2(R"(\n \%\% This routine cannot handle strings of length %i.)",
           R"(\n  [Maximum length is %i at present.])", " ", " ", d[1], maxlen, err);
     if (failed(err, "KQTRHD")) return;
-    err.assign("E-Cannot handle strings of length " + std::to_string(d[1]));
-    KQPGER(0, err);
-    PERETM("KQTRHD", err);
+    internal_error("E-Cannot handle strings of length " + std::to_string(d[1]), "KQTRHD", err);
     return;
   }
   if (!plausible(src, header, d[0], int64_t{d[0]} * d[1], err)) return;
@@ -121,9 +119,7 @@ void copy_real(int32_t src, int32_t dst, CChr header, CChr stored, bool re, int3
   if (ndim != 7) {
     // Arrays of these types are written with seven sizes; the value
     // reader cannot read others.
-    err.assign("E-Not implemented");
-    KQPGER(0, err);
-    PERETM("KQTRHD", err);
+    internal_error("E-Not implemented", "KQTRHD", err);
     return;
   }
   Dims7 n{};
@@ -233,9 +229,7 @@ void KQTRHD(CChr header, int32_t src, int32_t dst, Chr err) {
   } else if (eq(type, "RL") || eq(type, "RE")) {
     copy_real(src, dst, header, stored, eq(type, "RE"), ndim, d, longname, err);
   } else {
-    err.assign("E-unexpectedDTYPE");
-    KQPGER(0, err);
-    PERETM("KQTRHD", err);
+    internal_error("E-unexpectedDTYPE", "KQTRHD", err);
   }
 }
 

@@ -105,16 +105,12 @@ void copy_layout(CChr rdmode, CChr inname, CChr wrmode, CChr outname, bool quiet
   Text<80> reason;
   const Rd rd = read_mode(rdmode);
   if (rd == Rd::bad) {
-    err.assign("E-Unexpected RDFLTP");
-    KQPGER(0, err);
-    PERETM("KQTCLF", err);
+    internal_error("E-Unexpected RDFLTP", "KQTCLF", err);
     return;
   }
   const Wr wr = write_mode(wrmode);
   if (wr == Wr::bad) {
-    err.assign("E-Unexpected WRFLTP");
-    KQPGER(0, err);
-    PERETM("KQTCLF", err);
+    internal_error("E-Unexpected WRFLTP", "KQTCLF", err);
     return;
   }
   const bool in_marked = rd == Rd::check_marked || rd == Rd::read_marked;
@@ -181,8 +177,7 @@ void copy_layout(CChr rdmode, CChr inname, CChr wrmode, CChr outname, bool quiet
       if (st != 0) {
         KQTO2(R"(\n Error rewinding unit %i. IOSTAT=%i.)", R"(\x)", " ", " ", uin, st, err);
         if (failed(err, "KQTCLF")) return;
-        err.assign("E-Rewind error");
-        PERETM("KQTCLF", err);
+        error_return("E-Rewind error", "KQTCLF", err);
         return;
       }
     }
@@ -225,8 +220,7 @@ void copy_layout(CChr rdmode, CChr inname, CChr wrmode, CChr outname, bool quiet
 
       if (wr == Wr::marked) {
         if (len > records::kMaxRecord) {
-          err.assign("E-Record too long for the marked layout");
-          PERETM("KQTCLF", err);
+          error_return("E-Record too long for the marked layout", "KQTCLF", err);
           return;
         }
         WR_LSE(uout, "s", static_cast<int32_t>(len), out_n, err);
@@ -384,17 +378,13 @@ void WR_LSE(int32_t unit, CChr action, int32_t value, int32_t& extra, Chr err) {
   } else if (eq(action, "e")) {
     reverse = true;
   } else {
-    err.assign("E-Unexpected ACTION");
-    KQPGER(0, err);
-    PERETM("WR_LSE", err);
+    internal_error("E-Unexpected ACTION", "WR_LSE", err);
     return;
   }
   unsigned char b[4];
   const int k = records::encode_field(value, reverse, b);
   if (k == 0) {  // outside 0 to 2^30 - 1: no field holds it
-    err.assign("E-Unexpected VALUE");
-    KQPGER(0, err);
-    PERETM("WR_LSE", err);
+    internal_error("E-Unexpected VALUE", "WR_LSE", err);
     return;
   }
   extra = k - 1;
@@ -416,9 +406,7 @@ void KQLAHTBF(CChr name, int32_t& code, Chr err) {
   const int layout = build_layout(err);
   if (failed(err, "KQLAHTBF")) return;
   if (layout < 0) {
-    err.assign("E-Unexpected CMPILE");
-    KQPGER(0, err);
-    PERETM("KQLAHTBF", err);
+    internal_error("E-Unexpected CMPILE", "KQLAHTBF", err);
     return;
   }
   bool done = false, ok = false;
@@ -431,9 +419,7 @@ void KQCVBF(CChr name, bool& converted, Chr convname, Chr err) {
   converted = false;
   convname.assign(name);
   if (convname.len() < name.len()) {
-    err.assign("E-CONVNM not long enough");
-    KQPGER(0, err);
-    PERETM("KQCVBF", err);
+    internal_error("E-CONVNM not long enough", "KQCVBF", err);
     return;
   }
   const int layout = build_layout(err);
@@ -451,17 +437,13 @@ void KQLAHCVB(CChr name, bool report, bool& converted, Chr convname, Chr err) {
   converted = false;
   convname.assign(name);
   if (convname.len() < name.len()) {
-    err.assign("E-CONVNM not long enough");
-    KQPGER(0, err);
-    PERETM("KQLAHCVB", err);
+    internal_error("E-CONVNM not long enough", "KQLAHCVB", err);
     return;
   }
   const int layout = build_layout(err);
   if (failed(err, "KQLAHCVB")) return;
   if (layout < 0) {
-    err.assign("E-Unexpected CMPILE");
-    KQPGER(0, err);
-    PERETM("KQLAHCVB", err);
+    internal_error("E-Unexpected CMPILE", "KQLAHCVB", err);
     return;
   }
   const bool marked = layout == 0;
@@ -487,9 +469,7 @@ void KQLAHCVB(CChr name, bool report, bool& converted, Chr convname, Chr err) {
   }
   if (static_cast<int32_t>(copy.size()) > convname.len()) {
     converted_copy_release(copy);
-    err.assign("E-CONVNM not long enough");
-    KQPGER(0, err);
-    PERETM("KQLAHCVB", err);
+    internal_error("E-CONVNM not long enough", "KQLAHCVB", err);
     return;
   }
   converted = true;

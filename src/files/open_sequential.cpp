@@ -134,21 +134,17 @@ void OPSFPN(int32_t unit, CChr name, CChr status, CChr kind, int32_t reqrecl, in
   const Kind k = kind_of(kind, err);
   if (failed(err, "OPSFPN")) return;
   if (s == Status::unknown || k == Kind::unknown) {
-    err.assign("E-UNEXPECTED STATUS OR TYPE");
-    PERETM("OPSFPN", err);
+    error_return("E-UNEXPECTED STATUS OR TYPE", "OPSFPN", err);
     return;
   }
   const bool old = s == Status::old;
   if (k == Kind::print && (old || s == Status::wro)) {
-    err.assign("E--PRINT FILES CANNOT BE OLD FILES");
-    PERETM("OPSFPN", err);
+    error_return("E--PRINT FILES CANNOT BE OLD FILES", "OPSFPN", err);
     return;
   }
   const bool binary = k == Kind::header || k == Kind::unformatted;
   if (name.len() > 512) {
-    err.assign("E-CONVNM not long enough");
-    KQPGER(0, err);
-    PERETM("OPSFPN", err);
+    internal_error("E-CONVNM not long enough", "OPSFPN", err);
     return;
   }
   Text<512> toopen(name);
@@ -248,8 +244,7 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
   const bool unformatted = !formatted && same_word(form, "unformatted", err);
   if (failed(err, "OPSEQ2")) return;
   if (s == Status::unknown || (!formatted && !unformatted)) {
-    err.assign("E-Unexpected STATUS or FORM");
-    PERETM("OPSEQ2", err);
+    error_return("E-Unexpected STATUS or FORM", "OPSEQ2", err);
     return;
   }
   if (s == Status::nwk) s = Status::neu;
@@ -385,8 +380,7 @@ void OPNOFH(CChr name, int32_t namelen, int32_t status, Chr err) {
     KQTO(line, err);
     if (failed(err, "OPNOFH")) return;
   }
-  err.assign("E - Not enough file handles");
-  PERETM("OPNOFH", err);
+  error_return("E - Not enough file handles", "OPNOFH", err);
 }
 
 }  // namespace qm

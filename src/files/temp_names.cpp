@@ -36,9 +36,7 @@ void KQTMN2(CChr suffix, CChr avoid, Chr name, Chr err) {
   name.assign("kqxxx" + suf);
   // The last resort must not be somebody's file either.
   if (!unitio::exists(name.trimmed())) return;
-  err.assign("E-Cannot find new temporary file name");
-  KQPGER(0, err);
-  PERETM("KQTMN2", err);
+  internal_error("E-Cannot find new temporary file name", "KQTMN2", err);
 }
 
 void KQLAHTMN(CChr suffix, Chr name, Chr err) {
@@ -47,9 +45,7 @@ void KQLAHTMN(CChr suffix, Chr name, Chr err) {
   std::string dir = temp.blank() ? std::string(".") : temp.trimmed();
   const int32_t day = KQRCONM::number(49);
   if (day < 1 || day > 366) {
-    err.assign("E-Unexpected DAYNO");
-    KQPGER(0, err);
-    PERETM("KQLAHTMN", err);
+    internal_error("E-Unexpected DAYNO", "KQLAHTMN", err);
     return;
   }
   if (dir.back() != '/' && dir.back() != '\\') dir += '/';
@@ -69,16 +65,14 @@ void KQLAHTMN(CChr suffix, Chr name, Chr err) {
     if (st != 0) {
       KQTO1(R"(\n  ** FILE OPEN error  (IOSTAT value is %i.))", " ", st, err);
       if (failed(err, "KQLAHTMN")) return;
-      err.assign("E-FILE OPEN error");
-      PERETM("KQLAHTMN", err);
+      error_return("E-FILE OPEN error", "KQLAHTMN", err);
       return;
     }
     st = unitio::close(unit, true);
     if (st != 0) {
       KQTO1(R"(\n  ** FILE CLOSE error  (IOSTAT value is %i.))", " ", st, err);
       if (failed(err, "KQLAHTMN")) return;
-      err.assign("E-FILE CLOSE error");
-      PERETM("KQLAHTMN", err);
+      error_return("E-FILE CLOSE error", "KQLAHTMN", err);
       return;
     }
     KQUNIT("end", unit, err);
@@ -88,9 +82,7 @@ void KQLAHTMN(CChr suffix, Chr name, Chr err) {
   }
   KQUNIT("end", unit, err);
   if (failed(err, "KQLAHTMN")) return;
-  err.assign("E-Cannot find new temporary file name");
-  KQPGER(0, err);
-  PERETM("KQLAHTMN", err);
+  internal_error("E-Cannot find new temporary file name", "KQLAHTMN", err);
 }
 
 }  // namespace qm

@@ -68,8 +68,7 @@ void next_line(Act act, int32_t unit, int32_t i, int32_t reclen, Chr buf, bool& 
     KQTO2(R"(\n Line %i of the text file is longer than %i characters)",
           R"( and cannot be kept in a text block.)", " ", " ", i, kMaxLine, err);
     if (failed(err, "KQDT4B")) return;
-    err.assign("E-MMLINE is too small");
-    PERETM("KQDT4B", err);
+    error_return("E-MMLINE is too small", "KQDT4B", err);
     return;
   }
   std::memcpy(buf.data(), line.data(), used);

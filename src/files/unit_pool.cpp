@@ -73,9 +73,7 @@ void KQUNI2(CChr action, int32_t& unit, Chr desc, Chr err) {
   if (eq(action, "w?")) {
     KQTO(" KQUNIT called with invalid action = (w?)", err);
     if (failed(err, "KQUNI2")) return;
-    err.assign("E - bad KQUNIT action (w?)");
-    KQPGER(0, err);
-    PERETM("KQUNI2", err);
+    internal_error("E - bad KQUNIT action (w?)", "KQUNI2", err);
     return;
   }
   if (eq(action, "begin")) {
@@ -92,15 +90,13 @@ void KQUNI2(CChr action, int32_t& unit, Chr desc, Chr err) {
         return;
       }
     }
-    err.assign("E - No unit numbers left");
-    PERETM("KQUNI2", err);
+    error_return("E - No unit numbers left", "KQUNI2", err);
     return;
   }
   if (eq(action, "end") || action.first() == 'w' || eq(action, "desc")) {
     Slot* s = unitpool::slot_of(unit);
     if (s == nullptr) {
-      err.assign("E - LUNIT does not exist");
-      PERETM("KQUNI2", err);
+      error_return("E - LUNIT does not exist", "KQUNI2", err);
       return;
     }
     if (eq(action, "end")) {
@@ -117,15 +113,12 @@ void KQUNI2(CChr action, int32_t& unit, Chr desc, Chr err) {
     }
     return;
   }
-  err.assign("E - Unexpected Action - " + action.str());
-  PERETM("KQUNI2", err);
+  error_return("E - Unexpected Action - " + action.str(), "KQUNI2", err);
 }
 
 void KQUNIT(CChr action, int32_t& unit, Chr err) {
   if (eq(action, "desc")) {
-    err.assign("E-Unexpected ACTION");
-    KQPGER(0, err);
-    PERETM("KQUNIT", err);
+    internal_error("E-Unexpected ACTION", "KQUNIT", err);
     return;
   }
   Text<6> desc;

@@ -72,9 +72,7 @@ void GRVDET(int32_t unit, CChr header, int32_t* sizes, int32_t listsize, Chr lon
     // cannot be read into the work vector, and is refused before anything
     // is read as if it had been.
     if (ndim != 7) {
-      err.assign("E-Not implemented");
-      KQPGER(0, err);
-      PERETM("GRVDET", err);
+      internal_error("E-Not implemented", "GRVDET", err);
       return;
     }
     for (int k = 0; k < 7; ++k) {

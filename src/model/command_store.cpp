@@ -37,9 +37,7 @@ void KQALCM(CChr action, int32_t nstat, int32_t nchar, Chr err) {
       return;
     }
   } else if (!first) {
-    err.assign("E-Unexpected ACTION");
-    KQPGER(0, err);
-    PERETM("KQALCM", err);
+    internal_error("E-Unexpected ACTION", "KQALCM", err);
     return;
   }
   KQCM::MMCM = nstat > 0 ? nstat : 0;

@@ -73,8 +73,7 @@ void ANSCK(Chr answer, CChr allowed, Chr err) {
     KQREC(recovery, err);
     if (failed(err, "ANSCK")) return;
     if (!recovery) {
-      err.assign("E-Unexpected choice in batch");
-      PERETM("ANSCK", err);
+      error_return("E-Unexpected choice in batch", "ANSCK", err);
       return;
     }
     KQTO("Please enter your choice again.", err);

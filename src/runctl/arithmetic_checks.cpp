@@ -62,8 +62,7 @@ void KQAPRW(CChr location1, CChr location2, Chr err) {
   }
   KQTO(R"(\n See section 15.3 of KQD-3 for details of arithmetic problems)", err);
   if (failed(err, "KQAPRW")) return;
-  err.assign("E-Arithmetic problem -" + problems.trimmed());
-  PERETM("KQAPRW", err);
+  error_return("E-Arithmetic problem -" + problems.trimmed(), "KQAPRW", err);
 }
 
 }  // namespace qm

@@ -381,9 +381,7 @@ void KQPBOP(CChr sign, CChr code, bool& batch, bool& brief, Chr sti, bool& stori
             Chr err) {
   const bool select = eq(sign, "+");
   if (!select && !eq(sign, "-")) {
-    err.assign("E-Unexpcted ONOFF");
-    KQPGER(0, err);
-    PERETM("KQPBOP", err);
+    internal_error("E-Unexpcted ONOFF", "KQPBOP", err);
     return;
   }
   const bool batch_like = batch || sti.first() != 'n';
@@ -545,9 +543,7 @@ void KQDBOP(CChr title, CChr part, bool batch, bool brief, CChr sti, bool storin
           0, err);
     if (failed(err, "KQDBOP")) return;
   } else {
-    err.assign("E-Unexpected PART");
-    KQPGER(0, err);
-    PERETM("KQDBOP", err);
+    internal_error("E-Unexpected PART", "KQDBOP", err);
   }
 }
 
@@ -650,8 +646,7 @@ void KQDBSL(int32_t count, int32_t* switches, Chr err) {
     KQTO2(" DEBUG option number %i is %s", R"(\x)", "invalid and has been ignored.", " ", k, 0, err);
     if (failed(err, "KQDBSL")) return;
     if (!recovery) {
-      err.assign(kNonRecovery);
-      PERETM("KQDBSL", err);
+      error_return(kNonRecovery, "KQDBSL", err);
       return;
     }
   }

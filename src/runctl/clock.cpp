@@ -57,9 +57,7 @@ void KQCPU(float& seconds, Chr err) {
   } else if (y == start_year + 1) {
     days = d - start_day + 365 + (start_year % 4 == 0 ? 1 : 0);
   } else {
-    err.assign("E-Gap too long");
-    KQPGER(0, err);
-    PERETM("KQCPU", err);
+    internal_error("E-Gap too long", "KQCPU", err);
     return;
   }
   seconds = static_cast<float>(static_cast<double>(hundredths) / 100.0 +
@@ -125,9 +123,7 @@ void KQTDC(Chr text, Chr err) {
   Text<8> time;
   KQTIME(time, err);
   if (text.len() < 26 && !isfatal(err) && !stopping) {
-    err.assign("E-TMDATE too short");
-    KQPGER(0, err);
-    PERETM("KQTDC", err);
+    internal_error("E-TMDATE too short", "KQTDC", err);
     return;
   }
   Text<26> s;
@@ -147,9 +143,7 @@ void KQMNTH(CChr digits, Chr abbreviation, Chr err) {
   }
   abbreviation.assign("???");
   if (isfatal(err)) return;
-  err.assign("E-Unexpected MM");
-  KQPGER(0, err);
-  PERETM("KQMNTH", err);
+  internal_error("E-Unexpected MM", "KQMNTH", err);
 }
 
 void KQCMN(CChr abbreviation, int32_t& month, bool& found, Chr /*err*/) {

@@ -47,8 +47,7 @@ void KQCML(Chr line, Chr err) {
   if (static_cast<int64_t>(joined.size()) > line.len()) {
     KQTO1(R"(\n \%\% The command line is longer than %i characters.)", " ", line.len(), err);
     if (failed(err, "KQCML")) return;
-    err.assign("E-Command line too long");
-    PERETM("KQCML", err);
+    error_return("E-Command line too long", "KQCML", err);
     return;
   }
   line.assign(joined);
@@ -206,9 +205,7 @@ void KQPCML(CChr program, bool& logcml, bool& loncml, Chr logfil, bool& sticml, 
       KQLOG(mode, unit, err);
       if (failed(err, "KQPCML")) return;
       if (mode.at(1) != 'b') {
-        err.assign("E-Unexpected TLOGCH");
-        KQPGER(0, err);
-        PERETM("KQPCML", err);
+        internal_error("E-Unexpected TLOGCH", "KQPCML", err);
         return;
       }
       KQSLOG(true, unit, "l", err);

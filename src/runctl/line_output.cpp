@@ -55,8 +55,7 @@ void report_unit_write_failure(int32_t unit, int32_t status, Chr err) {
   KQTOWE("t", 0, "x", " ?? Is the disk full?");
   KQTOWE("f", 0, "a", "     (IOSTAT value is " + i12(status) + ".)");
   KQTIOS(status);
-  err.assign("E-WRITE ERROR in KQTOW ");
-  PERETM("KQTOW", err);
+  error_return("E-WRITE ERROR in KQTOW ", "KQTOW", err);
 }
 
 // The checked write of step "unit": width, length, then the line.  False

@@ -52,8 +52,7 @@ void KQTLOG(CChr identification, Chr err) {
   }
   KQSEFO(true);
   if (!ok) {
-    err.assign("E-Unable to open temporary log file");
-    PERETM("KQTLOG", err);
+    error_return("E-Unable to open temporary log file", "KQTLOG", err);
     return;
   }
   KQSLOG(true, unit, "b", err);
@@ -104,16 +103,14 @@ void KQPLOG(int32_t logunit, Chr err) {
       KQTO2(R"(\n  **STOP since end of file reached during)",
             R"(\n    a read statement from unit number %i.)", " ", " ", tmpunit, 0, err);
       if (failed(err, "KQPLOG")) return;
-      err.assign("E--END OF FILE DURING READ");
-      PERETM("KQPLOG", err);
+      error_return("E--END OF FILE DURING READ", "KQPLOG", err);
       return;
     }
     if (status != 0) {
       KQTO2(R"(\n  **STOP since error during read from unit number %i.)",
             R"(\n     (IOSTAT value is %i.) )", " ", " ", tmpunit, status, err);
       if (failed(err, "KQPLOG")) return;
-      err.assign("E--READ ERROR");
-      PERETM("KQPLOG", err);
+      error_return("E--READ ERROR", "KQPLOG", err);
       return;
     }
     if (line.size() > kCopyLineLen) line.resize(kCopyLineLen);

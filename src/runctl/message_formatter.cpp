@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "runctl/errors.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/number_text.hpp"
 #include "runctl/numeric_facts.hpp"
@@ -206,8 +207,7 @@ private:
         const size_t a = s.find_first_not_of(' ');
         if (a == std::string::npos) {
           // The conversion gave nothing to show.
-          err_.assign("E-Error during Internal Write in KQTOG");
-          PERETM("KQTOG", err_);
+          error_return("E-Error during Internal Write in KQTOG", "KQTOG", err_);
           return false;
         }
         s = s.substr(a, s.find_last_not_of(' ') - a + 1);
@@ -422,9 +422,7 @@ void KQTOG(CChr dest, int32_t unit, CChr text1, CChr text2, CChr text3,
     KQWIDE(unit, w, err);
     if (failed(err, "KQTOG")) return;
     if (w <= 0) {
-      err.assign("E Output width not positive integer");
-      KQPGER(0, err);
-      PERETM("KQTOG", err);
+      internal_error("E Output width not positive integer", "KQTOG", err);
       return;
     }
     widths[outputs - 1] = w;

@@ -44,9 +44,7 @@ void KQCHTI(CChr text, int32_t& value, Chr err) {
   for (int32_t i = text.len(); i >= 1; --i) {
     const int d = digit_value(text.at(i));
     if (d < 0) {
-      err.assign("E-Character is not a digit");
-      KQPGER(0, err);
-      PERETM("KQCHTI", err);
+      internal_error("E-Character is not a digit", "KQCHTI", err);
       return;
     }
     // Leading zeros never make a value too large; any other digit in the
@@ -62,9 +60,7 @@ void KQCHTI(CChr text, int32_t& value, Chr err) {
     if (mult <= INT32_MAX) mult *= 10;
   }
   if (too_large) {
-    err.assign("E-Integer too large");
-    KQPGER(0, err);
-    PERETM("KQCHTI", err);
+    internal_error("E-Integer too large", "KQCHTI", err);
     return;
   }
   value = static_cast<int32_t>(v);
@@ -137,9 +133,7 @@ void KQCHTR(CChr text, bool& ok, float& value, Chr err) {
   const float v = strtof_l(num.c_str(), &end, c_locale());
   if (end != num.c_str() + num.size()) {
     ok = false;
-    err.assign("E-Conversion error");
-    KQPGER(0, err);
-    PERETM("KQCHTR", err);
+    internal_error("E-Conversion error", "KQCHTR", err);
     return;
   }
   if (std::isinf(v)) {  // beyond the largest 4-byte real

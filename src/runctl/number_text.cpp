@@ -1,5 +1,6 @@
 // Integers and reals as text in the program's fixed forms.
 #include "runctl/number_text.hpp"
+#include "runctl/errors.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +19,7 @@ void put_digits(int64_t magnitude, Chr text, int32_t& length, Chr err) {
   text.assign(digits);
   length = static_cast<int32_t>(digits.size());
   if (length > text.len()) {
-    err.assign("E-CHAR not long enough");
-    KQPGER(0, err);
-    PERETM("KQPITC", err);
+    internal_error("E-CHAR not long enough", "KQPITC", err);
   }
 }
 
@@ -78,9 +77,7 @@ std::string exponent_form(double v, int32_t d, int32_t w) {
 
 void KQPITC(int32_t value, Chr text, int32_t& length, Chr err) {
   if (value < 0) {
-    err.assign("E-Negative integer not allowed here");
-    KQPGER(0, err);
-    PERETM("KQPITC", err);
+    internal_error("E-Negative integer not allowed here", "KQPITC", err);
     return;
   }
   put_digits(value, text, length, err);
@@ -103,13 +100,11 @@ void RTOCH(float value, int32_t decimals, Chr text, Chr err) {
   const int32_t d = decimals;
   text.blank_out();
   if (static_cast<int64_t>(d) + 3 > f) {
-    err.assign("E-NDEC too large");
-    PERETM("RTOCH", err);
+    error_return("E-NDEC too large", "RTOCH", err);
     return;
   }
   if (d < 0) {
-    err.assign("E-NDEC too small");
-    PERETM("RTOCH", err);
+    error_return("E-NDEC too small", "RTOCH", err);
     return;
   }
   if (value == 0.0f) {
@@ -162,8 +157,7 @@ void INTTOT(int32_t size, int32_t count, const int32_t* array, int32_t& total, C
   int64_t sum = 0;
   for (int32_t i = 0; i < count; ++i) sum += array[i];
   if (sum > INT32_MAX || sum < INT32_MIN) {
-    err.assign("E-Integer total out of range");
-    PERETM("INTTOT", err);
+    error_return("E-Integer total out of range", "INTTOT", err);
     return;
   }
   total = static_cast<int32_t>(sum);

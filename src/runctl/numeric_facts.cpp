@@ -73,9 +73,7 @@ void KQBNF1(CChr key, int32_t& value, Chr err) {
       return;
     }
   }
-  err.assign("E-Unexpected key");
-  KQPGER(0, err);
-  PERETM("KQBNF1", err);
+  internal_error("E-Unexpected key", "KQBNF1", err);
 }
 
 void KQBNFC(CChr key, Chr value, int32_t& len, Chr err) {
@@ -88,8 +86,7 @@ void KQBNFC(CChr key, Chr value, int32_t& len, Chr err) {
   }
   KQTO1(R"(\n Unexpected KEY '%t'.)", key, 0, err);
   if (failed(err, "KQBNFC")) return;
-  err.assign("E-Unexpected key");
-  PERETM("KQBNFC", err);
+  error_return("E-Unexpected key", "KQBNFC", err);
 }
 
 // Blocks of 204800 x k bytes for k = 1, 2, ..., 1000 are allocated and freed
@@ -104,9 +101,7 @@ void KQHMEM(CChr stage, float& megabytes, Chr err) {
     if (got == 1) break;
     if (got != 0) {
       if (!err.blank()) return;
-      err.assign("E-Error deallocating");
-      KQPGER(0, err);
-      PERETM("KQHMEM", err);
+      internal_error("E-Error deallocating", "KQHMEM", err);
       return;
     }
   }

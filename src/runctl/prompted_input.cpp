@@ -59,8 +59,7 @@ void switch_to_terminal(int32_t sti_unit, Chr err) {
   bool at_end = false;
   ENDSEQ(sti_unit, "formatted", at_end, err);
   if (isfatal(err)) {
-    err.assign("E-ENDSEQ failed");
-    PERETM("KQINC2", err);
+    error_return("E-ENDSEQ failed", "KQINC2", err);
     return;
   }
   // The file was read up to here; the writes that follow append to it.
@@ -143,8 +142,7 @@ void KQINC2(int32_t unit, Chr answer, bool& done, Chr err) {
         KQTO(R"(\n Error reading from file.)", err);
         if (failed(err, "KQINC2")) return;
         if (recovery) return;
-        err.assign("E-Unexpected input in non-recovery mode");
-        PERETM("KQINC2", err);
+        error_return("E-Unexpected input in non-recovery mode", "KQINC2", err);
         return;
       }
       l = ZPSLL(buffer);
@@ -169,22 +167,18 @@ void KQINC2(int32_t unit, Chr answer, bool& done, Chr err) {
           KQTO1(R"(\n  **STOP since end of file reached during\n%s)",
                 "    a read statement from default input unit *.", 0, err);
           if (failed(err, "KQINC2")) return;
-          err.assign("E--END OF FILE DURING READ");
-          PERETM("KQINC2", err);
+          error_return("E--END OF FILE DURING READ", "KQINC2", err);
           return;
         }
         if (state.at(1) == 'u') {
           KQTO2(R"(\n  ** END OF FILE reached during a read from)",
                 R"(\n    the Stored-input file on unit number %i.)", " ", " ", sti_unit, 0, err);
           if (failed(err, "KQINC2")) return;
-          err.assign("E--END OF FILE DURING READ");
-          PERETM("KQINC2", err);
+          error_return("E--END OF FILE DURING READ", "KQINC2", err);
           return;
         }
         if (state.at(1) != 'a') {
-          err.assign("E-Unexpected ISSTI");
-          KQPGER(0, err);
-          PERETM("KQINC2", err);
+          internal_error("E-Unexpected ISSTI", "KQINC2", err);
           return;
         }
         switch_to_terminal(sti_unit, err);
@@ -203,8 +197,7 @@ void KQINC2(int32_t unit, Chr answer, bool& done, Chr err) {
         KQTO(R"(\n Error reading your input.)", err);
         if (failed(err, "KQINC2")) return;
         if (!recovery) {
-          err.assign("E-Unexpected input in non-recovery mode");
-          PERETM("KQINC2", err);
+          error_return("E-Unexpected input in non-recovery mode", "KQINC2", err);
           return;
         }
         KQTO(R"(\n Please input it again.)", err);
@@ -229,8 +222,7 @@ void KQINC2(int32_t unit, Chr answer, bool& done, Chr err) {
         if (failed(err, "KQINC2")) return;
         control_z_note(err);
         if (failed(err, "KQINC2")) return;
-        err.assign("E-Control character in Stored-input file/terminal input");
-        PERETM("KQINC2", err);
+        error_return("E-Control character in Stored-input file/terminal input", "KQINC2", err);
         return;
       }
       Text<kInputLineLen> cleaned;
@@ -265,8 +257,7 @@ void KQINC2(int32_t unit, Chr answer, bool& done, Chr err) {
                   " ", " ", " ", static_cast<unsigned char>(c), 0, 0.0f, 0.0f, err);
             if (failed(err, "KQINC2")) return;
           }
-          err.assign("E-Control character in Stored-input file/terminal input");
-          PERETM("KQINC2", err);
+          error_return("E-Control character in Stored-input file/terminal input", "KQINC2", err);
           return;
         }
       }
@@ -298,8 +289,7 @@ void KQINC2(int32_t unit, Chr answer, bool& done, Chr err) {
             R"(\n   input line has at least %i non-comment characters.\n)", " ", " ", " ",
             kMaxAnswerLen, count, 0.0f, 0.0f, err);
       if (failed(err, "KQINC2")) return;
-      err.assign("E-Terminal input too long");
-      PERETM("KQINC2", err);
+      error_return("E-Terminal input too long", "KQINC2", err);
       return;
     }
     done = true;
@@ -312,9 +302,7 @@ void KQINCS(Chr answer, Chr err) {
   KQINC2(0, answer, done, err);
   if (failed(err, "KQINCS")) return;
   if (!done) {
-    err.assign("E-DONEOK problem");
-    KQPGER(0, err);
-    PERETM("KQINCS", err);
+    internal_error("E-DONEOK problem", "KQINCS", err);
   }
 }
 

@@ -334,9 +334,7 @@ void KQINIA(int32_t length, int32_t* array, int32_t first, int32_t count, int32_
   KQINI2(0, "kq", length, array, first, count, step, done, err);
   if (failed(err, "KQINIA")) return;
   if (!done) {
-    err.assign("E-DONEOK problem");
-    KQPGER(0, err);
-    PERETM("KQINIA", err);
+    internal_error("E-DONEOK problem", "KQINIA", err);
   }
 }
 
@@ -350,9 +348,7 @@ void KQINRL(float& value, Chr err) {
   KQINRA(0, "kq", 1, &value, 1, 1, 1, done, err);
   if (failed(err, "KQINRL")) return;
   if (!done) {
-    err.assign("E-DONEOK error");
-    KQPGER(0, err);
-    PERETM("KQINRL", err);
+    internal_error("E-DONEOK error", "KQINRL", err);
   }
 }
 
@@ -368,8 +364,7 @@ void KQINIM(int32_t& value, int32_t minimum, Chr err) {
     KQREC(recovery, err);
     if (failed(err, "KQINIM")) return;
     if (!recovery) {
-      err.assign("E-Unexpected input in non-recovery mode");
-      PERETM("KQINIM", err);
+      error_return("E-Unexpected input in non-recovery mode", "KQINIM", err);
       return;
     }
     KQTO(" Please enter your response again.", err);
@@ -397,8 +392,7 @@ void KQBET(int32_t low, int32_t high, int32_t& value, Chr err) {
     KQREC(recovery, err);
     if (failed(err, "KQBET")) return;
     if (!recovery) {
-      err.assign("E-INVALID INPUT IN NON-RECOVERY MODE");
-      PERETM("KQBET", err);
+      error_return("E-INVALID INPUT IN NON-RECOVERY MODE", "KQBET", err);
       return;
     }
     KQTO2(R"(\n Please input the integer again.)", R"(\n  (It must be between %i and %i.))", " ",

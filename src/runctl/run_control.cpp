@@ -219,9 +219,7 @@ void KQSSTI(CChr letter, int32_t unit, Chr err) {
   if (c == 'u' || c == 'a') {
     number(1) = unit;
   } else if (c != 'n') {
-    err.assign("E-Unexpected ISSTI");
-    KQPGER(0, err);
-    PERETM("KQSSTI", err);
+    internal_error("E-Unexpected ISSTI", "KQSSTI", err);
   }
 }
 
@@ -242,9 +240,7 @@ void KQSEHA(CChr word, Chr err) {
   } else if (eq(word, "local")) {
     pos(13) = 'l';
   } else {
-    err.assign("E-Unexpected EHA");
-    KQPGER(0, err);
-    PERETM("KQSEHA", err);
+    internal_error("E-Unexpected EHA", "KQSEHA", err);
   }
 }
 
@@ -261,9 +257,7 @@ void KQSLOG(bool on, int32_t unit, CChr mode, Chr err) {
     pos(19) = mode.first();
     return;
   }
-  err.assign("E-Unexpected OUTCH");
-  KQPGER(0, err);
-  PERETM("KQSLOG", err);
+  internal_error("E-Unexpected OUTCH", "KQSLOG", err);
 }
 
 void KQSSTP(bool flag) { pos(21) = flag ? 'y' : 'n'; }
@@ -303,9 +297,7 @@ void KQDFRO(CChr action, bool& on, int32_t& unit, Chr name, Chr err) {
   const bool query = eq(action, "?o") || eq(action, "?e");
   if (!set && !query) {
     if (isfatal(err)) return;
-    err.assign("E-Unexpected ACTION " + action.str());
-    KQPGER(0, err);
-    PERETM("KQDFRO", err);
+    internal_error("E-Unexpected ACTION " + action.str(), "KQDFRO", err);
     return;
   }
   const int32_t p = success ? 20 : 22;
@@ -357,9 +349,7 @@ void KQSTIL(CChr action, CChr source, Chr ch, int32_t& line, int32_t& position,
   } else if (eq(action, "L")) {
     count = r.count;
   } else {
-    err.assign("E-Unexpected ACTION=" + action.str());
-    KQPGER(0, err);
-    PERETM("KQSTIL", err);
+    internal_error("E-Unexpected ACTION=" + action.str(), "KQSTIL", err);
   }
 }
 

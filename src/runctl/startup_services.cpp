@@ -93,9 +93,7 @@ void KQCFE(CChr name, CChr newsuffix, Chr newname, Chr err) {
   const std::string result = name.sub(1, p - 1).str() + newsuffix.str();
   newname.assign(result);
   if (static_cast<int64_t>(p) - 1 + newsuffix.len() > newname.len()) {
-    err.assign("E-NEWFN not long enough");
-    KQPGER(0, err);
-    PERETM("KQCFE ", err);
+    internal_error("E-NEWFN not long enough", "KQCFE ", err);
   }
 }
 

@@ -25,8 +25,7 @@ void KQNSS(int32_t start, int32_t& level, int32_t size, int32_t npairs, const in
   found = false;
   if (npairs <= 0) return;
   if (level < 0) {
-    err.assign("E-CURLEV must not be negative");
-    PERETM("KQNSS", err);
+    error_return("E-CURLEV must not be negative", "KQNSS", err);
     return;
   }
   // The pairs in use lie inside the arrays, and the path the caller hands
@@ -105,16 +104,12 @@ void IARFD(int32_t value, int32_t size, const int32_t* array, int32_t first, int
   found = false;
   pos = 0;
   if (static_cast<int64_t>(first) + count - 1 > size) {
-    err.assign("E-END too large");
-    KQPGER(0, err);
-    PERETM("IARFD", err);
+    internal_error("E-END too large", "IARFD", err);
     return;
   }
   if (count <= 0) return;
   if (first < 1) {
-    err.assign("E-START too small");
-    KQPGER(0, err);
-    PERETM("IARFD", err);
+    internal_error("E-START too small", "IARFD", err);
     return;
   }
   for (int32_t i = first; i <= first + count - 1; ++i) {

@@ -67,8 +67,7 @@ int32_t ZPSLL(CChr s) {
 
 void INITCH(Chr s, CChr ch, Chr err) {
   if (ch.len() != 1) {
-    err.assign("E-LEN(CH) not 1");
-    PERETM("INITCH", err);
+    error_return("E-LEN(CH) not 1", "INITCH", err);
     return;
   }
   s.fill(ch.at(1));
@@ -92,8 +91,7 @@ void KQISLT(CChr ch, bool& result, Chr /*err*/) {
 void ZPTRCS(Chr s, CChr type, Chr err) {
   if (s.len() == 0) return;
   if (type.len() == 0) {
-    err.assign("E - Empty TYPE");
-    PERETM("ZPTRCS", err);
+    error_return("E - Empty TYPE", "ZPTRCS", err);
     return;
   }
   if (eq(type, "UPPER") || eq(type, "upper")) {
@@ -103,8 +101,7 @@ void ZPTRCS(Chr s, CChr type, Chr err) {
     for (int32_t i = 1; i <= s.len(); ++i)
       if (is_upper(s.at(i))) s.at(i) = case_twin(s.at(i));
   } else {
-    err.assign("E - Invalid TYPE of case translation");
-    PERETM("ZPTRCS", err);
+    error_return("E - Invalid TYPE of case translation", "ZPTRCS", err);
   }
 }
 
@@ -150,9 +147,7 @@ void KQFPLC(CChr s, CChr text, bool& found, int32_t& pos, Chr /*err*/) {
 void KQOMQ(Chr s, Chr err) {
   const int32_t n = s.len();
   if (n > kWorkLen) {
-    err.assign("E-NEWSTR not long enough");
-    KQPGER(0, err);
-    PERETM("KQOMQ", err);
+    internal_error("E-NEWSTR not long enough", "KQOMQ", err);
     return;
   }
   if (n < 3 || s.at(1) != '"') return;
@@ -175,9 +170,7 @@ void KQOMSF(Chr name, CChr suffix, Chr err) {
   const int32_t ln = ZPSLL(name);
   const int32_t ls = ZPSLL(suffix);
   if (ln > kWorkLen) {
-    err.assign("E-STR2 too short");
-    KQPGER(0, err);
-    PERETM("KQOMSF", err);
+    internal_error("E-STR2 too short", "KQOMSF", err);
     return;
   }
   if (ln <= ls) return;
@@ -193,9 +186,7 @@ void KQRMCC(CChr line, CChr blank_list, CChr keep_list, Chr out, bool& found,
   found = false;
   pos = 0;
   if (line.len() > out.len()) {
-    err.assign("E-OUTSTR not long enough");
-    KQPGER(0, err);
-    PERETM("KQRMCC", err);
+    internal_error("E-OUTSTR not long enough", "KQRMCC", err);
     return;
   }
   for (int32_t i = 1; i <= line.len(); ++i) {
@@ -223,9 +214,7 @@ void KQREPS(CChr key, bool repok, CChr replacement, Chr s, Chr err) {
   const int32_t n = s.len();
   if (n == 0 || std::memchr(s.data(), '<', static_cast<size_t>(n)) == nullptr) return;
   if (n > kWorkLen) {
-    err.assign("E-NEWSTR not long enough");
-    KQPGER(0, err);
-    PERETM("KQREPS", err);
+    internal_error("E-NEWSTR not long enough", "KQREPS", err);
     return;
   }
   const int32_t r = ZPSLL(replacement);

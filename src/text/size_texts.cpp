@@ -10,9 +10,7 @@ namespace qm {
 void KQPTCS(CChr alignment, CChr text, Chr field, Chr err) {
   const int32_t w = field.len();
   if (w <= 2) {
-    err.assign("E-WIDTH too small");
-    KQPGER(0, err);
-    PERETM("KQPTCS", err);
+    internal_error("E-WIDTH too small", "KQPTCS", err);
     return;
   }
   const int32_t n = ZPSLL(text);
@@ -32,9 +30,7 @@ void KQPTCS(CChr alignment, CChr text, Chr field, Chr err) {
     const int32_t before = (w - n) / 2;
     field.sub(before + 1, before + n).assign(label);
   } else {
-    err.assign("E-Unexpected POSCH");
-    KQPGER(0, err);
-    PERETM("KQPTCS", err);
+    internal_error("E-Unexpected POSCH", "KQPTCS", err);
   }
 }
 
