@@ -27,6 +27,10 @@ void SSLTC(CChr chosen, CChr other, Arr<const int32_t> COUNTS, Arr<const int32_t
   const int64_t last = int64_t{START} + NUM - 1;
   TSTLEI(static_cast<int32_t>(std::min<int64_t>(last, INT32_MAX)), mmlet, "E 1 110", err);
   if (stopped("SSLTC", err)) return;
+  if (NUM > 0) {
+    TSTLEI(1, START, "E 1 110", err);
+    if (stopped("SSLTC", err)) return;
+  }
   const char c = chosen.first();
   for (int64_t k = START; k <= last; ++k) letters(k).at(1) = other.first();
 
@@ -80,6 +84,10 @@ void SSCTL(CChr letter, int32_t mmlet, int32_t START, const CharArray& letters, 
   const int64_t last = START + total - 1;
   TSTLEI(static_cast<int32_t>(std::min<int64_t>(last, INT32_MAX)), mmlet, "E 1 110", err);
   if (stopped("SSCTL", err)) return;
+  if (total > 0) {
+    TSTLEI(1, START, "E 1 110", err);
+    if (stopped("SSCTL", err)) return;
+  }
 
   int64_t pos = START;
   for (int32_t i = 1; i <= NVAR; ++i) {

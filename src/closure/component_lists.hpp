@@ -49,9 +49,11 @@ namespace qm {
 //   mmlet          declared length of the letter vector
 //   START          first position of variable 1
 //   letters        the letter vector (out)
-// Errors: START + NUM - 1 beyond mmlet, the assertion "E 1 110"; a list
-// entry outside 1..NCOMP(i), or more entries than LIST holds, "E-Component
-// number out of range" (banner): nothing is written outside the vector.
+// Errors: START + NUM - 1 beyond mmlet (or START below 1 with positions
+// to fill), the assertion "E 1 110"; a component beyond mmlet, "E 1 120";
+// a list entry outside 1..NCOMP(i), or more entries than LIST holds,
+// "E-Component number out of range" (banner): nothing is written outside
+// the vector.
 void SSLTC(CChr chosen, CChr other, Arr<const int32_t> COUNTS, Arr<const int32_t> LIST,
            Arr<const int32_t> NCOMP, int32_t NUM, int32_t NVAR, int32_t mmvar, int32_t mmlet,
            int32_t START, CharArray& letters, Chr err);
@@ -72,8 +74,8 @@ void SSLTC(CChr chosen, CChr other, Arr<const int32_t> COUNTS, Arr<const int32_t
 //   LIST, T    the list (out) and its length (out)
 // Errors: a list beyond its capacity, INCPAR's report ("E-Parameter value
 // problem"); a count that disagrees with the letters, the banner and
-// "E-Count mismatch" (the list built so far stays); letters beyond mmlet,
-// the assertion "E 1 110".
+// "E-Count mismatch" (the list built so far stays); letters beyond mmlet
+// or before position 1, the assertion "E 1 110".
 void SSCTL(CChr letter, int32_t mmlet, int32_t START, const CharArray& letters, int32_t NVAR,
            Arr<const int32_t> NCOMP, int32_t mmvar, int32_t offc, Arr<const int32_t> COUNTS,
            int32_t mmlist, CChr listname, int32_t offl, Arr<int32_t> LIST, int32_t& T, Chr err);

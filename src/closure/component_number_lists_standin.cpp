@@ -8,6 +8,12 @@ namespace qm {
 
 namespace {
 
+bool stopped(CChr routine, Chr err) {
+  if (!isfatal(err)) return false;
+  PERETM(routine, err);
+  return true;
+}
+
 // The number of decimal digits of 0 .. 999999; a larger number is "E-NUMBER
 // too large" (value 0).
 int32_t NUMLEN(int32_t number, Chr err) {
@@ -100,9 +106,9 @@ void PRSEQC(Arr<const int32_t> LIST, int32_t first, int32_t last, Line& line, in
   written = 0;
   fitted = false;
   TSTLEI(1, first, "E 1 110", err);
-  if (isfatal(err)) return PERETM("PRSEQC", err);
+  if (stopped("PRSEQC", err)) return;
   TSTLEI(first, last, "E 1 120", err);
-  if (isfatal(err)) return PERETM("PRSEQC", err);
+  if (stopped("PRSEQC", err)) return;
   if (last - first + 1 >= 3) {
     PRDSHC(LIST(first), LIST(last), line, fitted, err);
     if (failed(err, "PRSEQC")) return;
@@ -124,15 +130,15 @@ void PRCMPC(int32_t mmlist, Arr<const int32_t> LIST, int32_t n, int32_t base, in
   len = 0;
   taken = 0;
   TSTLEI(0, base, "E 1 110", err);
-  if (isfatal(err)) return PERETM("PRCMPC", err);
+  if (stopped("PRCMPC", err)) return;
   TSTLEI(1, n, "E 1 120", err);
-  if (isfatal(err)) return PERETM("PRCMPC", err);
+  if (stopped("PRCMPC", err)) return;
   TSTLEI(base + n, mmlist, "E 1 130", err);
-  if (isfatal(err)) return PERETM("PRCMPC", err);
+  if (stopped("PRCMPC", err)) return;
   TSTLEI(1, width, "E 1 140", err);
-  if (isfatal(err)) return PERETM("PRCMPC", err);
+  if (stopped("PRCMPC", err)) return;
   TSTLEI(width, text.len(), "E 1 150", err);
-  if (isfatal(err)) return PERETM("PRCMPC", err);
+  if (stopped("PRCMPC", err)) return;
   text.blank_out();
   Line line{text, width, width};
   int32_t k = base + 1;
