@@ -146,16 +146,13 @@ bool to_block(int32_t unit, CChr header, Chr err) {
 // them.
 constexpr int32_t kMaxCount = int32_t{1} << 30;
 
-bool counts_ok(int32_t unit, CChr record, const int32_t* v, std::initializer_list<int> positions,
+bool counts_ok(CChr record, const int32_t* v, std::initializer_list<int> positions,
                Chr err) {
   for (int p : positions) {
     const int32_t x = v[p - 1];
     if (x >= 0 && x <= kMaxCount) continue;
-    KQTOG("t", 0, R"(\n The Auxiliary Statement file on unit %i is damaged:)",
-          R"(\n  record %t, position %i, holds the count %i.)", R"(\x)", record, " ", " ", unit, p,
-          0.0f, 0.0f, err);
-    if (failed(err, "ZVRAXS")) return false;
-    KQTO1(R"(  (The count is %i.))", " ", x, err);
+    KQTO2(R"(\n The Auxiliary Statement file is damaged: record %t,)",
+          R"(\n  position %i, holds the count %i.)", record, " ", p, x, err);
     if (failed(err, "ZVRAXS")) return false;
     error_return("E-Bad count on Auxiliary Statement file", "ZVRAXS", err);
     return false;
@@ -235,12 +232,12 @@ void ZVRAXS(int32_t axsun, int32_t version, AxsHead& head, bool& cpaprq, Chr err
     return;
 
   // Every count that sizes a table or bounds a loop.
-  if (!counts_ok(u, "BENF 1", head.BENF1.data(), {1, 2, 9, 11}, err)) return;
-  if (!counts_ok(u, "BENF 3", head.BENF3.data(), {1, 2, 3}, err)) return;
-  if (!counts_ok(u, "BPNF 2", head.BPNF2.data(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+  if (!counts_ok("BENF 1", head.BENF1.data(), {1, 2, 9, 11}, err)) return;
+  if (!counts_ok("BENF 3", head.BENF3.data(), {1, 2, 3}, err)) return;
+  if (!counts_ok("BPNF 2", head.BPNF2.data(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
                  err))
     return;
-  if (!counts_ok(u, "BPNF 3", head.BPNF3.data(), {1, 2, 3, 4}, err)) return;
+  if (!counts_ok("BPNF 3", head.BPNF3.data(), {1, 2, 3, 4}, err)) return;
 
   head.map_positions_in_use = head.benf1(1);
   head.names_in_use = head.benf1(2);
