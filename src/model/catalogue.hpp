@@ -43,6 +43,8 @@ inline constexpr int32_t kCapCsmv = 234;   // entries of "CSMV"
 inline constexpr int32_t kCpinRows = 11;   // integers per complementarity ("CPIN")
 inline constexpr int32_t kMaxArgs = 7;     // arguments of a coefficient, variable or equation
 
+// The counts of the instance (what the head blocks of the Auxiliary
+// Statement file say).
 inline constexpr int32_t kNumCoef = 137;
 inline constexpr int32_t kNumVar = 119;
 inline constexpr int32_t kNumEq = 97;
@@ -57,6 +59,10 @@ inline constexpr int32_t kNumDisplay = 1;
 // program carries (both Auxiliary files hold it, blank-filled to 40).
 inline constexpr int32_t kAxsVersion = 51;
 inline constexpr const char* kCreationStamp = "at 07:04:30 on 31-MAR-2005";
+
+// The fixed tables hold the whole model.
+static_assert(kNumCoef <= kCapCoef && kNumVar <= kCapVar && kNumEq <= kCapEq &&
+              kNumRead <= kCapRead);
 
 struct Coefficient {
   const char* name;           // CSNM (12 characters at most)
