@@ -1,10 +1,22 @@
-// The main program.  It starts the run-control services, settles the log
-// file and stops the run; every other stage of the run comes between the
-// start-up and the log's settling as it is built.
+// The main program.  It starts the run-control services, opens the
+// Auxiliary files, allocates the shared tables and loads the model's tables
+// from the Auxiliary Table file, settles the log file and stops the run;
+// every other stage of the run comes between these as it is built.
 #include "driver/main_program.hpp"
 
+#include <algorithm>
+
+#include "cmdfile/debug_options.hpp"
 #include "driver/program_identity.hpp"
+#include "model/auxiliary_files.hpp"
+#include "model/catalogue.hpp"
+#include "model/command_store.hpp"
+#include "model/complementarity_tables_standin.hpp"
+#include "model/fixed_tables.hpp"
+#include "model/shared_tables.hpp"
+#include "model/table_file_readers.hpp"
 #include "runctl/errstr.hpp"
+#include "runctl/run_control.hpp"
 #include "runctl/log_file.hpp"
 #include "runctl/startup.hpp"
 #include "runctl/stop.hpp"
@@ -22,6 +34,75 @@ struct RunState {
   bool TMPLOG = true;
   bool KEEPTL = false;
 };
+
+// What the preparation learns about the model: the Auxiliary files, their
+// head blocks and the main program's fixed tables.
+struct ModelState {
+  Text<512> AXSNAM, AXTNAM;  // the files' name without suffix
+  int32_t AXSUN = 0;         // unit of the Auxiliary Statement file
+  int32_t AXTUN = 0;         // unit of the Auxiliary Table file
+  bool AXSOPN = false, AXTOPN = false;
+  bool CMFON = false;        // a Command file is in use
+  bool CPAPRQ = false;       // complementarity run asked for
+  AxsHead head;              // the head blocks of the Statement file
+  Text<40> AXTSTP;           // the Table file's creation stamp
+  ModelTables tables;        // the fixed tables of the model
+};
+
+ModelState& model_state() {
+  static ModelState m;
+  return m;
+}
+
+// The stages of the preparation that open and read the Auxiliary files:
+// their opening, the head blocks, the allocation of the shared tables (no
+// extra statements are counted yet, so every extra count is 0), the
+// creation stamps (unless debug option 26) and the model's tables.
+void prepare_model(ModelState& m, Chr err) {
+  KQCMDF(m.CMFON, err);
+  if (isfatal(err)) return;
+  m.AXSNAM = catalogue::kModelName;
+  m.AXTNAM = m.AXSNAM;
+  // The Command-file store at its smallest size (the Command file itself is
+  // read by a later stage; the Auxiliary file names come from the
+  // program's path whenever it is known).
+  KQALCM("p", 1, 1, err);
+  if (isfatal(err)) return;
+
+  ZVOAXF("zv", m.AXSNAM, m.AXTNAM, m.AXSUN, m.AXTUN, m.AXSOPN, m.AXTOPN, m.CMFON, KQCM::MMCMCH,
+         KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, err);
+  if (isfatal(err)) return;
+  ZVRAXS(m.AXSUN, kAxsVersion, m.head, m.CPAPRQ, err);
+  if (isfatal(err)) return;
+
+  // The shared tables, each with at least 1 entry.
+  const AxsHead& h = m.head;
+  ALLIG(std::max(1, JVINC5::NUMIG + 100), err);
+  if (isfatal(err)) return;
+  ALLRIG(std::max(1, h.csri_length()), err);
+  if (isfatal(err)) return;
+  ALLST("p", std::max(1, JVINC5::NUMST + 50), err);
+  if (isfatal(err)) return;
+  ALLSS("p", std::max(1, JVINC5::NUMSS + 50), err);
+  if (isfatal(err)) return;
+  ALLWR(std::max(1, JVINC5::NUMWR), err);
+  if (isfatal(err)) return;
+  ALLTR(std::max(1, JVINC5::NUMTR), err);
+  if (isfatal(err)) return;
+  ALLFL(std::max(1, h.files() + 3), err);
+  if (isfatal(err)) return;
+  ZVALCP("p", std::max(1, JVCOMP::NUMCP), err);
+  if (isfatal(err)) return;
+
+  if (ZVDEBG::DEBG[26 - 1] == 0) {
+    ZVCAXD("zv", h.STAMP, m.AXTSTP, m.AXTUN, catalogue::kCreationStamp, err);
+    if (isfatal(err)) return;
+  }
+  ZVRXT1(m.AXTUN, "zv", m.AXTSTP, h, m.tables, err);
+  if (isfatal(err)) return;
+  ZVRXT2(m.AXTUN, "zv", h.has_equations(), h.multi_step(), h, m.tables, err);
+  if (isfatal(err)) return;
+}
 
 // The error exit: the trace-back line of the main program, the log's entry
 // of the report file while the log is not settled, then the stop.
@@ -46,6 +127,9 @@ void main_program() {
     s.LOGSET = true;
     s.TMPLOG = false;
   }
+
+  prepare_model(model_state(), ERRMES);
+  if (isfatal(ERRMES)) error_exit(s, ERRMES);
 
   // The temporary log becomes the log file or is deleted.
   KQTLG(s.TMPLOG, s.KEEPTL, ERRMES);

@@ -14,85 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "run_process.hpp"
 #include "support/file_bytes.hpp"
 #include "support/scratch_dirs.hpp"
 #include "support/text_lines.hpp"
 
 namespace {
 
+using namespace qm::drivertest;
 namespace fs = std::filesystem;
-
-using qm::testsupport::contains;
-using qm::testsupport::slurp;
-using qm::testsupport::split_lines;
-
-// A scratch directory in which the program runs.
-class Workdir {
-public:
-  Workdir() : dir_(qm::testsupport::make_temp_dir("qm_run_")) {}
-  ~Workdir() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  Workdir(const Workdir&) = delete;
-  Workdir& operator=(const Workdir&) = delete;
-
-  const fs::path& path() const { return dir_; }
-  void write(const std::string& name, const std::string& content) const {
-    std::ofstream(dir_ / name, std::ios::binary) << content;
-  }
-  std::string read(const std::string& name) const { return slurp(dir_ / name); }
-  bool has(const std::string& name) const { return fs::exists(dir_ / name); }
-  // The names in the directory but the captured streams.
-  std::vector<std::string> files() const {
-    std::vector<std::string> v;
-    for (const auto& e : fs::directory_iterator(dir_)) {
-      const std::string n = e.path().filename().string();
-      if (n != ".out" && n != ".err") v.push_back(n);
-    }
-    return v;
-  }
-
-private:
-  fs::path dir_;
-};
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the program in the directory with the arguments, standard input
-// from /dev/null.
-Result run(const Workdir& w, const std::vector<std::string>& args) {
-  const std::string exe = QM4471_EXE;
-  const fs::path out = w.path() / ".out", err = w.path() / ".err";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(w.path().c_str()) != 0) ::_exit(126);
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || o < 0 || e < 0) ::_exit(126);
-    ::dup2(in, 0);
-    ::dup2(o, 1);
-    ::dup2(e, 2);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(exe.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(exe.c_str(), argv.data());
-    ::_exit(127);
-  }
-  Result r;
-  int st = 0;
-  ::waitpid(pid, &st, 0);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  r.out = slurp(out);
-  r.err = slurp(err);
-  return r;
-}
 
 const std::vector<std::string> kCompleted = {"  ", "  (The program has completed without error.)",
                                              "  "};

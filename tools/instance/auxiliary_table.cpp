@@ -21,17 +21,18 @@ std::string long_name(const char* header) { return std::string("Auxiliary table 
 struct Out {
   int32_t unit;
   Chr err;
+  const std::set<std::string>& omit;
   bool ok() const { return !isfatal(err); }
   void strings(const char* header, const Strings& v, int32_t slen) {
-    if (!ok()) return;
+    if (!ok() || omit.count(header) > 0) return;
     put_strings(unit, header, v, slen, long_name(header), err);
   }
   void ints(const char* header, const Ints& v) {
-    if (!ok()) return;
+    if (!ok() || omit.count(header) > 0) return;
     put_ints(unit, header, v, long_name(header), err);
   }
   void matrix(const char* header, const Ints& v, int32_t nrow, int32_t ncol) {
-    if (!ok()) return;
+    if (!ok() || omit.count(header) > 0) return;
     put_int_matrix(unit, header, v, nrow, ncol, long_name(header), err);
   }
 };
@@ -230,11 +231,11 @@ void variable_tables(Out& o) {
 
 }  // namespace
 
-void write_auxiliary_table(const std::string& path, Chr err) {
+void write_auxiliary_table(const std::string& path, Chr err, const std::set<std::string>& omit) {
   int32_t u = 0;
   open_new_header_file(path, u, err);
   if (failed(err, "write_auxiliary_table")) return;
-  Out o{u, err};
+  Out o{u, err, omit};
   o.strings("DTXT", {kCreationStamp}, 40);
   o.strings("90CD", {"y"}, 1);
   statement_groups(o);

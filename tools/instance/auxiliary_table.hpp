@@ -3,6 +3,7 @@
 // section 9).
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "runctl/errstr.hpp"
@@ -10,7 +11,8 @@
 namespace qm::instance {
 
 // Writes the Auxiliary Table file at path; the file layer must be set up
-// (output_setup).
-void write_auxiliary_table(const std::string& path, Chr err);
+// (output_setup).  The arrays whose headers are in `omit` are left out (a
+// damaged file for the tests of its readers).
+void write_auxiliary_table(const std::string& path, Chr err, const std::set<std::string>& omit = {});
 
 }  // namespace qm::instance

@@ -1,9 +1,9 @@
-// The fixed tables of the model instance (see model_tables.hpp).
-#include "model_tables.hpp"
+// The fixed tables of the model instance (see catalogue.hpp).
+#include "model/catalogue.hpp"
 
 #include <cstdio>
 
-namespace qm::instance {
+namespace qm::catalogue {
 
 const std::vector<Coefficient>& coefficients() {
   static const std::vector<Coefficient> t = {
@@ -750,4 +750,4 @@ int32_t condensed_equations() {
   return n;
 }
 
-}  // namespace qm::instance
+}  // namespace qm::catalogue

@@ -1,0 +1,98 @@
+// The steps every allocator of a shared table follows (the protocol is
+// described in model/shared_tables.hpp), as one helper that each allocator
+// calls with a description of its group of arrays.
+//
+//   struct MyGroup {
+//     bool all_allocated() const;  // every array of the group is allocated
+//     bool any_allocated() const;  // at least one is
+//     void release();              // frees every array (each attempted)
+//     void set_sizes();            // the module's size variables
+//     void allocate();             // every array at the sizes (may throw
+//                                  // std::bad_alloc / std::length_error)
+//     void initialise();           // the initial values
+//   };
+//   allocate_group(action, true, "ALLST ", MyGroup{}, err);
+//
+// The actions handled here are "p" and "d"; an allocator with "?" or "e"
+// handles that action itself before handing "p" or "d" on.  The status
+// values passed to KQAERR and KQDERR are those below (the platform has no
+// text for the first two).
+#pragma once
+
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+
+#include "runctl/errors.hpp"
+#include "runctl/errstr.hpp"
+#include "runctl/fixtext.hpp"
+#include "runctl/io_failures.hpp"
+
+namespace qm::allocation {
+
+inline constexpr int32_t kStillAllocated = 1001;  // "p" on an allocated group
+inline constexpr int32_t kNotAllocated = 1002;    // "d" on a group never allocated
+inline constexpr int32_t kNoMemory = 12;          // the platform's "cannot allocate memory"
+
+// Whether action is exactly the one letter.
+inline bool is_action(CChr action, char letter) {
+  return action.len() == 1 && action.at(1) == letter;
+}
+
+// The protocol: with_action false for an allocator without an action
+// argument (the action is then not looked at).  name: the 6-character name
+// for the origin lines.
+template <class G>
+void allocate_group(CChr action, bool with_action, CChr name, G&& g, Chr err) {
+  if (with_action) {
+    if (is_action(action, 'd')) {
+      const bool all = g.all_allocated();
+      g.release();
+      if (!all) {
+        KQDERR(kNotAllocated, err);
+        PERETM(name, err);
+        return;
+      }
+    } else if (!is_action(action, 'p')) {
+      internal_error("E-Unexpected ACTION", name, err);
+      return;
+    }
+  }
+  g.set_sizes();
+  if (g.any_allocated()) {
+    KQAERR(kStillAllocated, err);
+    PERETM(name, err);
+    return;
+  }
+  try {
+    g.allocate();
+  } catch (const std::bad_alloc&) {
+    g.release();
+    KQAERR(kNoMemory, err);
+    PERETM(name, err);
+    return;
+  } catch (const std::length_error&) {
+    g.release();
+    KQAERR(kNoMemory, err);
+    PERETM(name, err);
+    return;
+  }
+  g.initialise();
+}
+
+// Helpers for the group descriptions: all / any of a list of arrays
+// allocated, release of a list.
+template <class... A>
+bool all_of(const A&... a) {
+  return (a.allocated() && ...);
+}
+template <class... A>
+bool any_of(const A&... a) {
+  return (a.allocated() || ...);
+}
+template <class... A>
+void release_all(A&... a) {
+  (a.deallocate(), ...);
+}
+
+}  // namespace qm::allocation

@@ -1,0 +1,140 @@
+// The program and its Auxiliary files, tried as a new user would: the
+// built program beside the files of its build, and a copy of it in a
+// folder of its own, alone or beside files that are missing, cut short or
+// of another version.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "auxiliary_statements.hpp"
+#include "auxiliary_table.hpp"
+#include "file_output.hpp"
+#include "files/record_layout.hpp"
+#include "run_process.hpp"
+
+namespace {
+
+using namespace qm::drivertest;
+namespace fs = std::filesystem;
+
+// The program's copy in the work directory, and the generator's files
+// beside it (the Statement file as records, changed before writing).
+class CopyBeside : public ::testing::Test {
+protected:
+  void SetUp() override {
+    qm::instance::output_setup(err);
+    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+    exe = (w.path() / "qm4471").string();
+    fs::copy_file(QM4471_EXE, exe);
+  }
+  std::string file(const char* suffix) const { return (w.path() / ("qm4471" + std::string(suffix))).string(); }
+  void write_table(const std::set<std::string>& omit = {}) {
+    qm::instance::write_auxiliary_table(file(".axt"), err, omit);
+    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+  }
+  void write_statements(const std::vector<std::string>& records) {
+    int32_t u = 0;
+    qm::instance::open_new_record_file(file(".axs"), u, err);
+    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+    for (const std::string& r : records) {
+      ASSERT_EQ(qm::records::write(u, r.data(), static_cast<int64_t>(r.size())), 0);
+    }
+    qm::instance::close_record_file(u, err);
+    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+  }
+  static std::vector<std::string> statement_records() {
+    std::vector<std::string> v;
+    for (const auto& r : qm::instance::auxiliary_statement_records())
+      v.emplace_back(r.bytes().begin(), r.bytes().end());
+    return v;
+  }
+  static size_t block_at(const std::vector<std::string>& v, const std::string& header) {
+    for (size_t k = 0; k < v.size(); ++k)
+      if (v[k] == header) return k;
+    return v.size();
+  }
+  // The run ends with the code, its origin lines and status 1.
+  static void expect_stop(const Result& r, const std::string& code) {
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "   (" + code + ")\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "   (ERROR RETURN FROM ROUTINE: Main Program)\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "  (The program terminated with an error.)\n")) << r.out;
+  }
+
+  Workdir w;
+  std::string exe;
+  qm::ErrText err;
+};
+
+TEST(AuxiliaryFilesRun, TheBuiltProgramFindsItsFilesBesideIt) {
+  Workdir w;
+  const Result r = run(w, {});
+  EXPECT_EQ(r.status, 0) << r.out;
+  const std::string stem = fs::path(QM4471_EXE).replace_extension("").string();
+  EXPECT_TRUE(contains(r.out, "(Opened existing file '" + stem + ".axs'.)")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(Opened existing file '" + stem + ".axt'.)")) << r.out;
+  EXPECT_TRUE(contains(r.out, "  (The program has completed without error.)\n")) << r.out;
+  EXPECT_FALSE(contains(r.out, "ERROR RETURN"));
+}
+
+TEST_F(CopyBeside, AloneInAFolder) {
+  const Result r = run(w, {}, exe);
+  expect_stop(r, "E-Unable to open an essential file");
+  EXPECT_TRUE(contains(r.out, "**UNABLE TO OPEN FILE")) << r.out;
+  EXPECT_TRUE(contains(r.out, file(".axs"))) << r.out;
+  EXPECT_TRUE(contains(r.out, "(ERROR RETURN FROM ROUTINE: ZVOAXF)"));
+}
+
+TEST_F(CopyBeside, BesideGeneratedFilesPasses) {
+  write_table();
+  write_statements(statement_records());
+  const Result r = run(w, {}, exe);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "(Opened existing file '" + file(".axs") + "'.)")) << r.out;
+}
+
+TEST_F(CopyBeside, StatementFileCutAfterTheSecondBpnfRecord) {
+  write_table();
+  auto v = statement_records();
+  const size_t bpnf = block_at(v, "BPNF");
+  ASSERT_LT(bpnf, v.size());
+  v.resize(bpnf + 3);
+  write_statements(v);
+  const Result r = run(w, {}, exe);
+  expect_stop(r, "E--END OF FILE DURING READ");
+  EXPECT_TRUE(contains(r.out, "\n   **STOP since end of file reached during\n     a read statement from unit number "))
+      << r.out;
+}
+
+TEST_F(CopyBeside, StatementFileOfAnotherVersion) {
+  write_table();
+  auto v = statement_records();
+  v[block_at(v, "XSVN") + 1].replace(4, 4, std::string("\x34\0\0\0", 4));  // 52
+  write_statements(v);
+  const Result r = run(w, {}, exe);
+  expect_stop(r, "E-Incompatible Auxiliary files");
+  EXPECT_TRUE(contains(r.out, "This AXS/JVS file must have been written by an old version of ZEPLA."));
+}
+
+TEST_F(CopyBeside, TableFileWithoutCoefficientNames) {
+  write_table({"CSNM"});
+  write_statements(statement_records());
+  const Result r = run(w, {}, exe);
+  expect_stop(r, "E-HEADER NOT FOUND");
+  EXPECT_TRUE(contains(r.out, "\n  There is no header 'CSNM' on the file.\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(ERROR RETURN FROM ROUTINE: ZVRXT1)"));
+}
+
+TEST_F(CopyBeside, TableFileOfAnotherTranslation) {
+  write_table({"DTXT"});
+  write_statements(statement_records());
+  const Result r = run(w, {}, exe);
+  expect_stop(r, "E-HEADER NOT FOUND");
+  EXPECT_TRUE(contains(r.out, "There is no header 'DTXT' on the file.")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(ERROR RETURN FROM ROUTINE: ZVCAXD)"));
+}
+
+}  // namespace
