@@ -57,7 +57,7 @@ bool fails(Rel r, float v, float b) {
 
 void ZVCUV(CChr relation, CChr bound, CChr name, CChr kind, const Dims7& D, const float* values,
            const Dims7& E, int32_t nargs, const Dims7& S, const SetNameTables& sets,
-           int32_t ndebg, Arr<const int32_t> DEBG, double sublen, const AccuracyOptions& acc,
+           int32_t ndebg, Arr<int32_t> DEBG, double sublen, const AccuracyOptions& acc,
            RunOptions& counts, bool& inrange, bool& accept, Chr err) {
   bool ok = false;
   float b = 0.0f;

@@ -64,7 +64,7 @@ using Dims7 = std::array<int32_t, 7>;
 //   accept     (out) 0 asks the caller to redo the subinterval
 void ZVCUV(CChr relation, CChr bound, CChr name, CChr kind, const Dims7& D, const float* values,
            const Dims7& E, int32_t nargs, const Dims7& S, const SetNameTables& sets,
-           int32_t ndebg, Arr<const int32_t> DEBG, double sublen, const AccuracyOptions& acc,
+           int32_t ndebg, Arr<int32_t> DEBG, double sublen, const AccuracyOptions& acc,
            RunOptions& counts, bool& inrange, bool& accept, Chr err);
 
 // Prints one line per argument naming element I(1..nargs) of the

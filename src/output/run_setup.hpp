@@ -66,7 +66,7 @@ struct SetupInputs {
   Text<70> IDLINE;       // program identification line
   int32_t AXTUN = 0;     // unit of the open Auxiliary Table file
   int32_t NDEBG = 0;     // size of the debug table
-  Arr<const int32_t> DEBG;  // the debug table (options 1, 74)
+  Arr<int32_t> DEBG;     // the debug table (options 1, 74)
 };
 
 // The method settings (15.101).  Members hold their values at entry.
