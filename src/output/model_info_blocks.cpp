@@ -83,6 +83,9 @@ void WRSTEL(int32_t unit, int32_t /*MMNST*/, int32_t NUMST, Arr<const int32_t> S
     TSTLEI(SSZ(i), SZUB(i), "E 1 110", err);
     if (failed(err, "WRSTEL")) return;
     if (STELST(i).first() != 'k') continue;
+    // The three digits of the header name at most 999 sets.
+    TSTLEI(i, 999, "E 1 120", err);
+    if (failed(err, "WRSTEL")) return;
     if (!write_block_header(unit, element_block_header(i), "WRSTEL", err)) return;
     put_strings(unit, STEL, static_cast<int32_t>(p), SSZ(i), chlim, err);
     if (failed(err, "WRSTEL")) return;

@@ -10,6 +10,7 @@
 #include "files/file_names.hpp"
 #include "files/open_sequential.hpp"
 #include "files/temp_names.hpp"
+#include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "runctl/answer_checks.hpp"
 #include "runctl/clock.hpp"
@@ -96,10 +97,11 @@ bool is_command_file(CChr name) {
   ErrText own;
   KQCMDF(cmf, own);
   if (!cmf || KQBAS1::CMDFIL.blank() || name.blank()) return false;
+  const std::string a = name.trimmed(), b = KQBAS1::CMDFIL.trimmed();
+  if (!unitio::exists(a) || !unitio::exists(b)) return false;
+  // The same file under another spelling of its path counts too.
   std::error_code ec;
-  const fs::path a(name.trimmed()), b(KQBAS1::CMDFIL.trimmed());
-  if (!fs::exists(a, ec) || !fs::exists(b, ec)) return false;
-  return fs::equivalent(a, b, ec) && !ec;
+  return fs::equivalent(fs::path(a), fs::path(b), ec) && !ec;
 }
 
 void refuse_command_file(CChr name, Chr err) {

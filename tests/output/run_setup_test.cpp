@@ -143,6 +143,40 @@ TEST_F(SetupTest, AccuracyPercentMustBePositiveAndAtMostAHundred) {
   EXPECT_EQ(acc.ACCPCT, 100.0f);
 }
 
+TEST_F(SetupTest, RefusedAccuracyValuesStopWithTheirOwnCodes) {
+  const struct {
+    const char* statement;
+    const char* code;
+  } cases[] = {
+      {"accuracy figures = 0 ;", "E-Unexpected Accuracy figures"},
+      {"accuracy figures = 7 ;", "E-Unexpected Accuracy figures"},
+      {"accuracy figures = 6 ;", ""},
+      {"accuracy criterion = Solution ;", ""},
+      {"accuracy criterion = rows ;", "E-Unexpected accuracy criterion"},
+      {"minimum subinterval length = 0 ;", "E-Unexpected Min subinterval length"},
+      {"minimum subinterval fails = pause ;", "E-Unexpected min subint fails value"},
+      {"range test initial values = both ;", "E-Unexpected range test initial values"},
+  };
+  for (const auto& c : cases) {
+    close_all();
+    int32_t u = 0;
+    KQUNIT("begin", u, err);
+    clear_store();
+    err.blank_out();
+    m = MethodSettings();
+    acc = AccuracyOptions();
+    f = RunFiles();
+    run(std::string("automatic accuracy = yes ;\n") + c.statement + "\n");
+    EXPECT_EQ(err.trimmed(), c.code) << c.statement << "\n" << screen.out;
+  }
+}
+
+TEST_F(SetupTest, AccuracyStatementsAreNotReadWithoutAutomaticAccuracy) {
+  run("steps = 2 4 6 ;\naccuracy figures = 0 ;\nminimum subinterval fails = pause ;\n");
+  EXPECT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(acc.ACCFIG, 4);
+}
+
 TEST_F(SetupTest, RangeTestWordsMustBelongToTheirStatement) {
   run("steps = 2 4 6 ;\nrange test updated values = yes ;\n");
   EXPECT_EQ(err.trimmed(), "E-Unexpected range test upd values");
@@ -276,6 +310,33 @@ TEST_F(SetupTest, TheDialogueStopsOnWrongStepsInBatchMode) {
   setup();
   EXPECT_EQ(err.trimmed(), "E-Unexpected input in non-recovery mode");
   EXPECT_TRUE(printed(" For this method, all must be even or all must be odd."));
+}
+
+TEST_F(SetupTest, WithoutASimulationACvlFileTakesTheCommandFileRoot) {
+  in.DOSIM = false;
+  run("CVL file = yes ;\n");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_TRUE(m.METHOD.blank());
+  EXPECT_FALSE(f.SLNOPN);
+  EXPECT_EQ(f.CVLNAME.trimmed(), "sim.cvl");
+  EXPECT_TRUE(printed(" (Will write CVL file)"));
+  close_all();
+  EXPECT_EQ(headers_of("sim.cvl"),
+            (std::vector<std::string>{"XXTD", "XXCR", "XXCD", "XXTT", "CMDF", "CMFN"}));
+  EXPECT_NE(scratch.read("sim.cvl").find("when CVL file created"), std::string::npos);
+}
+
+TEST_F(SetupTest, ASimulationIgnoresACvlRequest) {
+  run("steps = 2 4 6 ;\nCVL file = yes ;\n");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_FALSE(f.CVLFLG);
+  EXPECT_TRUE(printed("Ignoring request to write CVL file since are doing simulation."));
+}
+
+TEST_F(SetupTest, SkippingTheAccurateRunNeedsASingleEulerSolution) {
+  in.CPNOAC = true;
+  run("steps = 2 4 6 ;\n");
+  EXPECT_EQ(err.trimmed(), "E-Problem setting up not to do accurate run");
 }
 
 TEST_F(SetupTest, SubtotalsWithComplementaritiesNeedOneSubinterval) {
