@@ -122,7 +122,10 @@ void RDSTE2(int32_t unit, int32_t MMNST, CChr stname, int32_t NUMST, Arr<const i
   if (!there) return;
   Text<4> tag = "    ", tagwork;
   int32_t n = 0;
-  R1C1BD(unit, MMNST, stname, STELST, 1, n, tag, tagwork, err);
+  // Never more than the tables hold, whatever the capacities say.
+  const int32_t stcap = static_cast<int32_t>(std::min<int64_t>(MMNST, STELST.size()));
+  const int32_t elcap = static_cast<int32_t>(std::min<int64_t>(MMEL, STEL.size()));
+  R1C1BD(unit, stcap, stname, STELST, 1, n, tag, tagwork, err);
   if (failed(err, "RDSTE2")) return;
   TSTEQI(n, NUMST, "E 1 110", err);
   if (failed(err, "RDSTE2")) return;
@@ -141,12 +144,12 @@ void RDSTE2(int32_t unit, int32_t MMNST, CChr stname, int32_t NUMST, Arr<const i
     if (failed(err, "RDSTE2")) return;
     if (!there) return;
     const int64_t last = int64_t{ELAD(i)} + SSZ(i) - 1;
-    INCPAR(static_cast<int32_t>(std::min<int64_t>(last, INT32_MAX)), MMEL, elname, err);
+    INCPAR(static_cast<int32_t>(std::min<int64_t>(last, INT32_MAX)), elcap, elname, err);
     if (failed(err, "RDSTE2")) return;
     // A set of no elements still reads its (empty) block; its start may
     // lie just past the table.
-    const int32_t first = std::min(ELAD(i), std::max(MMEL, 1));
-    R1C1BD(unit, MMEL, elname, STEL, first, n, tag, tagwork, err);
+    const int32_t first = std::min(ELAD(i), std::max(elcap, 1));
+    R1C1BD(unit, elcap, elname, STEL, first, n, tag, tagwork, err);
     if (failed(err, "RDSTE2")) return;
     TSTEQI(n, SSZ(i), "E 1 210", err);
     if (failed(err, "RDSTE2")) return;

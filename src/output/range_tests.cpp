@@ -82,6 +82,11 @@ void ZVCUV(CChr relation, CChr bound, CChr name, CChr kind, const Dims7& D, cons
     internal_error("E-Unexpected KIND", "ZVCUV", err);
     return;
   }
+  // The extents tested lie inside the declared ones.
+  for (int d = 0; d < 7; ++d) {
+    TSTLEI(E[d], D[d] > 0 ? D[d] : 1, "E 1 110", err);
+    if (failed(err, "ZVCUV")) return;
+  }
   const bool dbg76 = ndebg >= 76 && DEBG(76) != 0;
   const bool aut = acc.AUTACC;
 

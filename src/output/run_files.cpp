@@ -155,7 +155,7 @@ void entry_step(FileStep& s, Chr err) {
   f.EQNAME.blank_out();
   f.DSPNAME.blank_out();
   f.SLNNAME.blank_out();
-  f.EQLEN = f.DSPLEN = f.SLNLEN = 1;
+  f.EQNLEN = f.DSPNLEN = f.SLNNLEN = 1;
   f.USEEXS = false;
 }
 
@@ -203,7 +203,7 @@ void solution_file(FileStep& s, Chr err) {
     return;
   }
   f.SLNOPN = true;
-  f.SLNLEN = std::max(f.SLNNAME.len_trim(), 1);
+  f.SLNNLEN = std::max(f.SLNNAME.len_trim(), 1);
   f.SLNROOT = stem;
   solution_first_records(s, err);
 }
@@ -451,7 +451,7 @@ void display_file(FileStep& s, Chr err) {
     return;
   }
   f.DSPOPN = true;
-  f.DSPLEN = std::max(f.DSPNAME.len_trim(), 1);
+  f.DSPNLEN = std::max(f.DSPNAME.len_trim(), 1);
   KQIEFN(f.DSPUN, f.DSPUN, "This Display file is", err);
   if (failed(err, kWho)) return;
   WRCREF(f.DSPUN, s.in.IDLINE, "print", err);

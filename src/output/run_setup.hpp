@@ -99,7 +99,7 @@ struct RunFiles {
   FileName EQNAME, DSPNAME, BCVNAME, CWKNAME, SWKNAME, SLNNAME, DWKNAME;
   FileName EWKNAME, UWKNAME, SLCNAME, CVLNAME, UDCNAME, AVCNAME, XACNAME;
   FileName RDTNAME, IWKNAME, E2KNAME, PNNAME, ENNAME, AALNAME, PWKNAME;
-  int32_t EQLEN = 1, DSPLEN = 1, BCVLEN = 1, SLNLEN = 1;
+  int32_t EQNLEN = 1, DSPNLEN = 1, BCVNLEN = 1, SLNNLEN = 1;  // name lengths (trimmed, at least 1)
   // --- coefficient-file choices ------------------------------------------------
   bool SLCFLG = false, CVLFLG = false, UDCFLG = false, AVCFLG = false;
   bool SYSCOF = true;    // system-initiated coefficients go to the SLC/CVL file

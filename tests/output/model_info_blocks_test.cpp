@@ -325,6 +325,15 @@ TEST_F(BlocksTest, TheEquationsFileListsCondensedVariablesAndEquationsWithoutSta
   EXPECT_EQ(eqsz, want);
 }
 
+TEST_F(BlocksTest, AFailedHeaderWriteIsAWriteError) {
+  int32_t u = 0;
+  KQUNIT("new", u, err);  // a unit with no file connected
+  const std::vector<int32_t> ssz{1};
+  WRSTS(u, 1, 1, chars(12, {"S"}), ints(ssz), chars(80, {"s"}), 8000, 30000, err);
+  EXPECT_EQ(err.trimmed(), "E-WRITE ERROR");
+  EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: WRSTS)"));
+}
+
 TEST_F(BlocksTest, SelectionFaultsAreInternalErrors) {
   const std::vector<int32_t> narg{1, 0}, args{1}, sizes{0, 4};
   const CharArray lb = chars(80, {"x", "y"});
