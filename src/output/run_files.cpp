@@ -1,0 +1,592 @@
+// The naming and opening of the program's own files at set-up.
+#include "output/run_files.hpp"
+
+#include <filesystem>
+#include <string>
+
+#include "files/ask_file_names.hpp"
+#include "files/creation_info.hpp"
+#include "files/direct_files.hpp"
+#include "files/file_names.hpp"
+#include "files/open_sequential.hpp"
+#include "files/temp_names.hpp"
+#include "files/unit_io.hpp"
+#include "files/unit_pool.hpp"
+#include "runctl/answer_checks.hpp"
+#include "runctl/clock.hpp"
+#include "runctl/close_sequential.hpp"
+#include "runctl/errors.hpp"
+#include "runctl/messages.hpp"
+#include "runctl/numeric_facts.hpp"
+#include "runctl/run_control.hpp"
+#include "runctl/startup.hpp"
+#include "runctl/words.hpp"
+
+namespace qm::setup {
+
+namespace {
+
+constexpr const char* kWho = "ZVONDF";
+
+std::string cat(CChr a, CChr b) { return a.trimmed() + b.trimmed(); }
+
+// Opens full as a new sequential file of the kind; a name that is the
+// Command file is refused.  ok false: not opened (explained).
+void open_new(int32_t unit, CChr full, CChr kind, bool& ok, Chr err) {
+  ok = false;
+  if (is_command_file(full)) {
+    refuse_command_file(full, err);
+    return;
+  }
+  OPFLPN(unit, full, "new", kind, ok, err);
+}
+
+// The same for a direct-access file of MMRDR 4-byte words a record.
+void open_new_direct(int32_t unit, CChr full, int32_t words, bool& ok, Chr err) {
+  ok = false;
+  if (is_command_file(full)) {
+    refuse_command_file(full, err);
+    return;
+  }
+  OPDPFN(unit, full, "new", "unformatted", 0, 0, words, ok, err);
+}
+
+// A statement's file name cleaned: "<cmf>" replaced by the root, enclosing
+// quotes and a trailing copy of the suffix removed.
+void clean_name(FileStep& s, Chr name, CChr suffix, Chr err) {
+  KQREPS("cmf", !s.f.CMROOT.blank(), s.f.CMROOT, name, err);
+  if (failed(err, kWho)) return;
+  KQOMSF(name, suffix, err);
+  if (failed(err, kWho)) return;
+}
+
+// The two messages of a missing file name.
+void name_missing(CChr what, CChr statement, CChr also, CChr alsoarg, Chr err) {
+  KQTOG("t", 0, what, R"(\n (Put a statement of the form)", statement, " in your Command file.)",
+        " ", " ", 0, 0, 0.0f, 0.0f, err);
+  if (isfatal(err)) return;
+  KQTO2(R"((Alternatively, change Command file name suffix to ".CMF".)", also, alsoarg, " ", 0, 0,
+        err);
+}
+
+}  // namespace
+
+void command_file_root(Chr root, Chr err) {
+  root.blank_out();
+  bool cmf = false;
+  KQCMDF(cmf, err);
+  if (failed(err, kWho)) return;
+  if (!cmf) return;
+  const CChr name = KQBAS1::CMDFIL;
+  const int32_t l = name.len_trim();
+  if (l <= 4) return;
+  bool same = false;
+  ICCHEQ(name.sub(l - 3, l), ".cmf", same, err);
+  if (failed(err, kWho)) return;
+  if (!same) return;
+  if (l - 4 > root.len()) {
+    internal_error("E-CMROOT not long enough", kWho, err);
+    return;
+  }
+  root.assign(name.sub(1, l - 4));
+}
+
+bool is_command_file(CChr name) {
+  namespace fs = std::filesystem;
+  bool cmf = false;
+  ErrText own;
+  KQCMDF(cmf, own);
+  if (!cmf || KQBAS1::CMDFIL.blank() || name.blank()) return false;
+  const std::string a = name.trimmed(), b = KQBAS1::CMDFIL.trimmed();
+  if (!unitio::exists(a) || !unitio::exists(b)) return false;
+  // The same file under another spelling of its path counts too.
+  std::error_code ec;
+  return fs::equivalent(fs::path(a), fs::path(b), ec) && !ec;
+}
+
+void refuse_command_file(CChr name, Chr err) {
+  KQTO1(R"(\n \%\% Will not open \b'%t' as a new file:\n  it is the Command file of this run.)",
+        name, 0, err);
+}
+
+void entry_step(FileStep& s, Chr err) {
+  RunFiles& f = s.f;
+  struct UnitWord {
+    int32_t* unit;
+    const char* desc;
+  };
+  const UnitWord words[] = {
+      {&f.EQSUN, "EQSUN"}, {&f.DSPUN, "DSPUN"}, {&f.BCVUN, "BCVUN"},   {&f.CWKUN, "CWKUN"},
+      {&f.SWKUN, "SWKUN"}, {&f.PWKUN, "PWKUN"}, {&f.SLNUN, "SLNUN"},   {&f.DWKUN, "DWKUN"},
+      {&f.IWKUN, "IWKUN"}, {&f.SLXUN, "SLXUN"}, {&f.EWKUN, "EWKUN"},   {&f.UWUN, "UWUN"},
+      {&f.ENVUN, "ENVUN"}, {&f.SHUN, "SHUN"},   {&f.UXUN[0], "UXUN1"}, {&f.UXUN[1], "UXUN2"},
+      {&f.UXUN[2], "UXUN3"}, {&f.UXUN[3], "UXUN4"}, {&f.RDTUN, "RDTUN"}, {&f.E2KUN, "E2KUN"},
+      {&f.PNSUN, "PNSUN"}, {&f.ENSUN, "ENSUN"}, {&f.SBTUN, "SBTUN"},
+  };
+  for (const UnitWord& w : words) {
+    Text<6> d = w.desc;
+    KQUNI2("new", *w.unit, d, err);
+    if (failed(err, kWho)) return;
+  }
+  KQBNF1("mmrli", f.MMRLI, err);
+  if (failed(err, kWho)) return;
+  KQBNF1("mmrlr", f.MMRLR, err);
+  if (failed(err, kWho)) return;
+  KQBNF1("mmrlch", f.MMRLCH, err);
+  if (failed(err, kWho)) return;
+  KQBNF1("mmrdr", f.MMRDR, err);
+  if (failed(err, kWho)) return;
+  f.NFILES = 0;
+  struct Sfx {
+    const char* code;
+    Text<4>* into;
+  };
+  Suffixes& x = s.sfx;
+  for (const Sfx& c : {Sfx{"eq", &x.eq}, Sfx{"bcv", &x.bcv}, Sfx{"sln", &x.sln}, Sfx{"xac", &x.xac},
+                       Sfx{"cwk", &x.cwk}, Sfx{"ewk", &x.ewk}, Sfx{"uwk", &x.uwk},
+                       Sfx{"swk", &x.swk}, Sfx{"pwk", &x.pwk}, Sfx{"dwk", &x.dwk},
+                       Sfx{"iwk", &x.iwk}}) {
+    int32_t l = 0;
+    KQSUF(c.code, *c.into, l, err);
+    if (failed(err, kWho)) return;
+  }
+  command_file_root(f.CMROOT, err);
+  if (isfatal(err)) return;
+  f.EQNAME.blank_out();
+  f.DSPNAME.blank_out();
+  f.SLNNAME.blank_out();
+  f.EQNLEN = f.DSPNLEN = f.SLNNLEN = 1;
+  f.USEEXS = false;
+}
+
+void solution_file(FileStep& s, Chr err) {
+  RunFiles& f = s.f;
+  bool ok = false;
+  FileName stem;
+  if (!s.cmf) {
+    KQTO1(R"(\n Solution file\n%s)", " -------------", 0, err);
+    if (failed(err, kWho)) return;
+    OPAPPS(f.SLNUN, "new", "unformatted", s.sfx.sln, f.SLNNAME, ok, err);
+    if (failed(err, kWho)) return;
+    const int32_t l = f.SLNNAME.len_trim();
+    if (ok) stem = f.SLNNAME.sub(1, l > 4 ? l - 4 : 0);
+  } else {
+    bool found = false;
+    int32_t ival = 0;
+    float rval = 0.0f;
+    s.st.value("solution file", "c", 4, found, stem, ival, rval, err);
+    if (failed(err, kWho)) return;
+    if (found) {
+      clean_name(s, stem, s.sfx.sln, err);
+      if (isfatal(err)) return;
+    } else if (!f.CMROOT.blank()) {
+      stem = f.CMROOT;
+    } else {
+      name_missing(R"(\n \%\% Solution file name has not been specified.)",
+                   R"(\n  "solution file = <file_name> ;"\n%s)",
+                   R"(\n Then Solution file will be given same name as %s.)", "Command file",
+                   err);
+      if (failed(err, kWho)) return;
+      error_return("E-Solution file name not specified", kWho, err);
+      return;
+    }
+    f.SLNNAME = cat(stem, s.sfx.sln);
+    open_new(f.SLNUN, f.SLNNAME, "unformatted", ok, err);
+    if (failed(err, kWho)) return;
+    if (ok) {
+      KQIEFN(0, f.SLNUN, "Solution file is", err);
+      if (failed(err, kWho)) return;
+    }
+  }
+  if (!ok) {
+    error_return("E-Unable to open Solution file", kWho, err);
+    return;
+  }
+  f.SLNOPN = true;
+  f.SLNNLEN = std::max(f.SLNNAME.len_trim(), 1);
+  f.SLNROOT = stem;
+  solution_first_records(s, err);
+}
+
+void coefficient_files(FileStep& s, Chr err) {
+  RunFiles& f = s.f;
+  const bool sim = s.in.DOSIM;
+  f.SLCFLG = sim;
+  if (s.cmf && sim) {
+    s.st.yes_no("slc file", f.SLCFLG, "Will produce SLC file", "Will not produce SLC file", err);
+    if (failed(err, kWho)) return;
+  }
+  f.UDCFLG = f.AVCFLG = false;
+  if (s.cmf && sim) {
+    s.st.yes_no("udc file", f.UDCFLG, "Will produce UDC file", "Will not produce UDC file", err);
+    if (failed(err, kWho)) return;
+    s.st.yes_no("avc file", f.AVCFLG, "Will produce AVC file", "Will not produce AVC file", err);
+    if (failed(err, kWho)) return;
+  }
+  if (f.AVCFLG && !(f.SLCFLG && f.UDCFLG)) {
+    KQTO1(R"(\n \%\% Can only write AVC file if producing both %t.\n)", "SLC and UDC files", 0,
+          err);
+    if (failed(err, kWho)) return;
+    error_return("E-AVC/SLC/UDC problem", kWho, err);
+    return;
+  }
+  if (s.cmf) {
+    bool found = false;
+    int32_t ival = 0;
+    float rval = 0.0f;
+    Text<kFileNameLen> w;
+    s.st.value("CVL file", "c", 4, found, w, ival, rval, err);
+    if (failed(err, kWho)) return;
+    if (found) {
+      f.CVLFLG = true;
+      bool isyes = false;
+      ICCHEQ(w.sub(1, 3), "yes", isyes, err);
+      if (failed(err, kWho)) return;
+      f.CVLNAME = isyes && w.len_trim() == 3 ? CChr("<cmf>") : CChr(w);
+    }
+    if (f.CVLFLG && sim) {
+      KQTO1(R"(\n Ignoring request to write CVL file since %t.\n)", "are doing simulation", 0, err);
+      if (failed(err, kWho)) return;
+      f.CVLFLG = false;
+    }
+  }
+  if (f.SLCFLG && f.CVLFLG) {
+    internal_error("E-DOSLC/WRCVL problem", kWho, err);
+    return;
+  }
+  if (f.SLCFLG || f.CVLFLG) {
+    const char* kind = f.SLCFLG ? "slc" : "cvl";
+    const char* upper = f.SLCFLG ? "SLC" : "CVL";
+    if (s.cmf) {
+      s.st.yes_no(std::string(kind) + " system_coefficients", f.SYSCOF,
+                  std::string("Will write system-initiated coefficients to ") + upper + " file",
+                  std::string("Will not write system-initiated coefficients to ") + upper +
+                      " file",
+                  err);
+      if (failed(err, kWho)) return;
+    }
+    Text<6> d = f.SLCFLG ? "SLCUN" : "CVLUN";
+    KQUNI2("new", f.SLCUN, d, err);
+    if (failed(err, kWho)) return;
+  }
+  bool ok = false;
+  if (f.CVLFLG) {
+    KQTO(R"(\n (Will write CVL file))", err);
+    if (failed(err, kWho)) return;
+    clean_name(s, f.CVLNAME, ".cvl", err);
+    if (isfatal(err)) return;
+    f.CVLNAME = cat(f.CVLNAME, ".cvl");
+    open_new(f.SLCUN, f.CVLNAME, "header", ok, err);
+    if (failed(err, kWho)) return;
+    if (!ok) {
+      error_return("E-Unable to open CVL file", kWho, err);
+      return;
+    }
+    f.CVLOPN = true;
+    if (!s.stamped) {
+      KQTDC(s.stamp, err);
+      if (failed(err, kWho)) return;
+      s.stamped = true;
+    }
+    WRTMDT(f.SLCUN, "unformatted", s.stamp, "XXTD", "when CVL file created", err);
+    if (failed(err, kWho)) return;
+  }
+  if (f.SLCFLG) {
+    f.SLCNAME = cat(f.SLNROOT, ".slc");
+    open_new(f.SLCUN, f.SLCNAME, "header", ok, err);
+    if (failed(err, kWho)) return;
+    if (!ok) {
+      error_return("E-Unable to open SLC file", kWho, err);
+      return;
+    }
+    f.SLCOPN = true;
+  }
+  if (f.SLCFLG || f.CVLFLG) {
+    WRCREF(f.SLCUN, s.in.IDLINE, "header", err);
+    if (failed(err, kWho)) return;
+  }
+  struct Extra {
+    bool want;
+    int32_t* unit;
+    const char* desc;
+    const char* suffix;
+    FileName* name;
+    bool* open;
+    const char* code;
+  };
+  for (const Extra& e : {Extra{f.UDCFLG, &f.UDCUN, "UDCUN", ".udc", &f.UDCNAME, &f.UDCOPN,
+                               "E-Unable to open UDC file"},
+                         Extra{f.AVCFLG, &f.AVCUN, "AVCUN", ".avc", &f.AVCNAME, &f.AVCOPN,
+                               "E-Unable to open AVC file"}}) {
+    if (!e.want) continue;
+    Text<6> d = e.desc;
+    KQUNI2("new", *e.unit, d, err);
+    if (failed(err, kWho)) return;
+    *e.name = cat(f.SLNROOT, e.suffix);
+    open_new(*e.unit, *e.name, "header", ok, err);
+    if (failed(err, kWho)) return;
+    if (!ok) {
+      error_return(e.code, kWho, err);
+      return;
+    }
+    *e.open = true;
+    WRCREF(*e.unit, s.in.IDLINE, "header", err);
+    if (failed(err, kWho)) return;
+  }
+  opening_records_group(s, err);
+}
+
+void xac_and_work_files(FileStep& s, Chr err) {
+  RunFiles& f = s.f;
+  if (!s.in.DOSIM) return;
+  f.EWKNAME = cat(f.SLNROOT, s.sfx.ewk);
+  f.UWKNAME = cat(f.SLNROOT, s.sfx.uwk);
+  f.XACFLG = false;
+  const bool dbg1 = s.in.NDEBG >= 1 && s.in.DEBG(1) != 0;
+  if (dbg1 || s.m.EXTRAP) {
+    Text<1> ans = "n";
+    if (!s.cmf) {
+      KQTO(R"(\n Do you want an Extrapolation Accuracy file?  [y/N]  )", err);
+      if (failed(err, kWho)) return;
+      ANSCK(ans, "yn ", err);
+      if (failed(err, kWho)) return;
+    } else {
+      bool found = false;
+      s.st.choice("extrapolation accuracy file", 5, "yn", found, ans, err);
+      if (failed(err, kWho)) return;
+    }
+    if (ans.first() == 'y') {
+      f.XACNAME = cat(f.SLNROOT, s.sfx.xac);
+      bool ok = false;
+      open_new(f.SLXUN, f.XACNAME, "formatted", ok, err);
+      if (failed(err, kWho)) return;
+      if (!ok) {
+        if (s.cmf) {
+          error_return("E-Could not open XAC file", kWho, err);
+          return;
+        }
+        KQTO(" (Not creating an Extrapolation Accuracy file)", err);
+        if (failed(err, kWho)) return;
+      } else {
+        f.XACFLG = true;
+        xac_heading(s, err);
+        if (isfatal(err)) return;
+        KQIEFN(0, f.SLXUN, "Extrapolation Accuracy file is", err);
+        if (failed(err, kWho)) return;
+      }
+    }
+  }
+  // The shock and pivot work files, without the report of opened files.
+  bool ok = false;
+  KQSEFO(false);
+  f.SWKNAME = cat(f.SLNROOT, s.sfx.swk);
+  open_new(f.SWKUN, f.SWKNAME, "unformatted", ok, err);
+  if (failed(err, kWho)) return;
+  if (!ok) {
+    error_return("E-Unable to open SWK file", kWho, err);
+    return;
+  }
+  f.SWKOPN = true;
+  KQSEFO(false);
+  f.PWKNAME = cat(f.SLNROOT, s.sfx.pwk);
+  open_new(f.PWKUN, f.PWKNAME, "unformatted", ok, err);
+  if (failed(err, kWho)) return;
+  if (!ok) {
+    error_return("E-Unable to open PWK file", kWho, err);
+    return;
+  }
+  f.PWKOPN = true;
+  KQSEFO(true);
+}
+
+void display_file(FileStep& s, Chr err) {
+  RunFiles& f = s.f;
+  if (!s.in.DODSP || f.USEEXS) return;
+  bool ok = false;
+  int32_t reclused = 0;
+  if (!s.cmf) {
+    KQTO1(R"( Name of the Display file \n%s)", " ------------------------", 0, err);
+    if (failed(err, kWho)) return;
+    int32_t l = 0;
+    OPSFL(f.DSPUN, false, " ", "new", "formatted", false, " ", false, " ", s.in.DSPWID, reclused,
+          f.DSPNAME, l, false, ok, err);
+    if (failed(err, kWho)) return;
+  } else {
+    bool found = false;
+    int32_t ival = 0;
+    float rval = 0.0f;
+    s.st.value("display file", "c", 4, found, f.DSPNAME, ival, rval, err);
+    if (failed(err, kWho)) return;
+    if (found) {
+      // The name is taken whole: "<cmf>" replaced, quotes removed, no suffix.
+      KQREPS("cmf", !f.CMROOT.blank(), f.CMROOT, f.DSPNAME, err);
+      if (failed(err, kWho)) return;
+      KQOMQ(f.DSPNAME, err);
+      if (failed(err, kWho)) return;
+    } else if (!f.CMROOT.blank()) {
+      f.DSPNAME = cat(f.CMROOT, ".dis");
+    } else {
+      name_missing(R"(\n \%\% Display file name has not been specified.)",
+                   R"(\n  "display file = <file_name> ;"\n%s)",
+                   R"(\n Then Display file will be given same root name as %s.)",
+                   "the Command file", err);
+      if (failed(err, kWho)) return;
+      error_return("E-Display file name not specified", kWho, err);
+      return;
+    }
+    if (is_command_file(f.DSPNAME)) {
+      refuse_command_file(f.DSPNAME, err);
+      if (failed(err, kWho)) return;
+    } else {
+      OPSFPN(f.DSPUN, f.DSPNAME, "new", "formatted", s.in.DSPWID, reclused, ok, err);
+      if (failed(err, kWho)) return;
+    }
+    if (ok) {
+      KQIEFN(0, f.DSPUN, "Display file is", err);
+      if (failed(err, kWho)) return;
+    }
+  }
+  if (!ok) {
+    error_return("E-Display file not opened", kWho, err);
+    return;
+  }
+  f.DSPOPN = true;
+  f.DSPNLEN = std::max(f.DSPNAME.len_trim(), 1);
+  KQIEFN(f.DSPUN, f.DSPUN, "This Display file is", err);
+  if (failed(err, kWho)) return;
+  WRCREF(f.DSPUN, s.in.IDLINE, "print", err);
+  if (failed(err, kWho)) return;
+  KQUNIT("w" + std::to_string(s.in.DSPWID), f.DSPUN, err);
+  if (failed(err, kWho)) return;
+  KQFNRP("display file", f.DSPUN, err);
+  if (failed(err, kWho)) return;
+  ++f.NFILES;
+}
+
+void other_work_files(FileStep& s, Chr err) {
+  RunFiles& f = s.f;
+  const bool sim = s.in.DOSIM;
+  bool ok = false;
+  KQSEFO(false);
+  if (s.in.CWKFLG) {
+    if (sim) {
+      f.CWKNAME = cat(f.SLNROOT, s.sfx.cwk);
+    } else {
+      KQTMPN(s.sfx.cwk, f.CWKNAME, err);
+      if (failed(err, kWho)) return;
+    }
+    open_new_direct(f.CWKUN, f.CWKNAME, f.MMRDR, ok, err);
+    if (failed(err, kWho)) return;
+    if (!ok) {
+      error_return("E-Unable to open CWK file", kWho, err);
+      return;
+    }
+    f.CWKOPN = true;
+  }
+  if (sim) {
+    f.RDTNAME = cat(f.SLNROOT, ".rdt");
+  } else {
+    KQTMPN(".rdt", f.RDTNAME, err);
+    if (failed(err, kWho)) return;
+  }
+  open_new(f.RDTUN, f.RDTNAME, "header", ok, err);
+  if (failed(err, kWho)) return;
+  if (!ok) {
+    error_return("E-Unable to open RDT file", kWho, err);
+    return;
+  }
+  f.RDTOPN = true;
+  if (sim && (eq(s.m.METHOD, "gragg") || eq(s.m.METHOD, "midpt"))) {
+    f.DWKNAME = cat(f.SLNROOT, s.sfx.dwk);
+    open_new_direct(f.DWKUN, f.DWKNAME, f.MMRDR, ok, err);
+    if (failed(err, kWho)) return;
+    if (!ok) {
+      error_return("E-Unable to open DWK file", kWho, err);
+      return;
+    }
+    f.DWKOPN = true;
+  }
+  if (sim && (s.m.NSUBIN > 1 || s.acc.AUTACC)) {
+    f.IWKNAME = cat(f.SLNROOT, s.sfx.iwk);
+    open_new(f.IWKUN, f.IWKNAME, "header", ok, err);
+    if (failed(err, kWho)) return;
+    if (!ok) {
+      error_return("E-Unable to open IWK file", kWho, err);
+      return;
+    }
+    f.IWKOPN = true;
+  }
+  const bool dbg74 = s.in.NDEBG >= 74 && s.in.DEBG(74) != 0;
+  if (sim && s.in.DOEQ && (s.in.EWKFLG || (s.acc.AUTACC && !dbg74))) {
+    open_new(f.EWKUN, f.EWKNAME, "unformatted", ok, err);
+    if (failed(err, kWho)) return;
+    if (!ok) {
+      internal_error("E-EWK file not opened", kWho, err);
+      return;
+    }
+    f.EWKOPN = true;
+  }
+  if (s.in.DOEQ && s.in.E2KFLG) {
+    if (!f.CMROOT.blank()) {
+      f.E2KNAME = cat(f.CMROOT, ".e2k");
+    } else {
+      KQTMPN(".e2k", f.E2KNAME, err);
+      if (failed(err, kWho)) return;
+    }
+    open_new(f.E2KUN, f.E2KNAME, "unformatted", ok, err);
+    if (failed(err, kWho)) return;
+    if (!ok) {
+      internal_error("E-E2K file not opened", kWho, err);
+      return;
+    }
+    f.E2KOPN = true;
+  }
+  KQSEFO(true);
+}
+
+void subtotal_and_aal_files(FileStep& s, Chr err) {
+  RunFiles& f = s.f;
+  if (!s.in.DOSIM) return;
+  bool ok = false;
+  if (s.in.NSUBTO > 0 && (s.m.NSUBIN > 1 || s.acc.AUTACC)) {
+    f.PNNAME = cat(f.SLNROOT, ".pn0");
+    open_new(f.PNSUN, f.PNNAME, "unformatted", ok, err);
+    if (failed(err, kWho)) return;
+    if (!ok) {
+      error_return("E-Unable to open PN work file", kWho, err);
+      return;
+    }
+    f.PNOPN = true;
+    f.ENNAME = cat(f.SLNROOT, ".en0");
+    open_new(f.ENSUN, f.ENNAME, "unformatted", ok, err);
+    if (failed(err, kWho)) return;
+    if (!ok) {
+      error_return("E-Unable to open EN work file", kWho, err);
+      return;
+    }
+    f.ENOPN = true;
+  }
+  if (s.acc.AUTACC) {
+    FileName stem = f.SLNNAME;
+    KQOMSF(stem, ".sl4", err);
+    if (failed(err, kWho)) return;
+    f.AALNAME = cat(stem, ".aal");
+    int32_t u = 0;
+    KQUNIT("new", u, err);
+    if (failed(err, kWho)) return;
+    open_new(u, f.AALNAME, "formatted", ok, err);
+    if (failed(err, kWho)) return;
+    if (!ok) {
+      KQUNIT("end", u, err);
+      error_return("E-Could not open AAL file", kWho, err);
+      return;
+    }
+    CLSEQ(u, "keep", err);
+    if (failed(err, kWho)) return;
+    KQUNIT("end", u, err);
+    if (failed(err, kWho)) return;
+    f.AALFLG = true;
+  }
+}
+
+}  // namespace qm::setup
