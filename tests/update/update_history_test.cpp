@@ -30,7 +30,7 @@ TEST_F(History, AHeaderArrayFileGetsTheFiveLines) {
 }
 
 // The lines ZVWHS writes to a text file.
-std::vector<std::string> text_history(History& t, int32_t nsol, std::vector<int32_t> steps,
+std::vector<std::string> text_history(int32_t nsol, std::vector<int32_t> steps,
                                       const char* method, const std::string& ident, Chr err) {
   int32_t u = 0;
   KQUNIT("new", u, err);
@@ -39,12 +39,11 @@ std::vector<std::string> text_history(History& t, int32_t nsol, std::vector<int3
   ZVWHS(u, "text", ident, " ", nsol, in(steps), method, err);
   unitio::close(u);
   KQUNIT("end", u, err);
-  (void)t;
   return testsupport::split_lines(testsupport::slurp("hist.txt"));
 }
 
 TEST_F(History, ATextFileGetsCommentLinesFramedByBlankLines) {
-  const auto got = text_history(*this, 1, {10}, "euler", kIdent, err);
+  const auto got = text_history(1, {10}, "euler", kIdent, err);
   ASSERT_TRUE(err.blank()) << err.trimmed();
   EXPECT_EQ(got, (std::vector<std::string>{" ", " ! 31-MAR-2005",
                                            " !  This file contains updated data obtained via a",
@@ -55,7 +54,7 @@ TEST_F(History, ATextFileGetsCommentLinesFramedByBlankLines) {
 
 TEST_F(History, OneStepIsAJohansenSimulationWhateverTheMethod) {
   for (const char* method : {"euler", "path", "gragg"}) {
-    const auto got = text_history(*this, 1, {1}, method, kIdent, err);
+    const auto got = text_history(1, {1}, method, kIdent, err);
     ASSERT_TRUE(err.blank()) << method << err.trimmed();
     ASSERT_EQ(got.size(), 7u);
     EXPECT_EQ(got[3], " !   Johansen simulation.") << method;
@@ -64,7 +63,7 @@ TEST_F(History, OneStepIsAJohansenSimulationWhateverTheMethod) {
 
 TEST_F(History, LongLinesAreCutAtColumn60) {
   const std::string ident(70, 'x');
-  const auto got = text_history(*this, 3, {100000, 200000, 300000}, "midpt", ident, err);
+  const auto got = text_history(3, {100000, 200000, 300000}, "midpt", ident, err);
   ASSERT_TRUE(err.blank()) << err.trimmed();
   EXPECT_EQ(got[3], " ! " + std::string("  100000,200000,300000-step simulation using the midpoint method.").substr(0, 60));
   EXPECT_EQ(got[5], " ! " + std::string("  ") + std::string(58, 'x'));
