@@ -73,6 +73,43 @@ TEST_F(Update, EachGroupEchoesItsUpdateStatementsAndCarriesOutItsRecords) {
   EXPECT_FALSE(printed("Update of"));
 }
 
+TEST_F(Update, TheOrderOfTheUpdatesIsThatOfTheInstancesUpdateRecords) {
+  // The records of "BUPD" in order; those of coefficients with an update
+  // array follow their update routine, the others stand alone.
+  Model md("tiny", 16);
+  run(md, "euler", 1, 1, 1);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  std::vector<std::string> echoed;
+  for (const std::string& l : lines()) {
+    const size_t at = l.find("Update of '");
+    if (at == std::string::npos) continue;
+    const std::string name = l.substr(at + 11, l.find('\'', at + 11) - at - 11);
+    if (echoed.empty() || echoed.back() != name) echoed.push_back(name);  // VFM's second line
+  }
+  std::vector<std::string> want;
+  for (int32_t readno : instance::update_record_reads()) {
+    const int32_t coef = instance::reads()[static_cast<size_t>(readno - 1)].coef;
+    if (instance::has_update_array(coef)) want.push_back(instance::coefficients()[static_cast<size_t>(coef - 1)].name);
+  }
+  EXPECT_EQ(echoed, want);
+  EXPECT_EQ(update_standin::ssscrs_log.size(), instance::update_record_reads().size());
+}
+
+TEST_F(Update, AnOverflowInAnUpdateIsReportedWithTheCoefficientsName) {
+  Model md("tiny", 17);
+  C1::C00001(1, 1) = 3e38f;
+  V1::V00037.fill(3000.0f);
+  run(md, "euler", 1, 1);
+  EXPECT_EQ(err.trimmed().substr(0, 21), "E-Arithmetic problem ");
+  EXPECT_TRUE(printed(R"( while calculating update of coefficient "EVOA")"));
+  EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: S00461)"));
+  EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: M00013)"));
+  ErrText e2;
+  KQARW(1, e2);  // RWORK was given back
+  EXPECT_TRUE(e2.blank()) << e2.trimmed();
+  KQDRW(e2);
+}
+
 TEST_F(Update, EulerValuesAgreeWithTheUpdateFormulasRecomputedInDouble) {
   Model md("tiny", 12);
   run(md, "euler", 1, 4);
