@@ -1,0 +1,34 @@
+// Stand-ins for two services of the data subsystem that the generated code
+// and the spread of results call, until their owners build them:
+//
+//   ZVIER   the report of an arithmetic error met by generated code.  This
+//           stand-in knows code 2 (a guarded division by zero), the only
+//           code the backsolves and updates set; every other code is
+//           treated as an unexpected one ("E-Unexpected IERE").
+//   ZPDFOR  the column-major position of an element in a box of up to ten
+//           dimensions.
+//
+// Both live in namespace qm::update_standin; the owner's routines replace
+// them (same arguments, in the owner's header).
+#pragma once
+
+#include <cstdint>
+
+#include "runctl/errstr.hpp"
+#include "runctl/fixtext.hpp"
+
+namespace qm::update_standin {
+
+// kind: "fm" a formula, "eq" a submatrix, "bs" a backsolve, "ud" an update,
+// blank none (anything else: "E-Unexpected IGTYPE").  code 2 prints the
+// division-by-zero message and sets "E-Division by zero"; then, unless the
+// kind is blank, "   (This occurred while doing <kind's text>.)".  The
+// caller adds its trace-back line.
+void ZVIER(CChr kind, int32_t code, Chr err);
+
+// The 1-based position of (idx[0], ..., idx[n-1]) in a box of extents
+// ext[0 .. n-1], first index fastest; n = 0 gives 1.  n outside 0 .. 10:
+// "Not implemented for N = %i.", "E-NOT YET IMPLEMENTED", origin lines, 0.
+int32_t ZPDFOR(int32_t n, const int32_t* idx, const int32_t* ext, Chr err);
+
+}  // namespace qm::update_standin
