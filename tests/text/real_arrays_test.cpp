@@ -120,5 +120,259 @@ TEST(RWR7TX, WritesA4x5x2ArrayAsTwoMatricesAndReadsItBack) {
   }
 }
 
+TEST(RWR7TX, TerminalInputAsksRowByRowOrOnce) {
+  {
+    coretest::Screen screen;
+    coretest::Typing typing({"", "1 2 3 4 5", "6,7,8,9,10"});  // default order: rows
+    std::vector<float> v(10, 0.0f);
+    Call r;
+    r.action = "r";
+    r.sizes = {2, 5, 1, 1, 1, 1, 1};
+    r.run(0, v);
+    EXPECT_TRUE(r.err.blank()) << r.err.trimmed() << screen.out;
+    EXPECT_TRUE(r.valid);
+    EXPECT_EQ(v, (std::vector<float>{1, 6, 2, 7, 3, 8, 4, 9, 5, 10}));
+    EXPECT_NE(screen.out.find("Expecting input of an array of size 2x5"), std::string::npos);
+    EXPECT_NE(screen.out.find("Are you going to input the data in row order [R]   (the default)"),
+              std::string::npos)
+        << screen.out;
+    EXPECT_NE(screen.out.find("Please input the (1, 1-5) entries."), std::string::npos);
+    EXPECT_NE(screen.out.find("Please input the (2, 1-5) entries."), std::string::npos);
+  }
+  {
+    coretest::Screen screen;
+    coretest::Typing typing({"1.5 2.5 3.5 4.5"});
+    std::vector<float> v(4, 0.0f);
+    Call r;
+    r.action = "r";
+    r.sizes = {4, 1, 1, 1, 1, 1, 1};
+    r.run(0, v);
+    EXPECT_TRUE(r.valid) << screen.out;
+    EXPECT_EQ(v, (std::vector<float>{1.5f, 2.5f, 3.5f, 4.5f}));
+    EXPECT_NE(screen.out.find("Please input the (1-4) entries."), std::string::npos);
+    EXPECT_EQ(screen.out.find("Are you going"), std::string::npos);
+    EXPECT_EQ(typing.left(), 0u);
+  }
+  {
+    coretest::Screen screen;
+    coretest::Typing typing({"c", "1 2", "3 4", "5 6"});
+    std::vector<float> v(6, 0.0f);
+    Call r;
+    r.action = "r";
+    r.sizes = {2, 3, 1, 1, 1, 1, 1};
+    r.run(0, v);
+    EXPECT_TRUE(r.valid) << screen.out;
+    EXPECT_EQ(v, (std::vector<float>{1, 2, 3, 4, 5, 6}));
+    EXPECT_NE(screen.out.find("Please input the (1-2, 3) entries."), std::string::npos);
+  }
+}
+
+TEST(RWR7TX, TooSmallAWorkVectorOrArray) {
+  coretest::Screen screen;
+  TextFile f = TextFile::reading(" 2 3 ;\n 1 2 3\n 4 5 6\n");
+  std::vector<float> v(6, 0.0f);
+  Call r;
+  r.action = "r";
+  r.sizes = {2, 3, 1, 1, 1, 1, 1};
+  r.worklen = 5;
+  r.run(f.unit(), v);
+  EXPECT_TRUE(r.err.blank()) << r.err.trimmed();
+  EXPECT_FALSE(r.valid);
+  EXPECT_NE(screen.out.find("The vector array in subroutine 'RWR7TX' is not large"),
+            std::string::npos)
+      << screen.out;
+  EXPECT_NE(screen.out.find("the value of the parameter 'MMWORK' would need to"),
+            std::string::npos);
+  EXPECT_NE(screen.out.find("be increased from its present value of 5 to at least 6."),
+            std::string::npos)
+      << screen.out;
+}
+
+TEST(RWR7TX, TooSmallAnArray) {
+  coretest::Screen screen2;
+  TextFile g = TextFile::reading(" 2 3 ;\n 1 2 3\n 4 5 6\n");
+  std::vector<float> a(6, 0.0f), work(6, 0.0f);
+  Sets s;
+  Text<3> ord("row");
+  Dims7 sizes{2, 3, 1, 1, 1, 1, 1};
+  bool valid = true;
+  ErrText err;
+  RWR7TX("r", g.unit(), "a", true, false, 2, Dims7{2, 3, 1, 1, 1, 1, 1}, a.data(),
+         Dims7{1, 2, 1, 1, 1, 1, 1}, 6, "MMWORK", work.data(), 1, sizes, ord, " ", false, 81,
+         true, false, "X", Dims7{}, Dims7{}, 2, s.names, s.kinds, s.first, 4, s.elements, false,
+         valid, false, "    ", " ", err);
+  EXPECT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_FALSE(valid);
+  EXPECT_NE(screen2.out.find("The array in subroutine 'RWR7TX' is not large"), std::string::npos);
+  EXPECT_NE(screen2.out.find("dimesnions would need to be increased."), std::string::npos);
+}
+
+TEST(RWR7TX, ABlockOfAnArrayIsGatheredAndScattered) {
+  coretest::Screen screen;
+  // A 3 x 4 array; the block of 2 x 2 at (2, 3).
+  std::vector<float> a(12);
+  for (size_t i = 0; i < 12; ++i) a[i] = static_cast<float>(i + 1);
+  Sets s;
+  TextFile f = TextFile::writing();
+  std::vector<float> work(4, 0.0f);
+  Text<3> ord("col");
+  Dims7 sizes{2, 2, 1, 1, 1, 1, 1};
+  const Dims7 ext{3, 4, 1, 1, 1, 1, 1}, st{2, 3, 1, 1, 1, 1, 1};
+  bool valid = false;
+  ErrText err;
+  RWR7TX("w", f.unit(), "a", true, false, 2, ext, a.data(), st, 4, "MMWORK", work.data(), 1, sizes,
+         ord, " ", false, 81, true, false, "X", Dims7{}, Dims7{}, 2, s.names, s.kinds, s.first, 4,
+         s.elements, false, valid, false, "    ", " ", err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  const auto lines = f.lines();
+  EXPECT_EQ(lines[5], " ! The (%1, %2) submatrix with %1=1-2, %2=1-2. " + std::string(31, '+'))
+      << dump(lines);
+  EXPECT_EQ(lines[6], "   8.0000000       9.0000000") << dump(lines);
+  EXPECT_EQ(lines[7], "   11.000000       12.000000") << dump(lines);
+
+  f.reopen_for_reading();
+  std::vector<float> b(12, 0.0f);
+  Text<3> ord2("   ");
+  RWR7TX("r", f.unit(), "a", true, false, 2, ext, b.data(), st, 4, "MMWORK", work.data(), 1, sizes,
+         ord2, " ", false, 81, true, false, "X", Dims7{}, Dims7{}, 2, s.names, s.kinds, s.first, 4,
+         s.elements, false, valid, false, "    ", " ", err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_TRUE(valid) << screen.out;
+  EXPECT_EQ(ord2.trimmed(), "col");
+  EXPECT_EQ(b, (std::vector<float>{0, 0, 0, 0, 0, 0, 0, 8, 9, 0, 11, 12}));
+}
+
+TEST(RWR7TX, SpreadsheetRowsAndCommaSeparatedInput) {
+  coretest::Screen screen;
+  TextFile f = TextFile::writing();
+  std::vector<float> v = values(14);
+  Call w;
+  w.order = "sso";
+  w.sep = ",";
+  w.sizes = {2, 7, 1, 1, 1, 1, 1};
+  w.ndecl = 2;
+  w.run(f.unit(), v);
+  ASSERT_TRUE(w.err.blank()) << w.err.trimmed();
+  const auto lines = f.lines();
+  ASSERT_EQ(lines.size(), 8u) << dump(lines);
+  EXPECT_EQ(lines[1], " 2,7, real spreadsheet;");
+  EXPECT_EQ(lines[3], "  -1.7500000    , 0.75000000    ,  3.2500000    ,  5.7500000    ,  "
+                      "8.2500000    ,");
+  EXPECT_EQ(lines[4], "   10.750000    ,  13.250000    ,");
+  EXPECT_EQ(lines[7], " ");
+
+  f.reopen_for_reading();
+  std::vector<float> back(14, 0.0f);
+  Call r;
+  r.action = "r";
+  r.sizes = {2, 7, 1, 1, 1, 1, 1};
+  r.run(f.unit(), back);
+  EXPECT_TRUE(r.valid) << screen.out;
+  EXPECT_EQ(back, v);
+}
+
+TEST(RWR7TX, ColumnOrderAcceptsCommas) {
+  coretest::Screen screen2;
+  TextFile g = TextFile::reading(" 2 2 col_order ;\r\n 1.5, 2.5\r\n 3.5,4.5,\r\n");
+  std::vector<float> c(4, 0.0f);
+  Call r;
+  r.action = "r";
+  r.sizes = {2, 2, 1, 1, 1, 1, 1};
+  r.run(g.unit(), c);
+  EXPECT_TRUE(r.valid) << screen2.out;
+  EXPECT_EQ(c, (std::vector<float>{1.5f, 2.5f, 3.5f, 4.5f}));
+}
+
+TEST(RWR7TX, RowsStartOnNewLinesAndMayContinue) {
+  coretest::Screen screen;
+  TextFile f = TextFile::reading(" 2 3 ; values follow\n 1 2\n 3 99 99\n 4 5 6\n");
+  std::vector<float> v(6, 0.0f);
+  Call r;
+  r.action = "r";
+  r.sizes = {2, 3, 1, 1, 1, 1, 1};
+  r.run(f.unit(), v);
+  EXPECT_TRUE(r.valid) << screen.out;
+  EXPECT_EQ(v, (std::vector<float>{1, 4, 2, 5, 3, 6}));
+}
+
+TEST(RWR7TX, AnEmptyArrayReadsNothing) {
+  coretest::Screen screen2;
+  std::vector<float> v(1, 0.0f);
+  TextFile g = TextFile::reading(" 0 3 ;\n");
+  Call e;
+  e.action = "r";
+  e.sizes = {0, 3, 1, 1, 1, 1, 1};
+  e.run(g.unit(), v);
+  EXPECT_TRUE(e.valid) << screen2.out;
+}
+
+TEST(RWR7TX, BadValuesReturnNotValid) {
+  for (const char* content : {" 2 2 ;\n 1 2\n 3 abc\n", " 2 2 ;\n 1 2\n", " 4 ;\n 1 2 3e\n"}) {
+    coretest::Screen screen;
+    TextFile f = TextFile::reading(content);
+    std::vector<float> v(4, 0.0f);
+    Call r;
+    r.action = "r";
+    r.known = false;
+    r.run(f.unit(), v);
+    EXPECT_TRUE(r.err.blank()) << content << r.err.trimmed();
+    EXPECT_FALSE(r.valid) << content;
+    EXPECT_NE(screen.out.find("data from a text file."), std::string::npos) << screen.out;
+  }
+}
+
+TEST(RWR7TX, LabelledLayoutNamesTheMatrixAndItsElements) {
+  coretest::Screen screen;
+  TextFile f = TextFile::writing();
+  std::vector<float> v = values(8);
+  Call w;
+  w.sizes = {4, 2, 1, 1, 1, 1, 1};
+  w.ndecl = 3;
+  w.nolabels = false;
+  w.setlabels = true;
+  w.sets = {1, 2, 2, 0, 0, 0, 0};
+  w.fixed = {0, 0, 3, 0, 0, 0, 0};
+  w.run(f.unit(), v);
+  ASSERT_TRUE(w.err.blank()) << w.err.trimmed() << screen.out;
+  const auto lines = f.lines();
+  bool heading = false;
+  for (const auto& l : lines) {
+    heading = heading || l == " ! The matrix SHR(%1,%2,3) with %1 in COM and %2 in REG. " +
+                                   std::string(21, '+');
+  }
+  EXPECT_TRUE(heading) << dump(lines);
+  EXPECT_NE(lines.size(), 0u);
+  EXPECT_NE(lines[3].find("maximum of 4 per line"), std::string::npos) << dump(lines);
+
+  // The labels are comments: the values read back.
+  f.reopen_for_reading();
+  std::vector<float> back(8, 0.0f);
+  Call r;
+  r.action = "r";
+  r.sizes = {4, 2, 1, 1, 1, 1, 1};
+  r.run(f.unit(), back);
+  EXPECT_TRUE(r.valid) << screen.out;
+  EXPECT_EQ(back, v);
+}
+
+TEST(RWR7TX, InternalErrors) {
+  struct Case {
+    const char* action;
+    const char* order;
+    const char* code;
+  } cases[] = {{"q", "row", "E-Unexpected ACTTP"}, {"w", "zzz", "E-Unexpected DFTOPT"}};
+  for (const auto& c : cases) {
+    coretest::Screen screen;
+    TextFile f = TextFile::writing();
+    std::vector<float> v(4, 0.0f);
+    Call w;
+    w.action = c.action;
+    w.order = c.order;
+    w.sizes = {2, 2, 1, 1, 1, 1, 1};
+    w.run(f.unit(), v);
+    EXPECT_EQ(w.err.trimmed(), c.code);
+  }
+}
+
 }  // namespace
 }  // namespace qm
