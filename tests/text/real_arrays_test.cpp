@@ -374,5 +374,33 @@ TEST(RWR7TX, InternalErrors) {
   }
 }
 
+TEST(RWR7TX, LabelledSpreadsheetWritesElementNames) {
+  coretest::Screen screen;
+  TextFile f = TextFile::writing();
+  std::vector<float> v = values(8);
+  Call w;
+  w.order = "sse";
+  w.sep = ",";
+  w.reclen = 46;  // (46 - 14) / 16: two values a line
+  w.sizes = {2, 4, 1, 1, 1, 1, 1};
+  w.ndecl = 2;
+  w.setlabels = true;
+  w.nolabels = false;
+  w.sets = {2, 1, 0, 0, 0, 0, 0};  // rows over REG (no names), columns over COM
+  w.run(f.unit(), v);
+  ASSERT_TRUE(w.err.blank()) << w.err.trimmed();
+  const auto lines = f.lines();
+  const std::vector<std::string> want = {
+      "             ,c1             ,c2             ,",
+      " #1          , -1.7500000    , 0.75000000    ,",
+      " #2          ,-0.50000000    ,  2.0000000    ,",
+      "             ,c3             ,c4             ,",
+      " #1          ,  3.2500000    ,  5.7500000    ,",
+      " #2          ,  4.5000000    ,  7.0000000    ,",
+      " ",
+  };
+  EXPECT_EQ(lines, want) << dump(lines);
+}
+
 }  // namespace
 }  // namespace qm
