@@ -164,7 +164,10 @@ void TXPHMD(CChr action, int32_t unit, CChr dtype, bool known, bool keepall, Chr
   }
   if ((ord == "sso" || ord == "sse") && nshown >= 3 && !sollayout) {
     int64_t p = 1;
-    for (int32_t k = 3; k <= nshown; ++k) p *= shown[k - 1];
+    for (int32_t k = 3; k <= nshown; ++k) {
+      const int64_t x = shown[k - 1] > 0 ? shown[k - 1] : 0;
+      p = x > 0 && p > INT64_MAX / x ? INT64_MAX : p * x;
+    }
     const std::string s = size_text(2, shown.data(), err);
     if (isfatal(err)) return;
     put(unit, R"(\n%t)",

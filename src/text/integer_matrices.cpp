@@ -250,7 +250,7 @@ void RWI2TX(CChr action, int32_t unit, Chr order, int32_t ndecl, int32_t* matrix
   valid = true;
   if (!terminal && echo) {
     RPRWHS(action, "i", nshown, shown.data(), hgiven, header, 78, err);
-    if (failed(err, "RWI2TX")) return;
+    if (failed(err, "RWI2TX")) valid = false;
   }
 }
 

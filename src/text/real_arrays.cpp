@@ -21,9 +21,15 @@ namespace {
 
 constexpr int32_t kValueWidth = 16;  // 1PG15.8E2 and its separator
 
+// The product of sizes from..6, saturated at INT64_MAX: sizes read from a
+// file may be as large as 4-byte integers go.
 int64_t product(const Dims7& n, int32_t from = 0) {
   int64_t p = 1;
-  for (int32_t k = from; k < 7; ++k) p *= n[k];
+  for (int32_t k = from; k < 7; ++k) {
+    const int64_t x = n[k] > 0 ? n[k] : 0;
+    if (x == 0) return 0;
+    p = p > INT64_MAX / x ? INT64_MAX : p * x;
+  }
   return p;
 }
 
@@ -127,14 +133,18 @@ void R7RVTX(int32_t unit, CChr order, const Dims7& shown, int32_t nshown, float*
   valid = true;
 }
 
-void RWR7TX(CChr action, int32_t unit, CChr kind, bool known, bool keepall, int32_t ndecl,
-            const Dims7& extents, float* array, const Dims7& starts, int32_t worklen,
-            CChr workname, float* work, int32_t workstart, Dims7& sizes, Chr order,
-            CChr separator, bool sollayout, int32_t reclen, bool nolabels, bool setlabels,
-            CChr coefname, const Dims7& sets, const Dims7& fixed, int32_t nsets,
-            const CharArray& setnames, const CharArray& kinds, const int32_t* firstelem,
-            int32_t nnames, const CharArray& names, bool echo, bool& valid, bool hgiven,
-            CChr header, CChr longname, Chr err) {
+namespace {
+
+// RWR7TX but for its last step: valid is cleared when the error string is
+// set.
+void read_or_write(CChr action, int32_t unit, CChr kind, bool known, bool keepall, int32_t ndecl,
+                   const Dims7& extents, float* array, const Dims7& starts, int32_t worklen,
+                   CChr workname, float* work, int32_t workstart, Dims7& sizes, Chr order,
+                   CChr separator, bool sollayout, int32_t reclen, bool nolabels, bool setlabels,
+                   CChr coefname, const Dims7& sets, const Dims7& fixed, int32_t nsets,
+                   const CharArray& setnames, const CharArray& kinds, const int32_t* firstelem,
+                   int32_t nnames, const CharArray& names, bool echo, bool& valid, bool hgiven,
+                   CChr header, CChr longname, Chr err) {
   valid = true;
   const bool section = eq(kind, "a");
   if (!section && !eq(kind, "v")) {
@@ -190,7 +200,7 @@ void RWR7TX(CChr action, int32_t unit, CChr kind, bool known, bool keepall, int3
   }
 
   const int64_t total = product(sizes);
-  const int64_t need = total + workstart - 1;
+  const int64_t need = total > INT64_MAX / 2 ? INT64_MAX : total + workstart - 1;
   if (need > worklen) {
     KQTO2(R"(\n The vector array in subroutine '%s' is not large )",
           R"(\n  enough to complete this read/write.)", "RWR7TX", " ", 0, 0, err);
@@ -406,6 +416,23 @@ void RWR7TX(CChr action, int32_t unit, CChr kind, bool known, bool keepall, int3
     RPRWHS(action, "r", nshown, shown.data(), hgiven, header, 78, err);
     if (failed(err, "RWR7TX")) return;
   }
+}
+
+}  // namespace
+
+void RWR7TX(CChr action, int32_t unit, CChr kind, bool known, bool keepall, int32_t ndecl,
+            const Dims7& extents, float* array, const Dims7& starts, int32_t worklen,
+            CChr workname, float* work, int32_t workstart, Dims7& sizes, Chr order,
+            CChr separator, bool sollayout, int32_t reclen, bool nolabels, bool setlabels,
+            CChr coefname, const Dims7& sets, const Dims7& fixed, int32_t nsets,
+            const CharArray& setnames, const CharArray& kinds, const int32_t* firstelem,
+            int32_t nnames, const CharArray& names, bool echo, bool& valid, bool hgiven,
+            CChr header, CChr longname, Chr err) {
+  read_or_write(action, unit, kind, known, keepall, ndecl, extents, array, starts, worklen,
+                workname, work, workstart, sizes, order, separator, sollayout, reclen, nolabels,
+                setlabels, coefname, sets, fixed, nsets, setnames, kinds, firstelem, nnames, names,
+                echo, valid, hgiven, header, longname, err);
+  if (isfatal(err)) valid = false;
 }
 
 }  // namespace qm

@@ -188,6 +188,55 @@ TEST(RWR7TX, TooSmallAWorkVectorOrArray) {
       << screen.out;
 }
 
+TEST(RWR7TX, AVectorIsOneGroupOfLines) {
+  coretest::Screen screen;
+  TextFile f = TextFile::writing();
+  std::vector<float> v = values(7);
+  Call w;
+  w.sizes = {7, 1, 1, 1, 1, 1, 1};
+  w.ndecl = 1;
+  w.run(f.unit(), v);
+  ASSERT_TRUE(w.err.blank()) << w.err.trimmed();
+  const std::vector<std::string> want = {
+      " ",
+      " 7  real ;",
+      " ",
+      "  -1.7500000     -0.50000000      0.75000000       2.0000000       3.2500000",
+      "   4.5000000       5.7500000",
+      " ",
+  };
+  EXPECT_EQ(f.lines(), want) << dump(f.lines());
+}
+
+TEST(RWR7TX, RefusedStatementInNonRecoveryModeIsAnError) {
+  coretest::Screen screen;
+  KQSREC(false);
+  TextFile f = TextFile::reading(" 2 2 rael ;\n 1 2\n 3 4\n");
+  std::vector<float> v(4, 0.0f);
+  Call r;
+  r.action = "r";
+  r.known = false;
+  r.run(f.unit(), v);
+  EXPECT_EQ(r.err.trimmed(), "E-Unexpected input in non-recovery mode");
+  EXPECT_FALSE(r.valid);
+  EXPECT_NE(screen.out.find("encoutered unexpected word 'rael'"), std::string::npos);
+}
+
+TEST(RWR7TX, HugeSizesOnTheFileAreRefusedAsTooLarge) {
+  coretest::Screen screen;
+  TextFile f = TextFile::reading(" 2147483647 2147483647 2147483647 65536 ;\n 1 2 3\n");
+  std::vector<float> v(6, 0.0f);
+  Call r;
+  r.action = "r";
+  r.known = false;
+  r.run(f.unit(), v);
+  EXPECT_TRUE(r.err.blank()) << r.err.trimmed();
+  EXPECT_FALSE(r.valid);
+  EXPECT_NE(screen.out.find("The vector array in subroutine 'RWR7TX' is not large"),
+            std::string::npos)
+      << screen.out;
+}
+
 TEST(RWR7TX, TooSmallAnArray) {
   coretest::Screen screen2;
   TextFile g = TextFile::reading(" 2 3 ;\n 1 2 3\n 4 5 6\n");
