@@ -402,13 +402,25 @@ const std::vector<SubsetDef>& subsets() {
   return t;
 }
 
+namespace {
+char g_report_form = 'h';
+}  // namespace
+
+char report_form() { return g_report_form; }
+void set_report_form(char form) { g_report_form = form == 't' ? 't' : 'h'; }
+
 const std::vector<LogicalFile>& logical_files() {
-  static const std::vector<LogicalFile> t = {
+  static const std::vector<LogicalFile> standard = {
       {"SETDEFS", "old", 'h', 'n'},
       {"BASEDATA", "old", 'h', 'y'},
       {"REPORT", "new", 'h', 'n'},
   };
-  return t;
+  static const std::vector<LogicalFile> text_report = {
+      {"SETDEFS", "old", 'h', 'n'},
+      {"BASEDATA", "old", 'h', 'y'},
+      {"REPORT", "new", 't', 'n'},
+  };
+  return report_form() == 't' ? text_report : standard;
 }
 
 // The SET statements are groups 4 to 13, the SUBSET statements 14 to 23;

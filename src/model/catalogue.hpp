@@ -132,6 +132,13 @@ const std::vector<Equation>& equations();         // 97
 const std::vector<SetDef>& sets();                // 10
 const std::vector<SubsetDef>& subsets();          // 10
 const std::vector<LogicalFile>& logical_files();  // 3
+
+// The form of REPORT: 'h' a Header Array file (the standard instance), 't'
+// a text data file (the generator's text-REPORT variant, docs/INSTANCE.md
+// section 4.1).  Only the generator sets it; the logical files, the write
+// statements and the Command files it writes follow it.
+char report_form();
+void set_report_form(char form);
 const std::vector<Group>& active_groups();        // the groups with a type, ascending
 const std::vector<ReadDef>& reads();              // 34, in READNO order
 const std::vector<ShowDef>& shows();              // the display and the three writes

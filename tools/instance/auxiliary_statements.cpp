@@ -68,6 +68,8 @@ struct Statement {
   int32_t readno = 0;
   char hasv = 'n';
   std::string label;
+  std::string textorder = "   ";  // text files: the order of the values
+  char separator = ' ';          // text files: the spreadsheet separator
 };
 
 RecordBytes statement_record(const Statement& s) {
@@ -79,7 +81,7 @@ RecordBytes statement_record(const Statement& s) {
   r.ch('r');          // CSTP: a real coefficient
   r.i32(0).i32(1);    // the values are in the working memory, at position 1
   r.text(co.name, 12).i32(s.updmod).ch(s.stage);
-  r.text("   ", 3).ch(' ');  // text order and separator: no text file
+  r.text(s.textorder, 3).ch(s.separator);  // text order and separator
   r.i32(s.readno).ch(s.hasv).i32(1).text(s.label, 80);
   return r;
 }
@@ -172,7 +174,8 @@ void sweep_statements(Records& out) {
     s.coef = d.coef;
     s.file = d.file;
     if (std::string(d.action) == "wr") {
-      s.kind = 'h';
+      s.kind = report_form();
+      if (s.kind == 't') s.textorder = "row";
       s.header = d.header;
       s.lnlen = static_cast<int32_t>(std::strlen(d.longname));
     } else {

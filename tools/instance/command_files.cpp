@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "data_files.hpp"
+#include "model_tables.hpp"
 
 namespace qm::instance {
 
@@ -21,6 +22,10 @@ std::string file_statements(const std::string& casename, const std::string& pref
   return s.str();
 }
 
+// REPORT's name after the run's stem: a Header Array file or, in the
+// text-REPORT variant, a text data file.
+std::string report_suffix() { return report_form() == 't' ? "-report.txt" : "-report.har"; }
+
 }  // namespace
 
 std::string check_command_file(const std::string& casename, const std::string& prefix,
@@ -30,7 +35,7 @@ std::string check_command_file(const std::string& casename, const std::string& p
     << "! the formulas, the display of COMPDEM and the writes of COMPDEM, PROFITS\n"
     << "! and SURPLUS to REPORT (PROFITS and SURPLUS are zero on this data base),\n"
     << "! without a simulation.\n"
-    << file_statements(casename, prefix, stem + "-report.har")
+    << file_statements(casename, prefix, stem + report_suffix())
     << "display file = " << stem << "-display.txt ;\n"
     << "simulation = no ;\n"
     << "log file = " << stem << ".log ;\n";
@@ -45,7 +50,7 @@ std::string simulation_command_file(const std::string& casename, const std::stri
     << "! (population, resource supplies, technology, taxes, slacks and one world\n"
     << "! price exogenous), three Euler solutions extrapolated, and the updated\n"
     << "! data base.\n"
-    << file_statements(casename, prefix, stem + "-report.har")
+    << file_statements(casename, prefix, stem + report_suffix())
     << "updated file BASEDATA = " << stem << "-data-upd.har ;\n"
     << "display file = " << stem << "-display.txt ;\n"
     << "solution file = " << stem << " ;\n"

@@ -2,7 +2,7 @@
 // Auxiliary files of the program, and synthetic data bases with their
 // example Command files.
 //
-//   qm4471inst aux DIR
+//   qm4471inst aux DIR [report=text]
 //       DIR/qm4471.axs and DIR/qm4471.axt
 //   qm4471inst data DIR CASE [key=value ...]
 //       DIR/CASE-sets.har, DIR/CASE-data.har and the example Command files
@@ -11,6 +11,8 @@
 //       n1 n2 n7 n8 n9 n10 seed cap change a preset's values, taxes=on|off
 //       its tax switch, spoil=zero-viws|zero-govexp|zero-vpa|nan-vst makes
 //       a failure variant.
+//   report=text (both modes): the variant whose logical file REPORT is a
+//       text data file; its Command files name REPORT "...-report.txt".
 //
 // Exit status 0 on success, 1 with a message on standard error otherwise.
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "command_files.hpp"
 #include "data_files.hpp"
 #include "file_output.hpp"
+#include "model_tables.hpp"
 #include "runctl/errstr.hpp"
 #include "synthetic_data.hpp"
 
@@ -29,9 +32,9 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: qm4471inst aux DIR\n"
+               "usage: qm4471inst aux DIR [report=text]\n"
                "       qm4471inst data DIR CASE [n1=.. n2=.. n7=.. n8=.. n9=.. n10=.. seed=.. cap=..\n"
-               "                               taxes=on|off spoil=..]\n");
+               "                               taxes=on|off spoil=.. report=text]\n");
   return 1;
 }
 
@@ -61,7 +64,11 @@ int main(int argc, char** argv) {
   output_setup(err);
   if (isfatal(err)) return stop(err.trimmed());
   if (mode == "aux") {
-    if (argc != 3) return usage();
+    if (argc == 4 && std::string(argv[3]) == "report=text") {
+      set_report_form('t');
+    } else if (argc != 3) {
+      return usage();
+    }
     write_auxiliary_table(dir + "/qm4471.axt", err);
     if (isfatal(err)) return stop(err.trimmed());
     write_auxiliary_statements(dir + "/qm4471.axs", err);
@@ -78,7 +85,9 @@ int main(int argc, char** argv) {
     if (eq == std::string::npos) return usage();
     const std::string key = a.substr(0, eq), val = a.substr(eq + 1);
     int64_t v = 0;
-    if (key == "taxes" && (val == "on" || val == "off")) {
+    if (key == "report" && val == "text") {
+      set_report_form('t');
+    } else if (key == "taxes" && (val == "on" || val == "off")) {
       c.taxes = val == "on";
     } else if (key == "spoil") {
       c.spoil = val;
