@@ -10,7 +10,10 @@
 
 #include "runctl/numeric_facts.hpp"
 #include "solve/allmnz_standin.hpp"
+#include "files/unit_io.hpp"
+#include "runctl/run_control.hpp"
 #include "solve/condensed_layout.hpp"
+#include "solve/spill_file_standin.hpp"
 #include "solve/store_completion.hpp"
 #include "solve/zvmnz_standin.hpp"
 #include "solve_fixture.hpp"
@@ -264,6 +267,25 @@ TEST_F(StoreTest, CompletionFailures) {
   ZVCMNZ(true, 10, record_file("f.e2k"), 1, Arr<int32_t>(&dbg, 1), err);
   allmnz_standin::limit = 0;
   EXPECT_EQ(err.trimmed(), "E-Insufficient memory");
+}
+
+// The spill file: a new temporary file on a unit described "E2KUN",
+// removed when it is closed.
+TEST_F(StoreTest, SpillFileOpensAndGoesAway) {
+  int32_t u = 0;
+  KQRCONM::number(49) = 7;  // the start day, set by the start-up
+  open_spill_file_standin(u, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  Text<6> desc;
+  int32_t uu = u;
+  KQUNI2("desc", uu, desc, err);
+  EXPECT_EQ(desc.trimmed(), "E2KUN");
+  const std::string name = unitio::name_of(u);
+  EXPECT_EQ(name.substr(name.size() - 4), ".e2k");
+  EXPECT_TRUE(unitio::exists(name));
+  close_spill_file_standin(u, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_FALSE(unitio::exists(name));
 }
 
 TEST_F(StoreTest, CapacityCheck) {
