@@ -10,13 +10,12 @@
 namespace qm {
 
 void ZVPREQ(const ObjectLayout& vars, const ObjectLayout& eqs, int32_t nsets, Arr<int32_t> SSZ,
-            int32_t MMNCOL, int32_t MMNROW, Arr<int32_t> coloff, int32_t& NCOL,
-            Arr<int32_t> rowoff, int32_t& NROW, Chr err) {
+            int32_t MMNCOL, int32_t MMNROW, Arr<int32_t> coloff, int32_t& NCOL, Arr<int32_t> rowoff,
+            int32_t& NROW, Chr err) {
   ZVOBSZ(vars.count, vars.nargs, vars.listlen, vars.argsets, *vars.insystem, nsets, SSZ, vars.sizes,
          err);
   if (failed(err, "ZVPREQ")) return;
-  ZVOBSZ(eqs.count, eqs.nargs, eqs.listlen, eqs.argsets, *eqs.insystem, nsets, SSZ, eqs.sizes,
-         err);
+  ZVOBSZ(eqs.count, eqs.nargs, eqs.listlen, eqs.argsets, *eqs.insystem, nsets, SSZ, eqs.sizes, err);
   if (failed(err, "ZVPREQ")) return;
   ZVRCBF(vars.count, vars.sizes, *vars.status, eqs.count, eqs.sizes, *eqs.status, coloff, rowoff,
          NCOL, NROW, err);
@@ -41,8 +40,8 @@ void ZVPREQ(const ObjectLayout& vars, const ObjectLayout& eqs, int32_t nsets, Ar
 }
 
 void ZVCVC(CChr action, int32_t nvar, const CharArray& names, Arr<int32_t> sizes,
-           const CharArray& status, int32_t expected, CharArray& names_out,
-           Arr<int32_t> sizes_out, Chr err) {
+           const CharArray& status, int32_t expected, CharArray& names_out, Arr<int32_t> sizes_out,
+           Chr err) {
   const bool both = eq(action, "b");
   if (!both && !eq(action, "c")) return internal_error("E-Unexpected ACTION", "ZVCVC", err);
   const int64_t cap = std::min<int64_t>(names_out.size(), sizes_out.size());

@@ -39,19 +39,19 @@ struct EquationStore {
 // The step context of the classification, rebuilt for every step by the
 // step preparation.  The capacities are those of the views' shapes.
 struct StepContext {
-  bool reduced = true;      // reduced mode; false: full mode
-  Arr<float> XSHOCK;        // (MMNCOL) shock of each component, solution 1
-  Arr<float> XSHOC2;        // (MMNCOL) the same for solution 2
-  Arr<float> XSHOC3;        // (MMNCOL) the same for solution 3
-  Arr<int32_t> LHSMAP;      // (MMNCOL) LHS column of each endogenous component
-  Arr<char> SHENV;          // (MMNCOL, 0:MMSBT) letters "n", "x", "s"
-  Arr<float> CUMCOL;        // (MMNROW, 0:MMSBT) right-hand sides, col 0 whole shock
-  Arr<float> MSTSOL;        // (MBNCOL, 0:MMSBT, 3) slabs 2, 3 at step 1
-  int32_t step = 1;         // step number within the pass
-  int32_t nsolutions = 1;   // number of multi-step solutions of the run (1 to 3)
-  int32_t NSUBTO = 0;       // subtotals in use
-  bool keep_zeros = false;  // store entries whose value is exactly 0.0
-  int32_t ewk_unit = 0;     // the equation work file ("EWKUN")
+  bool reduced = true;         // reduced mode; false: full mode
+  Arr<float> XSHOCK;           // (MMNCOL) shock of each component, solution 1
+  Arr<float> XSHOC2;           // (MMNCOL) the same for solution 2
+  Arr<float> XSHOC3;           // (MMNCOL) the same for solution 3
+  Arr<int32_t> LHSMAP;         // (MMNCOL) LHS column of each endogenous component
+  Arr<char> SHENV;             // (MMNCOL, 0:MMSBT) letters "n", "x", "s"
+  Arr<float> CUMCOL;           // (MMNROW, 0:MMSBT) right-hand sides, col 0 whole shock
+  Arr<float> MSTSOL;           // (MBNCOL, 0:MMSBT, 3) slabs 2, 3 at step 1
+  int32_t step = 1;            // step number within the pass
+  int32_t nsolutions = 1;      // number of multi-step solutions of the run (1 to 3)
+  int32_t NSUBTO = 0;          // subtotals in use
+  bool keep_zeros = false;     // store entries whose value is exactly 0.0
+  int32_t ewk_unit = 0;        // the equation work file ("EWKUN")
   bool record_shocks = false;  // write shocked entries to the equation work file
 };
 

@@ -45,13 +45,12 @@ bool report_rows(int32_t NEQ, bool lhs, bool empty, Arr<float> A, Arr<int32_t> R
       KQTO(R"(\n \%\% SERIOUS PROBLEM.)", err);
       if (failed(err, "EQRCZ2")) return false;
       if (empty && lhs) {
-        KQTO2(R"(  The %s part of each of the following equations has \n%s)", R"(\x)",
-              "endogenous", "   no coefficients shown:", 0, 0, err);
+        KQTO2(R"(  The %s part of each of the following equations has \n%s)", R"(\x)", "endogenous",
+              "   no coefficients shown:", 0, 0, err);
       } else if (empty) {
         KQTO(R"(  Each of the following equations has no coefficients shown:)", err);
       } else if (lhs) {
-        KQTO1(R"(  In the %s part of each of the following equations, the)", "endogenous", 0,
-              err);
+        KQTO1(R"(  In the %s part of each of the following equations, the)", "endogenous", 0, err);
       } else {
         KQTO(R"(  In each of the following equations, the)", err);
       }
@@ -103,8 +102,8 @@ bool report_cols(int32_t NCOL, bool lhs, bool empty, Arr<float> A, Arr<int32_t> 
         KQTO1(R"(  In each of the following columns on the LHS,\n%s)",
               "   the only coefficients shown are zero.", 0, err);
       } else {
-        KQTO1(R"(  In each of the following columns,\n%s)", "   the only coefficients shown are zero.",
-              0, err);
+        KQTO1(R"(  In each of the following columns,\n%s)",
+              "   the only coefficients shown are zero.", 0, err);
       }
       if (failed(err, "EQRCZ2")) return false;
     }

@@ -23,10 +23,10 @@ struct LhsTables {
 
 // What EQRCZ2 found.
 struct LhsFindings {
-  bool empty_row = false;    // a row without entries
-  bool zero_row = false;     // a row whose entries are all 0.0
-  bool empty_col = false;    // a column without entries
-  bool zero_col = false;     // a column whose entries are all 0.0
+  bool empty_row = false;  // a row without entries
+  bool zero_row = false;   // a row whose entries are all 0.0
+  bool empty_col = false;  // a column without entries
+  bool zero_col = false;   // a column whose entries are all 0.0
 };
 
 // Sorts the NZ entries (A, IRN rows, ICN columns) by rows, reports the

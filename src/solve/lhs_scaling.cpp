@@ -25,8 +25,8 @@ std::string field(int32_t v, size_t w) {
 // range are reported in the first sweep, which then ends the call (the
 // failure code in MC19B); false when the formatter failed.
 bool scale(int32_t M, int32_t N, int32_t NE, Arr<float> A, Arr<int32_t> IRN, Arr<int32_t> ICN,
-           Arr<float> R, Arr<float> C, Arr<float> ncount, Arr<float> mcount, Arr<float> g, Arr<float> d, Arr<float> s,
-           bool mc19, Chr err) {
+           Arr<float> R, Arr<float> C, Arr<float> ncount, Arr<float> mcount, Arr<float> g,
+           Arr<float> d, Arr<float> s, bool mc19, Chr err) {
   auto valid = [&](int32_t k) {
     return A(k) != 0.0f && IRN(k) >= 1 && IRN(k) <= M && ICN(k) >= 1 && ICN(k) <= N;
   };
@@ -168,8 +168,8 @@ void MC29A(int32_t M, int32_t N, int32_t NE, Arr<float> A, Arr<int32_t> IRN, Arr
     if (LP > 0) {
       ErrText own;
       const CChr dest = LP == 6 ? CChr("t") : CChr("f");
-      KQTOG(dest, LP, R"( **** Error return from MC29A ****)", R"(\x)", R"(\x)", " ", " ", " ",
-            0, 0, 0.0f, 0.0f, own);
+      KQTOG(dest, LP, R"( **** Error return from MC29A ****)", R"(\x)", R"(\x)", " ", " ", " ", 0,
+            0, 0.0f, 0.0f, own);
       KQTOG(dest, LP, R"( IFAIL =%i)", R"(\x)", R"(\x)", " ", " ", " ", IFAIL, 0, 0.0f, 0.0f, own);
     }
     return;
@@ -182,8 +182,8 @@ void MC29A(int32_t M, int32_t N, int32_t NE, Arr<float> A, Arr<int32_t> IRN, Arr
         own);
 }
 
-void MC19AX(int32_t N, int32_t NA, Arr<float> A, Arr<int32_t> IRN, Arr<int32_t> ICN,
-            Arr<float> R, Arr<float> C, Arr<float> W, Chr err) {
+void MC19AX(int32_t N, int32_t NA, Arr<float> A, Arr<int32_t> IRN, Arr<int32_t> ICN, Arr<float> R,
+            Arr<float> C, Arr<float> W, Chr err) {
   MC19B::IFAIL = 0;
   if (N < 1) {
     MC19B::IFAIL = 1;
@@ -202,9 +202,9 @@ void MC19AX(int32_t N, int32_t NA, Arr<float> A, Arr<int32_t> IRN, Arr<int32_t> 
     return;
 }
 
-void ZVSIM2(int32_t ndebg, Arr<int32_t> DEBG, int32_t MMNROW, int32_t N, int32_t NZ,
-            int32_t step, int32_t pass, int32_t subint, Arr<float> RSCAL, Arr<float> CSCAL,
-            Arr<float> EQCOEF, Arr<int32_t> EQROW, Arr<int32_t> EQCOL, Arr<float> W, Chr err) {
+void ZVSIM2(int32_t ndebg, Arr<int32_t> DEBG, int32_t MMNROW, int32_t N, int32_t NZ, int32_t step,
+            int32_t pass, int32_t subint, Arr<float> RSCAL, Arr<float> CSCAL, Arr<float> EQCOEF,
+            Arr<int32_t> EQROW, Arr<int32_t> EQCOL, Arr<float> W, Chr err) {
   auto option = [&](int32_t k) { return ndebg >= k && DEBG(k) == 1; };
   if (option(74)) {
     MC19AX(N, NZ, EQCOEF, EQROW, EQCOL, RSCAL, CSCAL, W, err);

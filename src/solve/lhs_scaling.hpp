@@ -37,8 +37,8 @@ void MC29A(int32_t M, int32_t N, int32_t NE, Arr<float> A, Arr<int32_t> IRN, Arr
 // The same computation for a square matrix of order N; W is (N, 5).  An
 // entry with a non-zero value outside 1..N is reported and gives failure
 // code 3 after the first sweep; no entries give R and C all 0.
-void MC19AX(int32_t N, int32_t NA, Arr<float> A, Arr<int32_t> IRN, Arr<int32_t> ICN,
-            Arr<float> R, Arr<float> C, Arr<float> W, Chr err);
+void MC19AX(int32_t N, int32_t NA, Arr<float> A, Arr<int32_t> IRN, Arr<int32_t> ICN, Arr<float> R,
+            Arr<float> C, Arr<float> W, Chr err);
 
 // Scales the LHS of the step in place and leaves the factors (not their
 // logarithms) in RSCAL and CSCAL; scaled entry = entry * RSCAL(row) *
@@ -51,8 +51,8 @@ void MC19AX(int32_t N, int32_t NA, Arr<float> A, Arr<int32_t> IRN, Arr<int32_t> 
 //   W             work, at least 5N reals
 // An MC29A failure (no entries): " \n Error scaling the LHS." and
 // "E-Error scaling LHS" (banner).
-void ZVSIM2(int32_t ndebg, Arr<int32_t> DEBG, int32_t MMNROW, int32_t N, int32_t NZ,
-            int32_t step, int32_t pass, int32_t subint, Arr<float> RSCAL, Arr<float> CSCAL,
-            Arr<float> EQCOEF, Arr<int32_t> EQROW, Arr<int32_t> EQCOL, Arr<float> W, Chr err);
+void ZVSIM2(int32_t ndebg, Arr<int32_t> DEBG, int32_t MMNROW, int32_t N, int32_t NZ, int32_t step,
+            int32_t pass, int32_t subint, Arr<float> RSCAL, Arr<float> CSCAL, Arr<float> EQCOEF,
+            Arr<int32_t> EQROW, Arr<int32_t> EQCOL, Arr<float> W, Chr err);
 
 }  // namespace qm

@@ -14,8 +14,8 @@ void print_line(int32_t unit, CChr text, Chr err) {
 
 // Adds the pending piece to the line, printing the line first when the
 // piece does not fit.
-void add_piece(int32_t unit, int32_t width, Chr line, int32_t first, int32_t last,
-               int32_t& length, Chr err) {
+void add_piece(int32_t unit, int32_t width, Chr line, int32_t first, int32_t last, int32_t& length,
+               Chr err) {
   std::string piece = std::to_string(first);
   if (last != first) piece += "-" + std::to_string(last);
   const int32_t n = static_cast<int32_t>(piece.size());
@@ -38,8 +38,8 @@ void add_piece(int32_t unit, int32_t width, Chr line, int32_t first, int32_t las
 
 }  // namespace
 
-void KQLSTC(int32_t unit, int32_t width, Chr line, int32_t more, int32_t number,
-            int32_t& started, int32_t& last, int32_t& first, int32_t& length, Chr err) {
+void KQLSTC(int32_t unit, int32_t width, Chr line, int32_t more, int32_t number, int32_t& started,
+            int32_t& last, int32_t& first, int32_t& length, Chr err) {
   if (more == 1) {
     if (started == 0) {
       started = 1;

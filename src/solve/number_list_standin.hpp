@@ -17,7 +17,7 @@ namespace qm {
 // terminal) and the piece begins the next line.  line (80 characters),
 // started, last, first and length are the caller's running state; started
 // is 0 for a new list.
-void KQLSTC(int32_t unit, int32_t width, Chr line, int32_t more, int32_t number,
-            int32_t& started, int32_t& last, int32_t& first, int32_t& length, Chr err);
+void KQLSTC(int32_t unit, int32_t width, Chr line, int32_t more, int32_t number, int32_t& started,
+            int32_t& last, int32_t& first, int32_t& length, Chr err);
 
 }  // namespace qm

@@ -139,7 +139,8 @@ bool read_records(int32_t unit, Arr<int32_t> SSZ, Description& d, Chr err) {
     return false;
   }
   bool sound = sound_indices(d.NV, d.vsrc, d.vset, SSZ) && sound_indices(d.NC, d.csrc, d.cset, SSZ);
-  for (int32_t k = 0; k < d.NALL; ++k) sound = sound && d.sets[k] >= 1 && d.sets[k] <= SSZ.extent(1);
+  for (int32_t k = 0; k < d.NALL; ++k)
+    sound = sound && d.sets[k] >= 1 && d.sets[k] <= SSZ.extent(1);
   if (!sound) {
     read_failure(unit, records::kBadFrame, err);
     return false;
@@ -200,8 +201,7 @@ inline int32_t file_entry(const SimpleSubmatrixArgs& a, const EquationStore& sto
 }  // namespace
 
 void ZVCSM2(const SimpleSubmatrixArgs& a, const EquationStore& store, int32_t& EQNZ,
-            const StepContext& ctx, int32_t& reccount, int32_t ndebg, Arr<int32_t> DEBG,
-            Chr err) {
+            const StepContext& ctx, int32_t& reccount, int32_t ndebg, Arr<int32_t> DEBG, Chr err) {
   const bool timing = a.logging && ndebg >= 64 && DEBG(64) == 1;
   float t0 = 0.0f;
   if (timing) {
@@ -269,6 +269,7 @@ void ZVCSM2(const SimpleSubmatrixArgs& a, const EquationStore& store, int32_t& E
   int32_t row = 0;
   int32_t ix[9];
   int32_t st = 0, unit = 0;
+  // clang-format off
   for (ix[1] = 1; ix[1] <= ext[1]; ++ix[1])
   for (ix[2] = 1; ix[2] <= ext[2]; ++ix[2])
   for (ix[3] = 1; ix[3] <= ext[3]; ++ix[3])
@@ -298,6 +299,7 @@ void ZVCSM2(const SimpleSubmatrixArgs& a, const EquationStore& store, int32_t& E
       }
     }
   }
+  // clang-format on
 
   const int32_t count = EQNZ - before;
   if (a.logging) {

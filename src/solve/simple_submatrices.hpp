@@ -57,7 +57,6 @@ struct SimpleSubmatrixArgs {
 // "E-Unexpected SIGN", "E-Conversion to real failed" (banner); "E--READ
 // ERROR", "E--END OF FILE DURING READ"; "E-WRITE ERROR".
 void ZVCSM2(const SimpleSubmatrixArgs& a, const EquationStore& store, int32_t& EQNZ,
-            const StepContext& ctx, int32_t& reccount, int32_t ndebg, Arr<int32_t> DEBG,
-            Chr err);
+            const StepContext& ctx, int32_t& reccount, int32_t ndebg, Arr<int32_t> DEBG, Chr err);
 
 }  // namespace qm

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "runctl/numeric_facts.hpp"
-#include "solve/allmnz_standin.hpp"
 #include "files/unit_io.hpp"
+#include "runctl/numeric_facts.hpp"
 #include "runctl/run_control.hpp"
+#include "solve/allmnz_standin.hpp"
 #include "solve/condensed_layout.hpp"
 #include "solve/spill_file_standin.hpp"
 #include "solve/store_completion.hpp"
@@ -49,7 +49,7 @@ struct Row {
 };
 
 class StoreTest : public SolveTest {
-protected:
+ protected:
   void add(const Row& row, Store& st, const StepContext& ctx, int32_t rowno, int32_t rowoff,
            int32_t coloff) {
     std::vector<float> v = row.v;
@@ -295,12 +295,13 @@ TEST_F(StoreTest, CapacityCheck) {
   ZVTZZ1("zv", 99, 100, err);
   EXPECT_EQ(err.trimmed(), "E-MMNZ1 less than MMNZ");
   const std::string t = text();
-  for (const char* part : {" The parameter MMNZ1 declared in the main program must",
-                           "   be at least as large as the value of MMNZ declared there.",
-                           " Indeed, as a rough rule of thumb, we suggest making MMNZ1",
-                           "  about 20 per cent larger than MMNZ.",
-                           " You should edit this ZEPLA generated program to ensure",
-                           "  this and then recompile and relink the program before running it again."})
+  for (const char* part :
+       {" The parameter MMNZ1 declared in the main program must",
+        "   be at least as large as the value of MMNZ declared there.",
+        " Indeed, as a rough rule of thumb, we suggest making MMNZ1",
+        "  about 20 per cent larger than MMNZ.",
+        " You should edit this ZEPLA generated program to ensure",
+        "  this and then recompile and relink the program before running it again."})
     EXPECT_TRUE(contains(t, part)) << part << "\n" << t;
 }
 
@@ -350,10 +351,12 @@ struct Layout {
     }
   }
   ObjectLayout vars() {
-    return {3, Arr<int32_t>(vnargs, 3), &vin, Arr<int32_t>(vsizes, 3), &vstat, 3, Arr<int32_t>(vargs, 3)};
+    return {3, Arr<int32_t>(vnargs, 3), &vin, Arr<int32_t>(vsizes, 3), &vstat,
+            3, Arr<int32_t>(vargs, 3)};
   }
   ObjectLayout eqs() {
-    return {3, Arr<int32_t>(enargs, 3), &ein, Arr<int32_t>(esizes, 3), &estat, 3, Arr<int32_t>(eargs, 3)};
+    return {3, Arr<int32_t>(enargs, 3), &ein, Arr<int32_t>(esizes, 3), &estat,
+            3, Arr<int32_t>(eargs, 3)};
   }
 };
 

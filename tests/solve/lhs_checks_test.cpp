@@ -86,7 +86,7 @@ struct Columns {
 };
 
 class ChecksTest : public SolveTest {
-protected:
+ protected:
   void reduce(Columns& m, int32_t& nz) {
     std::vector<int32_t> pos(3);
     nz = m.nz();
@@ -105,10 +105,10 @@ TEST_F(ChecksTest, PositionMaps) {
     int32_t after;
   };
   const std::vector<Case> cases = {
-      {3, 3, {9, 9}, 1, {1, 2, 3}, 1},   // all chosen: the list is not used
+      {3, 3, {9, 9}, 1, {1, 2, 3}, 1},  // all chosen: the list is not used
       {4, 2, {9, 2, 4}, 1, {0, 1, 0, 2}, 3},
-      {3, 0, {9}, 1, {0, 0, 0}, 1},      // none chosen
-      {2, 3, {9}, 0, {7, 7}, 0},         // more than its size: nothing changes
+      {3, 0, {9}, 1, {0, 0, 0}, 1},  // none chosen
+      {2, 3, {9}, 0, {7, 7}, 0},     // more than its size: nothing changes
   };
   for (const Case& c : cases) {
     std::vector<int32_t> pos(static_cast<size_t>(c.size), 7), list = c.list;
@@ -147,7 +147,12 @@ TEST_F(ChecksTest, RowAndColumnNames) {
 // end sorted by their new columns with rows and columns in IRN and ICN.
 TEST_F(ChecksTest, ReductionToTheEndogenousColumns) {
   Columns m(6, 4,
-            {{1, 1, 1.0f}, {2, 2, 2.0f}, {3, 3, 3.0f}, {1, 4, 4.0f}, {4, 5, 5.0f}, {2, 6, 6.0f},
+            {{1, 1, 1.0f},
+             {2, 2, 2.0f},
+             {3, 3, 3.0f},
+             {1, 4, 4.0f},
+             {4, 5, 5.0f},
+             {2, 6, 6.0f},
              {3, 1, 7.0f}});
   int32_t nz = 0;
   reduce(m, nz);
@@ -155,9 +160,11 @@ TEST_F(ChecksTest, ReductionToTheEndogenousColumns) {
   EXPECT_EQ(nz, 5);
   EXPECT_EQ(std::vector<int32_t>(m.colptr.begin(), m.colptr.begin() + 5),
             (std::vector<int32_t>{1, 3, 4, 5, 6}));
-  std::vector<std::tuple<int32_t, int32_t, float>> got, want = {
-      {1, 1, 1.0f}, {3, 1, 7.0f}, {2, 2, 2.0f}, {3, 3, 3.0f}, {4, 4, 5.0f}};
-  for (int32_t k = 0; k < nz; ++k) got.emplace_back(m.irn[static_cast<size_t>(k)], m.icn[static_cast<size_t>(k)], m.a[static_cast<size_t>(k)]);
+  std::vector<std::tuple<int32_t, int32_t, float>> got,
+      want = {{1, 1, 1.0f}, {3, 1, 7.0f}, {2, 2, 2.0f}, {3, 3, 3.0f}, {4, 4, 5.0f}};
+  for (int32_t k = 0; k < nz; ++k)
+    got.emplace_back(m.irn[static_cast<size_t>(k)], m.icn[static_cast<size_t>(k)],
+                     m.a[static_cast<size_t>(k)]);
   std::sort(got.begin(), got.end(), [](const auto& x, const auto& y) {
     return std::tie(std::get<1>(x), std::get<0>(x)) < std::tie(std::get<1>(y), std::get<0>(y));
   });
@@ -175,13 +182,13 @@ TEST_F(ChecksTest, EmptyRowStops) {
   reduce(m, nz);
   EXPECT_EQ(err.trimmed(), "E-One row or column of LHS matrix has no entries");
   const std::string t = text();
-  for (const char* part : {" %% SERIOUS PROBLEM.",
-                           "  The endogenous part of each of the following equations has",
-                           "   no coefficients shown:", R"(   E3("bb"))",
-                           "  This makes it IMPOSSIBLE TO CARRY OUT A SIMULATION",
-                           "   using this closure since the LHS Matrix is", "   structurally singular.",
-                           "  LHS matrix must be structurally singular, because",
-                           "   at least one row or column contains no entries."})
+  for (const char* part :
+       {" %% SERIOUS PROBLEM.", "  The endogenous part of each of the following equations has",
+        "   no coefficients shown:", R"(   E3("bb"))",
+        "  This makes it IMPOSSIBLE TO CARRY OUT A SIMULATION",
+        "   using this closure since the LHS Matrix is", "   structurally singular.",
+        "  LHS matrix must be structurally singular, because",
+        "   at least one row or column contains no entries."})
     EXPECT_TRUE(contains(t, part)) << part << "\n" << t;
 }
 
@@ -192,7 +199,8 @@ TEST_F(ChecksTest, EmptyColumnAndZeroRows) {
   int32_t nz = 0;
   reduce(m, nz);
   EXPECT_EQ(err.trimmed(), "E-One row or column of LHS matrix has no entries");
-  EXPECT_TRUE(contains(text(), "  Each of the following columns in the LHS Matrix has no")) << text();
+  EXPECT_TRUE(contains(text(), "  Each of the following columns in the LHS Matrix has no"))
+      << text();
   EXPECT_TRUE(contains(text(), "   q(3)")) << text();
   EXPECT_TRUE(contains(text(), "  This means the LHS Matrix is structurally singular.")) << text();
 
@@ -218,7 +226,8 @@ TEST_F(ChecksTest, EmptyRowBeforeZeroRow) {
   reduce(m, nz);
   EXPECT_EQ(err.trimmed(), "E-One row or column of LHS matrix has no entries");
   const std::string t = text();
-  const size_t empty = t.find("no coefficients shown:"), zero = t.find("only coefficients shown are zero.");
+  const size_t empty = t.find("no coefficients shown:"),
+               zero = t.find("only coefficients shown are zero.");
   ASSERT_NE(empty, std::string::npos) << t;
   ASSERT_NE(zero, std::string::npos) << t;
   EXPECT_LT(empty, zero);
@@ -233,7 +242,8 @@ TEST_F(ChecksTest, EndogenousCountDiffersFromRows) {
   int32_t nz = 0;
   reduce(m, nz);
   EXPECT_EQ(err.trimmed(), "E-NENDOG does not equal NEQUAT");
-  EXPECT_TRUE(contains(text(), " **STOP since NENDOG is not equal to the number of equations.")) << text();
+  EXPECT_TRUE(contains(text(), " **STOP since NENDOG is not equal to the number of equations."))
+      << text();
   EXPECT_TRUE(contains(text(), " DO NOT do LU decomposition.")) << text();
 }
 
@@ -266,16 +276,18 @@ TEST_F(ChecksTest, EquationsFileColumnsAsRanges) {
   EXPECT_NE(std::find(l.begin(), l.end(), "  3-5, 9"), l.end()) << text();
   EXPECT_NE(std::find(l.begin(), l.end(), "  8"), l.end()) << text();
   const std::string t = text();
-  for (const char* part : {"  Each of the following equations has no coefficients shown:",
-                           R"(   E3("bb"))", "   using this Equations file since any LHS Matrix will be",
-                           " FOR INFORMATION ONLY", "  Each of the following columns has no coefficients shown.",
-                           "  In each of the following columns,", "   the only coefficients shown are zero.",
-                           "   relevant variables must be made EXOGENOUS.",
-                           "   which variables these numbers correspond to."})
+  for (const char* part :
+       {"  Each of the following equations has no coefficients shown:", R"(   E3("bb"))",
+        "   using this Equations file since any LHS Matrix will be", " FOR INFORMATION ONLY",
+        "  Each of the following columns has no coefficients shown.",
+        "  In each of the following columns,", "   the only coefficients shown are zero.",
+        "   relevant variables must be made EXOGENOUS.",
+        "   which variables these numbers correspond to."})
     EXPECT_TRUE(contains(t, part)) << part << "\n" << t;
   // Sorted by column, rows and columns rebuilt.
   for (int32_t j = 1; j <= 10; ++j)
-    for (int32_t k = m.colptr[static_cast<size_t>(j - 1)]; k < m.colptr[static_cast<size_t>(j)]; ++k)
+    for (int32_t k = m.colptr[static_cast<size_t>(j - 1)]; k < m.colptr[static_cast<size_t>(j)];
+         ++k)
       EXPECT_EQ(m.icn[static_cast<size_t>(k - 1)], j);
   EXPECT_EQ(m.rowptr, (std::vector<int32_t>{1, 3, 5, 7, 7}));
 }

@@ -28,7 +28,7 @@ struct Matrix {
 };
 
 class ScalingTest : public SolveTest {
-protected:
+ protected:
   // ZVSIM2 on m with the given debug options and position in the run.
   void scale(Matrix& m, std::vector<int32_t> options = {}, int32_t step = 1, int32_t pass = 1,
              int32_t subint = 1) {
@@ -80,12 +80,14 @@ TEST_F(ScalingTest, ScaledPermutationBecomesUnits) {
   m.add(5, 5, 0.0f);
   scale(m);
   ASSERT_TRUE(err.blank()) << err.trimmed();
-  for (int32_t k = 0; k < 4; ++k) EXPECT_NEAR(std::fabs(m.a[static_cast<size_t>(k)]), 1.0f, 1e-5f) << k;
+  for (int32_t k = 0; k < 4; ++k)
+    EXPECT_NEAR(std::fabs(m.a[static_cast<size_t>(k)]), 1.0f, 1e-5f) << k;
   EXPECT_EQ(m.a[4], 0.0f);
   EXPECT_EQ(rscal[4], 1.0f);
   EXPECT_EQ(cscal[4], 1.0f);
   for (int32_t k = 0; k < 4; ++k) {
-    const float back = m.a[static_cast<size_t>(k)] / (rscal[static_cast<size_t>(k)] * cscal[static_cast<size_t>(perm[k] - 1)]);
+    const float back = m.a[static_cast<size_t>(k)] /
+                       (rscal[static_cast<size_t>(k)] * cscal[static_cast<size_t>(perm[k] - 1)]);
     EXPECT_NEAR(back / val[k], 1.0f, 1e-5f);
   }
 }

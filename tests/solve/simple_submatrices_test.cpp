@@ -47,15 +47,14 @@ void write_desc(int32_t unit, const Desc& d) {
   r.i32(d.NC < 0 ? static_cast<int32_t>(d.csrc.size()) : d.NC);
   for (int32_t s : d.csrc) r.i32(s);
   for (int32_t s : d.cset) r.i32(s);
-  ASSERT_EQ(records::write(unit, r.bytes().data(),
-                           static_cast<int64_t>(r.bytes().size() - d.cut)),
+  ASSERT_EQ(records::write(unit, r.bytes().data(), static_cast<int64_t>(r.bytes().size() - d.cut)),
             0);
 }
 
 // Three sets of sizes 2, 3 and 2; a store of 100 entries; a step context
 // over 200 components and 20 rows.
 class SubmatrixTest : public SolveTest {
-protected:
+ protected:
   SubmatrixTest() : step(200, 20, 1) {
     a.allocate({100});
     r.allocate({100});
@@ -124,24 +123,64 @@ TEST_F(SubmatrixTest, FaultyRecords) {
     change(d);
     cases.push_back({what, d, code});
   };
-  add("marker", [](Desc& d) { d.marker = "sx"; }, "E-Expected SF");
-  add("NALL", [](Desc& d) { d.NALL = 2; }, "E-NALL problem");
-  add("sign", [](Desc& d) { d.sign = '*'; }, "E-Unexpected SIGN");
-  add("constant", [](Desc& d) { d.constant = "x1"; d.constlen = 2; }, "E-Conversion to real failed");
-  add("R = 5", [](Desc& d) { d.R = 5; d.sets = {1, 1, 1, 1, 1}; }, "E--READ ERROR");
-  add("S = 5", [](Desc& d) { d.R = 0; d.S = 5; d.sets = {1, 1, 1, 1, 1}; }, "E--READ ERROR");
-  add("R < 0", [](Desc& d) { d.R = -1; d.S = 2; d.sets = {1}; }, "E--READ ERROR");
-  add("NV = 11", [](Desc& d) { d.NV = 11; }, "E--READ ERROR");
-  add("NC = 8", [](Desc& d) { d.NC = 8; }, "E--READ ERROR");
-  add("source 9", [](Desc& d) { d.vsrc = {9}; }, "E--READ ERROR");
-  add("source 0", [](Desc& d) { d.vsrc = {0}; }, "E--READ ERROR");
-  add("set 0", [](Desc& d) { d.sets = {0}; }, "E--READ ERROR");
-  add("set 4", [](Desc& d) { d.vset = {4}; }, "E--READ ERROR");
-  add("element 4 of 3", [](Desc& d) { d.vsrc = {-4}; }, "E--READ ERROR");
-  add("constant length 21", [](Desc& d) { d.constlen = 21; }, "E--READ ERROR");
-  add("record cut", [](Desc& d) { d.cut = 3; }, "E--READ ERROR");
-  add("rows beyond the variable's set", [](Desc& d) { d.vset = {1}; }, "E--READ ERROR");
-  add("coefficient too short",
+  add(
+      "marker", [](Desc& d) { d.marker = "sx"; }, "E-Expected SF");
+  add(
+      "NALL", [](Desc& d) { d.NALL = 2; }, "E-NALL problem");
+  add(
+      "sign", [](Desc& d) { d.sign = '*'; }, "E-Unexpected SIGN");
+  add(
+      "constant",
+      [](Desc& d) {
+        d.constant = "x1";
+        d.constlen = 2;
+      },
+      "E-Conversion to real failed");
+  add(
+      "R = 5",
+      [](Desc& d) {
+        d.R = 5;
+        d.sets = {1, 1, 1, 1, 1};
+      },
+      "E--READ ERROR");
+  add(
+      "S = 5",
+      [](Desc& d) {
+        d.R = 0;
+        d.S = 5;
+        d.sets = {1, 1, 1, 1, 1};
+      },
+      "E--READ ERROR");
+  add(
+      "R < 0",
+      [](Desc& d) {
+        d.R = -1;
+        d.S = 2;
+        d.sets = {1};
+      },
+      "E--READ ERROR");
+  add(
+      "NV = 11", [](Desc& d) { d.NV = 11; }, "E--READ ERROR");
+  add(
+      "NC = 8", [](Desc& d) { d.NC = 8; }, "E--READ ERROR");
+  add(
+      "source 9", [](Desc& d) { d.vsrc = {9}; }, "E--READ ERROR");
+  add(
+      "source 0", [](Desc& d) { d.vsrc = {0}; }, "E--READ ERROR");
+  add(
+      "set 0", [](Desc& d) { d.sets = {0}; }, "E--READ ERROR");
+  add(
+      "set 4", [](Desc& d) { d.vset = {4}; }, "E--READ ERROR");
+  add(
+      "element 4 of 3", [](Desc& d) { d.vsrc = {-4}; }, "E--READ ERROR");
+  add(
+      "constant length 21", [](Desc& d) { d.constlen = 21; }, "E--READ ERROR");
+  add(
+      "record cut", [](Desc& d) { d.cut = 3; }, "E--READ ERROR");
+  add(
+      "rows beyond the variable's set", [](Desc& d) { d.vset = {1}; }, "E--READ ERROR");
+  add(
+      "coefficient too short",
       [](Desc& d) {
         d.kind = "cf";
         d.csrc = {1};
@@ -207,7 +246,8 @@ TEST_F(SubmatrixTest, CoefficientSubmatrixInFullMode) {
   for (int32_t i1 = 1; i1 <= 2; ++i1)
     for (int32_t i2 = 1; i2 <= 3; ++i2)
       for (int32_t i5 = 1; i5 <= 2; ++i5)
-        want.push_back({-cf(i2, i1, i5), 10 + (i1 - 1) * 3 + i2, 100 + i2 + (i1 - 1) * 3 + (i5 - 1) * 6});
+        want.push_back(
+            {-cf(i2, i1, i5), 10 + (i1 - 1) * 3 + i2, 100 + i2 + (i1 - 1) * 3 + (i5 - 1) * 6});
   EXPECT_EQ(entries(), want);
 }
 
@@ -235,9 +275,8 @@ TEST_F(SubmatrixTest, ConstantsRowsAndConsumedRecords) {
   run({one, zero, dup, last});
   ASSERT_TRUE(err.blank()) << err.trimmed();
   // The third record's entries: component i1 + 2 (element 2 of set 2 fixed).
-  std::vector<Triple> want = {{2.5f, 1, 1}, {2.5f, 1, 2}, {2.5f, 1, 3},
-                              {1.0f, 1, 3}, {1.0f, 1, 3}, {1.0f, 2, 4}, {1.0f, 2, 4},
-                              {7.0f, 1, 1}, {7.0f, 1, 2}, {7.0f, 1, 3}};
+  std::vector<Triple> want = {{2.5f, 1, 1}, {2.5f, 1, 2}, {2.5f, 1, 3}, {1.0f, 1, 3}, {1.0f, 1, 3},
+                              {1.0f, 2, 4}, {1.0f, 2, 4}, {7.0f, 1, 1}, {7.0f, 1, 2}, {7.0f, 1, 3}};
   EXPECT_EQ(entries(), want);
 
   // Not needed: the records are read, nothing is filed or printed.
@@ -300,7 +339,8 @@ TEST_F(SubmatrixTest, ReducedModeAndTheWorkFile) {
       EXPECT_EQ(entries(), (std::vector<Triple>{{1.0f, 1, 9}}));
       EXPECT_EQ(triples(s.ctx.ewk_unit), (std::vector<Triple>{{1.0f, 3, 3}}));
       EXPECT_EQ(reccount, 1);
-      EXPECT_TRUE(contains(text(), "(There are 1 nonzeros on the LHS and 2 corresponding to shocks.)"))
+      EXPECT_TRUE(
+          contains(text(), "(There are 1 nonzeros on the LHS and 2 corresponding to shocks.)"))
           << text();
     }
     EXPECT_TRUE(contains(text(), "    Submatrix for variable 'xvar'")) << text();
@@ -314,9 +354,9 @@ TEST_F(SubmatrixTest, InstanceRecordsRead) {
   instance::general_submatrix_records(recs);
   ASSERT_EQ(recs.size(), 1u + 2u * 185u);
   for (size_t i = 1; i < recs.size(); ++i)
-    ASSERT_EQ(records::write(aux, recs[i].bytes().data(),
-                             static_cast<int64_t>(recs[i].bytes().size())),
-              0);
+    ASSERT_EQ(
+        records::write(aux, recs[i].bytes().data(), static_cast<int64_t>(recs[i].bytes().size())),
+        0);
   ErrText e;
   KQREW(aux, e);
   int32_t sizes[10] = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3};

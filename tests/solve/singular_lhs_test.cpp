@@ -19,7 +19,7 @@ using testsupport::contains;
 // A 4 x 4 LHS sorted by column; rows 4 (empty) and 2 cannot be used, the
 // analysis assigned them columns 1 and 3.
 class SingularTest : public SolveTest {
-protected:
+ protected:
   void SetUp() override {
     SolveTest::SetUp();
     KQUNIT("new", sln, err);

@@ -63,7 +63,7 @@ struct Step {
 };
 
 class SolveTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { testsupport::enter_scratch_dir("solve_test", home_, dir_); }
   void TearDown() override {
     for (int32_t u : units_) {
@@ -105,7 +105,7 @@ protected:
   coretest::Screen screen;
   ErrText err;
 
-private:
+ private:
   std::string home_, dir_;
   std::vector<int32_t> units_;
 };
