@@ -16,10 +16,10 @@ struct ObjectLayout {
   int32_t count = 0;                    // number of objects
   Arr<int32_t> nargs;                   // (count) number of argument sets of each
   const CharArray* insystem = nullptr;  // (count) "y" in the system, "n" not
-  Arr<int32_t> sizes;  // (count) out: the product of the argument set sizes, 0 for "n"
-  const CharArray* status = nullptr;  // (count) status letter ("c" condensed)
-  int32_t listlen = 0;                // length of the argument-set list
-  Arr<int32_t> argsets;               // (listlen) argument sets, object after object
+  Arr<int32_t> sizes;                   // (count) out: product of the argument set sizes, 0 for "n"
+  const CharArray* status = nullptr;    // (count) status letter ("c" condensed)
+  int32_t listlen = 0;                  // length of the argument-set list
+  Arr<int32_t> argsets;                 // (listlen) argument sets, object after object
 };
 
 // Lays out the condensed system once the sets are known: the sizes of the

@@ -227,6 +227,7 @@ TEST_F(SubmatrixTest, CoefficientSubmatrixInFullMode) {
   for (int32_t i = 1; i <= 3; ++i)
     for (int32_t j = 1; j <= 2; ++j)
       for (int32_t k = 1; k <= 2; ++k) cf(i, j, k) = static_cast<float>(i + 10 * j + 100 * k);
+  cf(2, 1, 1) = cf(2, 1, 2) = 0.0f;  // row 2 gets no entries but is counted
   args.coef = cf.view();
   args.rowoff = 10;
   args.coloff = 100;
@@ -246,8 +247,9 @@ TEST_F(SubmatrixTest, CoefficientSubmatrixInFullMode) {
   for (int32_t i1 = 1; i1 <= 2; ++i1)
     for (int32_t i2 = 1; i2 <= 3; ++i2)
       for (int32_t i5 = 1; i5 <= 2; ++i5)
-        want.push_back(
-            {-cf(i2, i1, i5), 10 + (i1 - 1) * 3 + i2, 100 + i2 + (i1 - 1) * 3 + (i5 - 1) * 6});
+        if (cf(i2, i1, i5) != 0.0f)
+          want.push_back(
+              {-cf(i2, i1, i5), 10 + (i1 - 1) * 3 + i2, 100 + i2 + (i1 - 1) * 3 + (i5 - 1) * 6});
   EXPECT_EQ(entries(), want);
 }
 
