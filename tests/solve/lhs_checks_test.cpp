@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "solve/lhs_names.hpp"
+#include "solve/number_list_standin.hpp"
 #include "solve_fixture.hpp"
 
 namespace qm::solvetest {
@@ -290,6 +291,29 @@ TEST_F(ChecksTest, EquationsFileColumnsAsRanges) {
          ++k)
       EXPECT_EQ(m.icn[static_cast<size_t>(k - 1)], j);
   EXPECT_EQ(m.rowptr, (std::vector<int32_t>{1, 3, 5, 7, 7}));
+}
+
+// A long list: each line stays within the width and ends with "," where
+// the list goes on; runs become ranges.
+TEST_F(ChecksTest, LongNumberListsWrap) {
+  Text<80> line;
+  int32_t started = 0, last = 0, first = 0, length = 0;
+  std::string want;
+  for (int32_t k = 1; k <= 120; k += 2) {
+    KQLSTC(0, 30, line, 1, k, started, last, first, length, err);
+    want += (want.empty() ? " " : ", ") + std::to_string(k);
+  }
+  KQLSTC(0, 30, line, 1, 120, started, last, first, length, err);  // joins 119
+  KQLSTC(0, 30, line, 0, 0, started, last, first, length, err);
+  ASSERT_TRUE(err.blank());
+  std::string joined;
+  for (const std::string& l : lines()) {
+    ASSERT_LE(l.size(), 30u) << l;
+    joined += l.substr(1) + (l.back() == ',' ? " " : "");
+  }
+  want = want.substr(0, want.size() - 3) + "119-120";
+  EXPECT_EQ(joined, want);
+  EXPECT_GT(lines().size(), 5u);
 }
 
 }  // namespace
