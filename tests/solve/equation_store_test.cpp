@@ -108,7 +108,9 @@ TEST_F(StoreTest, ReducedModeClassifiesByTheLettersOfTheComponent) {
     EXPECT_EQ(s.cumcol(3, 2), 1.0f);
     EXPECT_EQ(s.cumcol(3, 3), 0.0f);
     for (int32_t r = 1; r <= 5; ++r)
-      if (r != 3) EXPECT_EQ(s.cumcol(r, 0), 0.0f);
+      if (r != 3) {
+        EXPECT_EQ(s.cumcol(r, 0), 0.0f);
+      }
     const bool second = k.step == 1 && k.nsolutions >= 2, third = k.step == 1 && k.nsolutions >= 3;
     EXPECT_EQ(s.mstsol(3, 0, 1), -1.0f);
     EXPECT_EQ(s.mstsol(3, 0, 2), second ? -1.0f + 1.5f : -1.0f);
@@ -222,7 +224,9 @@ TEST_F(StoreTest, StoreWithoutSpillGrowsOnlyWhenTheFactorisationNeedsRoom) {
     ASSERT_TRUE(err.blank()) << err.trimmed();
     EXPECT_EQ(Z::EQCOEF.data() != before, k.grows);
     EXPECT_EQ(Z::MMNZ >= 14, k.grows || k.cap >= 14);
-    if (!k.grows) EXPECT_EQ(Z::MMNZ, k.cap);
+    if (!k.grows) {
+      EXPECT_EQ(Z::MMNZ, k.cap);
+    }
     for (int32_t i = 1; i <= 5; ++i) {
       EXPECT_EQ(Z::EQCOEF(i), static_cast<float>(10 * i));
       EXPECT_EQ(Z::EQROW(i), i);
