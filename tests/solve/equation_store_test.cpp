@@ -50,6 +50,10 @@ struct Row {
 
 class StoreTest : public SolveTest {
  protected:
+  // Module ZVMNZ allocated anew with the exact sizes.
+  void fresh_store(int32_t n1, int32_t n2, Chr e) {
+    ALLMNZ(ZVMNZ::EQROW.allocated() ? "d" : "p", n1, n2, e);
+  }
   void add(const Row& row, Store& st, const StepContext& ctx, int32_t rowno, int32_t rowoff,
            int32_t coloff) {
     std::vector<float> v = row.v;
@@ -155,7 +159,7 @@ TEST_F(StoreTest, SpilledEntriesComeBackFirst) {
   namespace Z = ZVMNZ;
   for (const bool simulating : {true, false}) {
     SCOPED_TRACE(simulating);
-    ALLMNZ("d", 10, 12, err);
+    fresh_store(10, 12, err);
     ASSERT_TRUE(err.blank());
     const int32_t spill = record_file(simulating ? "a.e2k" : "b.e2k");
     Step s(20, 3, 0);
@@ -210,7 +214,7 @@ TEST_F(StoreTest, StoreWithoutSpillGrowsOnlyWhenTheFactorisationNeedsRoom) {
   };
   for (const Case k : {Case{false, 8, false}, Case{true, 2 * 5 + 4, false}, Case{true, 13, true}}) {
     SCOPED_TRACE(k.cap);
-    ALLMNZ("d", k.cap, k.cap, err);
+    fresh_store(k.cap, k.cap, err);
     for (int32_t i = 1; i <= 5; ++i) {
       Z::EQCOEF(i) = static_cast<float>(10 * i);
       Z::EQROW(i) = i;
@@ -239,7 +243,7 @@ TEST_F(StoreTest, StoreWithoutSpillGrowsOnlyWhenTheFactorisationNeedsRoom) {
 TEST_F(StoreTest, MemoryReportsAroundTheGrowth) {
   namespace Z = ZVMNZ;
   set_memory_probe([](int64_t) { return 0; });
-  ALLMNZ("d", 2, 2, err);
+  fresh_store(2, 2, err);
   Z::EQNZ = 2;
   const int32_t spill = record_file("d.e2k");
   std::vector<int32_t> dbg(200, 0);
@@ -255,7 +259,7 @@ TEST_F(StoreTest, MemoryReportsAroundTheGrowth) {
 // An allocation that fails: the memory report, passed up.
 TEST_F(StoreTest, CompletionFailures) {
   namespace Z = ZVMNZ;
-  ALLMNZ("d", 3, 3, err);
+  fresh_store(3, 3, err);
   Z::EQNZ = 5;  // two spilled, but only one is in the file
   const int32_t spill = record_file("e.e2k");
   ASSERT_EQ(records::write(spill, "\0\0\0\0\1\0\0\0\1\0\0\0", 12), 0);
@@ -265,12 +269,17 @@ TEST_F(StoreTest, CompletionFailures) {
   EXPECT_TRUE(contains(text(), "ZVCMNZ"));
 
   err.blank_out();
-  ALLMNZ("d", 3, 3, err);
+  fresh_store(3, 3, err);
   Z::EQNZ = 3;
   allmnz_standin::limit = 5;
   ZVCMNZ(true, 10, record_file("f.e2k"), 1, Arr<int32_t>(&dbg, 1), err);
   allmnz_standin::limit = 0;
   EXPECT_EQ(err.trimmed(), "E-Insufficient memory");
+  EXPECT_TRUE(contains(text(), "(ALLMNZ - TRY 3 did not work)")) << text();
+  // The store is gone: it cannot be freed again.
+  err.blank_out();
+  ALLMNZ("d", 3, 3, err);
+  EXPECT_EQ(err.trimmed(), "E-Deallocation error");
 }
 
 // The spill file: a new temporary file on a unit described "E2KUN",
