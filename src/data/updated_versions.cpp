@@ -292,13 +292,16 @@ void name_updated_versions(Binder& s, Chr err) {
 }
 
 void create_updated_versions(Binder& s, Chr err) {
+  // Names used twice are refused before any file is made.
   for (int32_t k = 1; k <= s.ntot2; ++k) {
     if (!has_updated_version(s, k)) continue;
-    // Names used twice are refused before either file is made.
     if (updated_name_repeated(s, k, err)) {
       if (!isfatal(err)) error_return("E-Update file name problem", kWho, err);
       return;
     }
+  }
+  for (int32_t k = 1; k <= s.ntot2; ++k) {
+    if (!has_updated_version(s, k)) continue;
     bool ok = false;
     create_row(s, k, ok, err);
     if (isfatal(err)) return;
