@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "data_fixture.hpp"
 
 using namespace qm;
@@ -96,6 +98,8 @@ TEST_F(DataBinding, FileStatementErrors) {
       {"file SETDEFS = a.har ;\nfile setdefs = b.har ;\n", "E-Original file name specified twice",
        "  %% Name of original version of file 'SETDEFS'\n   has been specified twice on the "
        "Command file."},
+      {"file SETDEFS = <cmf>.har ;\n", "E-<cmf> replacement not allowed here",
+       "Command file since its name does not end with \".cmf\""},
       {"file SETDEFS = tiny-sets.har ;\nfile REPORT = r.har ;\n", "E-One data file not named",
        "  %% No name has been given to data file with logical name 'BASEDATA'."},
   };
@@ -104,7 +108,7 @@ TEST_F(DataBinding, FileStatementErrors) {
     fresh();
     tiny_model();
     make_ha("tiny-sets.har");
-    load_cmf(c.cmf);
+    load_cmf(c.cmf, "sim.txt");
     bind();
     EXPECT_EQ(err.trimmed(), c.code);
     EXPECT_TRUE(printed(c.message)) << out;
@@ -316,4 +320,26 @@ TEST_F(DataBinding, TheReportFileListsTheDataFilesAfterTheRunFiles) {
   EXPECT_EQ(l[4], "Lfile 7 =     text output  REPORT");
   EXPECT_EQ(l[5].rfind("File 7  = ", 0), 0u) << l[5];
   EXPECT_EQ(l.back(), "Number of IOU files = 7");
+}
+
+TEST_F(DataBinding, APromptedNewFileNamedLikeAnOriginalIsRefusedBeforeItIsMade) {
+  tiny_model();
+  make_ha("tiny-sets.har");
+  const std::string data = make_ha("tiny-data.har");
+  std::deque<std::string> answers = {"tiny-sets.har", "tiny-data.har", "TINY-DATA.HAR"};
+  platform::set_terminal_source([&answers](std::string& l) {
+    if (answers.empty()) return false;
+    l = answers.front();
+    answers.pop_front();
+    return true;
+  });
+  bind();
+  EXPECT_EQ(err.trimmed(), "E-File name conflict");
+  EXPECT_TRUE(answers.empty());
+  EXPECT_TRUE(printed("  NEW DATA FILE WITH LOGICAL NAME 'REPORT'\n  " + std::string(6 + 34, '-')))
+      << out;
+  EXPECT_EQ(slurp("tiny-data.har"), data);
+  EXPECT_EQ(afs(1, 1), "k");
+  EXPECT_EQ(afs(2, 1), "r");
+  EXPECT_EQ(afn(3, 1), "TINY-DATA.HAR");
 }
