@@ -7,6 +7,7 @@
 
 #include <deque>
 
+#include "data/binding_steps.hpp"
 #include "data_fixture.hpp"
 
 using namespace qm;
@@ -342,4 +343,61 @@ TEST_F(DataBinding, APromptedNewFileNamedLikeAnOriginalIsRefusedBeforeItIsMade) 
   EXPECT_EQ(afs(1, 1), "k");
   EXPECT_EQ(afs(2, 1), "r");
   EXPECT_EQ(afn(3, 1), "TINY-DATA.HAR");
+}
+
+TEST_F(DataBinding, TerminalDataGetATrialFileThatLeavesNothingBehind) {
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing);
+    fresh();
+    model_files({{"A", "old", "h", "y"}});
+    JVINC5::FLUDST(2).assign("y");
+    make_ha("a.har");
+    std::filesystem::remove("term.har");
+    if (existing) spit("term.har", "an earlier run's results");
+    load_cmf("file A = a.har ;\nupdated file A = ua.har ;\nupdated terminal data = term.har ;\n");
+    simulation(1, 1);
+    settings.MULTI = false;
+    settings.TERMD = true;
+    bind();
+    ASSERT_TRUE(err.blank()) << err.trimmed() << out;
+    EXPECT_TRUE(printed("  FILE TO CONTAIN UPDATED VERSIONS OF DATA\n"
+                        "   READ INITIALLY FROM THE TERMINAL"))
+        << out;
+    EXPECT_EQ(afn(2, 2), "term.har");
+    EXPECT_EQ(afs(2, 2), "n");
+    if (existing) {
+      EXPECT_EQ(slurp("term.har"), "an earlier run's results");
+    } else {
+      EXPECT_FALSE(exists("term.har"));
+    }
+  }
+}
+
+TEST_F(DataBinding, TheVersionsARowNeeds) {
+  struct Case {
+    int32_t nmsol, nsub;
+    bool autoacc, stepv;
+    const char* logical;  // versions 3..9 of a logical file, "y" needed
+    const char* extra;    // those of the extra-data row
+  };
+  const Case cases[] = {
+      {1, 1, false, false, "nnnnnnn", "nnynnnn"}, {2, 1, false, false, "nnyynnn", "nnyynnn"},
+      {3, 1, false, false, "nnyyynn", "nnyyynn"}, {1, 2, false, false, "nnnnnyn", "nnynnyn"},
+      {1, 3, false, true, "yynnnyy", "yyynnyy"},  {1, 1, true, false, "nnnnnyy", "nnynnyy"},
+  };
+  binding::Binder s(settings, units, iou);
+  s.NUMFL = 1;
+  for (const Case& c : cases) {
+    settings.NMSOL = c.nmsol;
+    settings.NSUBI = c.nsub;
+    settings.AUTOACC = c.autoacc;
+    settings.STEPV = c.stepv;
+    std::string logical, extra;
+    for (int32_t v = 3; v <= 9; ++v) {
+      logical += binding::needs_version(s, 1, v) ? 'y' : 'n';
+      extra += binding::needs_version(s, 2, v) ? 'y' : 'n';
+    }
+    EXPECT_EQ(logical, c.logical) << c.nmsol << " " << c.nsub;
+    EXPECT_EQ(extra, c.extra) << c.nmsol << " " << c.nsub;
+  }
 }
