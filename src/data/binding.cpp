@@ -1,0 +1,261 @@
+// ZVOADF: the preparation and the end of the binding of data files, the
+// checks of names shared by its sections, and the Command-file questions
+// they ask.
+#include <cstdlib>
+#include <string>
+
+#include "cmdfile/name_lookup.hpp"
+#include "cmdfile/statement_lookup.hpp"
+#include "data/binding_steps.hpp"
+#include "files/file_names.hpp"
+#include "files/unit_io.hpp"
+#include "files/unit_pool.hpp"
+#include "model/command_store.hpp"
+#include "model/shared_tables.hpp"
+#include "runctl/errors.hpp"
+#include "runctl/line_output.hpp"
+#include "runctl/messages.hpp"
+#include "runctl/numeric_facts.hpp"
+#include "runctl/run_control.hpp"
+#include "runctl/startup.hpp"
+#include "runctl/words.hpp"
+
+namespace qm::binding {
+
+using namespace JVINC5;
+
+int32_t next_statement(CChr keys, Chr err) {
+  int32_t num = 0;
+  CMGNCK(keys, num, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
+         KQCM::CMEN.view(), KQCM::NCM, err);
+  if (failed(err, kWho)) return 0;
+  return num;
+}
+
+void statement_word(int32_t num, int32_t n, Chr word, Chr err) {
+  int32_t end = 0;
+  CMGNWC(word, num, 1, end, n, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
+         KQCM::CMEN.view(), err);
+  if (failed(err, kWho)) return;
+}
+
+void semantic_error(int32_t num, Chr err) {
+  const int32_t pos = std::abs(KQCM::CMST(num)) + 1;
+  CMSEP("sm", KQCM::MMCM, num, KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::MMCMCH, pos,
+        KQCM::CMCH.view(), err);
+  if (failed(err, kWho)) return;
+}
+
+int32_t statement_file(const Binder& s, int32_t num, int32_t n, Chr err) {
+  Text<512> word;
+  statement_word(num, n, word, err);
+  if (isfatal(err)) return 0;
+  bool found = false;
+  int32_t i = 0;
+  if (s.NUMFL > 0) {
+    GICFD(word, s.MMNFL, FLLNAM, 1, s.NUMFL, found, i, err);
+    if (failed(err, kWho)) return 0;
+  }
+  if (found) return i;
+  semantic_error(num, err);
+  if (isfatal(err)) return 0;
+  KQTO1(R"(\n \%\% Unknown logical file name '%t'.)", word, 0, err);
+  if (failed(err, kWho)) return 0;
+  error_return("E-Unknown logical file name", kWho, err);
+  return 0;
+}
+
+void single_value(CChr keys, int32_t wordnum, bool& found, Chr word, Chr err) {
+  int32_t ival = 0;
+  float rval = 0.0f;
+  CMPSC(keys, "c", wordnum, found, word, ival, rval, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM,
+        KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, err);
+  if (failed(err, kWho)) return;
+}
+
+void replace_cmf(const Binder& s, Chr name, Chr err) {
+  KQREPS("cmf", !s.cmroot.blank(), s.cmroot, name, err);
+  if (failed(err, kWho)) return;
+}
+
+bool same(const Binder& s, CChr a, CChr b) { return same_file_name(a, b, s.casesens); }
+
+std::string logical_name(const Binder& s, int32_t k) {
+  if (k >= 1 && k <= s.NUMFL) return FLLNAM(k).trimmed();
+  return "extra data";
+}
+
+void check_against_originals(const Binder& s, CChr name, int32_t k, Chr err) {
+  if (name.blank()) return;
+  for (int32_t j = 1; j <= s.NUMFL; ++j) {
+    if (!same(s, AFN(j, 1), name)) continue;
+    const std::string own = k == 0 ? std::string("formula initial data") : logical_name(s, k);
+    KQTO2(R"(\n \%\% The same name has been given for files with)",
+          R"(\n  logical names '%t' and '%t'.)", own, FLLNAM(j), 0, 0, err);
+    if (failed(err, kWho)) return;
+    KQTO1(R"( You must change one of these since one is for\n%s)",
+          "  original data and the other for updated data.", 0, err);
+    if (failed(err, kWho)) return;
+    return error_return("E-File name conflict", kWho, err);
+  }
+}
+
+void report_lines(Binder& s, CChr kind, bool text, int32_t k, int32_t unit, Chr err) {
+  if (!s.report) return;
+  ++s.iou;
+  const std::string digits = std::to_string(s.iou);
+  std::string line = "Lfile " + digits + " =";
+  auto column = [&line](size_t col) {
+    if (line.size() < col - 1) line.resize(col - 1, ' ');
+  };
+  column(15);
+  line += text ? "text" : "HA";
+  column(20);
+  line += kind.trimmed();
+  column(28);
+  line += logical_name(s, k).substr(0, 18);
+  line.resize(45, ' ');
+  KQTOWE("f", s.rptun, "a", line);
+  KQFNRP("File " + digits + " ", unit, err);
+  if (failed(err, kWho)) return;
+}
+
+bool open_trial(const Binder& s, CChr name) {
+  const std::string n = name.trimmed();
+  if (n.empty()) return false;
+  return unitio::open(s.du.WRUN, n, unitio::Access::create_excl, unitio::Form::unformatted) == 0;
+}
+
+void close_trial(const Binder& s) { unitio::close(s.du.WRUN, true); }
+
+bool open_pseudo_trial(const Binder& s, CChr name, bool& existed) {
+  const std::string n = name.trimmed();
+  existed = !n.empty() && unitio::exists(n);
+  if (!existed) return open_trial(s, name);
+  return unitio::open(s.du.WRUN, n, unitio::Access::readwrite, unitio::Form::unformatted) == 0;
+}
+
+namespace {
+
+// Steps 1 to 9: settings, units, suffixes, the Command-file root, clear
+// tables.
+void prepare(Binder& s, Chr err) {
+  int32_t cs = 0;
+  KQBNF1("case-sensitive file names", cs, err);
+  if (failed(err, kWho)) return;
+  s.casesens = cs != 0;
+  if (!s.b.FIDATA) s.b.SAVEFI = false;
+  KQCMDF(s.cmf, err);
+  if (failed(err, kWho)) return;
+  KQREC(s.recovery, err);
+  if (failed(err, kWho)) return;
+  Text<6> desc = "RDUN";
+  KQUNI2("new", s.du.RDUN, desc, err);
+  if (failed(err, kWho)) return;
+  desc = "WRUN";
+  KQUNI2("new", s.du.WRUN, desc, err);
+  if (failed(err, kWho)) return;
+  for (int32_t v = 3; v <= 9; ++v) {
+    const std::string code = "ud" + std::to_string(v);
+    int32_t len = 0;
+    KQSUF(code, s.sfx[static_cast<size_t>(v - 3)], len, err);
+    if (failed(err, kWho)) return;
+    if (v == 3) s.L = len;
+    if (len != s.L) return error_return("E-Suffix lengths not equal", kWho, err);
+  }
+  s.cmroot.blank_out();
+  if (s.cmf) {
+    const CChr name = KQBAS1::CMDFIL;
+    const int32_t n = name.len_trim();
+    bool cmfsuffix = false;
+    if (n > 4) {
+      ICCHEQ(name.sub(n - 3, n), ".cmf", cmfsuffix, err);
+      if (failed(err, kWho)) return;
+    }
+    if (cmfsuffix) {
+      if (n - 4 > s.cmroot.len()) return internal_error("E-CMROOT not long enough", kWho, err);
+      s.cmroot = name.sub(1, n - 4);
+    }
+  }
+  s.du.LFNORD = 0;
+  s.du.LFVORD = 0;
+  s.du.LFNOWR = 0;
+  s.du.LFVOWR = 0;
+  s.du.LFFOWR.blank_out();
+  if (s.b.EXTIF) {
+    TSTLEI(s.NUMFL + 1, s.MMNFL, "E 1 110", err);
+    if (failed(err, kWho)) return;
+  }
+  for (int32_t i = 1; i <= s.MMNFL; ++i) {
+    for (int32_t v = 1; v <= 9; ++v) AFN(i, v).blank_out();
+    FLNTRU(i) = 0;
+  }
+  KQRPT(s.report, s.rptun, err);
+  if (failed(err, kWho)) return;
+}
+
+// With a Command file, before sections 2 and 3 create anything: versions
+// 2 to 9 against the version-1 names, and the formula(initial) file too.
+void check_versions(Binder& s, Chr err) {
+  for (int32_t k = 1; k <= s.MMNFL; ++k) {
+    for (int32_t v = 2; v <= 9; ++v) {
+      if (v >= 3 && !s.inter[static_cast<size_t>(k)]) break;
+      check_against_originals(s, AFN(k, v), k, err);
+      if (isfatal(err)) return;
+    }
+  }
+  if (s.b.SAVEFI) {
+    check_against_originals(s, s.b.FINAME, 0, err);
+    if (isfatal(err)) return;
+  }
+}
+
+}  // namespace
+
+}  // namespace qm::binding
+
+namespace qm {
+
+void ZVOADF(int32_t NUMFL, BindSettings& b, DataUnits& du, int32_t& iou, Chr err) {
+  using namespace binding;
+  Binder s(b, du, iou);
+  s.NUMFL = NUMFL;
+  s.MMNFL = JVINC5::MMNFL;
+  s.inter.assign(static_cast<size_t>(s.MMNFL) + 1, 0);
+  prepare(s, err);
+  if (isfatal(err)) return;
+
+  if (NUMFL != 0 || b.EXTIF) {
+    if (!b.FROMEQ) {
+      original_files(s, err);
+      if (isfatal(err)) return;
+    }
+    const bool updated = b.SIMUL && b.UPDATES;
+    const bool intermediate = b.SIMUL && b.MULTI;
+    if (updated) {
+      name_updated_versions(s, err);
+      if (isfatal(err)) return;
+    }
+    if (intermediate) {
+      name_intermediate_versions(s, err);
+      if (isfatal(err)) return;
+    }
+    if (s.cmf) {
+      check_versions(s, err);
+      if (isfatal(err)) return;
+      if (updated) {
+        create_updated_versions(s, err);
+        if (isfatal(err)) return;
+      }
+      if (intermediate) {
+        create_intermediate_versions(s, err);
+        if (isfatal(err)) return;
+      }
+    }
+  }
+
+  KQSECI(false);
+  if (s.report) KQTOWE("f", s.rptun, "a", "Number of IOU files = " + std::to_string(iou));
+}
+
+}  // namespace qm

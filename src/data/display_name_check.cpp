@@ -1,0 +1,52 @@
+// The Display-file name check.
+#include "data/display_name_check.hpp"
+
+#include "data/data_units.hpp"
+#include "runctl/errors.hpp"
+#include "runctl/messages.hpp"
+#include "runctl/numeric_facts.hpp"
+
+namespace qm {
+
+void ZVNTDS(int32_t MMNFL, int32_t NUMFL, const CharArray& AFN, const CharArray& FLLNAM,
+            const CharArray& FLTYP, int32_t dspunit, CChr dspname, int32_t dsplen, Chr err) {
+  constexpr const char* kWho = "ZVNTDS";
+  if (dspunit == 0) return;
+  int32_t cs = 0;
+  KQBNF1("case-sensitive file names", cs, err);
+  if (failed(err, kWho)) return;
+  for (int32_t i = 1; i <= MMNFL; ++i) {
+    for (int32_t v = 1; v <= 9; ++v) {
+      const CChr name = AFN(i, v);
+      const int32_t n = name.len_trim();
+      if (n == 0) continue;
+      if (dsplen < 1 || dsplen > dspname.len()) {
+        return internal_error("E-FLEN/LDSPF problem", kWho, err);
+      }
+      if (!same_file_name(name.sub(1, n), dspname.sub(1, dsplen), cs != 0)) continue;
+      if (name.sub(1, n).len() != dsplen) continue;
+      if (i <= NUMFL) {
+        const char* kind = v >= 3   ? "intermediate"
+                           : v == 2 ? "updated"
+                           : eq(FLTYP(i), "new") ? "output"
+                                                 : "original";
+        KQTO2(R"(\n \%\% The name of the %t file with logical name '%t')", R"(\x)", kind,
+              FLLNAM(i), 0, 0, err);
+      } else {
+        if (i > NUMFL + 2) return internal_error("E-Unexpected LFNO", kWho, err);
+        if (v == 1) return internal_error("E-Unexpected FSNO", kWho, err);
+        const char* kind = v == 2 ? "updated terminal or formula initial" : "intermediate extra";
+        KQTO1(R"(\n \%\% The name of the %t file)", kind, 0, err);
+      }
+      if (failed(err, kWho)) return;
+      KQTO2(R"(  must be different from the name \b'%t')", R"(\b of the Display file.)",
+            dspname.sub(1, dsplen), " ", 0, 0, err);
+      if (failed(err, kWho)) return;
+      KQTO(" You must change one of these names and rerun this.", err);
+      if (failed(err, kWho)) return;
+      return error_return("E-Display file is same as for another file", kWho, err);
+    }
+  }
+}
+
+}  // namespace qm

@@ -1,0 +1,29 @@
+// The check that the Display file is none of the data files.
+#pragma once
+
+#include <cstdint>
+
+#include "runctl/array7.hpp"
+#include "runctl/errstr.hpp"
+#include "runctl/fixtext.hpp"
+
+namespace qm {
+
+// Compares the Display file's name with every name of the version table
+// (all MMNFL rows, pseudo-rows included, versions 1 to 9) and stops the
+// run at the first that is the same (case-blind unless file names are
+// case-sensitive; names of different lengths never match).
+//
+//   MMNFL, NUMFL       in  rows allocated, logical files of the model
+//   AFN, FLLNAM, FLTYP in  the version table, logical names and types
+//   dspunit            in  the Display file's unit, 0 when none is open
+//                          (then nothing is checked)
+//   dspname, dsplen    in  its name (512) and the length of that name
+//   err                in/out
+// Codes: "E-Display file is same as for another file"; internal: "E-FLEN/
+// LDSPF problem", "E-Unexpected LFNO" (a pseudo-row beyond NUMFL+2),
+// "E-Unexpected FSNO" (version 1 of a pseudo-row).
+void ZVNTDS(int32_t MMNFL, int32_t NUMFL, const CharArray& AFN, const CharArray& FLLNAM,
+            const CharArray& FLTYP, int32_t dspunit, CChr dspname, int32_t dsplen, Chr err);
+
+}  // namespace qm

@@ -1,0 +1,317 @@
+// Section 3 of ZVOADF: the intermediate updated versions 3 to 9, one root
+// for each updated Header Array file and one for the extra data, each
+// needed version created exclusively and removed once to prove its name.
+#include <string>
+
+#include "data/binding_steps.hpp"
+#include "data/file_name_check_standin.hpp"
+#include "files/file_names.hpp"
+#include "model/shared_tables.hpp"
+#include "runctl/errors.hpp"
+#include "runctl/messages.hpp"
+#include "runctl/prompted_input.hpp"
+#include "runctl/run_control.hpp"
+#include "runctl/words.hpp"
+
+namespace qm::binding {
+
+using namespace JVINC5;
+
+namespace {
+
+constexpr const char* kTempRoot = "KQXXX";
+
+// The first used text file of type "old" or "wuv" (0: none): text data are
+// updated when there is one.
+int32_t text_row(const Binder& s) {
+  for (int32_t k = 1; k <= s.NUMFL; ++k) {
+    if (FLSM(k) != 0 && eq(FLFM(k), "t") && (eq(FLTYP(k), "old") || eq(FLTYP(k), "wuv"))) {
+      return k;
+    }
+  }
+  return 0;
+}
+
+bool single_one_step(const Binder& s) { return s.b.NMSOL == 1 && s.b.MSTSL[0] <= 1; }
+
+// Steps 4 to 6: the "intermediate file" statements.
+void intermediate_statements(Binder& s, Chr err) {
+  for (;;) {
+    const int32_t num = next_statement("intermediate file", err);
+    if (isfatal(err)) return;
+    if (num == 0) return;
+    const int32_t i = statement_file(s, num, 2, err);
+    if (isfatal(err)) return;
+    if (!AFN(i, 3).blank()) {
+      semantic_error(num, err);
+      if (isfatal(err)) return;
+      KQTO2(R"(\n \%\% Name of intermediate version of file '%t')",
+            R"(\n  has been specified twice on the Command file.)", FLLNAM(i), " ", 0, 0, err);
+      if (failed(err, kWho)) return;
+      return error_return("E-Intermediate file name specified twice", kWho, err);
+    }
+    statement_word(num, 4, AFN(i, 3), err);
+    if (isfatal(err)) return;
+    replace_cmf(s, AFN(i, 3), err);
+    if (isfatal(err)) return;
+  }
+}
+
+// Step 7: whether row k gets intermediate names; a file read but not
+// updated gets its original as versions 8 and 9.
+void choose_row(Binder& s, int32_t k, bool& handled, Chr err) {
+  handled = false;
+  if (k == s.NUMFL + 1) {
+    handled = true;
+    return;
+  }
+  const bool wuv = eq(FLTYP(k), "wuv");
+  const bool considered = FLSM(k) != 0 && (wuv || eq(FLTYP(k), "old")) && eq(FLFM(k), "h") &&
+                          !single_one_step(s);
+  if (!considered) return;
+  if (wuv || eq(FLUDST(k), "y")) {
+    handled = true;
+    return;
+  }
+  if ((s.b.NSUBI > 1 || s.b.AUTOACC) && s.b.FROMEQ) {
+    KQTO2(R"(\n \%\% Nothing on data file with logical name '%t' is %s.)",
+          R"(\n Consequently, at present you cannot carry out this)", FLLNAM(k), "updated", 0, 0,
+          err);
+    if (failed(err, kWho)) return;
+    KQTO2("  simulation starting from existing Equations and BCV files.",
+          R"(\n Please re-run this starting from the original data\n%s)",
+          "  files (rather than from the Equations/BCV files).", " ", 0, 0, err);
+    if (failed(err, kWho)) return;
+    return error_return("E-Must start from original data", kWho, err);
+  }
+  AFN(k, 8).assign(AFN(k, 1));
+  AFN(k, 9).assign(AFN(k, 1));
+}
+
+// Step 8: the default root of row k (blank: none).
+std::string default_root(const Binder& s, int32_t k, int32_t T) {
+  const bool extra = k == s.NUMFL + 1;
+  const bool textupd = T > 0;
+  if (extra && s.b.EXTIF && !s.b.TERMD && !s.b.SAVEFI && !textupd) return "";
+  if (!s.b.UPDATES) return "";
+  const int32_t row = extra && !s.b.TERMD && !s.b.SAVEFI ? T : k;
+  if (row < 1 || row > s.MMNFL) return "";
+  const std::string name = AFN(row, 2).trimmed();
+  if (static_cast<int32_t>(name.size()) <= s.L) return "";
+  return name.substr(0, name.size() - static_cast<size_t>(s.L));
+}
+
+// AFN(k, 3..9) := root + the suffixes of "ud3" .. "ud9".
+void seven_names(Binder& s, int32_t k, const std::string& root) {
+  for (int32_t v = 3; v <= 9; ++v) {
+    AFN(k, v).assign(root + s.sfx[static_cast<size_t>(v - 3)].trimmed());
+  }
+}
+
+// Step 10: the names of row k from the Command file and the defaults.
+void command_file_names(Binder& s, int32_t k, int32_t T, Chr err) {
+  const std::string def = default_root(s, k, T);
+  std::string root;
+  if (k == s.NUMFL + 1) {
+    bool found = false;
+    single_value("intermediate extra data =", 5, found, AFN(k, 3), err);
+    if (isfatal(err)) return;
+    if (found) {
+      replace_cmf(s, AFN(k, 3), err);
+      if (isfatal(err)) return;
+      root = AFN(k, 3).trimmed();
+    } else {
+      root = def.empty() ? std::string(kTempRoot) : def;
+    }
+  } else if (!AFN(k, 3).blank()) {
+    root = AFN(k, 3).trimmed();
+  } else if (!def.empty()) {
+    root = def;
+  } else {
+    const std::string digits = std::to_string(k);
+    if (digits.size() > 4) return internal_error("E-LCHINT too large", kWho, err);
+    root = std::string(kTempRoot).substr(0, 5 - digits.size()) + digits;
+  }
+  seven_names(s, k, root);
+}
+
+// Steps 9 and 11: the root of row k asked for.
+void prompted_names(Binder& s, int32_t k, int32_t T, Chr err) {
+  const std::string def = default_root(s, k, T);
+  KQTO(R"(\n Name of file to use for intermediate updated versions)", err);
+  if (failed(err, kWho)) return;
+  if (k == s.NUMFL + 1) {
+    KQTO("   of extra data. (No suffix is necessary.)", err);
+  } else {
+    KQTO1("   of data file with logical name '%t'.", FLLNAM(k), 0, err);
+  }
+  if (failed(err, kWho)) return;
+  if (!def.empty()) {
+    KQTO(" Enter carriage-return to use the name:", err);
+    if (failed(err, kWho)) return;
+    KQTO1("   '%t'", def, 0, err);
+    if (failed(err, kWho)) return;
+  }
+  KQINCS(AFN(k, 3), err);
+  if (failed(err, kWho)) return;
+  if (AFN(k, 3).blank() && !def.empty()) {
+    seven_names(s, k, def);
+    return;
+  }
+  const int32_t n = std::max(AFN(k, 3).len_trim(), 1);
+  const int32_t most = AFN(k, 3).len() - s.L;
+  seven_names(s, k, AFN(k, 3).sub(1, std::min(n, most)).str());
+}
+
+// Step 13: each version row k needs, created exclusively and removed.
+// ok false: one could not be created (an existing file is never touched).
+void create_row(Binder& s, int32_t k, bool& ok, Chr err) {
+  ok = true;
+  for (int32_t v = 3; v <= 9; ++v) {
+    if (!needs_version(s, k, v)) continue;
+    ZVCFN(s.MMNFL, AFN, k, v, err);
+    if (failed(err, kWho)) return;
+    if (!open_trial(s, AFN(k, v))) {
+      ok = false;
+      return;
+    }
+    AFS(k, v).assign("w");
+    close_trial(s);
+    AFS(k, v).assign("n");
+  }
+}
+
+// A version could not be created: the message and the question whether
+// to try another name.  again true: ask for the row again.
+void not_created(bool& again, Chr err) {
+  KQTO1(R"(\n Unable to open one of the intermediate %s)", "update files.", 0, err);
+  if (failed(err, kWho)) return;
+  KQDFNM(again, err);
+  if (failed(err, kWho)) return;
+  if (!again) error_return("E-File not opened", kWho, err);
+}
+
+}  // namespace
+
+bool needs_version(const Binder& s, int32_t k, int32_t v) {
+  const int32_t m = s.b.NMSOL, n = s.b.NSUBI;
+  switch (v) {
+    case 3:
+    case 4: return s.b.STEPV;
+    case 5: return k == s.NUMFL + 1 || m != 1;
+    case 6: return m != 1;
+    case 7: return m != 1 && m != 2;
+    case 8: return s.b.AUTOACC || n != 1;
+    case 9: return s.b.AUTOACC || (n != 1 && n != 2);
+    default: return false;
+  }
+}
+
+bool intermediate_root_repeated(Binder& s, int32_t k, Chr err) {
+  for (int32_t j = 1; j < k; ++j) {
+    if (!same(s, AFN(j, 5), AFN(k, 5))) continue;
+    const int32_t n = AFN(k, 5).len_trim();
+    const std::string root = AFN(k, 5).sub(1, std::max(n - s.L, 1)).str();
+    KQTO2(R"(\n \%\% Names excluding suffix for %s)",
+          R"(\n  be different for different logical files.)", "updated data files must", " ", 0, 0,
+          err);
+    if (failed(err, kWho)) return true;
+    KQTOG("t", 0, " But you have used the same name excluding ",
+          R"(suffix '%t'\n  for logical files '%t')", " and '%t'.", root, logical_name(s, j),
+          logical_name(s, k), 0, 0, 0.0f, 0.0f, err);
+    if (failed(err, kWho)) return true;
+    if (s.recovery) {
+      KQTO(" Please enter your answer again.", err);
+      if (failed(err, kWho)) return true;
+      return true;
+    }
+    KQTO1(" Please re-run the program and choose %s", "different names for one of these.", 0,
+          err);
+    if (failed(err, kWho)) return true;
+    error_return("E-Intermediate file name problem", kWho, err);
+    return true;
+  }
+  return false;
+}
+
+void prompted_intermediate_row(Binder& s, int32_t k, Chr err) {
+  const int32_t T = text_row(s);
+  for (;;) {
+    prompted_names(s, k, T, err);
+    if (isfatal(err)) return;
+    for (int32_t v = 3; v <= 9; ++v) {
+      if (!needs_version(s, k, v)) continue;
+      check_against_originals(s, AFN(k, v), k, err);
+      if (isfatal(err)) return;
+    }
+    const bool repeated = intermediate_root_repeated(s, k, err);
+    if (isfatal(err)) return;
+    if (repeated) continue;
+    bool ok = false;
+    create_row(s, k, ok, err);
+    if (isfatal(err)) return;
+    if (ok) return;
+    bool again = false;
+    not_created(again, err);
+    if (isfatal(err)) return;
+  }
+}
+
+void name_intermediate_versions(Binder& s, Chr err) {
+  KQSEFO(false);
+  const int32_t T = text_row(s);
+  s.ntot3 = s.NUMFL;
+  if (s.b.EXTIF || T > 0) {
+    const bool multi = s.b.NMSOL >= 2 || s.b.TERMD || s.b.SAVEFI || T > 0 ||
+                       (eq(s.b.METHOD, "gragg") && s.b.STEPV) || s.b.MSTSL[0] > 1;
+    if (multi) {
+      s.ntot3 = s.NUMFL + 1;
+      TSTLEI(s.ntot3, s.MMNFL, "E 1 430", err);
+      if (failed(err, kWho)) return;
+    }
+  }
+  if (s.cmf) {
+    intermediate_statements(s, err);
+    if (isfatal(err)) return;
+  }
+  for (int32_t k = 1; k <= s.ntot3; ++k) {
+    bool handled = false;
+    choose_row(s, k, handled, err);
+    if (isfatal(err)) return;
+    if (!handled) continue;
+    s.inter[static_cast<size_t>(k)] = 1;
+    if (s.cmf) {
+      command_file_names(s, k, T, err);
+      if (isfatal(err)) return;
+    } else {
+      prompted_intermediate_row(s, k, err);
+      if (isfatal(err)) return;
+    }
+  }
+  if (!s.cmf) KQSEFO(true);
+}
+
+void create_intermediate_versions(Binder& s, Chr err) {
+  for (int32_t k = 1; k <= s.ntot3; ++k) {
+    if (!s.inter[static_cast<size_t>(k)]) continue;
+    if (intermediate_root_repeated(s, k, err)) {
+      if (!isfatal(err)) error_return("E-Intermediate file name problem", kWho, err);
+      return;
+    }
+  }
+  for (int32_t k = 1; k <= s.ntot3; ++k) {
+    if (!s.inter[static_cast<size_t>(k)]) continue;
+    bool ok = false;
+    create_row(s, k, ok, err);
+    if (isfatal(err)) return;
+    if (ok) continue;
+    bool again = false;
+    not_created(again, err);
+    if (isfatal(err)) return;
+    // With a Command file the names cannot be given again.
+    return error_return("E-File not opened", kWho, err);
+  }
+  KQSEFO(true);
+}
+
+}  // namespace qm::binding

@@ -1,0 +1,312 @@
+// Section 2 of ZVOADF: the final updated versions (version 2) of the data
+// files, of the terminal data and of the formula(initial) data.
+#include <string>
+
+#include "data/binding_steps.hpp"
+#include "data/file_name_check_standin.hpp"
+#include "files/ask_file_names.hpp"
+#include "files/open_sequential.hpp"
+#include "files/unit_io.hpp"
+#include "model/shared_tables.hpp"
+#include "runctl/close_sequential.hpp"
+#include "runctl/errors.hpp"
+#include "runctl/messages.hpp"
+#include "runctl/prompted_input.hpp"
+#include "runctl/words.hpp"
+#include "cmdfile/statement_lookup.hpp"
+#include "model/command_store.hpp"
+
+namespace qm::binding {
+
+using namespace JVINC5;
+
+bool is_terminal_row(const Binder& s, int32_t k) { return s.b.TERMD && k == s.NUMFL + 1; }
+
+bool is_fi_row(const Binder& s, int32_t k) {
+  return s.b.SAVEFI && k == s.ntot2 && !is_terminal_row(s, k);
+}
+
+bool has_updated_version(const Binder& s, int32_t k) {
+  if (is_fi_row(s, k)) return true;
+  if (is_terminal_row(s, k)) return eq(FLUDST(k), "y");
+  if (k > s.NUMFL) return false;
+  if (FLSM(k) == 0) return false;
+  const bool wuv = eq(FLTYP(k), "wuv");
+  if (!wuv && ne(FLTYP(k), "old")) return false;
+  return wuv || eq(FLUDST(k), "y");
+}
+
+namespace {
+
+// Steps 1 to 6: the "updated file" statements.
+void updated_file_statements(Binder& s, Chr err) {
+  for (;;) {
+    const int32_t num = next_statement("updated file", err);
+    if (isfatal(err)) return;
+    if (num == 0) return;
+    const int32_t i = statement_file(s, num, 2, err);
+    if (isfatal(err)) return;
+    if (eq(FLTYP(i), "new")) {
+      semantic_error(num, err);
+      if (isfatal(err)) return;
+      KQTO2(R"(\n \%\% Logical file '%t' is a NEW file so must not)",
+            R"(\n  produce updated version of it.)", FLLNAM(i), " ", 0, 0, err);
+      if (failed(err, kWho)) return;
+      return error_return("E-Do not update NEW file", kWho, err);
+    }
+    if (!AFN(i, 2).blank()) {
+      semantic_error(num, err);
+      if (isfatal(err)) return;
+      KQTO2(R"(\n \%\% Name of updated version of file '%t')",
+            R"(\n  has been specified twice on the Command file.)", FLLNAM(i), " ", 0, 0, err);
+      if (failed(err, kWho)) return;
+      return error_return("E-Updated file name specified twice", kWho, err);
+    }
+    int32_t end = 0;
+    CMEXWD("=", 1, end, 3, KQCM::MMCM, num, KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::MMCMCH,
+           KQCM::CMCH.view(), err);
+    if (failed(err, kWho)) return;
+    statement_word(num, 4, AFN(i, 2), err);
+    if (isfatal(err)) return;
+    CMEXWD(";", 1, end, 5, KQCM::MMCM, num, KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::MMCMCH,
+           KQCM::CMCH.view(), err);
+    if (failed(err, kWho)) return;
+    replace_cmf(s, AFN(i, 2), err);
+    if (isfatal(err)) return;
+    if (ne(FLUDST(i), "y") && ne(FLTYP(i), "wuv")) {
+      KQTO2(R"(\n \%\% For information only. Nothing read from logical file)",
+            R"( '%t' is\n  updated so an updated version of %s.)", FLLNAM(i),
+            "this file will not be produced", 0, 0, err);
+      if (failed(err, kWho)) return;
+      KQTO2(" [Thus a statement of the form",
+            R"(\n  "updated file %t = ... ;"\n is not needed %s.])", FLLNAM(i),
+            "in your Command file", 0, 0, err);
+      if (failed(err, kWho)) return;
+      AFN(i, 2).blank_out();
+    }
+  }
+}
+
+// The missing-name messages of a pseudo-row.
+void pseudo_row_unnamed(CChr what, CChr statement, CChr code, Chr err) {
+  KQTO2(R"(\n \%\% No name has been given to the )", R"(file to hold updated versions of\n%s.)",
+        what, " ", 0, 0, err);
+  if (failed(err, kWho)) return;
+  KQTOG("t", 0, " (Put a statement of the form", statement, R"(\n in your Command file.))", " ",
+        " ", " ", 0, 0, 0.0f, 0.0f, err);
+  if (failed(err, kWho)) return;
+  error_return(code, kWho, err);
+}
+
+// Steps 7 to 10 for row k: the heading and, with a Command file, the name.
+// done false: the row has no updated version.
+void name_row(Binder& s, int32_t k, bool& done, Chr err) {
+  done = false;
+  if (is_terminal_row(s, k)) {
+    const bool upd = eq(FLUDST(k), "y");
+    if (upd) {
+      KQTO1(R"(\n FILE TO CONTAIN UPDATED VERSIONS OF DATA\n%s)",
+            "  READ INITIALLY FROM THE TERMINAL", 0, err);
+      if (failed(err, kWho)) return;
+    }
+    if (s.cmf) {
+      bool found = false;
+      single_value("updated terminal data =", 5, found, AFN(k, 2), err);
+      if (isfatal(err)) return;
+      if (found) {
+        replace_cmf(s, AFN(k, 2), err);
+        if (isfatal(err)) return;
+      }
+      if (upd && !found) {
+        return pseudo_row_unnamed("   data read initially from the terminal.",
+                                  R"(\n  "updated terminal data = <file_name> ;")",
+                                  "E-Updated terminal data file not named", err);
+      }
+      if (!upd && found) {
+        KQTO2(R"(\n \%\% For information only. Nothing read from the terminal)",
+              R"( is updated\n  so an updated version of %s.)", "terminal data will not be produced",
+              " ", 0, 0, err);
+        if (failed(err, kWho)) return;
+        KQTO2(" [Thus a statement of the form",
+              R"(\n  "updated terminal data = <file_name> ;"\n %s.])",
+              "is not needed in your Command file", " ", 0, 0, err);
+        if (failed(err, kWho)) return;
+        AFN(k, 2).blank_out();
+      }
+    }
+    done = upd;
+    if (done && s.cmf) {
+      ZVCFN(s.MMNFL, AFN, k, 2, err);
+      if (failed(err, kWho)) return;
+    }
+    return;
+  }
+  if (is_fi_row(s, k)) {
+    KQTO1(R"(\n FILE TO CONTAIN UPDATED VERSIONS OF DATA\n%s)",
+          "  SET INITIALLY VIA FORMULA(INITIAL)s", 0, err);
+    if (failed(err, kWho)) return;
+    if (s.cmf) {
+      bool found = false;
+      single_value("updated formula initial data =", 6, found, s.b.FINAME, err);
+      if (isfatal(err)) return;
+      if (!found) {
+        return pseudo_row_unnamed("   data set initially via FORMULA(INITIAL)s.",
+                                  R"(\n  "updated formula initial data = <file_name> ;")",
+                                  "E-Updated formula initial data file not named", err);
+      }
+      replace_cmf(s, s.b.FINAME, err);
+      if (isfatal(err)) return;
+    }
+    done = true;
+    return;
+  }
+  if (!has_updated_version(s, k)) return;
+  const int32_t len = ZPSLL(FLLNAM(k));
+  KQTO1(R"(\n UPDATED VERSION OF DATA FILE WITH LOGICAL NAME '%t')", FLLNAM(k), 0, err);
+  if (failed(err, kWho)) return;
+  KQTO(" " + std::string(static_cast<size_t>(len + 49), '-'), err);
+  if (failed(err, kWho)) return;
+  if (s.cmf && AFN(k, 2).blank()) {
+    KQTO2(R"(\n \%\% No name has been given to )",
+          "updated data file with logical name '%t'.", FLLNAM(k), " ", 0, 0, err);
+    if (failed(err, kWho)) return;
+    KQTOG("t", 0, " (Put a statement of the form", R"(\n  "updated file %t = <file_name> ;")",
+          R"(\n in your Command file.))", FLLNAM(k), " ", " ", 0, 0, 0.0f, 0.0f, err);
+    if (failed(err, kWho)) return;
+    return error_return("E-One updated data file not named", kWho, err);
+  }
+  if (s.cmf) {
+    ZVCFN(s.MMNFL, AFN, k, 2, err);
+    if (failed(err, kWho)) return;
+  }
+  done = true;
+}
+
+// Steps 11 to 15 for row k, whose name is known: the file created once.
+// A logical file's version stays on disk empty; the pseudo-rows' trial
+// files are made exclusively and removed.  ok false: not created.
+void create_row(Binder& s, int32_t k, bool& ok, Chr err) {
+  ok = false;
+  const bool fi = is_fi_row(s, k);
+  const bool pseudo = k > s.NUMFL;
+  const CChr name = fi ? CChr(s.b.FINAME) : CChr(AFN(k, 2));
+  const bool text = pseudo || ne(FLFM(k), "h");
+  if (pseudo) {
+    bool existed = false;
+    if (!open_pseudo_trial(s, name, existed)) return;
+    ok = true;
+    report_lines(s, "updated", text, k, s.du.WRUN, err);
+    if (isfatal(err)) return;
+    if (!fi) AFS(k, 2).assign("w");
+    if (existed) {
+      unitio::close(s.du.WRUN, false);
+    } else {
+      close_trial(s);
+    }
+    if (!fi) AFS(k, 2).assign("n");
+    return;
+  }
+  OPFLPN(s.du.WRUN, name, "new", text ? "formatted" : "header", ok, err);
+  if (failed(err, kWho)) return;
+  if (!ok) return;
+  report_lines(s, "updated", text, k, s.du.WRUN, err);
+  if (isfatal(err)) return;
+  AFS(k, 2).assign("w");
+  CLSEQ(s.du.WRUN, "keep", err);
+  if (failed(err, kWho)) return;
+  AFS(k, 2).assign("n");
+}
+
+}  // namespace
+
+bool updated_name_repeated(Binder& s, int32_t k, Chr err) {
+  if (is_fi_row(s, k)) return false;
+  for (int32_t j = 1; j < k; ++j) {
+    if (!same(s, AFN(j, 2), AFN(k, 2))) continue;
+    KQTO1(R"(\n \%\% Names for %s)" R"(\n  be different for different logical files.)",
+          "updated data files must", 0, err);
+    if (failed(err, kWho)) return true;
+    KQTOG("t", 0, " But you have used the same name ", R"('%t'\n  for logical files '%t')",
+          " and '%t'.", AFN(k, 2), logical_name(s, j), logical_name(s, k), 0, 0, 0.0f, 0.0f, err);
+    if (failed(err, kWho)) return true;
+    if (s.recovery) {
+      KQTO(" Please enter your answer again.", err);
+      if (failed(err, kWho)) return true;
+      return true;
+    }
+    KQTO1(" Please re-run the program and choose %s", "different names for one of these.", 0,
+          err);
+    if (failed(err, kWho)) return true;
+    error_return("E-Update file name problem", kWho, err);
+    return true;
+  }
+  return false;
+}
+
+void prompted_updated_row(Binder& s, int32_t k, Chr err) {
+  for (;;) {
+    bool done = false;
+    name_row(s, k, done, err);
+    if (isfatal(err)) return;
+    if (!done) return;
+    const bool fi = is_fi_row(s, k);
+    Chr name = fi ? Chr(s.b.FINAME) : AFN(k, 2);
+    KQTO(R"(\n Input the full name (INCLUDING suffix) of this file.)", err);
+    if (failed(err, kWho)) return;
+    KQINCS(name, err);
+    if (failed(err, kWho)) return;
+    // A name is checked before its file is made.
+    check_against_originals(s, name, fi ? 0 : k, err);
+    if (failed(err, kWho)) return;
+    const bool again = updated_name_repeated(s, k, err);
+    if (isfatal(err)) return;
+    if (again) continue;
+    bool ok = false;
+    create_row(s, k, ok, err);
+    if (isfatal(err)) return;
+    if (!ok) return error_return("E-Unable to open updated data file", kWho, err);
+    return;
+  }
+}
+
+void name_updated_versions(Binder& s, Chr err) {
+  s.ntot2 = s.NUMFL + (s.b.TERMD ? 1 : 0) + (s.b.SAVEFI ? 1 : 0);
+  if (s.ntot2 > s.NUMFL) {
+    TSTLEI(s.ntot2, s.MMNFL, "E 1 110", err);
+    if (failed(err, kWho)) return;
+  }
+  if (s.cmf) {
+    updated_file_statements(s, err);
+    if (isfatal(err)) return;
+  }
+  for (int32_t k = 1; k <= s.ntot2; ++k) {
+    if (s.cmf) {
+      bool done = false;
+      name_row(s, k, done, err);
+      if (isfatal(err)) return;
+    } else {
+      prompted_updated_row(s, k, err);
+      if (isfatal(err)) return;
+    }
+  }
+}
+
+void create_updated_versions(Binder& s, Chr err) {
+  // Names used twice are refused before any file is made.
+  for (int32_t k = 1; k <= s.ntot2; ++k) {
+    if (!has_updated_version(s, k)) continue;
+    if (updated_name_repeated(s, k, err)) {
+      if (!isfatal(err)) error_return("E-Update file name problem", kWho, err);
+      return;
+    }
+  }
+  for (int32_t k = 1; k <= s.ntot2; ++k) {
+    if (!has_updated_version(s, k)) continue;
+    bool ok = false;
+    create_row(s, k, ok, err);
+    if (isfatal(err)) return;
+    if (!ok) return error_return("E-Unable to open updated data file", kWho, err);
+  }
+}
+
+}  // namespace qm::binding
