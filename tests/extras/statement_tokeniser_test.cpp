@@ -155,7 +155,7 @@ TEST_F(TokeniserTest, QuotedTextOf80IsTakenAndOf81Refused) {
   EXPECT_EQ(v[1].len, 1);
   // Reported on the 80th character of the text: position 4 + 80.
   // (Terminal lines begin with one blank of their own.)
-  EXPECT_TRUE(printed("near\n       character number 84. \n  Expected '\"'.\n")) << screen.out;
+  EXPECT_TRUE(printed("near\n       character number 84.\n  Expected '\"'.\n")) << screen.out;
   EXPECT_FALSE(ZPXCOM::STMTOK);
 }
 
