@@ -117,6 +117,22 @@ TEST_F(ExtraPassTest, StatementsTakenByAnotherReaderArePassedBy) {
   EXPECT_EQ(groups(), "[wr]");
 }
 
+TEST_F(ExtraPassTest, AWarningInTheErrorStringStopsNothing) {
+  tables(3, 6);
+  store({"xset % ;", "xwrite % ;"});
+  err = "W-Only some values assigned";
+  pass();
+  EXPECT_EQ(reports().size(), 2u) << "both statements checked";
+  EXPECT_EQ(err.trimmed(), R"(E-Errors found in "extra" statements on Command file)");
+  reset_shared_tables();
+  tables(3, 6);
+  store({"method = euler ;"});
+  err = "W-Only some values assigned";
+  unitio::close(exsun, true);
+  pass();
+  EXPECT_EQ(err.trimmed(), "W-Only some values assigned");
+}
+
 TEST_F(ExtraPassTest, OptionNXSRefusesTheFirstExtraStatement) {
   run({"method = euler ;", "xset % ;", "xwrite % ;"}, false);
   EXPECT_EQ(err.trimmed(), "E-Extra statements not allowed");
