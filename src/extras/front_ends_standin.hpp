@@ -1,0 +1,30 @@
+// Stand-ins for the six front ends of extra statements, until the
+// statement checkers and code stages exist: each reads its statement's
+// tokens up to the ";" (or up to the first lexical error, which the
+// tokeniser has reported), writes no action and leaves the have-actions
+// flag alone.  A statement read without an error cannot be carried out
+// yet: "E-Extra statement not carried out" ends the run (exit status 1).
+//
+// Replaced by ZVPEFL, ZVPEST, ZVPESS (FILE, SET, SUBSET) and ZVPE3T, ZVPETR
+// (WRITE/DISPLAY, TRANSFER) with the tables of their kind.
+#pragma once
+
+#include <cstdint>
+
+#include "extras/extra_words.hpp"
+#include "runctl/array7.hpp"
+#include "runctl/errstr.hpp"
+#include "runctl/fixtext.hpp"
+
+namespace qm {
+
+void ZVPEFL(const StmtContext& sc, int32_t& hasxtr, Chr err);
+void ZVPEST(const StmtContext& sc, int32_t& hasxtr, Chr err);
+void ZVPESS(const StmtContext& sc, int32_t& hasxtr, Chr err);
+// kindtag "jv", code "wr" or "ds"; indexnames (MMNIN names of 12) and
+// nindex: the pass's index-name table, lent to the quantifier checks.
+void ZVPE3T(CChr kindtag, CChr code, CharArray& indexnames, int32_t& nindex,
+            const StmtContext& sc, int32_t& hasxtr, Chr err);
+void ZVPETR(const StmtContext& sc, int32_t& hasxtr, Chr err);
+
+}  // namespace qm
