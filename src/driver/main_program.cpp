@@ -11,7 +11,7 @@
 #include "model/auxiliary_files.hpp"
 #include "model/catalogue.hpp"
 #include "model/command_store.hpp"
-#include "model/complementarity_tables_standin.hpp"
+#include "model/simulation_tables.hpp"
 #include "model/fixed_tables.hpp"
 #include "model/shared_tables.hpp"
 #include "model/table_file_readers.hpp"
