@@ -2,7 +2,6 @@
 #include "model/statement_selection.hpp"
 
 #include <algorithm>
-#include <vector>
 
 #include "files/ha_char_arrays.hpp"
 #include "model/shared_tables.hpp"
@@ -35,22 +34,22 @@ struct Selection {
   }
 };
 
-// The position in CSRIG before the first entry of every group (starts[g-1]).
-std::vector<int64_t> group_starts() {
+// The number of entries of all groups.
+int64_t all_entries() {
   using namespace JVINC5;
-  std::vector<int64_t> s(static_cast<size_t>(std::max(NUMIG, 0)) + 1, 0);
-  for (int32_t g = 1; g <= NUMIG; ++g)
-    s[static_cast<size_t>(g)] = s[static_cast<size_t>(g - 1)] + std::max(NCSRIG(g), 0);
-  return s;
+  int64_t n = 0;
+  for (int32_t g = 1; g <= NUMIG; ++g) n += std::max(NCSRIG(g), 0);
+  return n;
 }
 
 // Step 9: the backward walk over the groups.
-void walk_groups(const Selection& s, const std::vector<int64_t>& start, Chr err) {
+void walk_groups(const Selection& s, Chr err) {
   using namespace JVINC5;
   const SweepFlags& f = s.f;
+  int64_t q = all_entries();  // the entries before group g
   for (int32_t g = NUMIG; g >= 1; --g) {
-    const int64_t q = start[static_cast<size_t>(g - 1)];
     const int32_t n = NCSRIG(g);
+    q -= std::max(n, 0);
     auto entry = [q](int32_t k) { return CSRIG(q + k); };
     const CChr type = IGTP(g);
     if (eq(type, "ds") || eq(type, "wr")) {
@@ -100,16 +99,20 @@ void walk_groups(const Selection& s, const std::vector<int64_t>& start, Chr err)
 
 // Step 10: related reads (the same read number as their second entry) run
 // together with a read that runs.
-void related_reads(const Selection& s, const std::vector<int64_t>& start) {
+void related_reads(const Selection& s) {
   using namespace JVINC5;
   auto paired = [&](int32_t g) { return eq(IGTP(g), "rd") && NCSRIG(g) == 2; };
-  auto second = [&](int32_t g) { return CSRIG(start[static_cast<size_t>(g - 1)] + 2); };
+  int64_t q = all_entries();  // the entries before group g
   for (int32_t g = NUMIG; g >= 1; --g) {
+    q -= std::max(NCSRIG(g), 0);
     if (!paired(g) || !eq(DOIG(g), "y")) continue;
-    const int32_t r = second(g);
+    const int32_t r = CSRIG(q + 2);
     const int32_t last = s.f.PRELIM ? NUMIG : g - 1;
-    for (int32_t h = 1; h <= last; ++h)
-      if (paired(h) && second(h) == r) DOIG(h).assign("y");
+    int64_t p = 0;  // the entries before group h
+    for (int32_t h = 1; h <= last; ++h) {
+      if (paired(h) && CSRIG(p + 2) == r) DOIG(h).assign("y");
+      p += std::max(NCSRIG(h), 0);
+    }
   }
 }
 
@@ -159,10 +162,9 @@ void ZVRFTD(const SweepFlags& f, int32_t AXTUN, const CoefficientTables& cs,
       p += k;
     }
   }
-  const std::vector<int64_t> start = group_starts();
-  walk_groups(s, start, err);
+  walk_groups(s, err);
   if (isfatal(err)) return;
-  if (s.first || f.PRELIM) related_reads(s, start);
+  if (s.first || f.PRELIM) related_reads(s);
   KQSEHA(echo, err);
   if (failed(err, "ZVRFTD")) return;
 }
