@@ -16,6 +16,7 @@
 #include "model/statement_records.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
+#include "runctl/run_control.hpp"
 #include "runctl/startup.hpp"
 #include "runctl/words.hpp"
 
@@ -59,7 +60,16 @@ void open_scratch(int32_t unit, Chr err) {
     if (failed(err, "ZVRFE ")) return;
     st = create(unit, name);
   }
-  if (st == 0) return;
+  if (st == 0) {
+    // The opening is echoed as every opening of a file is, when asked for.
+    bool echo = false;
+    KQEFO(echo, err);
+    if (failed(err, "ZVRFE ")) return;
+    if (!echo) return;
+    KQIEFN(0, unit, "Opened new file", err);
+    if (failed(err, "ZVRFE ")) return;
+    return;
+  }
   KQTO1(R"(\n **UNABLE TO OPEN FILE \b'%t'.)", name, 0, err);
   if (failed(err, "ZVRFE ")) return;
   KQTO1(R"~(     (IOSTAT value is %i.))~", " ", st, err);

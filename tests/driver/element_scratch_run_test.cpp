@@ -23,6 +23,7 @@ TEST(ElementScratchRun, NothingIsLeftBehind) {
   w.write("run.cmf", "! a Command file of no statements\n");
   const Result r = run(w, {"-cmf", "run.cmf"});
   EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, " (Opened new file 'run.el2'.)\n")) << r.out;
   EXPECT_TRUE(contains(r.out, "  (The program has completed without error.)\n")) << r.out;
   EXPECT_EQ(sorted(w.files()), (std::vector<std::string>{"run.cmf"}));
 }
@@ -34,6 +35,7 @@ TEST(ElementScratchRun, TheUsersFilesOfTheScratchNamesStayAsTheyWere) {
   w.write("kqxx1.el2", "and a file of the first temporary name\n");
   const Result r = run(w, {"-cmf", "Run.CMF"});
   EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, " (Opened new file 'kqxx2.el2'.)\n")) << r.out;
   EXPECT_EQ(w.read("Run.el2"), "the user's own Run.el2\n");
   EXPECT_EQ(w.read("kqxx1.el2"), "and a file of the first temporary name\n");
   EXPECT_EQ(sorted(w.files()), (std::vector<std::string>{"Run.CMF", "Run.el2", "kqxx1.el2"}));
