@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "cmdfile/run_options.hpp"
 #include "model/allocation_protocol.hpp"
