@@ -10,10 +10,13 @@
 #include "driver/program_identity.hpp"
 #include "model/auxiliary_files.hpp"
 #include "model/catalogue.hpp"
+#include "model/coefficient_memory.hpp"
 #include "model/command_store.hpp"
-#include "model/complementarity_tables_standin.hpp"
+#include "model/element_scratch_file.hpp"
 #include "model/fixed_tables.hpp"
 #include "model/shared_tables.hpp"
+#include "model/simulation_tables.hpp"
+#include "model/statement_selection.hpp"
 #include "model/table_file_readers.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/run_control.hpp"
@@ -47,6 +50,14 @@ struct ModelState {
   AxsHead head;              // the head blocks of the Statement file
   Text<40> AXTSTP;           // the Table file's creation stamp
   ModelTables tables;        // the fixed tables of the model
+  int32_t NELUSE = 0;        // names-in-use count: places of STEL handed out
+  int32_t EL2UN = 0;         // unit of the element-name scratch file (ZVRFE to ZVTEM)
+  // The last SET or SUBSET statement (ZVLSS) and the statement after which
+  // the shocks can be read (ZVLSSW); the closure and shock points stay at
+  // the end of the first group until they are found.
+  Text<2> LSTSKD = "1 ", LSTWKD = "1 ";
+  int32_t LSTSNO = 0, LSTWNO = 0;
+  bool CLSGP1 = true, SHKGP1 = true;
 };
 
 ModelState& model_state() {
@@ -63,6 +74,11 @@ void prepare_model(ModelState& m, Chr err) {
   if (isfatal(err)) return;
   m.AXSNAM = catalogue::kModelName;
   m.AXTNAM = m.AXSNAM;
+  // The coefficient working memory at size 1.
+  ALLRCM("p", 1, err);
+  if (isfatal(err)) return;
+  ALLICM("p", 1, err);
+  if (isfatal(err)) return;
   // The Command-file store at its smallest size (the Command file itself is
   // read by a later stage; the Auxiliary file names come from the
   // program's path whenever it is known).
@@ -93,6 +109,12 @@ void prepare_model(ModelState& m, Chr err) {
   if (isfatal(err)) return;
   ZVALCP("p", std::max(1, JVCOMP::NUMCP), err);
   if (isfatal(err)) return;
+  ALLSMV("p", 100, err);
+  if (isfatal(err)) return;
+  ZVSMVL::TPSMVL = 0;
+  // The file-status table: no actual file name in use yet.
+  ZVIAFS(JVINC5::MMNFL, JVINC5::AFS, err);
+  if (isfatal(err)) return;
 
   if (ZVDEBG::DEBG[26 - 1] == 0) {
     ZVCAXD("zv", h.STAMP, m.AXTSTP, m.AXTUN, catalogue::kCreationStamp, err);
@@ -102,6 +124,27 @@ void prepare_model(ModelState& m, Chr err) {
   if (isfatal(err)) return;
   ZVRXT2(m.AXTUN, "zv", h.has_equations(), h.multi_step(), h, m.tables, err);
   if (isfatal(err)) return;
+
+  // The fixed element names go to the scratch file; once the extra
+  // statements have added their sets they come back into STEL, and the
+  // sets whose names are known are marked so.
+  ZVRFE(m.AXSUN, JVINC5::MMNST, JVINC5::NUMST, JVINC5::STELST, JVINC5::ELAD, JVINC5::SZUB,
+        m.NELUSE, m.EL2UN, err);
+  if (isfatal(err)) return;
+  ZVTEM(m.NELUSE, m.EL2UN, err);
+  if (isfatal(err)) return;
+  ZVMELS(JVINC5::NUMST, JVINC5::STELST, err);
+  if (isfatal(err)) return;
+
+  // Where the closure and shock statements are taken (once, before the
+  // loops; only a model with equations has them).
+  if (h.has_equations()) {
+    ZVLSS(JVINC5::NUMIG, JVINC5::IGTP, h.NUMIG0, m.LSTSKD, m.LSTSNO, m.CLSGP1, err);
+    if (isfatal(err)) return;
+    ZVLSSW(JVINC5::NUMIG, JVINC5::IGTP, h.NUMIG0, JVINC5::MMNWR, JVINC5::WRFLN,
+           JVINC5::MMNFL, JVINC5::FLTYP, JVINC5::FLFM, false, m.LSTWKD, m.LSTWNO, m.SHKGP1, err);
+    if (isfatal(err)) return;
+  }
 }
 
 // The error exit: the trace-back line of the main program, the log's entry

@@ -9,7 +9,7 @@
 #include "files/ha_headers.hpp"
 #include "files/record_layout.hpp"
 #include "files/unit_pool.hpp"
-#include "model/complementarity_tables_standin.hpp"
+#include "model/simulation_tables.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/io_failures.hpp"

@@ -5,7 +5,7 @@
 
 #include "files/ha_char_arrays.hpp"
 #include "files/ha_matrices.hpp"
-#include "model/complementarity_tables_standin.hpp"
+#include "model/simulation_tables.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"

@@ -315,7 +315,7 @@ TEST_F(CreationStamps, LibraryGeneration) {
     instance::write_auxiliary_table("qm4471.axt", err);
     replace_strings("90CD", {c.flag}, 1);
     reset_shared_tables();
-    reset_complementarity_tables();
+    reset_simulation_tables();
     check(s, s, s);
     EXPECT_EQ(err.trimmed(), c.code);
     EXPECT_EQ(printed("A fatal error has occurred"), c.banner) << out;

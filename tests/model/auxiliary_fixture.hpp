@@ -18,7 +18,7 @@
 #include "instance/instance_fixture.hpp"
 #include "model/auxiliary_files.hpp"
 #include "model/command_store.hpp"
-#include "model/complementarity_tables_standin.hpp"
+#include "model/simulation_tables.hpp"
 #include "model/fixed_tables.hpp"
 #include "model/shared_tables.hpp"
 #include "model/table_file_readers.hpp"
@@ -34,7 +34,7 @@ protected:
   void SetUp() override {
     InstanceTest::SetUp();
     reset_shared_tables();
-    reset_complementarity_tables();
+    reset_simulation_tables();
     KQCM::CMCH.deallocate();
     KQCM::CMST.deallocate();
     KQCM::CMEN.deallocate();
@@ -59,7 +59,7 @@ protected:
     KQBAS1::PROGRAMFULLPATHNAMEKNOWN = saved_known;
     KQBAS1::CMDFIL = saved_cmf;
     reset_shared_tables();
-    reset_complementarity_tables();
+    reset_simulation_tables();
     InstanceTest::TearDown();
   }
 

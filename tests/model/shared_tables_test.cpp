@@ -7,7 +7,7 @@
 #include <string>
 
 #include "../runctl/core_test_support.hpp"
-#include "model/complementarity_tables_standin.hpp"
+#include "model/simulation_tables.hpp"
 #include "model/shared_tables.hpp"
 
 namespace qm {
@@ -17,11 +17,11 @@ class SharedTables : public ::testing::Test {
 protected:
   void SetUp() override {
     reset_shared_tables();
-    reset_complementarity_tables();
+    reset_simulation_tables();
   }
   void TearDown() override {
     reset_shared_tables();
-    reset_complementarity_tables();
+    reset_simulation_tables();
   }
   bool printed(const std::string& s) const { return screen.out.find(s) != std::string::npos; }
   coretest::Screen screen;
@@ -124,7 +124,7 @@ TEST_F(SharedTables, ProtocolFailuresNameTheAllocator) {
     SCOPED_TRACE(c.name);
     const std::string origin = std::string("(ERROR RETURN FROM ROUTINE: ") + c.name + ")";
     reset_shared_tables();
-    reset_complementarity_tables();
+    reset_simulation_tables();
     if (c.with_action) {
       screen.out.clear();
       err.blank_out();

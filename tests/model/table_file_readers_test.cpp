@@ -257,7 +257,7 @@ TEST_F(TableFile, DamagedTablesAreRefusedNamingTheHeader) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.header) + " " + c.text);
     reset_shared_tables();
-    reset_complementarity_tables();
+    reset_simulation_tables();
     err.blank_out();
     instance::write_auxiliary_table("qm4471.axt", err);
     replace_ints(c.header, c.values);
@@ -289,7 +289,7 @@ TEST_F(TableFile, CsriEntriesAndReadGroups) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     reset_shared_tables();
-    reset_complementarity_tables();
+    reset_simulation_tables();
     err.blank_out();
     instance::write_auxiliary_table("qm4471.axt", err);
     auto v = csri;
