@@ -9,9 +9,8 @@
 #include "runctl/errors.hpp"
 #include "runctl/io_failures.hpp"
 #include "runctl/numeric_facts.hpp"
-#include "solve/allmnz_standin.hpp"
+#include "model/equation_store.hpp"
 #include "solve/entry_filing.hpp"
-#include "solve/zvmnz_standin.hpp"
 
 namespace qm {
 namespace {

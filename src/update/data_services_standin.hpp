@@ -1,15 +1,11 @@
-// Stand-ins for two services of the data subsystem that the generated code
-// and the spread of results call, until their owners build them:
+// Stand-in for a service of the data subsystem that the spread of results
+// calls, until its owner builds it:
 //
-//   ZVIER   the report of an arithmetic error met by generated code.  This
-//           stand-in knows code 2 (a guarded division by zero), the only
-//           code the backsolves and updates set; every other code is
-//           treated as an unexpected one ("E-Unexpected IERE").
 //   ZPDFOR  the column-major position of an element in a box of up to ten
 //           dimensions.
 //
-// Both live in namespace qm::update_standin; the owner's routines replace
-// them (same arguments, in the owner's header).
+// It lives in namespace qm::update_standin; the owner's routine replaces it
+// (same arguments, in the owner's header).
 #pragma once
 
 #include <cstdint>
@@ -24,8 +20,6 @@ namespace qm::update_standin {
 // division-by-zero message and sets "E-Division by zero"; then, unless the
 // kind is blank, "   (This occurred while doing <kind's text>.)".  The
 // caller adds its trace-back line.
-void ZVIER(CChr kind, int32_t code, Chr err);
-
 // The 1-based position of (idx[0], ..., idx[n-1]) in a box of extents
 // ext[0 .. n-1], first index fastest; n = 0 gives 1.  n outside 0 .. 10:
 // "Not implemented for N = %i.", "E-NOT YET IMPLEMENTED", origin lines, 0.

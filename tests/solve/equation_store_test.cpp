@@ -11,11 +11,10 @@
 #include "files/unit_io.hpp"
 #include "runctl/numeric_facts.hpp"
 #include "runctl/run_control.hpp"
-#include "solve/allmnz_standin.hpp"
+#include "model/equation_store.hpp"
 #include "solve/condensed_layout.hpp"
 #include "solve/spill_file_standin.hpp"
 #include "solve/store_completion.hpp"
-#include "solve/zvmnz_standin.hpp"
 #include "solve_fixture.hpp"
 
 namespace qm::solvetest {
@@ -271,9 +270,9 @@ TEST_F(StoreTest, CompletionFailures) {
   err.blank_out();
   fresh_store(3, 3, err);
   Z::EQNZ = 3;
-  allmnz_standin::limit = 5;
+  allmnz_testing::limit = 5;
   ZVCMNZ(true, 10, record_file("f.e2k"), 1, Arr<int32_t>(&dbg, 1), err);
-  allmnz_standin::limit = 0;
+  allmnz_testing::limit = 0;
   EXPECT_EQ(err.trimmed(), "E-Insufficient memory");
   EXPECT_TRUE(contains(text(), "(ALLMNZ - TRY 3 did not work)")) << text();
   // The store is gone: it cannot be freed again.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runctl/arithmetic_checks.hpp"
+#include "model/arithmetic_errors.hpp"
 #include "update/data_services_standin.hpp"
 
 namespace qm::generated {
@@ -28,7 +29,7 @@ bool backsolve_begin(CChr routine, CChr var, CChr eqn, Chr err) {
 
 void backsolve_end(CChr routine, CChr var, CChr eqn, int32_t code, Chr err) {
   if (code != 0) {
-    update_standin::ZVIER("bs", code, err);
+    ZVIER("bs", code, err);
     PERET(routine);
     return;
   }
