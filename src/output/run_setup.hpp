@@ -111,6 +111,7 @@ struct RunFiles {
   bool DSPOPN = false, CWKOPN = false, RDTOPN = false, DWKOPN = false, IWKOPN = false;
   bool EWKOPN = false, E2KOPN = false, PNOPN = false, ENOPN = false, AALFLG = false;
   bool CVLOPN = false, UDCOPN = false, AVCOPN = false;
+  bool EQOPN = false, BCVOPN = false;  // Equations and BCV files open (ZVOREQ clears EQOPN on delete)
 };
 
 void ZVONDF(const SetupInputs& in, MethodSettings& m, AccuracyOptions& acc, RunFiles& f, Chr err);
