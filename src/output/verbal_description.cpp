@@ -186,7 +186,7 @@ void VBDSC(const DescribedMethod& m, Chr err) {
     KQINCS(line, err);
     if (failed(err, kWho)) return;
     bool end = false;
-    ICCHEQ(line, "**end", end, err);
+    ICCEQ2(line, "**end", end, err);
     if (failed(err, kWho)) return;
     if (end) break;
     typed.push_back(line);

@@ -190,5 +190,46 @@ TEST_F(VerbalTest, AOneLineDescriptionHasRoomForThreeMoreLines) {
                                                "[CMF file: sim.cmf]"}));
 }
 
+TEST_F(VerbalTest, TerminalLinesEndAtTheEndMarkInAnyCase) {
+  struct Case {
+    std::vector<std::string> typed;
+    std::vector<std::string> lines;
+  };
+  for (const Case& c :
+       {Case{{"first", "second", "**END"}, {"first", "second", "[Solution method is euler. Steps = 2.]"}},
+        Case{{"**end"}, {"[Solution method is euler. Steps = 2.]"}}}) {
+    VERBAL_DESCRIPTION::reset();
+    coretest::Typing typing(c.typed);
+    VBDSC({"euler ", 1, steps, 1, false}, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    EXPECT_EQ(lines(), c.lines);
+    EXPECT_EQ(VERBAL_DESCRIPTION::MMDESC, static_cast<int32_t>(c.typed.size()));
+  }
+  EXPECT_TRUE(printed(" VERBAL DESCRIPTION"));
+  EXPECT_FALSE(printed("VERBAL DESCRIPTION IS AS FOLLOWS"));
+}
+
+TEST_F(VerbalTest, ACommandFileNameTooLongForTheRoomLeftIsLeftOut) {
+  load_cmf("verbal description = one ;\n");
+  KQBAS1::CMDFIL = std::string(150, 'a') + ".cmf";
+  FXVDCF({"euler ", 1, steps, 1, false}, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(lines(), (std::vector<std::string>{" one", "[Solution method is euler. Steps = 2.]"}));
+}
+
+TEST_F(VerbalTest, ALongCommandFileNameRunsOverTwoLines) {
+  load_cmf("verbal description = one ;\n");
+  const std::string name = std::string(70, 'b') + ".cmf";
+  KQBAS1::CMDFIL = name;
+  int32_t n = 1;
+  CharArray d(79, {4});
+  d(1).assign("x");
+  VBDSCE(4, n, d, {"euler ", 1, steps, 1, false}, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(n, 4);
+  EXPECT_EQ(CChr(d(3)).trimmed(), "[CMF file: " + name.substr(0, 68));
+  EXPECT_EQ(CChr(d(4)).trimmed(), name.substr(68) + "]");
+}
+
 }  // namespace
 }  // namespace qm::outtest
