@@ -188,6 +188,45 @@ TEST_F(EquationsFileTest, ShortValueAndPointerCapacitiesAreReportedTogether) {
   EXPECT_TRUE(printed("MMNZ1"));
 }
 
+TEST_F(EquationsFileTest, TooManyVariablesOrRowsAreShortagesToo) {
+  write("v.eq4", {1.0f, 2.0f, 3.0f, 4.0f, 5.0f}, {1, 2, 1, 2, 1}, {1, 2, 3, 4, 5}, 2);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  struct Case {
+    int32_t mmvar, mmcomp, mmrow;
+    const char* name;
+  };
+  for (const Case& c : {Case{1, 100, 100, "NUMCVC"}, Case{10, 2, 100, "MMCOMP"},
+                        Case{10, 100, 1, "MMNROW"}}) {
+    SCOPED_TRACE(c.name);
+    err.blank_out();
+    screen.out.clear();
+    EquationCapacities cap = big();
+    cap.mmvar = c.mmvar;
+    cap.mmcomp = c.mmcomp;
+    cap.mmrow = c.mmrow;
+    read("v.eq4", cap);
+    EXPECT_EQ(err.trimmed(), "E-Increase parameter(s)");
+    EXPECT_TRUE(printed(c.name)) << screen.out;
+    EXPECT_TRUE(printed("Must stop because the value of 1 ")) << screen.out;
+  }
+}
+
+TEST_F(EquationsFileTest, AFileCutShortEndsTheReadAtOnce) {
+  write("t.eq4", {1.0f, 2.0f}, {1, 2}, {1, 2}, 2);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  close(unit);
+  // Keep the records up to the header "NROW" only.
+  const std::vector<std::string> recs = records_of("t.eq4");
+  const int32_t u = new_file("t2.eq4");
+  for (const std::string& r : recs) {
+    records::write(u, r.data(), static_cast<int64_t>(r.size()));
+    if (r == "NROW") break;
+  }
+  close(u);
+  read("t2.eq4");
+  EXPECT_EQ(err.trimmed(), "E--END OF FILE DURING READ");
+}
+
 TEST_F(EquationsFileTest, RowsOutOfRangeAndDecreasingPointersAreRefused) {
   struct Case {
     std::vector<int32_t> rows, ptrs;
