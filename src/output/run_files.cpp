@@ -157,6 +157,8 @@ void entry_step(FileStep& s, Chr err) {
   f.SLNNAME.blank_out();
   f.EQNLEN = f.DSPNLEN = f.SLNNLEN = 1;
   f.USEEXS = false;
+  f.DOEQ = s.in.DOEQ;
+  f.WREQ = s.in.WREQ;
 }
 
 void solution_file(FileStep& s, Chr err) {
@@ -517,7 +519,7 @@ void other_work_files(FileStep& s, Chr err) {
     f.IWKOPN = true;
   }
   const bool dbg74 = s.in.NDEBG >= 74 && s.in.DEBG(74) != 0;
-  if (sim && s.in.DOEQ && (s.in.EWKFLG || (s.acc.AUTACC && !dbg74))) {
+  if (sim && f.DOEQ && (s.in.EWKFLG || (s.acc.AUTACC && !dbg74))) {
     open_new(f.EWKUN, f.EWKNAME, "unformatted", ok, err);
     if (failed(err, kWho)) return;
     if (!ok) {
@@ -526,7 +528,7 @@ void other_work_files(FileStep& s, Chr err) {
     }
     f.EWKOPN = true;
   }
-  if (s.in.DOEQ && s.in.E2KFLG) {
+  if (f.DOEQ && s.in.E2KFLG) {
     if (!f.CMROOT.blank()) {
       f.E2KNAME = cat(f.CMROOT, ".e2k");
     } else {

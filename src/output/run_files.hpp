@@ -46,6 +46,12 @@ void display_file(FileStep& s, Chr err);
 void other_work_files(FileStep& s, Chr err);
 void subtotal_and_aal_files(FileStep& s, Chr err);
 
+// Between steps 2 and 3: the Equations and BCV files (equations_bcv_setup.cpp).
+void equations_and_bcv_files(FileStep& s, Chr err);
+// Late: existing Equations/BCV files and a Set/Variable Information file
+// exclude each other ("E-WRSVI,USOEBC incompatible").
+void existing_files_and_svi(FileStep& s, Chr err);
+
 // The opening records (opening_records.cpp).
 void solution_first_records(FileStep& s, Chr err);
 void opening_records_group(FileStep& s, Chr err);

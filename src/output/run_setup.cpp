@@ -78,6 +78,10 @@ void ZVONDF(const SetupInputs& in, MethodSettings& m, AccuracyOptions& acc, RunF
   }
   initial_range_test(st, cmf, acc, err);
   if (isfatal(err)) return;
+  if (in.DOEQ && in.EQCAP) {
+    equations_and_bcv_files(s, err);
+    if (isfatal(err)) return;
+  }
 
   if (in.DOSIM) {
     solution_file(s, err);
@@ -92,6 +96,8 @@ void ZVONDF(const SetupInputs& in, MethodSettings& m, AccuracyOptions& acc, RunF
   other_work_files(s, err);
   if (isfatal(err)) return;
 
+  existing_files_and_svi(s, err);
+  if (isfatal(err)) return;
   // Bookkeeping for the closing of the files.
   f.EQAVL = f.USEEXS;
   if (!m.EXTRAP && !eq(m.METHOD, "path")) m.NSUBIN = 1;

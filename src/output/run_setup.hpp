@@ -26,8 +26,13 @@
 //   12. bookkeeping (one subinterval unless extrapolating or "path");
 //   13. the PN and EN work files and the AAL file;
 //   14. the final checks of complementarities and subtotals.
-// The Equations and BCV files at set-up are not handled here yet: their
-// names stay blank and no existing files are used.
+// Between steps 2 and 3: the Equations and BCV files (new ones, or
+// existing ones to start from: "use equations file", "use bcv file",
+// "equations file =", "BCV file =", "model =", "version =", "identifier
+// =", or the terminal dialogue), when the equations flag and the
+// Equations-capable flag are set.  A BCV file without "BCV file =" gets
+// the Command-file root or a temporary name that no file has; it is
+// created exclusively.
 //
 // No file opened as new may be the run's Command file: such an open is
 // refused with a message naming the clash, as a failed open of that file.
@@ -59,6 +64,10 @@ struct SetupInputs {
   bool EWKFLG = false;   // the main program wants the EWK work file
   bool E2KFLG = false;   // the main program wants the nonzero spill file
   bool WRSVI = false;    // a Set/Variable Information file is written
+  bool EQCAP = true;     // the program can build and save equations
+  bool SIMCAP = true;    // the program can carry out simulations
+  bool EQNOSIM = false;  // equations-without-simulation option
+  bool WREQ = false;     // write-Equations flag from the options
   bool CMPLFL = false;   // the model has complementarities and this run treats them
   bool CPNOAC = false;   // "complementarity do_acc_run = no ;"
   int32_t NSUBTO = 0;    // number of subtotals
@@ -111,6 +120,13 @@ struct RunFiles {
   bool DSPOPN = false, CWKOPN = false, RDTOPN = false, DWKOPN = false, IWKOPN = false;
   bool EWKOPN = false, E2KOPN = false, PNOPN = false, ENOPN = false, AALFLG = false;
   bool CVLOPN = false, UDCOPN = false, AVCOPN = false;
+  bool EQOPN = false, BCVOPN = false;  // Equations and BCV files open (ZVOREQ clears EQOPN on delete)
+  // --- the Equations and BCV step ----------------------------------------------
+  bool DOEQ = true;      // the equations flag as decided (in.DOEQ, cleared when nothing needs them)
+  bool WREQ = false;     // a new Equations file is written
+  Text<8> MODNAM;        // model name, version and identifier of the equations
+  int32_t VERSN = 1;
+  Text<60> MODID;
 };
 
 void ZVONDF(const SetupInputs& in, MethodSettings& m, AccuracyOptions& acc, RunFiles& f, Chr err);

@@ -286,7 +286,9 @@ TEST_F(SetupTest, AnExtrapolationAccuracyFileHasItsHeading) {
 
 TEST_F(SetupTest, TheDialogueAsksAgainForStepsInTheWrongOrder) {
   KQSREC(true);
-  coretest::Typing typing({"e", "e", "2", "4 2", "s", "5", "dlg"});
+  // Then no existing Equations files, the model's identification and a
+  // new BCV file, before the Solution file.
+  coretest::Typing typing({"e", "e", "2", "4 2", "s", "5", "n", "M", "1", "id", "dlgb", "dlg"});
   setup();
   ASSERT_FALSE(isfatal(err)) << err.trimmed() << typing.left() << screen.out;
   EXPECT_EQ(m.METHOD.trimmed(), "euler");

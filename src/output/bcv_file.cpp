@@ -1,0 +1,280 @@
+// The Base Coefficient Values and Interval Work files (see the header).
+#include "output/bcv_file.hpp"
+
+#include <cstdio>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "files/blocked_records.hpp"
+#include "files/file_position.hpp"
+#include "files/ha_char_arrays.hpp"
+#include "files/ha_headers.hpp"
+#include "files/ha_matrices.hpp"
+#include "output/model_info_blocks.hpp"
+#include "output/model_info_select.hpp"
+#include "runctl/errors.hpp"
+#include "runctl/messages.hpp"
+#include "runctl/numeric_facts.hpp"
+#include "runctl/run_control.hpp"
+
+namespace qm {
+
+namespace {
+
+// Integer table a(1..n) as an n x 1 matrix (an empty one from a stand-in).
+void put_ints(int32_t unit, CChr header, Arr<int32_t> a, int32_t n, CChr longname, Chr err) {
+  static const int32_t none = 0;
+  const int32_t cap = static_cast<int32_t>(a.size());
+  PUTIM(unit, header, cap > 0 ? a.data() : &none, cap > 0 ? cap : 1, 1, n, 1, longname, err);
+}
+
+void get_ints(int32_t unit, CChr header, Arr<int32_t> a, int32_t n, Chr err) {
+  Text<70> ln;
+  int32_t none = 0;
+  const int32_t cap = static_cast<int32_t>(a.size());
+  GETIMC(unit, header, cap > 0 ? a.data() : &none, cap > 0 ? cap : 1, 1, n, 1, ln, err);
+}
+
+void write_tables(int32_t unit, const BcvTables& t, Chr err) {
+  constexpr const char* kWho = "ZVRWCV";
+  int32_t one[1] = {1};
+  PUTIM(unit, "VRNO", one, 1, 1, 1, 1, "BCV version number", err);
+  if (failed(err, kWho)) return;
+  struct Ints {
+    const char* header;
+    Arr<int32_t> a;
+    int32_t n;
+    const char* longname;
+  };
+  for (const Ints& x : {Ints{"SZUB", t.SZUB, t.NUMST, "SZUB"}, Ints{"SSZ ", t.SSZ, t.NUMST, "SSZ"},
+                        Ints{"SIST", t.STIST, t.NUMST, "STIST"}}) {
+    put_ints(unit, x.header, x.a, x.n, x.longname, err);
+    if (failed(err, kWho)) return;
+  }
+  PUTCV(unit, "STNM", *t.STNM, static_cast<int32_t>(t.STNM->size()), 1, t.NUMST, 12, "STNM", err);
+  if (failed(err, kWho)) return;
+  PUTCV(unit, "STTP", *t.STTP, static_cast<int32_t>(t.STTP->size()), 1, t.NUMST, 1, "STTP", err);
+  if (failed(err, kWho)) return;
+  for (const Ints& x : {Ints{"SSMP", t.SSMP, t.NSSMP, "SSMAP"}, Ints{"SSIO", t.SSIOS, t.NUMSS, "SSIOS"},
+                        Ints{"SSMS", t.SSMPST, t.NUMSS + 1, "SSMPST"},
+                        Ints{"SSLS", t.SSLTSN, t.NUMSS, "SSLTSN"},
+                        Ints{"SSBS", t.SSBGSN, t.NUMSS, "SSBGSN"}}) {
+    put_ints(unit, x.header, x.a, x.n, x.longname, err);
+    if (failed(err, kWho)) return;
+  }
+  int32_t mmrlch = 0;
+  KQBNF1("mmrlch", mmrlch, err);
+  if (failed(err, kWho)) return;
+  WRSTEL(unit, t.MMNST, t.NUMST, Arr<const int32_t>(t.SSZ.data(), t.SSZ.shape()),
+         Arr<const int32_t>(t.SZUB.data(), t.SZUB.shape()), *t.STELST, t.MMEL, *t.STEL, mmrlch,
+         err);
+  if (failed(err, kWho)) return;
+  PUTCV(unit, "RDTX", *t.RDTX, static_cast<int32_t>(t.RDTX->size()), 1, t.NRD, 1, "RDTXOR", err);
+  if (failed(err, kWho)) return;
+  PUTCV(unit, "RDLN", *t.RDLN, static_cast<int32_t>(t.RDLN->size()), 1, t.NRD, 70, "RDLNM", err);
+  failed(err, kWho);
+}
+
+// Steps 1, 2 and 5 of both forms; write_it/read_it do the tables.
+template <class Tables>
+void rwcv(CChr action, CChr filekind, int32_t bcvunit, int32_t iwkunit, int32_t ksint,
+          bool report, Tables& t, int32_t& cunit, Chr err) {
+  constexpr const char* kWho = "ZVRWCV";
+  const char k = filekind.first();
+  if (k != 'u' && k != 'b') {
+    internal_error("E-Unexpected CFHTP", kWho, err);
+    return;
+  }
+  const char a = action.first();
+  if (a != 'w' && a != 'r') {
+    error_return("E-Unexpected ACT", kWho, err);
+    return;
+  }
+  if (report) {
+    const char* text = ksint == 1
+                           ? (a == 'w' ? R"(\n (Writing the Base Coefficient Values file.))"
+                                       : R"(\n (Reading the Base Coefficient Values file.))")
+                           : (a == 'w' ? R"(\n (Writing the Interval Work file.))"
+                                       : R"(\n (Reading the Interval Work file.))");
+    KQTO(text, err);
+    if (failed(err, kWho)) return;
+  }
+  cunit = ksint == 1 ? bcvunit : iwkunit;
+  if (ksint == 1) {
+    KQREW(bcvunit, err);
+    if (failed(err, kWho)) return;
+    if (a == 'w') {
+      write_tables(bcvunit, t, err);
+      if (isfatal(err)) return;
+    } else if constexpr (!std::is_const_v<Tables>) {
+      Text<70> ln;
+      GETCVC(bcvunit, "RDTX", *t.RDTX, static_cast<int32_t>(t.RDTX->size()), 1, t.NRD, 1, ln, err);
+      if (failed(err, kWho)) return;
+      GETCVC(bcvunit, "RDLN", *t.RDLN, static_cast<int32_t>(t.RDLN->size()), 1, t.NRD, 70, ln, err);
+      if (failed(err, kWho)) return;
+    }
+  }
+  if (a == 'r' || ksint != 1) {
+    KQREW(cunit, err);
+    failed(err, kWho);
+  }
+}
+
+}  // namespace
+
+Text<4> bcv_coefficient_header(int32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%4d", static_cast<int>(c));
+  return Text<4>(buf);
+}
+
+void ZVRWCV(CChr action, CChr filekind, int32_t bcvunit, int32_t iwkunit, int32_t ksint,
+            bool report, const BcvTables& t, int32_t& cunit, Chr err) {
+  if (action.first() == 'r') {
+    internal_error("E-Unexpected ACT", "ZVRWCV", err);
+    return;
+  }
+  rwcv(action, filekind, bcvunit, iwkunit, ksint, report, t, cunit, err);
+}
+
+void ZVRWCV(CChr action, CChr filekind, int32_t bcvunit, int32_t iwkunit, int32_t ksint,
+            bool report, BcvTables& t, int32_t& cunit, Chr err) {
+  rwcv(action, filekind, bcvunit, iwkunit, ksint, report, t, cunit, err);
+}
+
+void ZVNTB1(int32_t unit, int32_t NUMST, int32_t NUMSS, int32_t& nsets, int32_t& nsubsets,
+            int32_t& nmaps, Chr err) {
+  constexpr const char* kWho = "ZVNTB1";
+  HAHMD1(unit, "SSZ ", nsets, err);
+  if (failed(err, kWho)) return;
+  HAHMD1(unit, "SSMP", nmaps, err);
+  if (failed(err, kWho)) return;
+  HAHMD1(unit, "SSIO", nsubsets, err);
+  if (failed(err, kWho)) return;
+  if (nsets == NUMST && nsubsets == NUMSS) return;
+  KQTO1(R"(\n The BCV file you are reading is not compatible %s.)", "the model Auxiliary files", 0,
+        err);
+  if (failed(err, kWho)) return;
+  if (nsets != NUMST) {
+    KQTO2(" The BCV file has %i sets but the model has %i.", R"(\x)", " ", " ", nsets, NUMST, err);
+    if (failed(err, kWho)) return;
+  }
+  if (nsubsets != NUMSS) {
+    KQTO2(" The BCV file has %i subsets but the model has %i.", R"(\x)", " ", " ", nsubsets, NUMSS,
+          err);
+    if (failed(err, kWho)) return;
+  }
+  KQTO1(R"(\n Rerun this, creating the Equations and BCV %s.\n)", "files from scratch", 0, err);
+  if (failed(err, kWho)) return;
+  error_return("E-Incompatible BCV file", kWho, err);
+}
+
+void ZVRTB1(int32_t unit, BcvTables& t, bool echo, int32_t& knownels, Chr err) {
+  constexpr const char* kWho = "ZVRTB1";
+  knownels = 0;
+  KQSEHA("off", err);
+  if (failed(err, kWho)) return;
+  [&] {
+    Text<2> type;
+    Text<70> ln;
+    int32_t d1 = 0, d2 = 0, version = 0;
+    bool found = false;
+    FNDARR(unit, "VRNO", type, d1, d2, ln, found, err);
+    if (failed(err, kWho)) return;
+    if (found) {
+      int32_t v[1] = {0};
+      GETIMC(unit, "VRNO", v, 1, 1, 1, 1, ln, err);
+      if (failed(err, kWho)) return;
+      version = v[0];
+    }
+    if (version != 1) {
+      KQTO1(R"(\n \%\% This BCV file cannot be used. It must have been\n%s)",
+            "  written by an older release of KORVANE.", 0, err);
+      if (failed(err, kWho)) return;
+      KQTO(R"( Rerun this program and create new Equations/BCV files.\n)", err);
+      if (failed(err, kWho)) return;
+      error_return("E-Not current BCV file", kWho, err);
+      return;
+    }
+    int32_t nst = 0, nss = 0, nmap = 0;
+    HAHMD1(unit, "SSZ ", nst, err);
+    if (failed(err, kWho)) return;
+    HAHMD1(unit, "SSIO", nss, err);
+    if (failed(err, kWho)) return;
+    if (nst != t.NUMST || nss != t.NUMSS || nst > t.MMNST || nss > t.MMNSS) {
+      internal_error("E-NMSTF/NUMSSF problem", kWho, err);
+      return;
+    }
+    if (t.NUMST > 0) {
+      for (auto [h, a] : {std::pair{"SZUB", t.SZUB}, std::pair{"SSZ ", t.SSZ}, std::pair{"SIST", t.STIST}}) {
+        get_ints(unit, h, a, t.NUMST, err);
+        if (failed(err, kWho)) return;
+      }
+      GETCVC(unit, "STNM", *t.STNM, static_cast<int32_t>(t.STNM->size()), 1, t.NUMST, 12, ln, err);
+      if (failed(err, kWho)) return;
+      GETCVC(unit, "STTP", *t.STTP, static_cast<int32_t>(t.STTP->size()), 1, t.NUMST, 1, ln, err);
+      if (failed(err, kWho)) return;
+    }
+    HAHMD1(unit, "SSMP", nmap, err);
+    if (failed(err, kWho)) return;
+    INCPAR(nmap, t.MMSSMP, "MMSSMP", err);
+    if (failed(err, kWho)) return;
+    t.NSSMP = nmap;
+    for (auto [h, a, n] : {std::tuple{"SSMP", t.SSMP, nmap}, std::tuple{"SSIO", t.SSIOS, t.NUMSS},
+                           std::tuple{"SSMS", t.SSMPST, t.NUMSS + 1},
+                           std::tuple{"SSLS", t.SSLTSN, t.NUMSS}, std::tuple{"SSBS", t.SSBGSN, t.NUMSS}}) {
+      if (n > a.size()) {
+        internal_error("E-NMSTF/NUMSSF problem", kWho, err);
+        return;
+      }
+      get_ints(unit, h, a, n, err);
+      if (failed(err, kWho)) return;
+    }
+    Text<4> work;
+    PSFILS(unit, "ELST", work, found, err);
+    if (failed(err, kWho)) return;
+    if (!found) {
+      internal_error("E-STELST info not available", kWho, err);
+      return;
+    }
+    int32_t n1 = 0;
+    RHMD1(unit, true, n1, err);
+    if (failed(err, kWho)) return;
+    if (n1 != t.NUMST) {
+      internal_error("E-N1/NUMSTF problem", kWho, err);
+      return;
+    }
+    PSFILS(unit, "ELST", work, found, err);
+    if (failed(err, kWho)) return;
+    Text<4> tw;
+    R1C1BD(unit, static_cast<int32_t>(t.STELST->size()), "?MMNST", *t.STELST, 1, n1, "    ", tw,
+           err);
+    if (failed(err, kWho)) return;
+    if (n1 != t.NUMST) {
+      internal_error("E-N1/NUMSTF problem", kWho, err);
+      return;
+    }
+    for (int32_t i = 1; i <= t.NUMST; ++i) {
+      if ((*t.STELST)(i).first() == 'k') knownels += t.SSZ(i);
+    }
+  }();
+  ErrText own;
+  KQSEHA(echo ? "on" : "off", own);
+}
+
+void ZVRTB2(int32_t unit, BcvTables& t, bool echo, Chr err) {
+  constexpr const char* kWho = "ZVRTB2";
+  KQSEHA("off", err);
+  if (failed(err, kWho)) return;
+  bool found = false;
+  RDSTE2(unit, t.MMNST, "MMNST", t.NUMST, Arr<const int32_t>(t.SSZ.data(), t.SSZ.shape()),
+         Arr<const int32_t>(t.SZUB.data(), t.SZUB.shape()), "u", t.ELAD, found, *t.STELST, t.MMEL,
+         "MMEL", *t.STEL, err);
+  ErrText own;
+  KQSEHA(echo ? "on" : "off", own);
+  if (failed(err, kWho)) return;
+  if (!found) error_return("E-RDSTEL:Elements not on BCV file", kWho, err);
+}
+
+}  // namespace qm

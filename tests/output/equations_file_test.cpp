@@ -1,0 +1,270 @@
+// The Equations file: the matrix group written by ZVOREQ/WREQ4 and read
+// back by RDEQ4 and RDNEQ, the refusals of the writer and the reader.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/file_position.hpp"
+#include "output/equations_file.hpp"
+#include "output_fixture.hpp"
+
+namespace qm::outtest {
+namespace {
+
+class EquationsFileTest : public OutputTest {
+protected:
+  void SetUp() override {
+    OutputTest::SetUp();
+    reset_equations_file_state();
+    names.allocate(15, {2});
+    names(1).assign("xa");
+    names(2).assign("xb");
+  }
+  void TearDown() override {
+    reset_equations_file_state();
+    OutputTest::TearDown();
+  }
+
+  // Writes the matrix (coordinate entries) through ZVOREQ.
+  void write(const std::string& file, std::vector<float> v, std::vector<int32_t> r,
+             std::vector<int32_t> c, int32_t nrow) {
+    val = v;
+    row = r;
+    col = c;
+    const size_t cap = std::max<size_t>(v.size(), 1);
+    val.resize(cap);
+    row.resize(cap);
+    col.resize(cap);
+    rptr.assign(static_cast<size_t>(nrow) + 1, 0);
+    cptr.assign(static_cast<size_t>(ncol()) + 1, 0);
+    EquationMatrix mx;
+    mx.NNZ = static_cast<int32_t>(v.size());
+    mx.VAL = Arr<float>(val.data(), static_cast<int64_t>(cap));
+    mx.ROW = Arr<int32_t>(row.data(), static_cast<int64_t>(cap));
+    mx.COL = Arr<int32_t>(col.data(), static_cast<int64_t>(cap));
+    mx.NROW = nrow;
+    mx.NCOL = ncol();
+    mx.RPTR = Arr<int32_t>(rptr.data(), static_cast<int64_t>(rptr.size()));
+    mx.CPTR = Arr<int32_t>(cptr.data(), static_cast<int64_t>(cptr.size()));
+    unit = new_file(file);
+    ZVOREQ(unit, 2, names, Arr<const int32_t>(sizes, 2), mx, "TINY", 3, "an identifier", 8000,
+           8000, 30000, eqavl, eqopn, err);
+  }
+  int32_t ncol() const { return sizes[0] + sizes[1]; }
+
+  // Reads the file back with the given capacities (large by default).
+  void read(const std::string& file, EquationCapacities cap = big()) {
+    if (unitio::connected(unit)) close(unit);
+    const int32_t u = old_file(file);
+    rnames.allocate(15, {std::max(cap.mmvar, 1)});
+    rsizes.assign(static_cast<size_t>(std::max(cap.mmvar, 1)), 0);
+    rval.assign(static_cast<size_t>(std::max(cap.mmval, 1)), 0.0f);
+    rrow.assign(static_cast<size_t>(std::max(cap.mmirn, 1)), 0);
+    rptrs.assign(static_cast<size_t>(std::max(cap.mmcptr, 1)), 0);
+    got.names = &rnames;
+    got.sizes = Arr<int32_t>(rsizes.data(), static_cast<int64_t>(rsizes.size()));
+    got.VAL = Arr<float>(rval.data(), static_cast<int64_t>(rval.size()));
+    got.ROW = Arr<int32_t>(rrow.data(), static_cast<int64_t>(rrow.size()));
+    got.CPTR = Arr<int32_t>(rptrs.data(), static_cast<int64_t>(rptrs.size()));
+    KQREW(u, err);
+    RDEQ4(u, cap, got, err);
+  }
+  static EquationCapacities big() {
+    EquationCapacities c;
+    c.mmvar = 10;
+    c.mmcomp = 100;
+    c.mmrow = 100;
+    c.mmval = 100;
+    c.mmirn = 100;
+    c.mmcptr = 100;
+    return c;
+  }
+
+  CharArray names, rnames;
+  int32_t sizes[2] = {2, 3};
+  std::vector<float> val, rval;
+  std::vector<int32_t> row, col, rptr, cptr, rsizes, rrow, rptrs;
+  int32_t unit = 0;
+  bool eqavl = false, eqopn = true;
+  EquationsRead got;
+};
+
+TEST_F(EquationsFileTest, TheSortedMatrixReadsBackWithItsEndPointerAndAnEmptyColumn) {
+  // Columns 1..5; column 3 has no entries.
+  write("m.eq4", {5.0f, 1.0f, 2.0f, 4.0f, 3.0f, -1.5f}, {3, 1, 2, 1, 2, 3}, {5, 1, 1, 4, 2, 2}, 3);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_TRUE(eqavl);
+  EXPECT_TRUE(printed("Equations file is"));
+  read("m.eq4");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(got.modelname.trimmed(), "TINY");
+  EXPECT_EQ(got.version, 3);
+  EXPECT_EQ(got.identifier.trimmed(), "an identifier");
+  EXPECT_EQ(got.nvar, 2);
+  EXPECT_EQ(CChr(rnames(2)).trimmed(), "xb");
+  EXPECT_EQ(got.NROW, 3);
+  EXPECT_EQ(got.NCOL, 5);
+  EXPECT_EQ(got.NNZ, 6);
+  const std::vector<float> v(rval.begin(), rval.begin() + 6);
+  const std::vector<int32_t> r(rrow.begin(), rrow.begin() + 6), p(rptrs.begin(), rptrs.begin() + 6);
+  EXPECT_EQ(v, (std::vector<float>{1.0f, 2.0f, 3.0f, -1.5f, 4.0f, 5.0f}));
+  EXPECT_EQ(r, (std::vector<int32_t>{1, 2, 2, 3, 1, 3}));
+  EXPECT_EQ(p, (std::vector<int32_t>{1, 3, 5, 5, 6, 7}));
+  EXPECT_TRUE(printed(" The model has 5 variables and 3 equations."));
+}
+
+TEST_F(EquationsFileTest, AnEmptyMatrixHasOneRecordOfEachArray) {
+  sizes[0] = 1;
+  sizes[1] = 0;
+  write("e.eq4", {}, {}, {}, 0);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  close(unit);
+  const std::vector<std::string> recs = records_of("e.eq4");
+  for (const char* h : {"NONZ", "RPOS"}) {
+    const auto it = std::find(recs.begin(), recs.end(), h);
+    ASSERT_NE(it, recs.end()) << h;
+    const std::string& data = *(it + 1);
+    ASSERT_EQ(data.size(), 16u) << h;  // tag, to come, total, count: no values
+    EXPECT_EQ(int_at(data, 4), 1);
+    EXPECT_EQ(int_at(data, 8), 0);
+    EXPECT_EQ(int_at(data, 12), 0);
+    EXPECT_EQ(std::string((it + 2)->substr(0, 4)), h == std::string("NONZ") ? "RPOS" : "CPTR");
+  }
+  read("e.eq4");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(got.NNZ, 0);
+  EXPECT_EQ(rptrs[0], 1);
+  EXPECT_EQ(rptrs[1], 1);
+}
+
+TEST_F(EquationsFileTest, ARowWithoutEntriesKeepsTheCompleteFileAndStops) {
+  write("z.eq4", {1.0f, 2.0f}, {1, 3}, {1, 2}, 3);
+  EXPECT_EQ(err.trimmed(), "E-One row is zero");
+  EXPECT_TRUE(printed("Because all entries in one or more rows of the Equations file"));
+  EXPECT_TRUE(printed("remedying this problem."));
+  EXPECT_TRUE(eqopn);
+  EXPECT_TRUE(unitio::exists("z.eq4"));
+  err.blank_out();
+  read("z.eq4");
+  EXPECT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(got.NNZ, 2);
+}
+
+TEST_F(EquationsFileTest, ASecondWritingStopsAndWritesNothing) {
+  write("a.eq4", {1.0f, 1.0f}, {1, 2}, {1, 2}, 2);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  close(unit);
+  const size_t before = records_of("a.eq4").size();
+  write("b.eq4", {1.0f, 1.0f}, {1, 2}, {1, 2}, 2);
+  EXPECT_EQ(err.trimmed(), "E-Equations file written twice");
+  close(unit);
+  err.blank_out();
+  EXPECT_EQ(records_of("b.eq4").size(), 0u);
+  EXPECT_EQ(records_of("a.eq4").size(), before);
+}
+
+TEST_F(EquationsFileTest, AFailedWriteDeletesTheFileAndClearsItsOpenFlag) {
+  // A column number outside the matrix stops the check before the write.
+  write("f.eq4", {1.0f}, {1}, {9}, 1);
+  EXPECT_TRUE(isfatal(err));
+  EXPECT_FALSE(eqopn);
+  EXPECT_FALSE(eqavl);
+  EXPECT_FALSE(unitio::exists("f.eq4"));
+  EXPECT_NE((screen.out + screen.con2).find(" (Equations file deleted.)"), std::string::npos)
+      << screen.out << "|" << screen.con2;
+}
+
+TEST_F(EquationsFileTest, ShortValueAndPointerCapacitiesAreReportedTogether) {
+  write("c.eq4", {1.0f, 2.0f, 3.0f, 4.0f, 5.0f}, {1, 2, 1, 2, 1}, {1, 2, 3, 4, 5}, 2);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EquationCapacities cap = big();
+  cap.mmval = 3;
+  cap.mmcptr = 4;
+  read("c.eq4", cap);
+  EXPECT_EQ(err.trimmed(), "E-Increase parameter(s)");
+  EXPECT_TRUE(printed(R"(Must stop because the value of 2  program paramters)")) << screen.out;
+  EXPECT_TRUE(printed("MMNCOL")) << screen.out;
+  EXPECT_TRUE(printed("MMNZ1"));
+}
+
+TEST_F(EquationsFileTest, TooManyVariablesOrRowsAreShortagesToo) {
+  write("v.eq4", {1.0f, 2.0f, 3.0f, 4.0f, 5.0f}, {1, 2, 1, 2, 1}, {1, 2, 3, 4, 5}, 2);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  struct Case {
+    int32_t mmvar, mmcomp, mmrow;
+    const char* name;
+  };
+  for (const Case& c : {Case{1, 100, 100, "NUMCVC"}, Case{10, 2, 100, "MMCOMP"},
+                        Case{10, 100, 1, "MMNROW"}}) {
+    SCOPED_TRACE(c.name);
+    err.blank_out();
+    screen.out.clear();
+    EquationCapacities cap = big();
+    cap.mmvar = c.mmvar;
+    cap.mmcomp = c.mmcomp;
+    cap.mmrow = c.mmrow;
+    read("v.eq4", cap);
+    EXPECT_EQ(err.trimmed(), "E-Increase parameter(s)");
+    EXPECT_TRUE(printed(c.name)) << screen.out;
+    EXPECT_TRUE(printed("Must stop because the value of 1 ")) << screen.out;
+  }
+}
+
+TEST_F(EquationsFileTest, AFileCutShortEndsTheReadAtOnce) {
+  write("t.eq4", {1.0f, 2.0f}, {1, 2}, {1, 2}, 2);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  close(unit);
+  // Keep the records up to the header "NROW" only.
+  const std::vector<std::string> recs = records_of("t.eq4");
+  const int32_t u = new_file("t2.eq4");
+  for (const std::string& r : recs) {
+    records::write(u, r.data(), static_cast<int64_t>(r.size()));
+    if (r == "NROW") break;
+  }
+  close(u);
+  read("t2.eq4");
+  EXPECT_EQ(err.trimmed(), "E--END OF FILE DURING READ");
+}
+
+TEST_F(EquationsFileTest, RowsOutOfRangeAndDecreasingPointersAreRefused) {
+  struct Case {
+    std::vector<int32_t> rows, ptrs;
+    const char* line;
+  };
+  for (const Case& c : {Case{{0, 1}, {1, 2, 2, 2, 3}, " IRN(I) = 0"},
+                        Case{{1, 2}, {1, 3, 2, 3, 3}, " COLPTR(I) = 3"}}) {
+    SCOPED_TRACE(c.line);
+    err.blank_out();
+    screen.out.clear();
+    const int32_t u = new_file("r.eq4");
+    const float v[2] = {1.0f, 1.0f};
+    WREQ4(u, "M", 1, "I", 2, 2, names, Arr<const int32_t>(sizes, 2), 2, 2, 2,
+          Arr<const float>(v, 2), Arr<const int32_t>(c.rows.data(), 2), 5, 5,
+          Arr<const int32_t>(c.ptrs.data(), 5), 8000, 8000, 30000, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    close(u);
+    read("r.eq4");
+    EXPECT_EQ(err.trimmed(), "E--TYPE: 2");
+    EXPECT_TRUE(printed(c.line));
+  }
+}
+
+TEST_F(EquationsFileTest, TheSizesOfAnExistingFileAreFoundWithoutReadingIt) {
+  write("s.eq4", {1.0f, 2.0f, 3.0f}, {1, 2, 1}, {1, 2, 3}, 2);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  close(unit);
+  const int32_t u = old_file("s.eq4");
+  EquationsSizes sz;
+  RDNEQ(u, sz, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(sz.nvar, 2);
+  EXPECT_EQ(sz.NROW, 2);
+  EXPECT_EQ(sz.NNZ, 3);
+  EXPECT_EQ(sz.NCOL, 5);
+  EXPECT_FALSE(sz.sets);
+  EXPECT_FALSE(sz.variables);
+}
+
+}  // namespace
+}  // namespace qm::outtest
