@@ -150,12 +150,16 @@ void ZVWRIG(int32_t unit, CChr dattp, int32_t ndim, const int32_t D[7], const fl
 
 void ZVWSEG(int32_t unit, int32_t set, const int32_t* ssz, const SetLabels& tables, Chr err) {
   static constexpr const char* kWho = "ZVWSEG";
-  if (set < 1 || set > tables.nsets || !names_inside(tables, ssz, set)) {
+  if (set < 1 || set > tables.nsets) {
     internal_error("E-Bad set or element number", kWho, err);
     return;
   }
   if (!known(tables, set)) {
     internal_error("E-Unexpected STELST " + (*tables.kinds)(set).str(), kWho, err);
+    return;
+  }
+  if (!names_inside(tables, ssz, set)) {
+    internal_error("E-Bad set or element number", kWho, err);
     return;
   }
   put(unit, R"(\n%t\n)", "SET " + (*tables.setnames)(set).trimmed() + " /", err);
@@ -171,12 +175,16 @@ void ZVWSEG(int32_t unit, int32_t set, const int32_t* ssz, const SetLabels& tabl
 void ZVWSE(CChr flform, int32_t unit, int32_t set, const int32_t* ssz, const SetLabels& tables,
            CChr header, CChr longname, Chr err) {
   static constexpr const char* kWho = "ZVWSE";
-  if (set < 1 || set > tables.nsets || !names_inside(tables, ssz, set)) {
+  if (set < 1 || set > tables.nsets) {
     internal_error("E-Bad set or element number", kWho, err);
     return;
   }
   if (!known(tables, set)) {
     internal_error("E-Unexpected STELST " + (*tables.kinds)(set).str(), kWho, err);
+    return;
+  }
+  if (!names_inside(tables, ssz, set)) {
+    internal_error("E-Bad set or element number", kWho, err);
     return;
   }
   const int32_t first = tables.firstelem[set - 1];
