@@ -95,6 +95,15 @@ TEST(WR7DMT, OnlyTheFirstTableStartsAPageAndOnlyTheLastFinishesOne) {
   EXPECT_EQ(s.lines.back(), "FOOT");
 }
 
+TEST(WR7DMT, ASingleTableKeepsTheModeItWasGiven) {
+  // Mode 2 (continue, finish the page) for a series of one table.
+  const Series s = series({2, 2}, 2);
+  ASSERT_EQ(s.err, "");
+  EXPECT_NE(s.lines.front(), std::string(1, '\f'));
+  EXPECT_TRUE(with_prefix(s.lines, "PAGE ").empty());
+  EXPECT_EQ(s.lines.back(), "FOOT");
+}
+
 TEST(WR7DMT, LabelledHeadingsNameThePart) {
   int32_t sets[7] = {1, 3, 2, 0, 0, 0, 0};  // COM x SEC x REG
   const Series s = series({3, 2, 2}, 0, true, sets);
