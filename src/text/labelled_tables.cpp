@@ -523,8 +523,10 @@ void WR2DMT(CChr dtype, const float* rmat, const int32_t* imat, int32_t mrows, i
         stopped = true;
         break;
       }
+      // A new page prints its first row in full; rows skipped before the
+      // break are still noted (or printed) first, so that none is lost.
       const bool fresh = pc.newpage || i == 1 || thr == 0;
-      if (fresh) lastp = i - 1;
+      if (i == 1 || thr == 0) lastp = i - 1;
       bool print = fresh;
       if (!print && withtot)
         print = real ? rtotal(i) != rtotal(i - 1) : itotal(i) != itotal(i - 1);

@@ -217,6 +217,27 @@ TEST(WR2DMT, PagesWithHeadingsFeetAndKeptRows) {
   EXPECT_FALSE(contains(p.all(), "IDENTICAL")) << p.all();
 }
 
+TEST(WR2DMT, RowsSkippedBeforeABreakAreNotedOnTheNewPage) {
+  Table t = Table::of(30, 1);
+  t.mode = 2;
+  t.length = 20;
+  t.minrows = 3;
+  t.threshold = 1;
+  t.lines = 2;  // continues a page with two lines on it
+  t.page = {"Page %1 head"};
+  for (int32_t i = 11; i <= 30; ++i) t.at(i, 1) = t.at(10, 1);
+  const Printed p = print(t);
+  ASSERT_EQ(p.err, "");
+  const std::string all = p.all();
+  const size_t page2 = all.find("Page 1 head");
+  ASSERT_NE(page2, std::string::npos) << all;
+  const size_t note = all.find("NEXT 16 ROWS ARE IDENTICAL WITH ROW 10.");
+  const size_t row27 = all.find("        27          101.00");
+  EXPECT_LT(page2, note) << all;
+  EXPECT_LT(note, row27) << all;
+  EXPECT_NE(all.find("NEXT 3 ROWS ARE IDENTICAL WITH ROW 27."), std::string::npos) << all;
+}
+
 TEST(WR2DMT, RefusesBadWindowsAndShortPages) {
   Table t = Table::of(2, 2);
   t.length = 15;
