@@ -70,7 +70,7 @@ void ZVDSP(CChr tag, int32_t unit, const DisplayData& data, const SetLabels& set
     sizeline = " '" + nm + wt + "'." + " This part is of size " + size + ".";
   }
   std::vector<std::string> described;
-  for (int32_t k = 1; k <= ntext; ++k)
+  for (int32_t k = 1; k <= std::min<int64_t>(ntext, text.size()); ++k)
     if (!text(k).blank()) described.push_back(text(k).trimmed());
   const int32_t nd = static_cast<int32_t>(described.size());
   const std::string dashes(static_cast<size_t>(options.width - 4), '-');
