@@ -4,7 +4,7 @@
 
 #include "data/binding_steps.hpp"
 #include "data/file_name_check_standin.hpp"
-#include "data/text_top_standin.hpp"
+#include "text/gams_file_top.hpp"
 #include "files/ask_file_names.hpp"
 #include "files/creation_info.hpp"
 #include "files/file_names.hpp"
