@@ -1,0 +1,58 @@
+// The records of the pivot work file (suffix codeword "pwk", unit
+// description "PWKUN") and of the old-LHS check file "zvxxx.olh".
+//
+// Three kinds of record: a header record of 4 characters ("LH1 ", "PIV1",
+// "LH2 ", "PIV2" open sections; "MA48", "MA28" name the family of the pivot
+// data that follow), a count record (4 blanks and one 4-byte integer) and
+// the blocked arrays of files/blocked_records.hpp with blank tags.
+//
+// MA48 family, pivot reuse on, in file order: "LH1 ", rows (NZ) and column
+// pointers (N) of the LHS analysed at step 1, "PIV1", "MA48", the row array
+// as the factorisation left it (NF), the entry map (NZ), KEEP (6N+2+3NB),
+// [factor values (NF), [RSCAL, CSCAL]], "LH2 ", then the same for the
+// latest fresh analysis of a later step under "LH2 " and "PIV2".  MA28
+// family: "PIV1", "MA28", count LUPOS(1), columns (LUPOS(2)), IKEEP (5N),
+// [values, [scale factors], [kept LHS copy]], "PIV2", "MA28" ...
+//
+// Invariants:
+//  1. A section is rewritten by positioning just after its header (or by
+//     rewinding, for the first record of the file) and writing onward; the
+//     record layer cuts the file at every write, so no section written
+//     before survives behind the new one and a header search can only find
+//     sections that belong to the current run of writes.
+//  2. Readers find a section by its header (POSFIL) and check every count
+//     and index they read against the arrays it fills before use.
+#pragma once
+
+#include <cstdint>
+
+#include "runctl/array7.hpp"
+#include "runctl/errstr.hpp"
+#include "runctl/fixtext.hpp"
+
+namespace qm::pwk {
+
+// Values per record of the blocked integer and real arrays ("mmrli",
+// "mmrlr").
+inline constexpr int32_t kRecordLimit = 8000;
+
+// Writes a header record; a failed write: KQWERR and the origin lines of who.
+void write_header(int32_t unit, CChr header, CChr who, Chr err);
+// Writes a count record.
+void write_count(int32_t unit, int32_t value, CChr who, Chr err);
+// Reads a count record ("E--END OF FILE DURING READ", "E--READ ERROR").
+void read_count(int32_t unit, int32_t& value, CChr who, Chr err);
+// Reads the family record and checks it against expected ("MA48": "E-THEAD
+// should be MA48" with the banner; "MA28": the assertion "E 1 928").  End of
+// file and read errors print the lines naming "PWKUN".
+void read_family(int32_t unit, CChr expected, CChr who, Chr err);
+// Rewinds and positions just after the header record (POSFIL).
+void position_after(int32_t unit, CChr header, CChr who, Chr err);
+
+// Writes the MA48 pivot data at the current position: "MA48", EQROW(1..NF),
+// EQCOL(1..NZ) and KEEP(1..6N+2+3NB).  NF beyond NZ: "E-ROWKP problem"; NB
+// = KEEP(6N+5) beyond N: "E-NBLOCK problem" (both with the banner).
+void write_ma48_pivots(int32_t unit, int32_t N, int32_t NF, int32_t NZ, Arr<int32_t> EQROW,
+                       Arr<int32_t> EQCOL, Arr<int32_t> KEEP, CChr who, Chr err);
+
+}  // namespace qm::pwk
