@@ -280,6 +280,7 @@ void ZVSIM5(const ReuseContext& c, const AnalysisInputs& in, int32_t N, int32_t 
     pwk::position_after(c.unit, c.step == 1 ? "PIV1" : "PIV2", "ZVSIM5", err);
     if (isfatal(err)) return;
     out.NF = KEEP(6 * N + 2) - 1;
+    if (out.NF > NZ) return internal_error("E-ROWKP problem", "ZVSIM5", err);
     pwk::write_ma48_pivots(c.unit, N, out.NF, NZ, s.EQROW, s.EQCOL, KEEP, "ZVSIM5", err);
     if (isfatal(err)) return;
     out.NB = KEEP(6 * N + 5);

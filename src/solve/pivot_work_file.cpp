@@ -72,7 +72,6 @@ void position_after(int32_t unit, CChr header, CChr who, Chr err) {
 
 void write_ma48_pivots(int32_t unit, int32_t N, int32_t NF, int32_t NZ, Arr<int32_t> EQROW,
                        Arr<int32_t> EQCOL, Arr<int32_t> KEEP, CChr who, Chr err) {
-  if (NF > NZ) return internal_error("E-ROWKP problem", who, err);
   const int32_t NB = KEEP(6 * N + 5);
   if (NB > N) return internal_error("E-NBLOCK problem", who, err);
   write_header(unit, "MA48", who, err);

@@ -50,8 +50,9 @@ void read_family(int32_t unit, CChr expected, CChr who, Chr err);
 void position_after(int32_t unit, CChr header, CChr who, Chr err);
 
 // Writes the MA48 pivot data at the current position: "MA48", EQROW(1..NF),
-// EQCOL(1..NZ) and KEEP(1..6N+2+3NB).  NF beyond NZ: "E-ROWKP problem"; NB
-// = KEEP(6N+5) beyond N: "E-NBLOCK problem" (both with the banner).
+// EQCOL(1..NZ) and KEEP(1..6N+2+3NB) (NF: the positions of the row array in
+// use, the factors' included after a factorisation).  NB = KEEP(6N+5)
+// beyond N: "E-NBLOCK problem" (banner).
 void write_ma48_pivots(int32_t unit, int32_t N, int32_t NF, int32_t NZ, Arr<int32_t> EQROW,
                        Arr<int32_t> EQCOL, Arr<int32_t> KEEP, CChr who, Chr err);
 

@@ -28,11 +28,11 @@ namespace qm::solvetest {
 
 using Entry = std::tuple<int32_t, int32_t, float>;  // row, column, value
 
-// One equation block "E1" over a set of 50 elements without names, so that
+// One equation block "E1" over a set of 10000 elements without names, so that
 // row i is named "E1(i)".
 struct RowNames {
   CharArray enames{15, {1}}, estat{1, {1}}, stelst{1, {1}}, stel{12, {1}};
-  int32_t nargs[1] = {1}, args[1] = {1}, ssz[1] = {50};
+  int32_t nargs[1] = {1}, args[1] = {1}, ssz[1] = {10000};
   SetNames sets;
   ObjectNames eqs;
   RowNames() {

@@ -530,3 +530,151 @@ TEST_F(LinearSolveTest, NewtonTermsReportTheirSumNormAndFirstLargestTerm) {
 
 }  // namespace
 }  // namespace qm::solvetest
+
+namespace qm::solvetest {
+namespace {
+
+// --- the MA28 family --------------------------------------------------------
+
+// A system factorised by MA28AX in the front of the arrays, with the
+// coordinate copy of the LHS kept at their top (the step solve's layout).
+struct Ma28System {
+  int32_t N, NZ, LICN, LIRN, total;
+  std::vector<float> a, w, simrw, itrefr, itrefy, itrfar, cntl = std::vector<float>(5);
+  std::vector<int32_t> icn, irn, ikeep, iw, icntl = std::vector<int32_t>(9),
+                                             info = std::vector<int32_t>(20),
+                                             debg = std::vector<int32_t>(200, 0);
+  std::vector<double> itrfdr;
+  std::vector<float> errs = std::vector<float>(3);
+  int32_t iflag = 0;
+  Ma28System(int32_t n, const std::vector<Entry>& e, float U, int32_t room)
+      : N(n), NZ(static_cast<int32_t>(e.size())), LICN(room * NZ), LIRN(room * NZ),
+        total(room * NZ + NZ) {
+    a.assign(static_cast<size_t>(total), 0.0f);
+    icn.assign(static_cast<size_t>(total), 0);
+    irn.assign(static_cast<size_t>(total), 0);
+    for (int32_t k = 0; k < NZ; ++k) {
+      const auto& [r, c, v] = e[static_cast<size_t>(k)];
+      a[static_cast<size_t>(k)] = a[static_cast<size_t>(LICN + k)] = v;
+      irn[static_cast<size_t>(k)] = irn[static_cast<size_t>(LIRN + k)] = r;
+      icn[static_cast<size_t>(k)] = icn[static_cast<size_t>(LICN + k)] = c;
+    }
+    ikeep.assign(static_cast<size_t>(5 * n), 0);
+    iw.assign(static_cast<size_t>(8 * n), 0);
+    w.assign(static_cast<size_t>(n), 0.0f);
+    for (auto* v : {&simrw, &itrefr, &itrefy, &itrfar}) v->assign(static_cast<size_t>(5 * n), 0.0f);
+    itrfdr.assign(static_cast<size_t>(n), 0.0);
+    ErrText err;
+    MA28AX(n, NZ, Arr<float>(a.data(), LICN), LICN, Arr<int32_t>(irn.data(), LIRN), LIRN,
+           Arr<int32_t>(icn.data(), LICN), U, Arr<int32_t>(ikeep.data(), 5 * n),
+           Arr<int32_t>(iw.data(), 8 * n), Arr<float>(w.data(), n), iflag, err);
+  }
+  SolveFactors factors() {
+    SolveFactors f;
+    f.N = N;
+    f.LHSCST = LICN + 1;
+    f.NZLHS = NZ;
+    f.EQCOEF = Arr<float>(a.data(), total);
+    f.EQCOL = Arr<int32_t>(icn.data(), total);
+    f.EQROWL = Arr<int32_t>(irn.data() + LIRN, NZ);
+    f.IKEEP1 = Arr<int32_t>(ikeep.data(), 5 * N);
+    f.USE48 = 0;
+    f.IWW = Arr<int32_t>(iw.data(), 8 * N);
+    f.CNTL = Arr<float>(cntl.data(), 5);
+    f.ICNTL = Arr<int32_t>(icntl.data(), 9);
+    f.ERRS = Arr<float>(errs.data(), 3);
+    f.INFO = Arr<int32_t>(info.data(), 20);
+    f.DEBG = Arr<int32_t>(debg.data(), 200);
+    return f;
+  }
+  SolveWork work() {
+    return {Arr<float>(itrefr.data(), N), Arr<float>(simrw.data(), 5 * N),
+            Arr<float>(itrefy.data(), N), Arr<double>(itrfdr.data(), N),
+            Arr<float>(itrfar.data(), N)};
+  }
+};
+
+TEST_F(LinearSolveTest, Ma28FamilySolvesAndRefinesFromTheCopyAtTheTop) {
+  const int32_t n = 12;
+  const std::vector<Entry> e = test_matrix(n);
+  Ma28System s(n, e, 0.1f, 6);
+  ASSERT_EQ(s.iflag, 0);
+  MA28H::RFSTRT = 0;
+  std::vector<float> b(n), x(n);
+  for (int32_t i = 0; i < n; ++i) b[i] = static_cast<float>(i) - 3.5f;
+  M4828I(s.factors(), s.work(), Arr<float>(b.data(), n), Arr<float>(x.data(), n), "c", err);
+  EXPECT_TRUE(err.blank()) << err.trimmed();
+  const std::vector<double> ax = product(n, e, x.data());
+  for (int32_t i = 1; i <= n; ++i) EXPECT_NEAR(ax[i], b[i - 1], 1e-5);
+  // RFSTRT = 1 takes x as it arrives as the first solution.
+  MA28H::RFSTRT = 1;
+  MA28H::RFMAXI = 0;
+  std::vector<float> y(n, 7.0f);
+  M4828I(s.factors(), s.work(), Arr<float>(b.data(), n), Arr<float>(y.data(), n), "c", err);
+  EXPECT_EQ(y, std::vector<float>(n, 7.0f));
+}
+
+// The five-point convection-diffusion stencil of an nx by nx grid.
+std::vector<Entry> grid(int32_t nx) {
+  std::vector<Entry> e;
+  auto id = [nx](int32_t x, int32_t y) { return (y - 1) * nx + x; };
+  for (int32_t y = 1; y <= nx; ++y)
+    for (int32_t x = 1; x <= nx; ++x) {
+      const int32_t r = id(x, y);
+      e.emplace_back(r, r, 4.0f);
+      if (x > 1) e.emplace_back(r, id(x - 1, y), -1.3f);
+      if (x < nx) e.emplace_back(r, id(x + 1, y), -0.7f);
+      if (y > 1) e.emplace_back(r, id(x, y - 1), -1.1f);
+      if (y < nx) e.emplace_back(r, id(x, y + 1), -0.9f);
+    }
+  return e;
+}
+
+TEST_F(LinearSolveTest, GridSolutionOfTheMa28FamilyIsAccurateOrReported) {
+  // With U = 0.1 the factors of the grid matrix grow; the refined solution
+  // either satisfies every equation to its band (checked here in double
+  // precision) or the check reports the equations that it does not.
+  const int32_t nx = 100, n = nx * nx;
+  const std::vector<Entry> e = grid(nx);
+  Ma28System s(n, e, 0.1f, 40);
+  ASSERT_EQ(s.iflag, 0);
+  MA28H::RFSTRT = 0;
+  std::vector<float> b(n);
+  for (int32_t i = 0; i < n; ++i) b[i] = static_cast<float>((i * 7919) % 13) - 6.0f;
+  for (const int32_t iropt : {0, 1}) {
+    SCOPED_TRACE(iropt);
+    step_words::NBDEQT = 0;
+    std::vector<float> x(n);
+    SolveFactors f = s.factors();
+    f.IROPT = iropt;
+    SolveWork w = s.work();
+    M4828I(f, w, Arr<float>(b.data(), n), Arr<float>(x.data(), n), "Cumulative solution", err);
+    ASSERT_FALSE(isfatal(err));
+    std::vector<float> r(n), t(n), p(n);
+    std::vector<double> R(n);
+    FXRSID(n, f.LHSCST, f.NZLHS, 1, "Cumulative solution", f.EQCOEF, f.EQCOL, f.EQROWL,
+           Arr<float>(b.data(), n), Arr<float>(x.data(), n), Arr<float>(r.data(), n),
+           Arr<double>(R.data(), n), Arr<float>(t.data(), n), Arr<float>(p.data(), n), 0, 0,
+           f.IKEEP1, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    const std::vector<double> ax = product(n, e, x.data());
+    std::vector<double> terms(static_cast<size_t>(n) + 1, 0.0);
+    for (const Entry& k : e)
+      terms[static_cast<size_t>(std::get<0>(k))] +=
+          std::fabs(static_cast<double>(std::get<2>(k)) * x[std::get<1>(k) - 1]);
+    int32_t bad = 0;
+    for (int32_t i = 1; i <= n; ++i) {
+      const double T = std::fabs(b[i - 1]) + terms[i];
+      const double res = std::fabs(b[i - 1] - ax[i]);
+      if ((T >= 1.0 && res >= T / 50) || (T >= 0.01 && T < 1.0 && res >= T / 10)) {
+        ++bad;
+      }
+    }
+    EXPECT_TRUE(bad == 0 || step_words::NBDEQT > 0) << bad;
+    std::printf("[grid, refinement %d: steps %d, inaccurate equations %d, reported %d]\n", iropt,
+                MA28H::RFITER, bad, step_words::NBDEQT);
+  }
+}
+
+}  // namespace
+}  // namespace qm::solvetest
