@@ -68,8 +68,8 @@ void ZVRELE(int32_t step, int32_t newton, Arr<float> EQCOEF, Arr<int32_t> COLPTR
   KQEQN1(EQROW(kmax), eqname, len, err);
   if (failed(err, "ZVRELE")) return;
   KQTOG("t", 0, R"( Largest $del_Newton term is in equation\b %t.)",
-        R"(\n The $del_newton term in this is %r.)", R"(\x)", eqname, " ", " ", 0, 0,
-        EQCOEF(kmax), 0.0f, err);
+        R"(\n The $del_newton term in this is %r.)", R"(\x)", eqname, " ", " ", 0, 0, EQCOEF(kmax),
+        0.0f, err);
   if (failed(err, "ZVRELE")) return;
 }
 
@@ -80,16 +80,16 @@ void FXRENS(int32_t count, Chr err) {
         R"(\n  The more of these there have been, the more\n   %s)",
         R"(\n   indeed that one or more of the matrices is not %s.)",
         "equations not being satisfied very accurately.",
-        "likely it is that the solution is not valid,", "really invertible", count, 0, 0.0f,
-        0.0f, own);
+        "likely it is that the solution is not valid,", "really invertible", count, 0, 0.0f, 0.0f,
+        own);
   own = " ";
   KQTO("  [See section 12.6.1 of KQD-3 for details.]", own);
   if (count <= 100) return;
   own = " ";
   KQTO2(R"(\n \%\% Because of the large number of these warnings,\n%s)",
         R"(\n  However ALL output files have been generated, so\n%s)",
-        "   this program is ending with a fatal error.", "   otherwise it is as if no error occurred.",
-        0, 0, own);
+        "   this program is ending with a fatal error.",
+        "   otherwise it is as if no error occurred.", 0, 0, own);
   own = " ";
   KQTO2(R"( \%\% We suggest you check your results VERY CAREFULLY)",
         R"(\n   since it is possible (even likely) they are not %s.)", "meaningful", " ", 0, 0,

@@ -20,8 +20,7 @@ namespace qm {
 // nothing.  Heading by step (the step counter) and newton (the Newton
 // correction counter).  Changes nothing.
 void ZVRELE(int32_t step, int32_t newton, Arr<float> EQCOEF, Arr<int32_t> COLPTR, int32_t NCOL,
-            int32_t nvars, const CharArray& names, Arr<int32_t> sizes, Arr<int32_t> EQROW,
-            Chr err);
+            int32_t nvars, const CharArray& names, Arr<int32_t> sizes, Arr<int32_t> EQROW, Chr err);
 
 // The end-of-run warning about `count` warnings of equations not satisfied
 // very accurately; more than 100 end the run with "E-Too many equations not

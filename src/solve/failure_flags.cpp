@@ -24,8 +24,8 @@ bool not_enough_memory(Chr err) {
 // "The parameter ... must be increased from ... to ..." for one size.
 bool one_parameter(CChr name, int32_t value, int32_t need, Chr err) {
   KQTOG("t", 0, R"(\n  The parameter %t must be increased)",
-        R"(\n   from its present value of %i to %i.)", R"(\x)", name, " ", " ", value, need,
-        0.0f, 0.0f, err);
+        R"(\n   from its present value of %i to %i.)", R"(\x)", name, " ", " ", value, need, 0.0f,
+        0.0f, err);
   return !failed(err, kWho);
 }
 
@@ -48,14 +48,12 @@ bool however(int32_t need, Chr err) {
 
 }  // namespace
 
-void FXIFLG(CChr CALLER, CChr WHICHR, int32_t IFLAG, Arr<int32_t> INFO, CChr CALCTP,
-            int32_t value1, CChr name1, int32_t value2, CChr name2, int32_t need1,
-            int32_t need2, Chr err) {
+void FXIFLG(CChr CALLER, CChr WHICHR, int32_t IFLAG, Arr<int32_t> INFO, CChr CALCTP, int32_t value1,
+            CChr name1, int32_t value2, CChr name2, int32_t need1, int32_t need2, Chr err) {
   Text<70> XERRM;
   const bool ma28a = eq(WHICHR, "ma28a"), ma48a = eq(WHICHR, "ma48a");
   const bool ma48b = eq(WHICHR, "ma48b"), ma48c = eq(WHICHR, "ma48c");
-  if (!ma28a && !ma48a && !ma48b && !ma48c)
-    return internal_error("E-Unexpected WHICHR", kWho, err);
+  if (!ma28a && !ma48a && !ma48b && !ma48c) return internal_error("E-Unexpected WHICHR", kWho, err);
   if (!ma48c) {
     if (!eq(CALCTP, "1") && !eq(CALCTP, "m"))
       return internal_error("E-Unexpected CALCTP", kWho, err);
@@ -103,7 +101,8 @@ void FXIFLG(CChr CALLER, CChr WHICHR, int32_t IFLAG, Arr<int32_t> INFO, CChr CAL
       need = INFO(4);
     }
     if (failed(err, kWho)) return;
-    if (ma28a ? !one_parameter(name1, value1, need, err) : !both_parameters(name2, name1, need, err))
+    if (ma28a ? !one_parameter(name1, value1, need, err)
+              : !both_parameters(name2, name1, need, err))
       return;
     if (eq(CALCTP, "m")) {
       KQTO1(R"(  (Increasing to this value will ensure completion of %s)", "the LU decomposition",
@@ -115,8 +114,7 @@ void FXIFLG(CChr CALLER, CChr WHICHR, int32_t IFLAG, Arr<int32_t> INFO, CChr CAL
       if (failed(err, kWho)) return;
     }
     XERRM = std::string("E-Must increase ") + trimmed(name1);
-  } else if ((ma28a && (IFLAG == -3 || IFLAG == -4 || IFLAG == -6)) ||
-             (ma48a && info1 == -3)) {
+  } else if ((ma28a && (IFLAG == -3 || IFLAG == -4 || IFLAG == -6)) || (ma48a && info1 == -3)) {
     storage = true;
     if (ma48a || value1 < need1) {
       if (!not_enough_memory(err)) return;
@@ -141,8 +139,7 @@ void FXIFLG(CChr CALLER, CChr WHICHR, int32_t IFLAG, Arr<int32_t> INFO, CChr CAL
       if (!one_parameter(name2, value2, need2, err)) return;
       if (!however(need2, err)) return;
     }
-    XERRM = std::string("E-Must increase ") + trimmed(name1) +
-            " and/or " + trimmed(name2);
+    XERRM = std::string("E-Must increase ") + trimmed(name1) + " and/or " + trimmed(name2);
   } else if (ma28a && IFLAG != 0) {
     KQTO1(R"(\n  After call to MA28A, IFLAG = %i.)", " ", IFLAG, err);
     if (failed(err, kWho)) return;

@@ -24,13 +24,6 @@ namespace {
 
 bool debug(const ReuseContext& c, int32_t k) { return c.DEBG.size() >= k && c.DEBG(k) == 1; }
 
-// A section read back that does not describe what it should.
-void damaged_section(CChr header, CChr who, Chr err) {
-  KQTO1(R"(\n  (Pivot work file section '%t' does not hold what it should.))", header, 0, err);
-  if (failed(err, who)) return;
-  error_return("E--READ ERROR", who, err);
-}
-
 // Column pointers COLPTR(1..N) and rows EQROW(1..NE) of a matrix of order N
 // sorted by column, column N ending at NE.
 bool structure_ok(int32_t N, int32_t NE, Arr<int32_t> COLPTR, Arr<int32_t> EQROW) {
@@ -58,8 +51,8 @@ void write_olh(int32_t NZold, int32_t NZ, int32_t N, const LhsArrays& s, Chr err
   if (failed(err, "ZVSIM3")) return;
   WR1I1B(u, s.MMNZ1(), s.EQCOL.data(), NZold + 1, NZ, pwk::kRecordLimit, "    ", err);
   if (failed(err, "ZVSIM3")) return;
-  WR1I1B(u, static_cast<int32_t>(s.IKEEP1.size()), s.IKEEP1.data(), 1, N, pwk::kRecordLimit,
-         "    ", err);
+  WR1I1B(u, static_cast<int32_t>(s.IKEEP1.size()), s.IKEEP1.data(), 1, N, pwk::kRecordLimit, "    ",
+         err);
   if (failed(err, "ZVSIM3")) return;
   CLFILE(u, "keep", err);
   if (failed(err, "ZVSIM3")) return;
@@ -92,7 +85,7 @@ bool remap(const ReuseContext& c, int32_t N, int32_t NZ, int32_t NZold, const Lh
   TSTEQI(n, N, "E 1 643", err);
   if (failed(err, "ZVSIM3")) return false;
   if (!structure_ok(N, NZold, s.COLPTR, s.EQROW)) {
-    damaged_section(lhsname, "ZVSIM3", err);
+    pwk::damaged_section(lhsname, "ZVSIM3", err);
     return false;
   }
   for (int32_t p = 1; p <= NZold; ++p) s.EQCOEF(p) = 0.0f;
@@ -131,8 +124,8 @@ void ZVSIM3(const ReuseContext& c, int32_t N, int32_t& NZ, int32_t& NZold, int32
   KQCPU(t0, err);
   if (failed(err, "ZVSIM3")) return;
   afresh = 1;
-  const bool tried = c.reuse_on != 0 && c.not_a_redo != 0 && c.reuse_failed == 0 &&
-                     c.step != 1 && !(c.subinterval == 1 && c.step == 2 && c.lu_from_file != 0);
+  const bool tried = c.reuse_on != 0 && c.not_a_redo != 0 && c.reuse_failed == 0 && c.step != 1 &&
+                     !(c.subinterval == 1 && c.step == 2 && c.lu_from_file != 0);
   if (tried) {
     bool go = true;
     if (NZ > NZold) {
@@ -157,8 +150,8 @@ void ZVSIM3(const ReuseContext& c, int32_t N, int32_t& NZ, int32_t& NZold, int32
           float t1 = 0.0f;
           KQCPU(t1, err);
           if (failed(err, "ZVSIM3")) return;
-          KQTOG("t", 0, R"(\n  Total CPU time for ordering LHS for MA48B is %r seconds.)",
-                R"(\x)", R"(\x)", " ", " ", " ", 0, 0, t1 - t0, 0.0f, err);
+          KQTOG("t", 0, R"(\n  Total CPU time for ordering LHS for MA48B is %r seconds.)", R"(\x)",
+                R"(\x)", " ", " ", " ", 0, 0, t1 - t0, 0.0f, err);
           if (failed(err, "ZVSIM3")) return;
         }
         return;
@@ -186,8 +179,8 @@ void ZVSIM3(const ReuseContext& c, int32_t N, int32_t& NZ, int32_t& NZold, int32
   }
   WR1I1B(c.unit, s.MMNZ(), s.EQROW.data(), 1, NZ, pwk::kRecordLimit, "    ", err);
   if (failed(err, "ZVSIM3")) return;
-  WR1I1B(c.unit, static_cast<int32_t>(s.COLPTR.size()), s.COLPTR.data(), 1, N,
-         pwk::kRecordLimit, "    ", err);
+  WR1I1B(c.unit, static_cast<int32_t>(s.COLPTR.size()), s.COLPTR.data(), 1, N, pwk::kRecordLimit,
+         "    ", err);
   if (failed(err, "ZVSIM3")) return;
   pwk::write_header(c.unit, first ? "PIV1" : "PIV2", "ZVSIM3", err);
   if (isfatal(err)) return;
@@ -195,10 +188,9 @@ void ZVSIM3(const ReuseContext& c, int32_t N, int32_t& NZ, int32_t& NZold, int32
   if (first) NZ1 = NZ;
 }
 
-void ZVSIM5(const ReuseContext& c, const AnalysisInputs& in, int32_t N, int32_t NZ,
-            int32_t MMNZ48, const LhsArrays& s, Arr<float> CNTL, float& RINFO,
-            Arr<int32_t> ICNTL, Arr<int32_t> INFO, Arr<int32_t> IW, AnalysisResult& out,
-            Chr pivname, Chr err) {
+void ZVSIM5(const ReuseContext& c, const AnalysisInputs& in, int32_t N, int32_t NZ, int32_t MMNZ48,
+            const LhsArrays& s, Arr<float> CNTL, float& RINFO, Arr<int32_t> ICNTL,
+            Arr<int32_t> INFO, Arr<int32_t> IW, AnalysisResult& out, Chr pivname, Chr err) {
   out.stop_now = 0;
   Arr<int32_t> KEEP = s.IKEEP1;
   const int32_t DKEEP1 = static_cast<int32_t>(KEEP.size());
@@ -243,8 +235,7 @@ void ZVSIM5(const ReuseContext& c, const AnalysisInputs& in, int32_t N, int32_t 
     return;
   }
 
-  MA48A(N, N, NZ, in.JOB, MMNZ48, s.EQCOEF, s.EQROW, s.EQCOL, KEEP, CNTL, ICNTL, IW, INFO,
-        RINFO);
+  MA48A(N, N, NZ, in.JOB, MMNZ48, s.EQCOEF, s.EQROW, s.EQCOL, KEEP, CNTL, ICNTL, IW, INFO, RINFO);
   out.analysis_done = 1;
   step_words::MINNZ = std::max(step_words::MINNZ, INFO(3));
   step_words::MINNZ1 = std::max(step_words::MINNZ1, INFO(3));
@@ -262,9 +253,9 @@ void ZVSIM5(const ReuseContext& c, const AnalysisInputs& in, int32_t N, int32_t 
       return internal_error("E-NWMNZ,NWMNZ1 problem", "ZVSIM5", err);
     }
     const bool zv = eq(CChr(in.tag), "zv");
-    const char* name1 = !zv                 ? "MMNZ1 declared in DRUMEL Include file JVINC"
+    const char* name1 = !zv                ? "MMNZ1 declared in DRUMEL Include file JVINC"
                         : in.in_sseqb != 0 ? "MMNZ1 declared in subroutine SSEQB"
-                                            : "MMNZ1 declared in the main program";
+                                           : "MMNZ1 declared in the main program";
     FXIFLG(in.tag, "ma48a", 0, INFO, "m", s.MMNZ1(), name1, s.MMNZ(), "MMNZ", in.ma28_need1,
            in.ma28_need2, err);
     if (failed(err, "ZVSIM5")) return;
@@ -272,8 +263,8 @@ void ZVSIM5(const ReuseContext& c, const AnalysisInputs& in, int32_t N, int32_t 
   KQCPU(out.t1, err);
   if (failed(err, "ZVSIM5")) return;
   if (c.cpu != 0) {
-    KQTOG("t", 0, R"(\n  [CPU time for MA48A is %r seconds.])", R"(\x)", R"(\x)", " ", " ", " ",
-          0, 0, out.t1 - out.t0, 0.0f, err);
+    KQTOG("t", 0, R"(\n  [CPU time for MA48A is %r seconds.])", R"(\x)", R"(\x)", " ", " ", " ", 0,
+          0, out.t1 - out.t0, 0.0f, err);
     if (failed(err, "ZVSIM5")) return;
   }
   if (debug(c, 53) && c.reuse_on != 0) {
@@ -309,7 +300,7 @@ void ZVSIM4(const ReuseContext& c, int32_t LHSCST, int32_t MMNZ1, int32_t& afres
   if (failed(err, "ZVSIM4")) return;
   lastpos = LUPOS(2);
   if (LUPOS(1) < 1 || LUPOS(1) > LUPOS(2) || LUPOS(2) > MMNZ1)
-    return damaged_section(pivname, "ZVSIM4", err);
+    return pwk::damaged_section(pivname, "ZVSIM4", err);
   // Without a kept copy of the LHS (LHSCST = MMNZ1 + 1) there is nothing to
   // refactorise from.
   afresh = (LHSCST <= LUPOS(2) || LHSCST > MMNZ1) ? 1 : 0;

@@ -43,8 +43,8 @@ struct ReuseContext {
   int32_t lu_from_file = 0;  // step 1 of pass 1 of subinterval 1 took its factors from an LU file
   int32_t cpu = 0;           // CPU reports
   int32_t step = 1, subinterval = 1, pass = 1;
-  int32_t unit = 0;          // the pivot work file
-  Arr<int32_t> DEBG;         // debug options (200): 3 notes, 53 no JOB 2, 54 old-LHS check
+  int32_t unit = 0;   // the pivot work file
+  Arr<int32_t> DEBG;  // debug options (200): 3 notes, 53 no JOB 2, 54 old-LHS check
 };
 
 // Decides whether reuse can be tried at this step (afresh := 0) and then
@@ -96,10 +96,9 @@ struct AnalysisResult {
 // negative flags are explained by FXIFLG; positive warnings (duplicates
 // summed, rank deficiency, early switch to full processing) are no failure.
 // With debug 53 and reuse on it writes the pivot data at once.
-void ZVSIM5(const ReuseContext& c, const AnalysisInputs& in, int32_t N, int32_t NZ,
-            int32_t MMNZ48, const LhsArrays& s, Arr<float> CNTL, float& RINFO,
-            Arr<int32_t> ICNTL, Arr<int32_t> INFO, Arr<int32_t> IW, AnalysisResult& out,
-            Chr pivname, Chr err);
+void ZVSIM5(const ReuseContext& c, const AnalysisInputs& in, int32_t N, int32_t NZ, int32_t MMNZ48,
+            const LhsArrays& s, Arr<float> CNTL, float& RINFO, Arr<int32_t> ICNTL,
+            Arr<int32_t> INFO, Arr<int32_t> IW, AnalysisResult& out, Chr pivname, Chr err);
 
 // MA28 family: afresh := 1 at step 1 of pass 1, with reuse off or in a
 // redo; otherwise reads "MA28" ("E 1 928"), LUPOS(1) and the element count

@@ -24,8 +24,8 @@ bool solve_once(const SolveFactors& f, const SolveWork& w, int32_t JOB, Arr<floa
                 Arr<float> v, Chr err) {
   if (f.USE48 == 0) {
     MA28C(f.N, Arr<const float>(f.EQCOEF.data(), f.EQCOEF.size()),
-          static_cast<int32_t>(f.EQCOEF.size()),
-          Arr<const int32_t>(f.EQCOL.data(), f.EQCOL.size()), f.IKEEP1, v, w.SIMRW, 1);
+          static_cast<int32_t>(f.EQCOEF.size()), Arr<const int32_t>(f.EQCOL.data(), f.EQCOL.size()),
+          f.IKEEP1, v, w.SIMRW, 1);
     return true;
   }
   MA48C(f.N, f.N, false, JOB, f.MMNZ48, f.EQCOEF, f.EQROWL, f.IKEEP1, f.CNTL, f.ICNTL, rhs, v,
@@ -97,16 +97,15 @@ void M4828I(const SolveFactors& f, const SolveWork& w, Arr<float> b, Arr<float> 
       MAXRES = std::max(MAXRES, a);
     }
     if (k >= 2) {
-      const bool improved = (SUMRES < SUMRS0 && MAXRES == MAXRS0) ||
-                            (SUMRES == SUMRS0 && MAXRES < MAXRS0);
+      const bool improved =
+          (SUMRES < SUMRS0 && MAXRES == MAXRS0) || (SUMRES == SUMRS0 && MAXRES < MAXRS0);
       if (!improved) {
         if (SUMRES >= SUMRS0) ++NBAD;
         if (MAXRES >= MAXRS0) ++NBAD;
       }
       if (debug(f, 10)) {
-        KQTOG("t", 0, "ITERATION number %i. NBAD = %i.", "SUMRES = %r, SUMRS0 = %r.", R"(\x)",
-              " ", " ", " ", k, NBAD, static_cast<float>(SUMRES), static_cast<float>(SUMRS0),
-              err);
+        KQTOG("t", 0, "ITERATION number %i. NBAD = %i.", "SUMRES = %r, SUMRS0 = %r.", R"(\x)", " ",
+              " ", " ", k, NBAD, static_cast<float>(SUMRES), static_cast<float>(SUMRS0), err);
         if (failed(err, kWho)) return;
         KQTOG("t", 0, "MAXRES = %r, MAXRS0 = %r.", R"(\x)", R"(\x)", " ", " ", " ", 0, 0,
               static_cast<float>(MAXRES), static_cast<float>(MAXRS0), err);

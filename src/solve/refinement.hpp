@@ -28,7 +28,8 @@ namespace qm {
 // | CNTL, ICNTL | the MA48 controls; ICNTL(9) is the refinement limit of the MA48 family |
 // | ERRS | the MA48C error estimates (3) |
 // | INFO | MA48 information (as the last MA48C left it on exit) |
-// | DEBG | the debug options (200): 7 condition ratio, 10 iteration lines, 42 ill-conditioning warnings, 77 refinement inside MA48C |
+// | DEBG | the debug options (200): 7 condition ratio, 10 iteration lines, 42 ill-conditioning
+// warnings, 77 refinement inside MA48C |
 struct SolveFactors {
   int32_t N = 0;
   int32_t LHSCST = 1, NZLHS = 0;

@@ -29,8 +29,8 @@ void unpermute(int32_t N, Arr<T> v, Arr<float> w, Arr<int32_t> IKEEP1) {
   for (int32_t i = 1; i <= N; ++i) v(i) = w(IKEEP1(i));
 }
 
-bool print_statistics(int32_t N, Arr<float> b, Arr<float> r, Arr<float> TERMSUM,
-                      Arr<float> XPOSMAX, Chr err) {
+bool print_statistics(int32_t N, Arr<float> b, Arr<float> r, Arr<float> TERMSUM, Arr<float> XPOSMAX,
+                      Chr err) {
   float maxres = 0.0f, sumres = 0.0f, maxrat = 0.0f, sumrat = 0.0f;
   int32_t nrat = 0;
   for (int32_t i = 1; i <= N; ++i) {
@@ -71,8 +71,7 @@ void each_kept_entry(int32_t N, int32_t LHSCST, int32_t NZLHS, Arr<int32_t> EQCO
                      Arr<int32_t> EQROWL, int32_t USE48, Arr<int32_t> IKEEP1, Arr<double> inv,
                      F f) {
   if (USE48 == 0) {
-    for (int32_t k = 1; k <= NZLHS; ++k)
-      f(LHSCST + k - 1, EQROWL(k), EQCOL(LHSCST + k - 1));
+    for (int32_t k = 1; k <= NZLHS; ++k) f(LHSCST + k - 1, EQROWL(k), EQCOL(LHSCST + k - 1));
     return;
   }
   for (int32_t j = 1; j <= N; ++j) {
@@ -86,10 +85,10 @@ void each_kept_entry(int32_t N, int32_t LHSCST, int32_t NZLHS, Arr<int32_t> EQCO
 
 }  // namespace
 
-void FXRSID(int32_t N, int32_t LHSCST, int32_t NZLHS, int32_t check, CChr name,
-            Arr<float> EQCOEF, Arr<int32_t> EQCOL, Arr<int32_t> EQROWL, Arr<float> b,
-            Arr<float> x, Arr<float> r, Arr<double> R, Arr<float> TERMSUM, Arr<float> XPOSMAX,
-            int32_t stats, int32_t USE48, Arr<int32_t> IKEEP1, Chr err) {
+void FXRSID(int32_t N, int32_t LHSCST, int32_t NZLHS, int32_t check, CChr name, Arr<float> EQCOEF,
+            Arr<int32_t> EQCOL, Arr<int32_t> EQROWL, Arr<float> b, Arr<float> x, Arr<float> r,
+            Arr<double> R, Arr<float> TERMSUM, Arr<float> XPOSMAX, int32_t stats, int32_t USE48,
+            Arr<int32_t> IKEEP1, Chr err) {
   for (int32_t i = 1; i <= N; ++i) {
     R(i) = 0.0;
     TERMSUM(i) = 0.0f;
@@ -156,11 +155,10 @@ void FXRSID(int32_t N, int32_t LHSCST, int32_t NZLHS, int32_t check, CChr name,
   if (stats != 0 && !print_statistics(N, b, r, TERMSUM, XPOSMAX, err)) return;
 }
 
-void FXRSOS(int32_t N, int32_t LHSCST, int32_t NZLHS, int32_t check, CChr name,
-            Arr<float> EQCOEF, Arr<int32_t> EQCOL, Arr<int32_t> EQROWL, Arr<float> b,
-            Arr<float> x, Arr<float> r, Arr<double> R, Arr<float> TERMSUM, Arr<float> XPOSMAX,
-            int32_t stats, int32_t USE48, Arr<int32_t> IKEEP1, Arr<float> RSCAL,
-            Arr<float> CSCAL, Chr err) {
+void FXRSOS(int32_t N, int32_t LHSCST, int32_t NZLHS, int32_t check, CChr name, Arr<float> EQCOEF,
+            Arr<int32_t> EQCOL, Arr<int32_t> EQROWL, Arr<float> b, Arr<float> x, Arr<float> r,
+            Arr<double> R, Arr<float> TERMSUM, Arr<float> XPOSMAX, int32_t stats, int32_t USE48,
+            Arr<int32_t> IKEEP1, Arr<float> RSCAL, Arr<float> CSCAL, Chr err) {
   (void)check;
   // The inverse of the row permutation (MA48 family), kept in R until
   // FXRSID needs R and rebuilt afterwards.
@@ -176,8 +174,8 @@ void FXRSOS(int32_t N, int32_t LHSCST, int32_t NZLHS, int32_t check, CChr name,
   for (int32_t i = 1; i <= N; ++i) b(i) = b(i) / RSCAL(i);
   KQTO(R"(\n [Above relates to scaled problem, below to original.])", err);
   if (!failed(err, "FXRSOS")) {
-    FXRSID(N, LHSCST, NZLHS, 1, name, EQCOEF, EQCOL, EQROWL, b, x, r, R, TERMSUM, XPOSMAX,
-           stats, USE48, IKEEP1, err);
+    FXRSID(N, LHSCST, NZLHS, 1, name, EQCOEF, EQCOL, EQROWL, b, x, r, R, TERMSUM, XPOSMAX, stats,
+           USE48, IKEEP1, err);
     (void)failed(err, "FXRSOS");
   }
   // The entries go back even after a failure: the store stays as it was.

@@ -29,26 +29,25 @@ namespace qm {
 // | EQROWL | the store's rows from position LHSRST (MMNZ - LHSRST + 1) |
 // | b, x | right-hand side and solution (N) |
 // | r | out: b - A x (N) |
-// | R, TERMSUM, XPOSMAX | work (N): row sums (double), sums of absolute terms, largest solution value met with a non-zero coefficient (signed; starts at 0) |
-// | stats | 1: print residual statistics (debug option 10) |
-// | USE48 | 1 MA48 family, 0 MA28 family |
-// | IKEEP1 | the keep array of the factorisation |
-// | err | may come back with "W-One equation is not satisfied very accurately" |
+// | R, TERMSUM, XPOSMAX | work (N): row sums (double), sums of absolute terms, largest solution
+// value met with a non-zero coefficient (signed; starts at 0) | | stats | 1: print residual
+// statistics (debug option 10) | | USE48 | 1 MA48 family, 0 MA28 family | | IKEEP1 | the keep array
+// of the factorisation | | err | may come back with "W-One equation is not satisfied very
+// accurately" |
 //
 // With check 1 the count of inaccurate equations is added to the run's
 // total (step_words::NBDEQT) and each printed warning to the warning count.
-void FXRSID(int32_t N, int32_t LHSCST, int32_t NZLHS, int32_t check, CChr name,
-            Arr<float> EQCOEF, Arr<int32_t> EQCOL, Arr<int32_t> EQROWL, Arr<float> b,
-            Arr<float> x, Arr<float> r, Arr<double> R, Arr<float> TERMSUM, Arr<float> XPOSMAX,
-            int32_t stats, int32_t USE48, Arr<int32_t> IKEEP1, Chr err);
+void FXRSID(int32_t N, int32_t LHSCST, int32_t NZLHS, int32_t check, CChr name, Arr<float> EQCOEF,
+            Arr<int32_t> EQCOL, Arr<int32_t> EQROWL, Arr<float> b, Arr<float> x, Arr<float> r,
+            Arr<double> R, Arr<float> TERMSUM, Arr<float> XPOSMAX, int32_t stats, int32_t USE48,
+            Arr<int32_t> IKEEP1, Chr err);
 
 // FXRSID on the unscaled system: the kept entries are divided by
 // RSCAL(row) x CSCAL(column), b by RSCAL; then the check with x (already
 // unscaled); then the entries are multiplied back.  b stays divided.
-void FXRSOS(int32_t N, int32_t LHSCST, int32_t NZLHS, int32_t check, CChr name,
-            Arr<float> EQCOEF, Arr<int32_t> EQCOL, Arr<int32_t> EQROWL, Arr<float> b,
-            Arr<float> x, Arr<float> r, Arr<double> R, Arr<float> TERMSUM, Arr<float> XPOSMAX,
-            int32_t stats, int32_t USE48, Arr<int32_t> IKEEP1, Arr<float> RSCAL,
-            Arr<float> CSCAL, Chr err);
+void FXRSOS(int32_t N, int32_t LHSCST, int32_t NZLHS, int32_t check, CChr name, Arr<float> EQCOEF,
+            Arr<int32_t> EQCOL, Arr<int32_t> EQROWL, Arr<float> b, Arr<float> x, Arr<float> r,
+            Arr<double> R, Arr<float> TERMSUM, Arr<float> XPOSMAX, int32_t stats, int32_t USE48,
+            Arr<int32_t> IKEEP1, Arr<float> RSCAL, Arr<float> CSCAL, Chr err);
 
 }  // namespace qm

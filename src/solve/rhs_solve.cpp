@@ -21,9 +21,7 @@ Arr<float> slice(Arr<float> MSTSOL, int32_t s) {
   return Arr<float>(MSTSOL.at(1, 0, s), Shape{{1, MSTSOL.extent(1)}, {0, MSTSOL.extent(2) - 1}});
 }
 
-bool debug(const RhsSolveArgs& a, int32_t k) {
-  return a.f.DEBG.size() >= k && a.f.DEBG(k) == 1;
-}
+bool debug(const RhsSolveArgs& a, int32_t k) { return a.f.DEBG.size() >= k && a.f.DEBG(k) == 1; }
 
 }  // namespace
 
@@ -79,8 +77,8 @@ void ZVS1C(const RhsSolveArgs& a, Arr<float> cols, Chr err) {
     KQCPU(t1, err);
     if (failed(err, "ZVS1C")) return;
     if (a.NSUBTO == 0 && a.CPUOPT != 0) {
-      KQTOG("t", 0, " [CPU time for MA48C/MA28I is %r seconds.]", R"(\x)", R"(\x)", " ", " ",
-            " ", 0, 0, t1 - t0, 0.0f, err);
+      KQTOG("t", 0, " [CPU time for MA48C/MA28I is %r seconds.]", R"(\x)", R"(\x)", " ", " ", " ",
+            0, 0, t1 - t0, 0.0f, err);
       if (failed(err, "ZVS1C")) return;
     }
     const int32_t stats = debug(a, 10) ? 1 : 0;
@@ -111,8 +109,8 @@ void ZVS1C(const RhsSolveArgs& a, Arr<float> cols, Chr err) {
   KQCPU(t1, err);
   if (failed(err, "ZVS1C")) return;
   if (a.NSUBTO >= 1 && a.CPUOPT != 0) {
-    KQTOG("t", 0, " [CPU time for solving all RH sides is %r seconds.]", R"(\x)", R"(\x)", " ",
-          " ", " ", 0, 0, t1 - t0, 0.0f, err);
+    KQTOG("t", 0, " [CPU time for solving all RH sides is %r seconds.]", R"(\x)", R"(\x)", " ", " ",
+          " ", 0, 0, t1 - t0, 0.0f, err);
     if (failed(err, "ZVS1C")) return;
   }
 }

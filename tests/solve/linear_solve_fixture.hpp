@@ -79,11 +79,11 @@ struct Ma48System {
     rhs.allocate({n});
     DEBG.fill(0);
     MA48I(CNTL.view(), ICNTL.view());
-    MA48A(n, n, NE, 1, LA, A.view(), IRN.view(), JCN.view(), KEEP.view(), CNTL.view(),
-          ICNTL.view(), IW.view(), INFO.view(), RINFO);
+    MA48A(n, n, NE, 1, LA, A.view(), IRN.view(), JCN.view(), KEEP.view(), CNTL.view(), ICNTL.view(),
+          IW.view(), INFO.view(), RINFO);
     EXPECT_EQ(INFO(1), 0);
-    MA48B(n, n, NE, 1, LA, A.view(), IRN.view(), JCN.view(), KEEP.view(), CNTL.view(),
-          ICNTL.view(), RWORK.view(), IW.view(), INFO.view(), RINFO);
+    MA48B(n, n, NE, 1, LA, A.view(), IRN.view(), JCN.view(), KEEP.view(), CNTL.view(), ICNTL.view(),
+          RWORK.view(), IW.view(), INFO.view(), RINFO);
     EXPECT_EQ(INFO(1), 0);
   }
   SolveFactors factors() {
@@ -154,8 +154,7 @@ class LinearSolveTest : public ::testing::Test {
   std::vector<std::string> lines() const { return screen.lines(); }
   int count(const std::string& part) const {
     int n = 0;
-    for (size_t p = screen.out.find(part); p != std::string::npos;
-         p = screen.out.find(part, p + 1))
+    for (size_t p = screen.out.find(part); p != std::string::npos; p = screen.out.find(part, p + 1))
       ++n;
     return n;
   }

@@ -49,29 +49,63 @@ TEST_P(FailureFlags, ExplainsTheFlagAndSetsTheCode) {
   EXPECT_EQ(step_words::LHSSNG, c.singular);
 }
 
-const char* kMustBoth =
-    "E-Must increase MMNZ1 declared in subroutine SSEQB and/or MMNZ declare";
+const char* kMustBoth = "E-Must increase MMNZ1 declared in subroutine SSEQB and/or MMNZ declare";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FailureFlags,
     ::testing::Values(
-        FlagCase{"zv", "ma48a", 0, -4, "m", 10, 10, 0, 0, "E-LHS structurally singular",
+        FlagCase{"zv",
+                 "ma48a",
+                 0,
+                 -4,
+                 "m",
+                 10,
+                 10,
+                 0,
+                 0,
+                 "E-LHS structurally singular",
                  {"  %% Left-hand-side matrix is STRUCTURALLY singular.",
                   "   This indicates that either the exogenous/endogenous split is not",
                   "    appropriate or else there is an error in the model implementation.",
                   "   (Structural rank is 6.)", "(ERROR RETURN FROM ROUTINE: FXIFLG)"},
                  {},
                  1},
-        FlagCase{"zv", "ma28a", -1, 0, "m", 10, 10, 0, 0, "E-LHS structurally singular",
+        FlagCase{"zv",
+                 "ma28a",
+                 -1,
+                 0,
+                 "m",
+                 10,
+                 10,
+                 0,
+                 0,
+                 "E-LHS structurally singular",
                  {"STRUCTURALLY singular."},
                  {"Structural rank"},
                  1},
-        FlagCase{"zv", "ma48b", 0, 2, "m", 10, 10, 0, 0, "E-LHS numerically singular",
+        FlagCase{"zv",
+                 "ma48b",
+                 0,
+                 2,
+                 "m",
+                 10,
+                 10,
+                 0,
+                 0,
+                 "E-LHS numerically singular",
                  {"  %% Left-hand-side matrix is NUMERICALLY singular.",
                   "  (Numerical rank seems to be 7.)"},
                  {},
                  1},
-        FlagCase{"zv", "ma48b", 0, -3, "m", 500, 400, 0, 0,
+        FlagCase{"zv",
+                 "ma48b",
+                 0,
+                 -3,
+                 "m",
+                 500,
+                 400,
+                 0,
+                 0,
                  "E-Must increase MMNZ1 declared in subroutine SSEQB",
                  {"    (INFO(1) returned from MA48B has the value -3.)",
                   "  The parameters MMNZ declared in subroutine SSEQB and\n MMNZ1 declared in",
@@ -81,48 +115,127 @@ INSTANTIATE_TEST_SUITE_P(
                   "  In either case you must then recompile and relink"},
                  {},
                  0},
-        FlagCase{"jv", "ma28a", -5, 0, "1", 500, 400, 800, 0,
+        FlagCase{"jv",
+                 "ma28a",
+                 -5,
+                 0,
+                 "1",
+                 500,
+                 400,
+                 800,
+                 0,
                  "E-Must increase MMNZ1 declared in subroutine SSEQB",
                  {"    (IFLAG returned from MA28A has the value -5.)",
                   "   from its present value of 500 to 800."},
                  {"Increasing to this value", "ZEPLA"},
                  0},
-        FlagCase{"zv", "ma28a", -3, 0, "m", 500, 400, 300, 200, kMustBoth,
+        FlagCase{"zv",
+                 "ma28a",
+                 -3,
+                 0,
+                 "m",
+                 500,
+                 400,
+                 300,
+                 200,
+                 kMustBoth,
                  {},
                  {"Not enough memory", "However", "must be increased"},
                  0},
-        FlagCase{"zv", "ma28a", -4, 0, "m", 500, 400, 300, 600, kMustBoth,
+        FlagCase{"zv",
+                 "ma28a",
+                 -4,
+                 0,
+                 "m",
+                 500,
+                 400,
+                 300,
+                 600,
+                 kMustBoth,
                  {"   (IFLAG returned from MA28A has the value -4.)",
                   "   from its present value of 400 to 600.",
                   "  However the value 600 may not be large enough to ensure completion of"},
                  {"to 300."},
                  0},
-        FlagCase{"zv", "ma48a", 0, -3, "m", 500, 400, 0, 0, kMustBoth,
+        FlagCase{"zv",
+                 "ma48a",
+                 0,
+                 -3,
+                 "m",
+                 500,
+                 400,
+                 0,
+                 0,
+                 kMustBoth,
                  {"   (INFO(1) returned from MA48A has the value -3.)",
                   "  However the value 900 may not be large enough to ensure completion of",
                   "   the LU decomposition, so we suggest using a larger value if possible."},
                  {},
                  0},
-        FlagCase{"zv", "ma28a", -14, 0, "m", 1, 1, 0, 0, "E--Problem detected in MA28A",
+        FlagCase{"zv",
+                 "ma28a",
+                 -14,
+                 0,
+                 "m",
+                 1,
+                 1,
+                 0,
+                 0,
+                 "E--Problem detected in MA28A",
                  {"  After call to MA28A, IFLAG = -14."},
                  {},
                  0},
-        FlagCase{"zv", "ma48a", 0, 1, "m", 1, 1, 0, 0, "E--Problem detected in MA48A/MA48B",
+        FlagCase{"zv",
+                 "ma48a",
+                 0,
+                 1,
+                 "m",
+                 1,
+                 1,
+                 0,
+                 0,
+                 "E--Problem detected in MA48A/MA48B",
                  {"  After call to ma48a, INFO(1) = 1."},
                  {},
                  0},
-        FlagCase{" ", "ma48c", 0, -8, " ", 0, 0, 0, 0,
+        FlagCase{" ",
+                 "ma48c",
+                 0,
+                 -8,
+                 " ",
+                 0,
+                 0,
+                 0,
+                 0,
                  "W-Iterative refinement in MA48C did not converge",
                  {" %%WARNING. Iterative refinement in MA48C has not converged.",
                   "   The LHS matrix may be very ill-conditioned."},
                  {"ERROR RETURN"},
                  0},
-        FlagCase{" ", "ma48c", 0, -9, " ", 0, 0, 0, 0, "E--Problem detected in MA48C",
+        FlagCase{" ",
+                 "ma48c",
+                 0,
+                 -9,
+                 " ",
+                 0,
+                 0,
+                 0,
+                 0,
+                 "E--Problem detected in MA48C",
                  {"  After call to MA48C, INFO(1) = -9."},
                  {},
                  0},
         FlagCase{"zv", "ma48b", 0, 0, "m", 0, 0, 0, 0, "", {}, {"%%", "After"}, 0},
-        FlagCase{"zv", "ma48x", 0, 0, "m", 0, 0, 0, 0, "E-Unexpected WHICHR",
+        FlagCase{"zv",
+                 "ma48x",
+                 0,
+                 0,
+                 "m",
+                 0,
+                 0,
+                 0,
+                 0,
+                 "E-Unexpected WHICHR",
                  {"This is probably the result of an internal program error."},
                  {},
                  0},
@@ -161,8 +274,7 @@ struct Coordinate {
     FXRSID(n, 1, nz, check, "Cumulative solution", Arr<float>(a.data(), nz),
            Arr<int32_t>(col.data(), nz), Arr<int32_t>(row.data(), nz), Arr<float>(b.data(), n),
            Arr<float>(x.data(), n), Arr<float>(r.data(), n), Arr<double>(R.data(), n),
-           Arr<float>(t.data(), n), Arr<float>(p.data(), n), stats, 0, Arr<int32_t>(ikeep, 1),
-           err);
+           Arr<float>(t.data(), n), Arr<float>(p.data(), n), stats, 0, Arr<int32_t>(ikeep, 1), err);
   }
 };
 
@@ -193,8 +305,11 @@ TEST_F(LinearSolveTest, ResidualBandsAtTheirLowerEdgesAndTheBoundItself) {
   // 0.0015 (fails only with 10), T = 1.0E-5 with 3E-6 (fails only with 5),
   // T = 1.5625 with residual exactly T/50 (fails), and the same row with a
   // residual just below it (passes).
-  Coordinate c = one_term_rows({split(1.0f, 0.03f), split(0.01f, 0.15f), split(1.0E-5f, 0.3f),
-                                {51.0f / 64, 49.0f / 64}, {51.0f / 64, 0.7656251f}});
+  Coordinate c = one_term_rows({split(1.0f, 0.03f),
+                                split(0.01f, 0.15f),
+                                split(1.0E-5f, 0.3f),
+                                {51.0f / 64, 49.0f / 64},
+                                {51.0f / 64, 0.7656251f}});
   c.run(1, err);
   EXPECT_EQ(err.trimmed(), "W-One equation is not satisfied very accurately");
   EXPECT_EQ(count("WARNING. Equation"), 4);
@@ -274,10 +389,10 @@ TEST_F(LinearSolveTest, UnscaledRecheckLeavesTheKeptEntriesAsTheyWere) {
   for (size_t k = 0; k < c.a.size(); ++k)
     c.b[c.row[k] - 1] += c.a[k] / (rs[c.row[k] - 1] * cs[c.col[k] - 1]) * rs[c.row[k] - 1];
   FXRSOS(n, 1, 5, 1, "Cumulative solution", Arr<float>(c.a.data(), 5),
-         Arr<int32_t>(c.col.data(), 5), Arr<int32_t>(c.row.data(), 5),
-         Arr<float>(c.b.data(), n), Arr<float>(c.x.data(), n), Arr<float>(c.r.data(), n),
-         Arr<double>(c.R.data(), n), Arr<float>(c.t.data(), n), Arr<float>(c.p.data(), n), 0, 0,
-         Arr<int32_t>(c.ikeep, 1), Arr<float>(rs.data(), n), Arr<float>(cs.data(), n), err);
+         Arr<int32_t>(c.col.data(), 5), Arr<int32_t>(c.row.data(), 5), Arr<float>(c.b.data(), n),
+         Arr<float>(c.x.data(), n), Arr<float>(c.r.data(), n), Arr<double>(c.R.data(), n),
+         Arr<float>(c.t.data(), n), Arr<float>(c.p.data(), n), 0, 0, Arr<int32_t>(c.ikeep, 1),
+         Arr<float>(rs.data(), n), Arr<float>(cs.data(), n), err);
   EXPECT_TRUE(err.blank()) << text();
   EXPECT_TRUE(contains(text(), " [Above relates to scaled problem, below to original.]"));
   EXPECT_EQ(c.a, before);
@@ -339,8 +454,7 @@ TEST_F(LinearSolveTest, GrowingResidualsKeepTheFirstSolutionAndWarnOfIllConditio
   s.DEBG(10) = 1;
   // Negating the stored entries changes the kept copy, not the factors.
   for (int32_t k = 1; k <= stored; ++k) s.A(k) = -s.A(k);
-  M4828I(f, s.work(), Arr<float>(b.data(), n), Arr<float>(x.data(), n), "Subtotal number 2",
-         err);
+  M4828I(f, s.work(), Arr<float>(b.data(), n), Arr<float>(x.data(), n), "Subtotal number 2", err);
   EXPECT_EQ(err.trimmed(), "W-Possible ill-conditioned matrix");
   EXPECT_EQ(MA28H::RFITER, 0);
   for (int32_t i = 0; i < n; ++i) EXPECT_EQ(x[i], first[i]) << i;
@@ -490,7 +604,8 @@ TEST_F(LinearSolveTest, EndOfRunWarningBecomesFatalAfterAHundred) {
   FXRENS(100, err);
   EXPECT_TRUE(err.blank());
   EXPECT_TRUE(contains(text(), " %%Warning. There have been 100 warnings about"));
-  EXPECT_TRUE(contains(text(), "indeed that one or more of the matrices is not really invertible."));
+  EXPECT_TRUE(
+      contains(text(), "indeed that one or more of the matrices is not really invertible."));
   EXPECT_FALSE(contains(text(), "Because of the large number"));
   screen.out.clear();
   err = "E-Something else";
@@ -542,13 +657,16 @@ struct Ma28System {
   int32_t N, NZ, LICN, LIRN, total;
   std::vector<float> a, w, simrw, itrefr, itrefy, itrfar, cntl = std::vector<float>(5);
   std::vector<int32_t> icn, irn, ikeep, iw, icntl = std::vector<int32_t>(9),
-                                             info = std::vector<int32_t>(20),
-                                             debg = std::vector<int32_t>(200, 0);
+                                            info = std::vector<int32_t>(20),
+                                            debg = std::vector<int32_t>(200, 0);
   std::vector<double> itrfdr;
   std::vector<float> errs = std::vector<float>(3);
   int32_t iflag = 0;
   Ma28System(int32_t n, const std::vector<Entry>& e, float U, int32_t room)
-      : N(n), NZ(static_cast<int32_t>(e.size())), LICN(room * NZ), LIRN(room * NZ),
+      : N(n),
+        NZ(static_cast<int32_t>(e.size())),
+        LICN(room * NZ),
+        LIRN(room * NZ),
         total(room * NZ + NZ) {
     a.assign(static_cast<size_t>(total), 0.0f);
     icn.assign(static_cast<size_t>(total), 0);

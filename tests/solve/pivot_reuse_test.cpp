@@ -30,8 +30,8 @@ class PivotReuse : public SolveTest {
  protected:
   static constexpr int32_t N = 5;
   int32_t cap = 200;
-  Array<float> EQCOEF, CNTL{{5}}, RWORK{{N}}, SIMRW{{5 * N}}, ITREFR{{N}}, ITREFY{{N}},
-      ITRFAR{{N}}, ERRS{{3}}, RHS{{N}};
+  Array<float> EQCOEF, CNTL{{5}}, RWORK{{N}}, SIMRW{{5 * N}}, ITREFR{{N}}, ITREFY{{N}}, ITRFAR{{N}},
+      ERRS{{3}}, RHS{{N}};
   Array<int32_t> EQROW, EQCOL, COLPTR{{N + 1}}, IKEEP1, IW, ICNTL{{9}}, INFO{{20}}, DEBG{{200}};
   Array<double> ITRFDR{{N}};
   float RINFO = 0;
@@ -113,8 +113,8 @@ class PivotReuse : public SolveTest {
       AnalysisInputs in;
       in.afresh = afresh;
       AnalysisResult out;
-      ZVSIM5(c, in, N, NZ, cap, store(), CNTL.view(), RINFO, ICNTL.view(), INFO.view(),
-             IW.view(), out, pivname, err);
+      ZVSIM5(c, in, N, NZ, cap, store(), CNTL.view(), RINFO, ICNTL.view(), INFO.view(), IW.view(),
+             out, pivname, err);
       ASSERT_FALSE(isfatal(err)) << err.trimmed() << text();
       const int32_t job = afresh == 0 ? 2 : 1;
       MA48B(N, N, NZ, job, cap, EQCOEF.view(), EQROW.view(), EQCOL.view(), IKEEP1.view(),
@@ -186,9 +186,9 @@ class PivotReuse : public SolveTest {
 // Lower bidiagonal with a 2 by 2 block at rows/columns 4 and 5, and the
 // entry (1,1) delivered twice (two submatrices of one equation).
 std::vector<Entry> system(float scale) {
-  return {{1, 1, 1.0f * scale}, {2, 1, 0.5f}, {2, 2, 2.0f}, {3, 2, -1.0f}, {3, 3, 3.0f},
-          {4, 3, 1.0f},         {4, 4, 4.0f}, {4, 5, 1.0f}, {5, 4, 1.0f},  {5, 5, 5.0f * scale},
-          {1, 1, 1.5f}};
+  return {{1, 1, 1.0f * scale}, {2, 1, 0.5f},         {2, 2, 2.0f}, {3, 2, -1.0f},
+          {3, 3, 3.0f},         {4, 3, 1.0f},         {4, 4, 4.0f}, {4, 5, 1.0f},
+          {5, 4, 1.0f},         {5, 5, 5.0f * scale}, {1, 1, 1.5f}};
 }
 
 void expect_solves(const std::vector<Entry>& e, const std::vector<float>& x,
@@ -210,8 +210,8 @@ TEST_F(PivotReuse, DuplicatedEntryIsAnalysedReusedRebuiltAndSolved) {
     for (const Entry& t : e) {
       float v = std::get<2>(t);
       int32_t col = std::get<1>(t), nbuf = 1;
-      ZVANZ2(1, nbuf, std::get<0>(t), Arr<float>(&v, 1), Arr<int32_t>(&col, 1), es, 0, 0, eqnz,
-             lhs, st.ctx, shocks, recs, err);
+      ZVANZ2(1, nbuf, std::get<0>(t), Arr<float>(&v, 1), Arr<int32_t>(&col, 1), es, 0, 0, eqnz, lhs,
+             st.ctx, shocks, recs, err);
       ASSERT_TRUE(err.blank()) << err.trimmed();
     }
     NZ = eqnz;
@@ -235,9 +235,11 @@ TEST_F(PivotReuse, RecordsOfThePivotWorkFileStandInTheirOrder) {
   assemble(system(1.0f));
   factorise_step(1);
   const int32_t keeplen = 6 * N + 2 + 3 * IKEEP1(6 * N + 5);
-  std::vector<std::string> want = {"LH1 ", "#11", "#5", "PIV1", "MA48",
-                                   "#" + std::to_string(INFO(4)), "#11",
-                                   "#" + std::to_string(keeplen), "LH2 "};
+  std::vector<std::string> want = {"LH1 ", "#11",
+                                   "#5",   "PIV1",
+                                   "MA48", "#" + std::to_string(INFO(4)),
+                                   "#11",  "#" + std::to_string(keeplen),
+                                   "LH2 "};
   EXPECT_EQ(layout(), want);
   // A fresh analysis at step 3 (one entry more) writes the LH2 and PIV2
   // sections behind the step-1 data; step 4 reuses them.
@@ -361,8 +363,8 @@ TEST_F(PivotReuse, KeepRecordTooShortIsAnN1Problem) {
   AnalysisInputs in;
   in.afresh = 0;
   AnalysisResult out;
-  ZVSIM5(c, in, N, 11, cap, store(), CNTL.view(), RINFO, ICNTL.view(), INFO.view(), IW.view(),
-         out, pivname, err);
+  ZVSIM5(c, in, N, 11, cap, store(), CNTL.view(), RINFO, ICNTL.view(), INFO.view(), IW.view(), out,
+         pivname, err);
   EXPECT_EQ(err.trimmed(), "E-N1 problem");
   EXPECT_TRUE(contains(text(), "internal program error"));
 }
@@ -373,8 +375,8 @@ TEST_F(PivotReuse, WrongFamilyRecordIsAnInternalError) {
   AnalysisInputs in;
   in.afresh = 0;
   AnalysisResult out;
-  ZVSIM5(c, in, N, 11, cap, store(), CNTL.view(), RINFO, ICNTL.view(), INFO.view(), IW.view(),
-         out, pivname, err);
+  ZVSIM5(c, in, N, 11, cap, store(), CNTL.view(), RINFO, ICNTL.view(), INFO.view(), IW.view(), out,
+         pivname, err);
   ASSERT_TRUE(err.blank()) << err.trimmed();
   EXPECT_EQ(out.cols_read, 11);
   // The LH1 section's "PIV1" header is followed by "MA48"; LH1 itself is
@@ -382,8 +384,8 @@ TEST_F(PivotReuse, WrongFamilyRecordIsAnInternalError) {
   pwk::position_after(c.unit, "LH2 ", "TEST", err);
   pwk::write_header(c.unit, "PIV2", "TEST", err);
   pwk::write_header(c.unit, "MA28", "TEST", err);
-  ZVSIM5(c, in, N, 11, cap, store(), CNTL.view(), RINFO, ICNTL.view(), INFO.view(), IW.view(),
-         out, Text<4>("PIV2"), err);
+  ZVSIM5(c, in, N, 11, cap, store(), CNTL.view(), RINFO, ICNTL.view(), INFO.view(), IW.view(), out,
+         Text<4>("PIV2"), err);
   EXPECT_EQ(err.trimmed(), "E-THEAD should be MA48");
 }
 
@@ -392,8 +394,8 @@ TEST_F(PivotReuse, AnalysisStoreTooSmallAsksForARedoOrExplainsItself) {
   assemble(system(1.0f));
   AnalysisInputs in;
   AnalysisResult out;
-  ZVSIM5(c, in, N, NZ, 12, store(), CNTL.view(), RINFO, ICNTL.view(), INFO.view(), IW.view(),
-         out, pivname, err);
+  ZVSIM5(c, in, N, NZ, 12, store(), CNTL.view(), RINFO, ICNTL.view(), INFO.view(), IW.view(), out,
+         pivname, err);
   EXPECT_TRUE(err.blank()) << err.trimmed();
   EXPECT_EQ(out.storage_small, 1);
   EXPECT_EQ(out.stop_now, 1);
@@ -401,18 +403,17 @@ TEST_F(PivotReuse, AnalysisStoreTooSmallAsksForARedoOrExplainsItself) {
   EXPECT_EQ(step_words::MINNZ, out.NWMNZ);
   in.redo_allowed = 0;
   assemble(system(1.0f));
-  ZVSIM5(c, in, N, NZ, 12, store(), CNTL.view(), RINFO, ICNTL.view(), INFO.view(), IW.view(),
-         out, pivname, err);
-  EXPECT_EQ(err.trimmed(),
-            "E-Must increase MMNZ1 declared in subroutine SSEQB and/or MMNZ");
+  ZVSIM5(c, in, N, NZ, 12, store(), CNTL.view(), RINFO, ICNTL.view(), INFO.view(), IW.view(), out,
+         pivname, err);
+  EXPECT_EQ(err.trimmed(), "E-Must increase MMNZ1 declared in subroutine SSEQB and/or MMNZ");
 }
 
 TEST_F(PivotReuse, StructurallySingularAnalysisSetsTheSingularFlag) {
   assemble({{1, 1, 1.0f}, {2, 1, 1.0f}, {3, 3, 1.0f}, {4, 4, 1.0f}, {5, 5, 1.0f}, {5, 1, 2.0f}});
   AnalysisInputs in;
   AnalysisResult out;
-  ZVSIM5(c, in, N, NZ, cap, store(), CNTL.view(), RINFO, ICNTL.view(), INFO.view(), IW.view(),
-         out, pivname, err);
+  ZVSIM5(c, in, N, NZ, cap, store(), CNTL.view(), RINFO, ICNTL.view(), INFO.view(), IW.view(), out,
+         pivname, err);
   EXPECT_EQ(err.trimmed(), "E-LHS structurally singular");
   EXPECT_EQ(step_words::LHSSNG, 1);
   EXPECT_TRUE(contains(text(), "   (Structural rank is 4.)"));
@@ -467,6 +468,103 @@ TEST_F(PivotReuse, ComparisonIgnoresZerosOfTheFirstMatrixAndComparesValuesExactl
   ZVCSP(2, 1, Arr<float>(a1.data(), 3), Arr<int32_t>(r1.data(), 3), Arr<int32_t>(p1.data(), 2), 2,
         Arr<float>(a2.data(), 2), Arr<int32_t>(r2.data(), 2), Arr<int32_t>(p2.data(), 2), err);
   EXPECT_EQ(err.trimmed(), "E-NZ problem");
+}
+
+TEST_F(PivotReuse, Ma48DecompositionWithValuesAndScaleFactorsReadsBackBitForBit) {
+  assemble(system(1.0f));
+  factorise_step(1);
+  const int32_t NF = INFO(4);
+  std::vector<float> rs = {1, 2, 0.5f, 4, 0.25f}, cs = {3, 1, 1, 0.5f, 2};
+  pwk::SectionExtras x{true, true, Arr<float>(rs.data(), N), Arr<float>(cs.data(), N)};
+  pwk::position_after(c.unit, "PIV1", "TEST", err);
+  pwk::write_ma48_section(c.unit, N, NF, NZ, EQCOEF.view(), EQROW.view(), EQCOL.view(),
+                          IKEEP1.view(), x, "TEST", err);
+  pwk::write_header(c.unit, "LH2 ", "TEST", err);
+  ASSERT_TRUE(err.blank());
+  Array<float> a2({cap});
+  Array<int32_t> r2({cap}), c2({cap}), k2({IKEEP1.size()});
+  std::vector<float> rs2(N), cs2(N);
+  pwk::SectionExtras y{true, true, Arr<float>(rs2.data(), N), Arr<float>(cs2.data(), N)};
+  int32_t nf = 0;
+  pwk::read_ma48_section(c.unit, "PIV1", N, NZ, a2.view(), r2.view(), c2.view(), k2.view(), y, nf,
+                         "TEST", err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(nf, NF);
+  EXPECT_EQ(std::memcmp(a2.data(), EQCOEF.data(), 4 * static_cast<size_t>(NF)), 0);
+  EXPECT_EQ(std::memcmp(r2.data(), EQROW.data(), 4 * static_cast<size_t>(NF)), 0);
+  EXPECT_EQ(std::memcmp(c2.data(), EQCOL.data(), 4 * static_cast<size_t>(NZ)), 0);
+  const int32_t kl = 6 * N + 2 + 3 * IKEEP1(6 * N + 5);
+  EXPECT_EQ(std::memcmp(k2.data(), IKEEP1.data(), 4 * static_cast<size_t>(kl)), 0);
+  EXPECT_EQ(rs2, rs);
+  EXPECT_EQ(cs2, cs);
+  // An entry map of another count than the step's is an assertion failure.
+  pwk::SectionExtras none;
+  pwk::read_ma48_section(c.unit, "PIV1", N, NZ + 1, a2.view(), r2.view(), c2.view(), k2.view(),
+                         none, nf, "TEST", err);
+  EXPECT_EQ(err.trimmed(), "E--TYPE: 1  POSITION: 843");
+}
+
+TEST_F(PivotReuse, Ma28SectionWithTheKeptCopyReadsBackAndRefusesBadPositions) {
+  const int32_t n = 12;
+  const std::vector<Entry> e = test_matrix(n);
+  // Factors in front, copy of the LHS at the top (positions MMNZ1 - K + 1 on).
+  std::vector<float> a(400, 0.0f);
+  std::vector<int32_t> icn(400, 0), irn(400, 0), ikeep(5 * n), iw(8 * n);
+  std::vector<float> w(n);
+  const int32_t nz = static_cast<int32_t>(e.size()), licn = 400 - nz;
+  for (int32_t k = 0; k < nz; ++k) {
+    const auto& [r, col, v] = e[static_cast<size_t>(k)];
+    a[static_cast<size_t>(k)] = a[static_cast<size_t>(licn + k)] = v;
+    irn[static_cast<size_t>(k)] = irn[static_cast<size_t>(licn + k)] = r;
+    icn[static_cast<size_t>(k)] = icn[static_cast<size_t>(licn + k)] = col;
+  }
+  int32_t iflag = 0;
+  MA28AX(n, nz, Arr<float>(a.data(), licn), licn, Arr<int32_t>(irn.data(), licn), licn,
+         Arr<int32_t>(icn.data(), licn), 0.1f, Arr<int32_t>(ikeep.data(), 5 * n),
+         Arr<int32_t>(iw.data(), 8 * n), Arr<float>(w.data(), n), iflag, err);
+  ASSERT_EQ(iflag, 0);
+  int32_t lupos[2] = {MA28LU::LUPOS(1), MA28LU::LUPOS(2)};
+  pwk::SectionExtras x;
+  x.values = true;
+  records::rewind(c.unit);
+  pwk::write_header(c.unit, "PIV1", "TEST", err);
+  pwk::write_ma28_section(c.unit, n, Arr<int32_t>(lupos, 2), Arr<float>(a.data(), 400),
+                          Arr<int32_t>(icn.data(), 400), Arr<int32_t>(irn.data(), 400),
+                          Arr<int32_t>(ikeep.data(), 5 * n), x, nz, "TEST", err);
+  pwk::write_header(c.unit, "PIV2", "TEST", err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  std::vector<float> a2(400, 0.0f);
+  std::vector<int32_t> icn2(400, 0), irn2(400, 0), ikeep2(5 * n);
+  int32_t lupos2[2] = {0, 0}, K = 0;
+  pwk::read_ma28_section(c.unit, "PIV1", n, Arr<int32_t>(lupos2, 2), Arr<float>(a2.data(), 400),
+                         Arr<int32_t>(icn2.data(), 400), Arr<int32_t>(irn2.data(), 400),
+                         Arr<int32_t>(ikeep2.data(), 5 * n), x, true, K, "TEST", err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(K, nz);
+  EXPECT_EQ(lupos2[0], lupos[0]);
+  EXPECT_EQ(lupos2[1], lupos[1]);
+  EXPECT_EQ(ikeep2, ikeep);
+  for (int32_t k = 0; k < lupos[1]; ++k) {
+    EXPECT_EQ(a2[static_cast<size_t>(k)], a[static_cast<size_t>(k)]);
+    EXPECT_EQ(icn2[static_cast<size_t>(k)], icn[static_cast<size_t>(k)]);
+  }
+  for (int32_t k = licn; k < 400; ++k) {
+    EXPECT_EQ(a2[static_cast<size_t>(k)], a[static_cast<size_t>(k)]);
+    EXPECT_EQ(icn2[static_cast<size_t>(k)], icn[static_cast<size_t>(k)]);
+    EXPECT_EQ(irn2[static_cast<size_t>(k)], irn[static_cast<size_t>(k)]);
+  }
+  // A count record that puts the factors' first position behind their last.
+  records::rewind(c.unit);
+  pwk::write_header(c.unit, "PIV1", "TEST", err);
+  lupos[0] = lupos[1] + 1;
+  pwk::write_ma28_section(c.unit, n, Arr<int32_t>(lupos, 2), Arr<float>(a.data(), 400),
+                          Arr<int32_t>(icn.data(), 400), Arr<int32_t>(irn.data(), 400),
+                          Arr<int32_t>(ikeep.data(), 5 * n), x, 0, "TEST", err);
+  pwk::read_ma28_section(c.unit, "PIV1", n, Arr<int32_t>(lupos2, 2), Arr<float>(a2.data(), 400),
+                         Arr<int32_t>(icn2.data(), 400), Arr<int32_t>(irn2.data(), 400),
+                         Arr<int32_t>(ikeep2.data(), 5 * n), x, false, K, "TEST", err);
+  EXPECT_EQ(err.trimmed(), "E--READ ERROR");
+  EXPECT_TRUE(contains(text(), "(Pivot work file section 'PIV1' does not hold what it should.)"));
 }
 
 TEST_F(PivotReuse, RebuildingFindsAPositionWithoutAColumn) {
