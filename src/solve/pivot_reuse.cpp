@@ -235,6 +235,8 @@ void ZVSIM5(const ReuseContext& c, const AnalysisInputs& in, int32_t N, int32_t 
     return;
   }
 
+  KQCPU(out.t0, err);
+  if (failed(err, "ZVSIM5")) return;
   MA48A(N, N, NZ, in.JOB, MMNZ48, s.EQCOEF, s.EQROW, s.EQCOL, KEEP, CNTL, ICNTL, IW, INFO, RINFO);
   out.analysis_done = 1;
   step_words::MINNZ = std::max(step_words::MINNZ, INFO(3));

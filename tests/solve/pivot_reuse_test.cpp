@@ -217,6 +217,8 @@ TEST_F(PivotReuse, DuplicatedEntryIsAnalysedReusedRebuiltAndSolved) {
     NZ = eqnz;
     ASSERT_EQ(NZ, 11);
     sort_store();
+    // At step 3 the factorisation with the reused pivots is taken as failed
+    // (as MA48B's -7 would be), so the entries are rebuilt and analysed.
     factorise_step(step, step == 3);
     if (HasFatalFailure()) return;
     const std::vector<float> x = solve(b);
