@@ -399,6 +399,33 @@ TEST_F(LinearSolveTest, UnscaledRecheckLeavesTheKeptEntriesAsTheyWere) {
   for (int32_t i = 0; i < n; ++i) EXPECT_EQ(c.r[i], 0.0f) << i;
 }
 
+TEST_F(LinearSolveTest, UnscaledRecheckOfTheMa48CopyUsesTheGivenNumbering) {
+  // The factors are of the scaled matrix diag(r) A diag(c); x solves the
+  // unscaled system A x = b, so the recheck finds residuals of 0 and the
+  // stored entries come back exactly (the factors are powers of two).
+  const int32_t n = 7;
+  const std::vector<Entry> e = test_matrix(n);
+  std::vector<float> r = {2, 1, 0.5f, 4, 1, 0.25f, 8}, c = {1, 0.5f, 2, 1, 4, 1, 0.125f};
+  std::vector<Entry> scaled;
+  for (const Entry& t : e)
+    scaled.emplace_back(std::get<0>(t), std::get<1>(t),
+                        std::get<2>(t) * r[std::get<0>(t) - 1] * c[std::get<1>(t) - 1]);
+  Ma48System s(n, scaled);
+  const std::vector<float> before(s.A.data(), s.A.data() + s.NE);
+  std::vector<float> x(n), b(n), res(n), t(n), p(n);
+  std::vector<double> R(n);
+  for (int32_t i = 0; i < n; ++i) x[i] = 1.0f;
+  const std::vector<double> ax = product(n, e, x.data());
+  for (int32_t i = 0; i < n; ++i) b[i] = static_cast<float>(ax[i + 1]) * r[i];
+  FXRSOS(n, 1, s.NE, 1, "Cumulative solution", s.A.view(), s.JCN.view(), s.IRN.view(),
+         Arr<float>(b.data(), n), Arr<float>(x.data(), n), Arr<float>(res.data(), n),
+         Arr<double>(R.data(), n), Arr<float>(t.data(), n), Arr<float>(p.data(), n), 0, 1,
+         s.KEEP.view(), Arr<float>(r.data(), n), Arr<float>(c.data(), n), err);
+  EXPECT_TRUE(err.blank()) << text();
+  for (int32_t i = 0; i < n; ++i) EXPECT_EQ(res[i], 0.0f) << i;
+  EXPECT_EQ(std::vector<float>(s.A.data(), s.A.data() + s.NE), before);
+}
+
 // --- M4828I ------------------------------------------------------------------
 
 TEST_F(LinearSolveTest, RefinementLimitZeroMakesOnlyTheFirstSolve) {
