@@ -1,0 +1,171 @@
+// M4828I: first solve and iterative refinement.
+#include "solve/refinement.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runctl/errors.hpp"
+#include "runctl/line_output.hpp"
+#include "runctl/messages.hpp"
+#include "solve/failure_flags.hpp"
+#include "solve/residual_checks.hpp"
+#include "sparse/ma28.hpp"
+#include "sparse/ma48_solve.hpp"
+
+namespace qm {
+namespace {
+
+constexpr const char* kWho = "M4828I";
+
+bool debug(const SolveFactors& f, int32_t k) { return f.DEBG.size() >= k && f.DEBG(k) == 1; }
+
+// One solve with the factors: MA28C in place on v, or MA48C of rhs into v.
+bool solve_once(const SolveFactors& f, const SolveWork& w, int32_t JOB, Arr<float> rhs,
+                Arr<float> v, Chr err) {
+  if (f.USE48 == 0) {
+    MA28C(f.N, Arr<const float>(f.EQCOEF.data(), f.EQCOEF.size()),
+          static_cast<int32_t>(f.EQCOEF.size()), Arr<const int32_t>(f.EQCOL.data(), f.EQCOL.size()),
+          f.IKEEP1, v, w.SIMRW, 1);
+    return true;
+  }
+  MA48C(f.N, f.N, false, JOB, f.MMNZ48, f.EQCOEF, f.EQROWL, f.IKEEP1, f.CNTL, f.ICNTL, rhs, v,
+        f.ERRS, w.SIMRW, f.IWW, f.INFO);
+  if (f.INFO(1) != 0) {
+    FXIFLG(" ", "ma48c", 0, f.INFO, " ", 0, " ", 0, " ", 0, 0, err);
+    if (failed(err, kWho)) return false;
+  }
+  return true;
+}
+
+// Whether a component's correction d of the estimate r looks suspect.
+bool suspect(float r, float d) {
+  const float ar = std::fabs(r);
+  if (ar <= 0.01f) return ar > 1.0E-5f && std::fabs(d) > 2.0f * ar;
+  const float s = r + d;
+  return s == 0.0f || (s > 0.0f) != (r > 0.0f) || std::fabs(s) < 0.8f * ar ||
+         std::fabs(s) > 1.2f * ar;
+}
+
+}  // namespace
+
+void M4828I(const SolveFactors& f, const SolveWork& w, Arr<float> b, Arr<float> x, CChr name,
+            Chr err) {
+  const int32_t N = f.N;
+  MA28H::RFITER = 0;
+  MA28H::RFERR = 0.0f;
+  int32_t NBAD = 0, NWARN = 0;
+  if (f.USE48 != 0) MA28H::RFMAXI = f.ICNTL(9);
+  const bool inside = f.IROPT != 0 && debug(f, 77);
+
+  auto finish = [&]() {
+    if (NWARN > 10) {
+      KQTO1(R"( (\%\% Another %i possible ill-condition warnings\n%s)",
+            "  for this RHS have been suppressed.)", NWARN - 10, err);
+      (void)failed(err, kWho);
+    }
+  };
+
+  // First solve.
+  if (f.USE48 == 0) {
+    if (MA28H::RFSTRT != 1) {
+      for (int32_t i = 1; i <= N; ++i) x(i) = b(i);
+      solve_once(f, w, 1, x, x, err);
+    }
+  } else {
+    for (int32_t i = 1; i <= N; ++i) w.ITRFAR(i) = b(i);
+    if (!solve_once(f, w, inside ? 4 : 2, w.ITRFAR, x, err)) return;
+    if (inside) return finish();
+  }
+  if (MA28H::RFMAXI == 0 || f.IROPT == 0) return finish();
+
+  float XMAX0 = 0.0f, BMAX = 0.0f;
+  for (int32_t i = 1; i <= N; ++i) {
+    w.ITREFY(i) = x(i);
+    XMAX0 = std::max(XMAX0, std::fabs(x(i)));
+    BMAX = std::max(BMAX, std::fabs(b(i)));
+  }
+  double SUMRS0 = 0.0, MAXRS0 = 0.0;
+  const int32_t limit = MA28H::RFMAXI;
+  for (int32_t k = 1; k <= limit + 1; ++k) {
+    FXRSID(N, f.LHSCST, f.NZLHS, 0, name, f.EQCOEF, f.EQCOL, f.EQROWL, b, w.ITREFY, w.ITREFR,
+           w.ITRFDR, w.ITRFAR, w.SIMRW, 0, f.USE48, f.IKEEP1, err);
+    if (failed(err, kWho)) return;
+    double SUMRES = 0.0, MAXRES = 0.0;
+    for (int32_t i = 1; i <= N; ++i) {
+      const double a = std::fabs(static_cast<double>(w.ITREFR(i)));
+      SUMRES += a;
+      MAXRES = std::max(MAXRES, a);
+    }
+    if (k >= 2) {
+      const bool improved =
+          (SUMRES < SUMRS0 && MAXRES == MAXRS0) || (SUMRES == SUMRS0 && MAXRES < MAXRS0);
+      if (!improved) {
+        if (SUMRES >= SUMRS0) ++NBAD;
+        if (MAXRES >= MAXRS0) ++NBAD;
+      }
+      if (debug(f, 10)) {
+        KQTOG("t", 0, "ITERATION number %i. NBAD = %i.", "SUMRES = %r, SUMRS0 = %r.", R"(\x)", " ",
+              " ", " ", k, NBAD, static_cast<float>(SUMRES), static_cast<float>(SUMRS0), err);
+        if (failed(err, kWho)) return;
+        KQTOG("t", 0, "MAXRES = %r, MAXRS0 = %r.", R"(\x)", R"(\x)", " ", " ", " ", 0, 0,
+              static_cast<float>(MAXRES), static_cast<float>(MAXRS0), err);
+        if (failed(err, kWho)) return;
+      }
+      if (MAXRES != 0.0 && XMAX0 != 0.0f && BMAX != 0.0f) {
+        const float ratio = (MA28H::RFERR / XMAX0) / (static_cast<float>(MAXRES) / BMAX);
+        if (debug(f, 7)) {
+          KQTOG("t", 0, R"(("Condition" estimate = %r.))", R"(\x)", R"(\x)", " ", " ", " ", 0, 0,
+                ratio, 0.0f, err);
+          if (failed(err, kWho)) return;
+        }
+      }
+      if (NBAD >= 2) return finish();
+    }
+    SUMRS0 = SUMRES;
+    MAXRS0 = MAXRES;
+    if (k >= 2) {
+      ++MA28H::RFITER;
+      for (int32_t i = 1; i <= N; ++i) x(i) = w.ITREFY(i);
+      if (MA28H::RFITER == limit) return finish();
+    }
+    if (MAXRES == 0.0) return finish();
+
+    // The correction.
+    if (f.USE48 == 0) {
+      solve_once(f, w, 1, w.ITREFR, w.ITREFR, err);
+    } else {
+      for (int32_t i = 1; i <= N; ++i) w.ITRFAR(i) = w.ITREFR(i);
+      if (!solve_once(f, w, 2, w.ITRFAR, w.ITREFR, err)) return;
+    }
+    if (f.EQWOPT != 0) {
+      for (int32_t i = 1; i <= N; ++i) {
+        const float r = w.ITREFY(i), d = w.ITREFR(i);
+        if (!suspect(r, d) || !debug(f, 42)) continue;
+        ++NWARN;
+        if (NWARN == 1) {
+          KQTO1(R"(\n %t)", name, 0, err);
+          if (failed(err, kWho)) return;
+        }
+        if (NWARN <= 10) {
+          KQTOG("t", 0, R"( \%\%WARNING. Possible ill-conditioned LHS matrix.)",
+                R"(\n %s %i result is %r and correction is %r.)", R"(\x)", "Endogenous variable",
+                " ", " ", i, 0, r, d, err);
+          if (failed(err, kWho)) return;
+        }
+        KQWRN("in", 1);
+        err.assign("W-Possible ill-conditioned matrix");
+      }
+    }
+    float corr = 0.0f;
+    for (int32_t i = 1; i <= N; ++i) {
+      corr = std::max(corr, std::fabs(w.ITREFR(i)));
+      w.ITREFY(i) += w.ITREFR(i);
+    }
+    MA28H::RFERR = corr;
+  }
+  err.assign("E-Should not reach here");
+  KQPGER(0, err);
+  PERETM(kWho, err);
+}
+
+}  // namespace qm
