@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/binding_steps.hpp"
-#include "data/file_name_check_standin.hpp"
+#include "data/file_name_entries.hpp"
 #include "data/text_top_standin.hpp"
 #include "files/ask_file_names.hpp"
 #include "files/creation_info.hpp"
