@@ -116,5 +116,30 @@ TEST_F(InstanceCheckOnReadTest, ArrayOfAnotherCoefficientAtEachLevel) {
   EXPECT_EQ(warnings(), 1);
 }
 
+TEST_F(InstanceCheckOnReadTest, WorkVectorReadsAreCheckedAlike) {
+  const auto& co = catalogue::coefficients()[4];
+  std::vector<int32_t> elements(co.sets.size(), 0);
+  ExpectedCoefficient ex{co.name, static_cast<int32_t>(co.sets.size()), co.sets.data(), elements.data()};
+  ModelSetTables t{static_cast<int32_t>(SSZ.size()), STNM, SSZ, STELST, ELAD, STEL};
+  CharArray elist(12, {Dim(200)});
+  Text<70> longname;
+  std::vector<float> work(400, 0.0f);
+  int32_t sizes[7] = {};
+  for (int32_t c : {5, 4}) {
+    err.blank_out();
+    out.clear();
+    ZVGTRV(u, catalogue::data_header(c), work.data(), 400, "MMWORK", 1, sizes, 7, longname, false,
+           "fffy", ex, t, 200, elist, err);
+    if (c == 5) {
+      EXPECT_TRUE(err.blank()) << err.trimmed();
+      const auto& want = db.values[5];
+      EXPECT_EQ(std::vector<float>(work.begin(), work.begin() + static_cast<int64_t>(want.size())), want);
+    } else {
+      EXPECT_EQ(err.trimmed(), "E:Check-on-read fatal error");
+      EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: ZVGTRV)"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qm::datatest

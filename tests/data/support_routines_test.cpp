@@ -8,7 +8,9 @@
 #include "data/file_name_entries.hpp"
 #include "data/memory_totals.hpp"
 #include "data_fixture.hpp"
+#include "runctl/close_sequential.hpp"
 #include "runctl/line_output.hpp"
+#include "runctl/run_control.hpp"
 
 namespace qm::datatest {
 namespace {
@@ -310,6 +312,24 @@ TEST_F(SupportTest, MemoryPlanWithoutWorkDoesNothingAndPrintsTotalsOnRequest) {
   EXPECT_TRUE(printed(" TMEM=280"));
   EXPECT_FALSE(planned);
   EXPECT_EQ(q.dwork(2), 1);  // no records assigned without the logical
+}
+
+TEST_F(SupportTest, MemoryTotalsGoToTheReportFile) {
+  Array<int32_t> ssz = ints({40, 100});
+  Plan p({{1}, {2}}, "ri", {0, 1}, {1, 1}, {{1}}, "c");
+  const int32_t u = unit();
+  bool ok = false;
+  OPFLPN(u, "run.rpt", "new", "formatted", ok, err);
+  ASSERT_TRUE(ok);
+  KQSRPT(true, u);
+  MemoryPlan plan;
+  bool planned = false;
+  ZVAPR3("zv", planned, false, p.ct(), p.vt(), 2, ssz, p.rt(), true, true, false, 0, plan,
+         ZVDEBG::table(), err);
+  KQSRPT(false, u);
+  CLSEQ(u, "keep", err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(slurp("run.rpt"), "TPRCM = 40\nTPICM = 100\nTPUCM = 100\nXSMRES = 40\nTMEM = 280\n");
 }
 
 }  // namespace
