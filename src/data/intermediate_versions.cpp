@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/binding_steps.hpp"
-#include "data/file_name_check_standin.hpp"
+#include "data/file_name_entries.hpp"
 #include "files/file_names.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/binding_steps.hpp"
-#include "data/file_name_check_standin.hpp"
+#include "data/file_name_entries.hpp"
 #include "text/gams_file_top.hpp"
 #include "files/ask_file_names.hpp"
 #include "files/creation_info.hpp"

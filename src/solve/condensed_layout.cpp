@@ -5,7 +5,7 @@
 
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
-#include "solve/object_sizes_standin.hpp"
+#include "data/file_name_entries.hpp"
 
 namespace qm {
 

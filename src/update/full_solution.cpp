@@ -1,7 +1,7 @@
 #include "update/full_solution.hpp"
 
 #include "runctl/errors.hpp"
-#include "update/data_services_standin.hpp"
+#include "data/flat_positions.hpp"
 
 namespace qm {
 
@@ -104,12 +104,12 @@ void ZVSPD1(int32_t n, Arr<const int32_t> argsets, int32_t argpos, Arr<const int
     return;
   }
   int32_t c[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-  int32_t b[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  Index10 b = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   for (int32_t i = 0; i < n; ++i) {
     c[i] = ssz(argsets(argpos + i + 1));
     b[i] = szub(argsets(argpos + i + 1));
   }
-  int32_t ix[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  Index10 ix = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   int32_t next = fulpos;
   for (ix[6] = 1; ix[6] <= c[6]; ++ix[6])
     for (ix[5] = 1; ix[5] <= c[5]; ++ix[5])
@@ -118,7 +118,7 @@ void ZVSPD1(int32_t n, Arr<const int32_t> argsets, int32_t argpos, Arr<const int
           for (ix[2] = 1; ix[2] <= c[2]; ++ix[2])
             for (ix[1] = 1; ix[1] <= c[1]; ++ix[1])
               for (ix[0] = 1; ix[0] <= c[0]; ++ix[0]) {
-                const int32_t pos = update_standin::ZPDFOR(10, ix, b, err);
+                const int32_t pos = ZPDFOR(10, ix, b, err);
                 if (failed(err, "ZVSPD1")) return;
                 simres(simpos + pos) = fulsol(++next);
               }

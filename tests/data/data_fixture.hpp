@@ -167,6 +167,25 @@ protected:
   std::string afs(int32_t i, int32_t v) const { return JVINC5::AFS(i, v).str(); }
   bool exists(const std::string& name) const { return std::filesystem::exists(dir + "/" + name); }
 
+  // Whether the terminal shows the message's lines one after another (a
+  // message written with "\n" line starts; the terminal puts a blank
+  // before every line).
+  bool shows(const std::string& message) const {
+    std::vector<std::string> pieces;
+    size_t at = 0;
+    while (true) {
+      const size_t nl = message.find('\n', at);
+      pieces.push_back(message.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+      if (nl == std::string::npos) break;
+      at = nl + 1;
+    }
+    if (!pieces.empty() && pieces.front().empty()) pieces.erase(pieces.begin());
+    if (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
+    std::string want;
+    for (const std::string& p : pieces) want += " " + p + "\n";
+    return printed(want);
+  }
+
   BindSettings settings;
   DataUnits units;
   int32_t iou = 0;

@@ -4,7 +4,6 @@
 
 #include "runctl/arithmetic_checks.hpp"
 #include "model/arithmetic_errors.hpp"
-#include "update/data_services_standin.hpp"
 
 namespace qm::generated {
 
