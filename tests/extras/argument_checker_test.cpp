@@ -115,6 +115,10 @@ TEST_F(ArgumentTest, SemanticFaults) {
     for (const auto& m : c.messages) EXPECT_TRUE(printed(m)) << c.list << ": " << m << screen.out;
     EXPECT_EQ(args.whole.str(), c.list == "C" ? "a" : "s") << c.list;
     EXPECT_EQ(nrec - before, c.added) << c.list;
+    if (c.list == "C(k,r)") {
+      EXPECT_EQ(kinds(), "ii");
+      EXPECT_EQ(args.num(1), 0) << "an inactive index is recorded as 0";
+    }
     token();
     EXPECT_EQ(tok(), "to") << c.list;
   }

@@ -305,6 +305,19 @@ TEST_F(CodeStageReadTest, DisplayBracketsOperandAndQuantifier) {
   EXPECT_EQ(next, used + 1);
 }
 
+TEST_F(CodeStageReadTest, OperandWithoutArguments) {
+  add("rv", 1, " ");
+  add("ar", -2, " ");
+  read2(1);
+  EXPECT_EQ(kind.str(), "rv");
+  EXPECT_EQ(od.nargs, 0);
+  EXPECT_EQ(next, 2);
+  read2(next);
+  EXPECT_EQ(kind.str(), "ar");
+  EXPECT_EQ(integer, -2);
+  EXPECT_TRUE(err.blank());
+}
+
 TEST_F(CodeStageReadTest, ElementOutsideAListIsOneArgument) {
   add("el", 2, " ");
   add("st", 1, " ");
