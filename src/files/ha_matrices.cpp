@@ -300,10 +300,7 @@ bool find_integer_matrix(int32_t unit, CChr header, Chr longname, int32_t& rows,
   RDR2HA(unit, type, storage, 7, ndim, dims, longname, err);
   if (failed(err, routine)) return false;
   if (ne(type, "2I")) {
-    const char* line = R"(\n Unexpected data type and storage method)";
-    if (eq(type, "2R") || eq(type, "RL") || eq(type, "RE")) line = R"(\n Expected integer data, found real data)";
-    if (eq(type, "1C")) line = R"(\n Expected integer data, found character data)";
-    KQTO2(line, "  at header '%s'.", header, " ", 0, 0, err);
+    haarray::wrong_type_report(haarray::DataKind::integer, type, header, err);
     if (failed(err, routine)) return false;
     error_return("E-Unexpected data type and storage method", routine, err);
     return false;

@@ -336,8 +336,7 @@ void FGR7CE(int32_t unit, CChr header, float* a, const Dims7& d, const Dims7& s,
   const bool matrix = eq(type, "2R");
   if (matrix && ndim == 2) ndim = 7;  // rows, columns, then sizes of 1
   if (eq(type, "2I") || eq(type, "1C")) {
-    KQTO2(eq(type, "2I") ? R"(\n Expected real data, found integer data)" : R"(\n Expected real data, found character data)",
-          "  at header '%s'.", header, " ", 0, 0, err);
+    haarray::wrong_type_report(haarray::DataKind::real, type, header, err);
     if (failed(err, "FGR7CE")) return;
     return error_return("E-Unexpected data type and storage method", "FGR7CE", err);
   }

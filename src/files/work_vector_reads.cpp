@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "files/ha_array_common.hpp"
 #include "files/ha_header_list.hpp"
 #include "files/ha_headers.hpp"
 #include "files/ha_matrices.hpp"
@@ -54,11 +55,7 @@ void GRVDET(int32_t unit, CChr header, int32_t* sizes, int32_t listsize, Chr lon
   if (failed(err, "GRVDET")) return;
   const bool matrix = eq(type, "2R");
   if (eq(type, "2I") || eq(type, "1C")) {
-    KQTO(eq(type, "2I") ? R"(\n Expected real data, found integer data)"
-                        : R"(\n Expected real data, found character data)",
-         err);
-    if (failed(err, "GRVDET")) return;
-    KQTO1("  at header '%s'.", header, 0, err);
+    haarray::wrong_type_report(haarray::DataKind::real, type, header, err);
     if (failed(err, "GRVDET")) return;
     error_return("E--UNEXPECTED DATA TYPE", "GRVDET", err);
     return;
