@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The long fuzzing campaign (tests/fuzz/README.md): every harness for
+# MINUTES minutes under the sanitizers, one process per harness, each with a
+# random stream of its own (SEED, default 1).  Finds are kept in
+# fuzz-finds/; the figures of each harness are printed at its end.
+#   scripts/fuzz.sh MINUTES [SEED]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+minutes=${1:?usage: scripts/fuzz.sh MINUTES [SEED]}
+seed=${2:-1}
+dir=build-asan
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_CHECKED=ON -DQM_SANITIZE=ON >/dev/null
+cmake --build "$dir" -j "$(nproc)" --target fuzz_inputs
+out=$(pwd)/fuzz-finds
+mkdir -p "$out"
+seconds=$((minutes * 60))
+status=0
+pids=()
+for h in header-array command-file stored-input; do
+  "$dir/tests/fuzz/fuzz_inputs" "$h" --inputs 1000000000000 --seconds "$seconds" --seed "$seed" \
+    --out "$out" > "$out/$h-$seed.txt" 2>&1 &
+  pids+=($!)
+done
+for p in "${pids[@]}"; do wait "$p" || status=1; done
+cat "$out"/*-"$seed".txt | grep -v "inputs, .* finds, .* s$" || true
+exit $status
