@@ -15,6 +15,8 @@ Harness header_array_harness();
 Harness command_file_harness();
 // The answers of a Stored-input file: lines, integers, reals and lists.
 Harness stored_input_harness();
+// Text files: creation information, time stamps, text blocks, answers.
+Harness text_file_harness();
 
 inline std::string slurp_file(const std::string& path) {
   std::ifstream f(path, std::ios::binary);

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   using namespace qm::fuzz;
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: fuzz_inputs header-array|command-file|stored-input|all [--inputs N] [--seconds S]\n"
+                 "usage: fuzz_inputs header-array|command-file|stored-input|text-file|all [--inputs N] [--seconds S]\n"
                  "                   [--seed K] [--timeout T] [--out DIR]\n");
     return 2;
   }
@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     }
   }
   o.outdir = std::filesystem::absolute(o.outdir).string();
-  std::vector<Harness> all = {header_array_harness(), command_file_harness(), stored_input_harness()};
+  std::vector<Harness> all = {header_array_harness(), command_file_harness(), stored_input_harness(),
+                              text_file_harness()};
   std::vector<Harness> chosen;
   for (const Harness& h : all)
     if (which == "all" || which == h.name) chosen.push_back(h);

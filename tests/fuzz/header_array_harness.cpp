@@ -36,13 +36,13 @@ namespace {
 enum Reader {
   kOpen, kList, kFind, kSize, kStrings, kStringsSized, kIntVector, kIntBlock, kIntWhole, kWorkVector,
   kWorkVectorSets, kExpected, kExpectedSets, kReshaped, kTransfer, kTextBlock, kStamp, kCreation,
-  kModel, kBlocked, kCount
+  kModel, kBlocked, kOpenBinary, kCount
 };
 
 const std::vector<const char*> kNames = {
     "OPFLPN", "LSTHD2", "FNDARR", "HAHMD1", "GETCVN", "GETCVC", "GETIVN", "GETISC", "GETIMC", "GTRVAD",
     "GRVADE", "FGTR7C", "FGR7CE", "FGTR7C (reshaped)", "KQTRHD", "KQDT4B", "RDTMDT", "RCREPW",
-    "RMODEL", "RHMD1H"};
+    "RMODEL", "RHMD1H", "OPFLPN (unformatted)"};
 
 constexpr int32_t kRoom = 8192;  // values of the callers' arrays
 constexpr int32_t kStringRoom = 512;
@@ -141,6 +141,19 @@ std::vector<Bytes> seeds() {
   bool marked = true;
   if (split_records(v[0], recs, marked)) v.push_back(join_records(recs, false));
   for (Bytes& b : data_base()) v.push_back(b);
+  // A binary file of records with the creation information of its kind.
+  {
+    ErrText e;
+    int32_t u = 0;
+    instance::open_new_record_file("binary.bin", u, e);
+    if (!isfatal(e)) {
+      WRCREF(u, "<fuzz seed>", "unformatted", e);
+      for (const std::string& r : {std::string("HEAD"), std::string("    some data")})
+        records::write(u, r.data(), static_cast<int64_t>(r.size()));
+      instance::close_record_file(u, e);
+      v.push_back(slurp_file("binary.bin"));
+    }
+  }
   v.erase(std::remove_if(v.begin(), v.end(), [](const Bytes& b) { return b.empty(); }), v.end());
   return v;
 }
@@ -289,6 +302,17 @@ void target(const std::string& path, Reached& r) {
   Buffers b;
   buffers = &b;
   ErrText err;
+  {
+    // Opened as a binary file of records: its creation information.
+    int32_t ub = 0;
+    KQUNIT("new", ub, err);
+    bool ok = false;
+    OPFLPN(ub, path, "old", "unformatted", ok, err);
+    if (ok && !isfatal(err)) r.mark(kOpenBinary);
+    err.blank_out();
+    if (ok) CLFILE(ub, "keep", err);
+    err.blank_out();
+  }
   int32_t u = 0;
   KQUNIT("new", u, err);
   bool ok = false;
