@@ -73,6 +73,17 @@ TEST_F(AbsurdSizes, TheCheckedProductRefusesWhatWraps) {
   EXPECT_EQ(realblock::volume(Dims7{2147418113, 1718039348, 5, 1, 1, 1, 1}), checked::kBeyond);
   EXPECT_EQ(realblock::volume(Dims7{kBig, kBig, kBig, kBig, kBig, kBig, kBig}), checked::kBeyond);
   EXPECT_EQ(realblock::volume(Dims7{kBig, kBig, 0, kBig, kBig, kBig, kBig}), 0);
+  // Room checks that hold for any count, kBeyond included.
+  EXPECT_TRUE(checked::fits(1, 10, 10));
+  EXPECT_TRUE(checked::fits(11, 0, 10));
+  EXPECT_FALSE(checked::fits(2, 10, 10));
+  EXPECT_FALSE(checked::fits(0, 1, 10));
+  EXPECT_FALSE(checked::fits(1, checked::kBeyond, 10));
+  EXPECT_FALSE(checked::fits(kBig, checked::kBeyond, kBig));
+  int64_t s = 5;
+  EXPECT_FALSE(checked::add(checked::kBeyond, 1, s));
+  EXPECT_EQ(s, 5);
+  EXPECT_FALSE(checked::mul(int64_t{1} << 62, 4, s));
 }
 
 TEST_F(AbsurdSizes, EveryReaderRefusesThem) {
