@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     std::printf("%s: %lld inputs in %.1f s, %lld finds, %zu of %zu readers reached\n", h.name,
                 static_cast<long long>(f.inputs), f.seconds, static_cast<long long>(f.finds),
                 h.readers.size() - missed.size(), h.readers.size());
-    for (const std::string& m : missed) std::printf("%s: never reached without an error: %s\n", h.name, m.c_str());
+    if (o.replay.empty())
+      for (const std::string& m : missed) std::printf("%s: never reached without an error: %s\n", h.name, m.c_str());
     good = good && f.finds == 0 && (missed.empty() || !o.replay.empty());
   }
   platform::set_terminal_sink(nullptr);

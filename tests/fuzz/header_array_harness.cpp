@@ -271,7 +271,7 @@ void read_one(int32_t u, int32_t dst, CChr h, Reached& r) {
     GETIVN(u, h, v.data(), kRoom, 1, rows, cols, name, err);
     if (!isfatal(err)) r.mark(kIntVector);
     err.blank_out();
-    if (known && dims[0] >= 0 && dims[1] >= 0 && int64_t{dims[0] + 1} * (dims[1] + 1) <= kRoom) {
+    if (known && dims[0] >= 0 && dims[1] >= 0 && (int64_t{dims[0]} + 1) * (int64_t{dims[1]} + 1) <= kRoom) {
       GETISC(u, h, v.data(), dims[0] + 1, dims[1] + 1, 2, 1, dims[0], dims[1], name, err);
       if (!isfatal(err)) r.mark(kIntBlock);
       err.blank_out();
