@@ -7,6 +7,7 @@
 #include "files/record_layout.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/io_failures.hpp"
+#include "runctl/messages.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/words.hpp"
 
@@ -55,6 +56,37 @@ const char* field(const CharArray& a, int64_t i) {
 
 void check_vector(const CharArray& a, int64_t size) {
   if (size > a.size()) array_index_fault(1, size, 1, a.size());
+}
+
+void wrong_type_report(DataKind expected, CChr type, CChr header, Chr err) {
+  struct Line {
+    DataKind expected, found;
+    const char* text;
+  };
+  static constexpr Line lines[] = {
+      {DataKind::character, DataKind::real, R"(\n Expected character data, found real data)"},
+      {DataKind::character, DataKind::integer, R"(\n Expected character data, found integer data)"},
+      {DataKind::integer, DataKind::real, R"(\n Expected integer data, found real data)"},
+      {DataKind::integer, DataKind::character, R"(\n Expected integer data, found character data)"},
+      {DataKind::real, DataKind::integer, R"(\n Expected real data, found integer data)"},
+      {DataKind::real, DataKind::character, R"(\n Expected real data, found character data)"},
+  };
+  bool known = true;
+  DataKind found = DataKind::real;
+  if (eq(type, "1C")) {
+    found = DataKind::character;
+  } else if (eq(type, "2I")) {
+    found = DataKind::integer;
+  } else if (!(eq(type, "2R") || eq(type, "RL") || eq(type, "RE"))) {
+    known = false;
+  }
+  const char* text = R"(\n Unexpected data type and storage method)";
+  for (const Line& l : lines) {
+    if (known && l.expected == expected && l.found == found) text = l.text;
+  }
+  KQTO(text, err);
+  if (isfatal(err)) return;
+  KQTO1("  at header '%s'.", header, 0, err);
 }
 
 int32_t clamp32(int64_t v) {

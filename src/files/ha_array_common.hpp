@@ -43,6 +43,16 @@ int32_t clamp32(int64_t v);
 void assert_le(int64_t value, int64_t limit, CChr code, Chr err);
 void assert_eq(int64_t a, int64_t b, CChr code, Chr err);
 
+// The kinds of data that the array readers expect.
+enum class DataKind { character, integer, real };
+
+// The report of an array of another type than the reader expects, on two
+// lines: one naming the data found by its type code against the data
+// expected (character "1C", integer "2I", real "2R", "RL" and "RE"; any
+// other type gets "Unexpected data type and storage method"), then
+// "  at header '...'".  The caller sets its own error code after it.
+void wrong_type_report(DataKind expected, CChr type, CChr header, Chr err);
+
 // The origin lines of `routine` when the error string is fatal; true then.
 bool stopped(CChr routine, Chr err);
 

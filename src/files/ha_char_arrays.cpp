@@ -240,10 +240,7 @@ void GETCVC(int32_t unit, CChr header, CharArray& strings, int32_t vsize, int32_
   RDR2HA(unit, type, storage, 7, ndim, dims, longname, err);
   if (failed(err, "GETCVC")) return;
   if (ne(type, "1C")) {
-    const char* line = R"(\n Unexpected data type and storage method)";
-    if (eq(type, "2R") || eq(type, "RL") || eq(type, "RE")) line = R"(\n Expected character data, found real data)";
-    if (eq(type, "2I")) line = R"(\n Expected character data, found integer data)";
-    KQTO2(line, "  at header '%s'.", header, " ", 0, 0, err);
+    haarray::wrong_type_report(haarray::DataKind::character, type, header, err);
     if (failed(err, "GETCVC")) return;
     return error_return("E-Unexpected data type and storage method", "GETCVC", err);
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/blocked_records.hpp"
+#include "files/checked_sizes.hpp"
 #include "files/ha_array_common.hpp"
 #include "files/ha_headers.hpp"
 #include "files/ha_second_record.hpp"
@@ -201,10 +202,11 @@ void read_records(int32_t unit, T* base, const Dest& dest, int32_t& nrow, int32_
     TSTEQI(nc, ncol, "E 3 340", err);
     if (stopped(routine, err)) return;
     const int64_t count = rows * cols;
-    if (lead + count * static_cast<int64_t>(sizeof(T)) != len)
-      return blocked_read_failure(unit, lead + count * static_cast<int64_t>(sizeof(T)) > len ? records::kShortRecord
-                                                                                           : records::kBadFrame,
-                                  routine, err);
+    // The bytes of the box (the sizes come from the record: checked).
+    int64_t bytes = checked::kBeyond;
+    if (!checked::mul(count, static_cast<int64_t>(sizeof(T)), bytes)) bytes = checked::kBeyond;
+    if (bytes != len - lead)
+      return blocked_read_failure(unit, bytes > len - lead ? records::kShortRecord : records::kBadFrame, routine, err);
     // The box lies inside the matrix and the matrix inside the destination.
     const int64_t ld = dest.vector ? nrow : dest.dim1;
     for (int64_t c = 0; c < cols; ++c)
@@ -300,10 +302,7 @@ bool find_integer_matrix(int32_t unit, CChr header, Chr longname, int32_t& rows,
   RDR2HA(unit, type, storage, 7, ndim, dims, longname, err);
   if (failed(err, routine)) return false;
   if (ne(type, "2I")) {
-    const char* line = R"(\n Unexpected data type and storage method)";
-    if (eq(type, "2R") || eq(type, "RL") || eq(type, "RE")) line = R"(\n Expected integer data, found real data)";
-    if (eq(type, "1C")) line = R"(\n Expected integer data, found character data)";
-    KQTO2(line, "  at header '%s'.", header, " ", 0, 0, err);
+    haarray::wrong_type_report(haarray::DataKind::integer, type, header, err);
     if (failed(err, routine)) return false;
     error_return("E-Unexpected data type and storage method", routine, err);
     return false;

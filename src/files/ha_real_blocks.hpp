@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdint>
 
+#include "files/checked_sizes.hpp"
+
 namespace qm {
 
 // Seven extents, first positions or sizes.
@@ -24,23 +26,18 @@ struct Box {
   std::array<int32_t, 7> hi{1, 1, 1, 1, 1, 1, 1};
 };
 
-// The number of values of sizes n (0 when any is 0 or below).
-inline int64_t volume(const Dims7& n) {
-  int64_t v = 1;
-  for (int32_t x : n) {
-    if (x <= 0) return 0;
-    v *= x;
-  }
-  return v;
-}
+// The number of values of sizes n (0 when any is 0 or below), and
+// checked::kBeyond when the sizes (as read from a file) multiply to more
+// than 64 bits hold.
+inline int64_t volume(const Dims7& n) { return checked::product_or_beyond(n.data(), 7); }
 
+// The number of values of a box, in the same way.
 inline int64_t volume(const Box& b) {
   int64_t v = 1;
-  for (int k = 0; k < 7; ++k) {
-    const int64_t e = int64_t{b.hi[k]} - b.lo[k] + 1;
-    if (e <= 0) return 0;
-    v *= e;
-  }
+  for (int k = 0; k < 7; ++k)
+    if (int64_t{b.hi[k]} - b.lo[k] + 1 <= 0) return 0;
+  for (int k = 0; k < 7; ++k)
+    if (!checked::mul(v, int64_t{b.hi[k]} - b.lo[k] + 1, v)) return checked::kBeyond;
   return v;
 }
 
@@ -59,12 +56,13 @@ inline bool box_inside(const Box& b, const Dims7& n) {
 }
 
 // The offset in A (declared extents d) of the file position p of a block
-// that starts at s.
+// that starts at s.  The block lies inside d and A holds volume(d) values
+// (the callers check both first), so no step here leaves 64 bits.
 inline int64_t offset(const Dims7& d, const Dims7& s, const std::array<int32_t, 7>& p) {
   int64_t off = 0, stride = 1;
   for (int k = 0; k < 7; ++k) {
     off += (int64_t{p[k]} + s[k] - 2) * stride;
-    stride *= d[k];
+    if (k < 6) stride *= d[k];
   }
   return off;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/checked_sizes.hpp"
 #include "files/ha_array_common.hpp"
 #include "files/ha_header_list.hpp"
 #include "files/ha_headers.hpp"
@@ -256,7 +257,7 @@ void RD7RB1(int32_t unit, CChr prefix, int32_t worksize, float* work, int32_t fi
     return error_return("E-Not implemented", "RD7RB1", err);
   }
   n = found;
-  if (first < 1 || realblock::volume(n) + first - 1 > worksize) {
+  if (!checked::fits(first, realblock::volume(n), worksize)) {
     KQTO(R"(\n Not enough room in array to read data.)", err);
     if (failed(err, "RD7RB1")) return;
     KQTO1(" Start at position %i.", " ", first, err);
@@ -284,18 +285,20 @@ void KQCHMD(const Dims7& expected, int32_t nfound, const int32_t* found, bool& m
     return;
   }
   std::vector<int32_t> big_e, big_f;
-  int64_t pe = 1, pf = 1;
+  bool none_e = false, none_f = false;  // a size of 0 (or below): no values
   for (int32_t k = 0; k < 7; ++k) {
     if (expected[k] > 1) big_e.push_back(expected[k]);
-    pe *= std::max(expected[k], 0);
+    none_e = none_e || expected[k] <= 0;
   }
   for (int32_t k = 0; k < nf; ++k) {
     if (found[k] > 1) big_f.push_back(found[k]);
-    pf *= std::max(found[k], 0);
+    none_f = none_f || found[k] <= 0;
   }
   // Sizes of 1 may be added or dropped; the values must be the same in
-  // number (a size 0 on one side only is no match).
-  match = big_e == big_f && pe == pf;
+  // number (a size 0 on one side only is no match).  With the same sizes
+  // above 1 that is the same emptiness on both sides, which needs no
+  // product of sizes that may come from a damaged file.
+  match = big_e == big_f && none_e == none_f;
   if (match) return;
   // The expected sizes other than 1 (a 0 shows), the found sizes all.
   int32_t shown[7] = {1, 1, 1, 1, 1, 1, 1};
@@ -304,7 +307,8 @@ void KQCHMD(const Dims7& expected, int32_t nfound, const int32_t* found, bool& m
     if (expected[k] != 1) shown[count++] = expected[k];
   int32_t foundall[7] = {1, 1, 1, 1, 1, 1, 1};
   for (int32_t k = 0; k < nf; ++k) foundall[k] = found[k];
-  Text<20> etext, ftext;
+  // Room for seven sizes of ten digits: the found sizes come from the file.
+  Text<80> etext, ftext;
   int32_t elen = 0, flen = 0;
   if (!size_text(count, shown, etext, elen, err)) return;
   if (!size_text(nf, foundall, ftext, flen, err)) return;
@@ -336,8 +340,7 @@ void FGR7CE(int32_t unit, CChr header, float* a, const Dims7& d, const Dims7& s,
   const bool matrix = eq(type, "2R");
   if (matrix && ndim == 2) ndim = 7;  // rows, columns, then sizes of 1
   if (eq(type, "2I") || eq(type, "1C")) {
-    KQTO2(eq(type, "2I") ? R"(\n Expected real data, found integer data)" : R"(\n Expected real data, found character data)",
-          "  at header '%s'.", header, " ", 0, 0, err);
+    haarray::wrong_type_report(haarray::DataKind::real, type, header, err);
     if (failed(err, "FGR7CE")) return;
     return error_return("E-Unexpected data type and storage method", "FGR7CE", err);
   }
@@ -372,7 +375,7 @@ void FGR7CE(int32_t unit, CChr header, float* a, const Dims7& d, const Dims7& s,
     if (failed(err, "FGR7CE")) return;
   }
   const int64_t values = realblock::volume(fs);
-  if (!straight && (workfirst < 1 || values + workfirst - 1 > worksize)) {
+  if (!straight && !checked::fits(workfirst, values, worksize)) {
     KQTO(R"(\n Must increase dimension of WORK array.)", err);
     if (failed(err, "FGR7CE")) return;
     return error_return("E-DWORK too small", "FGR7CE", err);

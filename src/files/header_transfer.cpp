@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 
+#include "files/checked_sizes.hpp"
 #include "files/ha_char_arrays.hpp"
 #include "files/ha_headers.hpp"
 #include "files/ha_matrices.hpp"
@@ -30,12 +31,14 @@ namespace {
 constexpr int32_t kName = 12;
 constexpr int64_t kMaxLength = std::numeric_limits<int32_t>::max();
 
-// Whether an array of `count` entries taking `bytes` bytes on the file can
-// be on the source file at all (its values must be there) and its work
-// array, one entry longer, be allocated.  The refusal otherwise.
-bool plausible(int32_t src, CChr header, int64_t count, int64_t bytes, Chr err) {
+// Whether an array of `count` entries of `entry` bytes each can be on the
+// source file at all (its values must be there) and its work array, one
+// entry longer, be allocated.  The refusal otherwise.  count and entry come
+// from the file's sizes: their product is checked.
+bool plausible(int32_t src, CChr header, int64_t count, int64_t entry, Chr err) {
   const int64_t filesize = unitio::size_of(src);
-  if (count >= 0 && count < kMaxLength && bytes <= filesize) return true;
+  int64_t bytes = 0;
+  if (count >= 0 && count < kMaxLength && checked::mul(count, entry, bytes) && bytes <= filesize) return true;
   KQTO2(R"(\n The sizes of the array at header '%s' ask for more data)",
         R"( than the file holds: the array cannot be copied.)", header, " ", 0, 0, err);
   if (failed(err, "KQTRHD")) return false;
@@ -47,8 +50,9 @@ bool plausible(int32_t src, CChr header, int64_t count, int64_t bytes, Chr err) 
 template <class T, class Read, class Write>
 void copy_matrix(int32_t src, int32_t dst, CChr header, CChr stored, const int32_t* d, CChr longname,
                  bool real, Read read, Write write, Chr err) {
-  const int64_t n = int64_t{d[0]} * d[1];
-  if (!plausible(src, header, n, 4 * n, err)) return;
+  int64_t n = checked::kBeyond;
+  if (!checked::product(d, 2, n)) n = checked::kBeyond;
+  if (!plausible(src, header, n, 4, err)) return;
   int32_t& length = real ? KQRWK::DRWORK : KQIWK::DIWORK;
   length = static_cast<int32_t>(n + 1);
   if (real) {
@@ -94,7 +98,7 @@ void copy_strings(int32_t src, int32_t dst, CChr header, CChr stored, const int3
     internal_error("E-Cannot handle strings of length " + std::to_string(d[1]), "KQTRHD", err);
     return;
   }
-  if (!plausible(src, header, d[0], int64_t{d[0]} * d[1], err)) return;
+  if (!plausible(src, header, d[0], std::max(d[1], 0), err)) return;
   KQCWK::DCWORK = d[0] + 1;
   KQACW(KQCWK::DCWORK, err);
   if (failed(err, "KQTRHD")) return;
@@ -123,7 +127,6 @@ void copy_real(int32_t src, int32_t dst, CChr header, CChr stored, bool re, int3
     return;
   }
   Dims7 n{};
-  int64_t count = 1;
   for (int k = 0; k < 7; ++k) {
     TSTLEI(0, d[k], "E 3 360", err);
     if (isfatal(err)) {
@@ -131,8 +134,8 @@ void copy_real(int32_t src, int32_t dst, CChr header, CChr stored, bool re, int3
       return;
     }
     n[k] = d[k];
-    count = std::min<int64_t>(count * d[k], kMaxLength);
   }
+  const int64_t count = std::min(realblock::volume(n), kMaxLength);
 
   // The set and element information.
   bool complete = false, elnames = false;
@@ -145,7 +148,7 @@ void copy_real(int32_t src, int32_t dst, CChr header, CChr stored, bool re, int3
            owners.data(), stelst, setsizes.data(), elcount, err);
     if (failed(err, "KQTRHD")) return;
     if (!elnames) elcount = 0;
-    if (!plausible(src, header, elcount, int64_t{elcount} * kName, err)) return;
+    if (!plausible(src, header, elcount, kName, err)) return;
   }
   CharArray elist;
   try {
@@ -167,7 +170,7 @@ void copy_real(int32_t src, int32_t dst, CChr header, CChr stored, bool re, int3
   }
 
   // The values.
-  if (!plausible(src, header, count, 4 * count, err)) return;
+  if (!plausible(src, header, count, 4, err)) return;
   KQRWK::DRWORK = static_cast<int32_t>(count + 1);
   KQARW(KQRWK::DRWORK, err);
   if (failed(err, "KQTRHD")) return;

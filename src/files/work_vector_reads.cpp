@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "files/checked_sizes.hpp"
+#include "files/ha_array_common.hpp"
 #include "files/ha_header_list.hpp"
 #include "files/ha_headers.hpp"
 #include "files/ha_matrices.hpp"
@@ -54,11 +56,7 @@ void GRVDET(int32_t unit, CChr header, int32_t* sizes, int32_t listsize, Chr lon
   if (failed(err, "GRVDET")) return;
   const bool matrix = eq(type, "2R");
   if (eq(type, "2I") || eq(type, "1C")) {
-    KQTO(eq(type, "2I") ? R"(\n Expected real data, found integer data)"
-                        : R"(\n Expected real data, found character data)",
-         err);
-    if (failed(err, "GRVDET")) return;
-    KQTO1("  at header '%s'.", header, 0, err);
+    haarray::wrong_type_report(haarray::DataKind::real, type, header, err);
     if (failed(err, "GRVDET")) return;
     error_return("E--UNEXPECTED DATA TYPE", "GRVDET", err);
     return;
@@ -105,13 +103,11 @@ void GRVDEB(int32_t unit, CChr header, float* work, int32_t worksize, CChr works
             int32_t nsingle, const CharArray& singles, int32_t elcount, Chr err) {
   (void)storage;
   const int32_t nlist = std::clamp(listsize, 0, 7);
-  int64_t need = int64_t{first} - 1;
-  {
-    int64_t product = 1;
-    for (int32_t k = 0; k < nlist; ++k) product *= std::max(sizes[k], 0);
-    need += product;
-  }
-  INCPAR(static_cast<int32_t>(std::min<int64_t>(need, INT32_MAX)), worksize, worksizename, err);
+  // The room needed, at most what a 4-byte integer shows: sizes from a
+  // damaged file may multiply to more than 64 bits hold.
+  int64_t need = checked::product_or_beyond(sizes, nlist);
+  if (!checked::add(need, int64_t{first} - 1, need)) need = checked::kBeyond;
+  INCPAR(static_cast<int32_t>(std::clamp<int64_t>(need, INT32_MIN, INT32_MAX)), worksize, worksizename, err);
   if (failed(err, "GRVDEB")) return;
 
   const bool matrix = eq(type, "2R");

@@ -148,7 +148,7 @@ TEST_F(CharArrays, ReadsThatDoNotFitTheCallersExpectationsAreRefused) {
       {"FIVE", 5, 1, 5, 13, 12, "E-LENGTH ERROR IN SUBROUTINE GETCVC",
        "substrings of an array of strings of length 12."},
       {"INTM", 5, 1, 1, 1, 12, "E-Unexpected data type and storage method",
-       "Expected character data, found integer data  at header 'INTM'."},
+       "Expected character data, found integer data\n   at header 'INTM'."},
       {"FIV", 5, 1, 5, 12, 12, "E-UNEXPECTED HEADER LENGTH", ""},
   };
   for (const auto& c : cases) {

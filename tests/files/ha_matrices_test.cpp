@@ -143,9 +143,9 @@ TEST_F(Matrices, ReadsThatDoNotFitAreRefused) {
       {"M3X4", 4, 3, 1, 1, 4, 3, "E-SIZES DO NOT MATCH", "This does not match the specified size of"},
       {"M3X4", 3, 4, 2, 1, 3, 4, "E-INSUFFICIENT MEMORY TO READ DATA", "matrix in (ii) to at least 4 rows and 4 columns."},
       {"REAL", 2, 2, 1, 1, 2, 2, "E-Unexpected data type and storage method",
-       "Expected integer data, found real data  at header 'REAL'."},
+       "Expected integer data, found real data\n   at header 'REAL'."},
       {"CHRS", 2, 2, 1, 1, 2, 2, "E-Unexpected data type and storage method",
-       "Expected integer data, found character data  at header 'CHRS'."},
+       "Expected integer data, found character data\n   at header 'CHRS'."},
       {"NONE", 2, 2, 1, 1, 2, 2, "E-HEADER NOT FOUND", "There is no header 'NONE' on the file."},
   };
   for (const auto& c : cases) {

@@ -220,8 +220,8 @@ TEST_F(RealRead, OtherTypesAndShortSecondRecordsAreRefused) {
     const char* code;
     const char* line;
   } cases[] = {
-      {"INTS", "E-Unexpected data type and storage method", "Expected real data, found integer data  at header 'INTS'."},
-      {"CHRS", "E-Unexpected data type and storage method", "Expected real data, found character data  at header 'CHRS'."},
+      {"INTS", "E-Unexpected data type and storage method", "Expected real data, found integer data\n   at header 'INTS'."},
+      {"CHRS", "E-Unexpected data type and storage method", "Expected real data, found character data\n   at header 'CHRS'."},
       {"FIV5", "E-Not implemented", "FGR7CE"},
       {"NONE", "E-HEADER NOT FOUND", "There is no header 'NONE' on the file."},
       {"NON", "E-UNEXPECTED HEADER LENGTH", "FGR7CE"},

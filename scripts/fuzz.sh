@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The long fuzzing campaign (tests/fuzz/README.md): every harness for
+# MINUTES minutes under the sanitizers, one process per harness, each with
+# the random stream SEED (default 1).  Finds are kept in fuzz-finds/, with
+# the figures of each harness (HARNESS-SEED.txt).
+#   scripts/fuzz.sh MINUTES [SEED]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+minutes=${1:?usage: scripts/fuzz.sh MINUTES [SEED]}
+seed=${2:-1}
+dir=$(pwd)/build-asan
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_CHECKED=ON -DQM_SANITIZE=ON >/dev/null
+cmake --build "$dir" -j "$(nproc)" --target fuzz_inputs
+out=$(pwd)/fuzz-finds
+mkdir -p "$out"
+cd "$out"  # the harnesses' scratch directories are made here
+seconds=$((minutes * 60))
+status=0
+pids=()
+for h in header-array command-file stored-input text-file; do
+  "$dir/tests/fuzz/fuzz_inputs" "$h" --inputs 1000000000000 --seconds "$seconds" --seed "$seed" \
+    --out "$out" > "$out/$h-$seed.txt" 2>&1 &
+  pids+=($!)
+done
+for p in "${pids[@]}"; do wait "$p" || status=1; done
+cat "$out"/*-"$seed".txt
+exit $status

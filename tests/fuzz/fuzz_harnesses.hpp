@@ -1,0 +1,28 @@
+// The harnesses of the fuzzer, one per reader of outside input.
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "fuzz_engine.hpp"
+
+namespace qm::fuzz {
+
+// Header Array files: every reader of arrays, blocks and file information.
+Harness header_array_harness();
+// The Command file: both passes of the reader and the option statements.
+Harness command_file_harness();
+// The answers of a Stored-input file: lines, integers, reals and lists.
+Harness stored_input_harness();
+// Text files: creation information, time stamps, text blocks, answers.
+Harness text_file_harness();
+
+inline std::string slurp_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+}  // namespace qm::fuzz
