@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: first the readers of outside input
+# and short fuzzing runs under the sanitizers (scripts/sanitize.sh), then
+# the whole suite, whose closing lines are the run's figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+bash scripts/sanitize.sh
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_CHECKED=ON >/dev/null
 cmake --build build -j "$jobs"
