@@ -209,7 +209,9 @@ void prepare_model(ModelState& m, RunState& s, ExitState& x, Chr err) {
     KQHMEM("at the start", mb, err);
     MAIN_CHECK(err);
   }
-  s.PRELSW = ZVDEBG::DEBG[82 - 1] != 0 || true;  // the tables are allocated at run time
+  // The tables are allocated at run time, so the run begins with a
+  // preliminary step whatever debug option 82 says.
+  s.PRELSW = true;
   s.PRELIM = false;
 
   ZVOAXF("zv", m.AXSNAM, m.AXTNAM, m.AXSUN, m.AXTUN, m.AXSOPN, m.AXTOPN, m.CMFON, KQCM::MMCMCH,
@@ -222,13 +224,13 @@ void prepare_model(ModelState& m, RunState& s, ExitState& x, Chr err) {
   }
   KQSRND(m.AXTUN, o.RANDOM);
 
+  m.CPAPRQ = o.CPAPRX;
   ZVRAXS(m.AXSUN, kAxsVersion, m.head, m.CPAPRQ, err);
   MAIN_CHECK(err);
   const AxsHead& h = m.head;
   // Positions of BPNF 1 the start-up reads: 2 the model's equations, 3 a
   // simulation allowed, 5 update routines (the multi-step flag), 17 extra
   // statements allowed.
-  m.CPAPRQ = o.CPAPRX && h.complementarities() > 0;
   o.DOEQ = h.has_equations();
   o.DOSIM = h.second_simulation();
   o.DOUPD = h.multi_step();
@@ -353,10 +355,20 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
   MAIN_CHECK(err);
   KQTO(R"(\n This run of the ZEPLA-generated program)", err);
   MAIN_CHECK(err);
-  // Transfers are carried out with the writes: without writes they give
-  // the run nothing to do.
-  ZPCDPD(0, m.NEQDO, h.bpnf3(4), h.bpnf3(1), m.NDSPDO, m.NWRDO, m.NASRDO,
-         o.DOWR ? JVINC5::NUMTR : 0, h.equations_file(), o.DOSIM, !(m.HASCLS || o.SVION), err);
+  CapabilityInputs c;
+  c.NEQDO = m.NEQDO;
+  c.NSYSCD = h.bpnf3(4);
+  c.NSYSFL = h.bpnf3(1);
+  c.NDSPDO = m.NDSPDO;
+  c.NWRDO = m.NWRDO;
+  c.NASRDO = m.NASRDO;
+  c.NUMTR = JVINC5::NUMTR;
+  c.DOWR = o.DOWR;
+  c.EQFOK = h.equations_file();
+  c.DOSIM = o.DOSIM;
+  c.HASCLS = m.HASCLS;
+  c.SVION = o.SVION;
+  capability_report(c, err);
   MAIN_CHECK(err);
   KQTO(R"(\n++++++++++++++++++++++++++++++++++++++++++++++++++)", err);
   MAIN_CHECK(err);

@@ -142,6 +142,11 @@ void ZPCDPD(int32_t unit, int32_t NEQDO, int32_t NSYSCD, int32_t NSYSFL, int32_t
   error_return("E-No actions to carry out", "ZPCDPD", err);
 }
 
+void capability_report(const CapabilityInputs& c, Chr err) {
+  ZPCDPD(0, c.NEQDO, c.NSYSCD, c.NSYSFL, c.NDSPDO, c.NWRDO, c.NASRDO, c.DOWR ? c.NUMTR : 0,
+         c.EQFOK, c.DOSIM, !(c.HASCLS || c.SVION), err);
+}
+
 void ZVCAA(bool NEWTON, bool LMC, bool ECS, bool SCS, bool UCS, bool DOUD, CChr SSLOPT,
            CChr SUPOPT, Chr err) {
   const char* text = nullptr;

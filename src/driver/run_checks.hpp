@@ -51,6 +51,24 @@ void ZPCDPD(int32_t unit, int32_t NEQDO, int32_t NSYSCD, int32_t NSYSFL, int32_t
             int32_t NWRDO, int32_t NASRDO, int32_t NUMTR, bool EQFOK, bool DOSIM, bool NOACST,
             Chr err);
 
+// What the main program hands to the capability report.
+struct CapabilityInputs {
+  int32_t NEQDO = 0;         // equations to be built (0 without equations)
+  int32_t NSYSCD = 0, NSYSFL = 0;
+  int32_t NDSPDO = 0, NWRDO = 0, NASRDO = 0;
+  int32_t NUMTR = 0;         // the model's and the extra transfers
+  bool DOWR = false;         // writes are carried out (transfers go with them)
+  bool EQFOK = false, DOSIM = false;
+  bool HASCLS = false;       // the Command file has closure statements
+  bool SVION = false;        // an SVI file is named
+};
+
+// The capability report as the main program asks for it: transfers count
+// only when writes are carried out (without them a run of transfers alone
+// can do nothing), and the run stops when it can do nothing unless the
+// Command file gives closure statements or names an SVI file.
+void capability_report(const CapabilityInputs& c, Chr err);
+
 // Refuses automatic accuracy with Newton's method, with any low-memory
 // option, without final updates, and with SSL or SUP selected (in that
 // order; the first refusal only).

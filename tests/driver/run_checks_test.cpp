@@ -141,3 +141,42 @@ TEST_F(Capability, AutomaticAccuracyRefusals) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+struct Report : ::testing::Test {
+  coretest::Screen screen;
+  ErrText err;
+};
+
+// Transfers alone give the run something to do only when it carries out
+// writes; without writes such a run stops like one with nothing at all.
+TEST_F(Report, TransfersCountOnlyWithWrites) {
+  CapabilityInputs c;
+  c.NUMTR = 2;
+  c.DOWR = true;
+  capability_report(c, err);
+  EXPECT_EQ(err.first(), ' ');
+  EXPECT_NE(screen.out.find("     o can carry out 2 TRANSFERs"), std::string::npos);
+  screen.out.clear();
+  c.DOWR = false;
+  capability_report(c, err);
+  EXPECT_TRUE(eq(err, "E-No actions to carry out"));
+  EXPECT_EQ(screen.out.find("TRANSFERs"), std::string::npos);
+}
+
+TEST_F(Report, ClosureStatementsOrAnSviFileKeepARunWithNothingToDo) {
+  for (const auto& [hascls, svion] : std::vector<std::pair<bool, bool>>{{true, false}, {false, true}}) {
+    err.blank_out();
+    CapabilityInputs c;
+    c.HASCLS = hascls;
+    c.SVION = svion;
+    capability_report(c, err);
+    EXPECT_EQ(err.first(), ' ');
+    EXPECT_NE(screen.out.find("     o can carry out no actions (as yet)"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace qm
