@@ -18,8 +18,12 @@ void ZVCDFE(DataUnits& du, Chr) {
   close_unit(du.WRUN);
 }
 
-// The files the user keeps, then the work files of the run, deleted.
-void ZVCMF(RunFiles& f, Chr) {
+// The files the user keeps, then the work files of the run, deleted.  At
+// an error exit no results block is complete yet, so the Solution and
+// coefficient-value files are incomplete and deleted too; the Display file
+// is kept.
+void ZVCMF(RunFiles& f, Chr err) {
+  const bool failing = isfatal(err);
   const std::pair<bool*, int32_t> kept[] = {
       {&f.SLNOPN, f.SLNUN}, {&f.SLCOPN, f.SLCUN}, {&f.DSPOPN, f.DSPUN},
       {&f.CVLOPN, f.SLCUN}, {&f.UDCOPN, f.UDCUN}, {&f.AVCOPN, f.AVCUN}};
@@ -29,7 +33,7 @@ void ZVCMF(RunFiles& f, Chr) {
       {&f.PNOPN, f.PNSUN},  {&f.ENOPN, f.ENSUN}};
   for (const auto& [flag, unit] : kept) {
     if (!*flag) continue;
-    close_unit(unit);
+    close_unit(unit, failing && unit != f.DSPUN);
     *flag = false;
   }
   for (const auto& [flag, unit] : work) {

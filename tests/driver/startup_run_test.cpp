@@ -68,6 +68,7 @@ TEST(StartupRun, NothingToDoStopsUnlessAnSviFileIsNamed) {
     Workdir w;
     w.write("run.cmf", no_simulation_cmf(nothing + "SVI file = x ;\n"));
     const Result r = run(w, {"-cmf", "run.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_FALSE(contains(r.out, "Stopping because are no actions")) << r.out;
     EXPECT_TRUE(contains(r.out, "      o can carry out no actions (as yet)\n"));
     EXPECT_FALSE(contains(r.out, "(E-No actions to carry out)"));
@@ -103,6 +104,24 @@ TEST(StartupRun, ExtraStatementsLeaveNoScratchFileBehind) {
     EXPECT_NE(f.substr(f.size() > 4 ? f.size() - 4 : 0), ".el2") << f;
   }
   EXPECT_TRUE(contains(r.out, "(The program ")) << r.out;
+}
+
+// A simulation whose data file cannot be opened ends after the Solution
+// and coefficient-value files were opened: none of them is left behind as
+// if it held results.
+TEST(StartupRun, AnErrorAfterTheRunFilesLeavesNoIncompleteResults) {
+  Workdir w;
+  const std::string d = QM_EXAMPLES_DIR;
+  w.write("sim.cmf", "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = nosuch.har ;\n"
+                     "file REPORT = report.har ;\nsolution file = sim ;\n"
+                     "verbal description = a failing run ;\nmethod = euler ;\nsteps = 2 4 6 ;\n"
+                     "exogenous pop ;\nrest endogenous ;\nshock pop = uniform 1 ;\n");
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  expect_error(r, "E-File not opened");
+  EXPECT_TRUE(contains(r.out, "(Opened new file 'sim.sl4'.)")) << r.out;
+  EXPECT_FALSE(w.has("sim.sl4"));
+  EXPECT_FALSE(w.has("sim.slc"));
+  EXPECT_FALSE(w.has("sim.el2"));
 }
 
 }  // namespace
