@@ -254,6 +254,32 @@ TEST_F(Loops, ComplementarityApproximateThenAccurateRun) {
   EXPECT_EQ(p.of("end_of_subinterval").size(), 2u);
 }
 
+TEST_F(Loops, StepControlledApproximateRunGoesOnUntilItIsDone) {
+  method("euler", {1}, false);
+  s.CPAPRQ = true;
+  p.on_step_end = [](RunState& r) {
+    if (r.CPAPPR) {
+      r.CPDONE += 0.375;
+      r.CPNEXT = r.CPDONE + 0.375;
+    }
+    return StepNext::tail;
+  };
+  int accurate = 0;
+  p.on_end_of_subinterval = [&accurate](RunState& r) {
+    if (r.CPACCR) ++accurate;
+  };
+  ASSERT_EQ(run(), LoopEnd::end_of_run);
+  // The approximate run: steps until the share done reaches 1, the pass
+  // count growing with them; then the accurate run of the same subinterval.
+  std::vector<std::pair<int32_t, int32_t>> passes;  // (ISTEP, NSTEP) of cycle 1 of the first start
+  for (const PhaseCall& c : p.of("ZVNEWT"))
+    if (c.KMSTSL == 1 && passes.size() < 4) passes.emplace_back(c.ISTEP, c.NSTEP);
+  EXPECT_EQ(passes, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 1}, {2, 2}, {3, 3}}));
+  EXPECT_EQ(count(" Have completed 0.37500000 of the approximate run so far."), 1) << screen.out;
+  EXPECT_EQ(count(" Have completed 0.75000000 of the approximate run so far."), 1);
+  EXPECT_EQ(accurate, 1);
+}
+
 TEST_F(Loops, WithoutEquationsTheRunEndsAfterTheFirstStepsReads) {
   method("euler", {4}, false);
   s.DOEQ = false;

@@ -71,7 +71,11 @@ struct ScriptedPhases {
     if (!s.AUTOAC && !s.SNGMOD) s.SISTRT = s.SIEND;
     if (on_end_of_subinterval) on_end_of_subinterval(s);
   }
-  void accurate_run(RunState& s, Chr e) { note("accurate_run", s, e); }
+  // The accurate run controls no step lengths.
+  void accurate_run(RunState& s, Chr e) {
+    note("accurate_run", s, e);
+    s.CPSCTL = false;
+  }
 
   // The calls of one phase.
   std::vector<PhaseCall> of(const std::string& name) const {
