@@ -269,8 +269,14 @@ E15:
       s.KSTEPA += 1;
       goto D8;
     case StepNext::redo_store:
+      s.MMNZAN += 1;
+      KQTO1(R"(\n (Redoing submatrices with MMNZ allocation number %i.)\n)", " ", s.MMNZAN, err);
+      if (isfatal(err)) return LoopEnd::propagate;
       goto E14;
     case StepNext::redo_solve:
+      s.MMNZAN += 1;
+      KQTO1(R"(\n (Redoing simulation with MMNZ allocation number %i.)\n)", " ", s.MMNZAN, err);
+      if (isfatal(err)) return LoopEnd::propagate;
       goto E15;
     case StepNext::tail:
       break;

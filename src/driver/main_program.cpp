@@ -418,7 +418,8 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
   m.LEVCAL = m.LEVCAL && o.DOSIM && eq(o.SSLOPT, "n");
   if (m.LEVCAL) {
     bool any = false;
-    for (int32_t v = 1; v <= h.variables(); ++v) any = any || m.tables.vc.VCLV(v) != 0;
+    const int64_t nv = std::min<int64_t>(h.variables(), m.tables.vc.VCLV.size());
+    for (int32_t v = 1; v <= nv; ++v) any = any || m.tables.vc.VCLV(v) != 0;
     m.LEVCAL = any;
     if (m.LEVCAL && s.OLDEQF) {
       if (o.LEVOUT) {

@@ -53,7 +53,9 @@ enum class StepNext {
   tail,        // the step is over: the step-loop tail (F)
   newton,      // a Newton correction: D.8
   redo_store,  // the store was reallocated larger: E.14
-  redo_solve,  // first pass from an old Equations file: E.15 again
+  redo_solve,  // first pass from an old Equations file, store reallocated: E.15 again
+  // For both redos the loops count the allocation (MMNZAN) and write the
+  // "Redoing ..." line; step_end has reallocated the store.
 };
 
 // The program's own phases.  Those of later parts of the program are

@@ -196,12 +196,28 @@ TEST_F(Loops, NewtonCorrectionAndRedoWithALargerStore) {
     if (c.KMSTSL == 1) solves.emplace_back(c.ISTEP, c.KSTEPA);
   EXPECT_EQ(solves, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {1, 1}, {2, 2}, {2, 3}}));
   EXPECT_EQ(count(" ---> Beginning a Newton correction"), 1);
+  EXPECT_EQ(count(" (Redoing submatrices with MMNZ allocation number 2.)"), 1);
   // The redo repeats the equations, not the reads and formulas.
   int eq1 = 0, rf1 = 0;
   for (const PhaseCall& c : p.of("equations")) eq1 += c.ISTEP == 1 && c.KMSTSL == 1;
   for (const PhaseCall& c : p.of("reads_formulas")) rf1 += c.ISTEP == 1 && c.KMSTSL == 1;
   EXPECT_EQ(eq1, 2);
   EXPECT_EQ(rf1, 1);
+}
+
+TEST_F(Loops, FirstPassFromAnOldEquationsFileRepeatsOnlyTheSolve) {
+  method("euler", {1}, false);
+  s.OLDEQF = true;
+  int ends = 0;
+  p.on_step_end = [&ends](RunState&) { return ++ends == 1 ? StepNext::redo_solve : StepNext::tail; };
+  ASSERT_EQ(run(), LoopEnd::end_of_run);
+  // The preliminary step and the first step start from the BCV file.
+  EXPECT_EQ(p.of("bcv_start").size(), 2u);
+  EXPECT_TRUE(p.of("reads_formulas").empty());
+  EXPECT_TRUE(p.of("equations").empty());
+  EXPECT_EQ(p.of("memory_plan").size(), 1u);
+  EXPECT_EQ(p.of("solve").size(), 3u);  // step 1 twice, the final cycle
+  EXPECT_EQ(count(" (Redoing simulation with MMNZ allocation number 2.)"), 1);
 }
 
 TEST_F(Loops, RedoneSubintervalNeverRepeatsThePreliminaryStep) {
