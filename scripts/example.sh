@@ -6,7 +6,7 @@ bash scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
 if [ -x build/src/driver/qm4471 ]; then
-  cd examples && ../build/src/driver/qm4471 -sti example.sti
+  cd examples && ../build/src/driver/qm4471 -cmf example.cmf
 else
   echo "The program qm4471 is not built yet: the shared building blocks and their tests are."
   ctest --test-dir build -N | tail -n 1

@@ -1,45 +1,69 @@
-// The main program.  It starts the run-control services, opens the
-// Auxiliary files, allocates the shared tables and loads the model's tables
-// from the Auxiliary Table file, settles the log file and stops the run;
-// every other stage of the run comes between these as it is built.
+// The main program: the start-up and preparation of a run (the run-control
+// services, the options, the Command file, the Auxiliary files and the
+// model's tables, the option statements, the shared tables, the extra
+// statements, what the run does, the banner and the capability report, the
+// method and the program's own files, the data files, the log), then the
+// subinterval, solution and step loops (driver/loops.hpp), the end of the
+// run and the error exit.
 #include "driver/main_program.hpp"
 
 #include <algorithm>
 
+#include "cmdfile/command_file.hpp"
 #include "cmdfile/debug_options.hpp"
+#include "cmdfile/option_statements.hpp"
+#include "cmdfile/run_options.hpp"
+#include "data/data_binding.hpp"
+#include "data/display_name_check.hpp"
+#include "driver/closure_shocks_standin.hpp"
+#include "driver/loops.hpp"
+#include "driver/options_menu.hpp"
+#include "driver/phases.hpp"
 #include "driver/program_identity.hpp"
+#include "driver/run_checks.hpp"
+#include "driver/run_end_standin.hpp"
+#include "driver/run_state.hpp"
+#include "extras/extra_pass.hpp"
+#include "files/unit_io.hpp"
+#include "files/unit_pool.hpp"
 #include "model/auxiliary_files.hpp"
 #include "model/catalogue.hpp"
 #include "model/coefficient_memory.hpp"
 #include "model/command_store.hpp"
 #include "model/element_scratch_file.hpp"
+#include "model/equation_store.hpp"
 #include "model/fixed_tables.hpp"
 #include "model/shared_tables.hpp"
 #include "model/simulation_tables.hpp"
 #include "model/statement_selection.hpp"
 #include "model/table_file_readers.hpp"
+#include "output/range_warnings_standin.hpp"
+#include "output/run_setup.hpp"
+#include "runctl/clock.hpp"
+#include "runctl/close_sequential.hpp"
+#include "runctl/errors.hpp"
 #include "runctl/errstr.hpp"
-#include "runctl/run_control.hpp"
 #include "runctl/log_file.hpp"
+#include "runctl/messages.hpp"
+#include "runctl/numeric_facts.hpp"
+#include "runctl/run_control.hpp"
 #include "runctl/startup.hpp"
 #include "runctl/stop.hpp"
+#include "solve/equation_store.hpp"
 
 namespace qm {
 namespace {
 
-// The run-state words of the main program that decide the error exit.
-struct RunState {
-  // The log file is settled: the error exit writes no log-file entry of
-  // the report file then.
-  bool LOGSET = false;
-  // The temporary log of the start-up is still the log, and whether to
-  // keep it when no log file is chosen.
-  bool TMPLOG = true;
-  bool KEEPTL = false;
+// The words of the start-up that decide what the error exit does.
+struct ExitState {
+  bool LOGSET = false;  // the log file is settled: no log entry of the report file
+  bool FLSOPN = false;  // the model's file tables exist: the data files are closed
+  bool EXSOPN = false;  // the EXS file is open: closed with "delete"
+  int32_t EXSUN = 0;
 };
 
 // What the preparation learns about the model: the Auxiliary files, their
-// head blocks and the main program's fixed tables.
+// head blocks, the main program's fixed tables and the start-up's counts.
 struct ModelState {
   Text<512> AXSNAM, AXTNAM;  // the files' name without suffix
   int32_t AXSUN = 0;         // unit of the Auxiliary Statement file
@@ -50,14 +74,38 @@ struct ModelState {
   AxsHead head;              // the head blocks of the Statement file
   Text<40> AXTSTP;           // the Table file's creation stamp
   ModelTables tables;        // the fixed tables of the model
+  int32_t NUMFL = 0;         // logical files (the model's, then the extra ones)
+  int32_t NUMDSP = 0;        // DISPLAY statements (the model's, then the extra ones)
+  int32_t NCSRUS = 0;        // used length of CSRIG
+  int32_t NSSMP = 0;         // subset-map places in use
   int32_t NELUSE = 0;        // names-in-use count: places of STEL handed out
   int32_t EL2UN = 0;         // unit of the element-name scratch file (ZVRFE to ZVTEM)
+  ExtraCounts extra;         // the extra statements by kind
   // The last SET or SUBSET statement (ZVLSS) and the statement after which
   // the shocks can be read (ZVLSSW); the closure and shock points stay at
   // the end of the first group until they are found.
   Text<2> LSTSKD = "1 ", LSTWKD = "1 ";
   int32_t LSTSNO = 0, LSTWNO = 0;
   bool CLSGP1 = true, SHKGP1 = true;
+  // What the run does and what the capability report counts.
+  bool MDLSIM = false;       // the model allows a simulation
+  int32_t NEQDO = 0, NDSPDO = 0, NWRDO = 0, NASRDO = 0;
+  bool HASCLS = false, HASSHK = false, HASRSH = false;
+  int32_t NSUBSV = 0;        // NSUBTO as counted from the subtotal statements
+  bool LEVCAL = true;        // levels values are computed
+  // The method, the accuracy and the program's own files; the data units.
+  MethodSettings method;
+  AccuracyOptions accuracy;
+  RunFiles files;
+  DataUnits data;
+  BindSettings bind;
+  // The saved method of the complementarity runs.
+  Text<6> SVMETH;
+  int32_t SVNMSL = 1, SVMSTS[3] = {0, 0, 0};
+  // Start sizes of the sparse equation store.
+  int32_t MMNZ0 = 0, MMNZ10 = 0;
+  // Per-variable and per-READ words.
+  CharArray VNEED, RDSTAT, RDTEXT;
 };
 
 ModelState& model_state() {
@@ -65,120 +113,425 @@ ModelState& model_state() {
   return m;
 }
 
-// The stages of the preparation that open and read the Auxiliary files:
-// their opening, the head blocks, the allocation of the shared tables (no
-// extra statements are counted yet, so every extra count is 0), the
-// creation stamps (unless debug option 26) and the model's tables.
-void prepare_model(ModelState& m, Chr err) {
+RunState& run_state() {
+  static RunState s;
+  return s;
+}
+
+ExitState& exit_state() {
+  static ExitState x;
+  return x;
+}
+
+// The EXS file, when the extra-statement pass left it open, is closed with
+// "delete" and its unit given back (at the end of the run and at the error
+// exit alike); a failure here keeps the error string as it was.
+void close_extra_file(ExitState& x, Chr err) {
+  if (!x.EXSOPN) return;
+  ErrText e2;
+  CLSEQ(x.EXSUN, "delete", e2);
+  KQUNIT("end", x.EXSUN, e2);
+  x.EXSOPN = false;
+  if (!isfatal(err) && isfatal(e2)) err.assign(e2);
+}
+
+// The error exit.  banner: an internal inconsistency the main program
+// found; originate: an error the main program raised itself (its code in
+// err), otherwise an error of a callee.
+[[noreturn]] void error_exit(bool banner, bool originate, Chr err) {
+  ExitState& x = exit_state();
+  if (banner) KQPGER(0, err);
+  if (!x.LOGSET) KQLFRP(err);
+  if (banner || originate) {
+    PERETM("Main Program", err);
+  } else {
+    PERET("Main Program");
+  }
+  ModelState& m = model_state();
+  if (x.FLSOPN) ZVCDFE(m.data, err);
+  ZVCMF(m.files, err);
+  close_extra_file(x, err);
+  // The element-name scratch file, when an error came between its writing
+  // and its reading, goes too.
+  if (m.EL2UN > 0 && unitio::connected(m.EL2UN)) {
+    ErrText e2;
+    CLSEQ(m.EL2UN, "delete", e2);
+    KQUNIT("end", m.EL2UN, e2);
+  }
+  KQSTOP(err);
+}
+
+#define MAIN_CHECK(err) \
+  if (isfatal(err)) error_exit(false, false, err)
+
+// Stages 8 to 29: the options, the Command file, the Auxiliary files and
+// the model's tables, the option statements, the shared tables and the
+// extra statements.
+void prepare_model(ModelState& m, RunState& s, ExitState& x, Chr err) {
+  RunOptions& o = RUNOPT;
   KQCMDF(m.CMFON, err);
-  if (isfatal(err)) return;
+  MAIN_CHECK(err);
   m.AXSNAM = catalogue::kModelName;
   m.AXTNAM = m.AXSNAM;
   // The coefficient working memory at size 1.
   ALLRCM("p", 1, err);
-  if (isfatal(err)) return;
+  MAIN_CHECK(err);
   ALLICM("p", 1, err);
-  if (isfatal(err)) return;
-  // The Command-file store at its smallest size (the Command file itself is
-  // read by a later stage; the Auxiliary file names come from the
-  // program's path whenever it is known).
+  MAIN_CHECK(err);
+
+  ZVCOP("zv", o, ZVDEBG::kSize, ZVDEBG::table(), err);
+  MAIN_CHECK(err);
+  m.CMFON = o.CMFON;
+  // The Command-file store at its smallest size, then exactly as large as
+  // the Command file needs.
   KQALCM("p", 1, 1, err);
-  if (isfatal(err)) return;
+  MAIN_CHECK(err);
+  if (m.CMFON) {
+    ZVRCMF(o.CMFUN, KQCM::MMCMCH, "MMCMCH", KQCM::CMCH.view(), KQCM::MMCM, "MMCM",
+           KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, true, ZVDEBG::kSize, ZVDEBG::table(),
+           err);
+    MAIN_CHECK(err);
+    KQALCM("d", KQCM::NCM, KQCM::CMST(1), err);
+    MAIN_CHECK(err);
+    ZVRCMF(o.CMFUN, KQCM::MMCMCH, "MMCMCH", KQCM::CMCH.view(), KQCM::MMCM, "MMCM",
+           KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, false, ZVDEBG::kSize,
+           ZVDEBG::table(), err);
+    MAIN_CHECK(err);
+    CMDBOP(KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(), KQCM::CMEN.view(),
+           KQCM::NCM, ZVDEBG::kSize, ZVDEBG::table(), err);
+    MAIN_CHECK(err);
+  }
+  ZVCEXS(m.CMFON, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
+         KQCM::CMEN.view(), KQCM::NCM, m.extra, ZVDEBG::kSize, ZVDEBG::table(), err);
+  MAIN_CHECK(err);
+  if (ZVDEBG::DEBG[95 - 1] != 0) {
+    float mb = 0;
+    KQHMEM("at the start", mb, err);
+    MAIN_CHECK(err);
+  }
+  // The tables are allocated at run time, so the run begins with a
+  // preliminary step whatever debug option 82 says.
+  s.PRELSW = true;
+  s.PRELIM = false;
 
   ZVOAXF("zv", m.AXSNAM, m.AXTNAM, m.AXSUN, m.AXTUN, m.AXSOPN, m.AXTOPN, m.CMFON, KQCM::MMCMCH,
          KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, err);
-  if (isfatal(err)) return;
-  ZVRAXS(m.AXSUN, kAxsVersion, m.head, m.CPAPRQ, err);
-  if (isfatal(err)) return;
+  MAIN_CHECK(err);
+  if (m.CMFON) {
+    ZVOPCF("zv", o, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
+           KQCM::CMEN.view(), KQCM::NCM, driver::kIdentification, err);
+    MAIN_CHECK(err);
+  }
+  KQSRND(m.AXTUN, o.RANDOM);
 
-  // The shared tables, each with at least 1 entry.
+  m.CPAPRQ = o.CPAPRX;
+  ZVRAXS(m.AXSUN, kAxsVersion, m.head, m.CPAPRQ, err);
+  MAIN_CHECK(err);
   const AxsHead& h = m.head;
-  ALLIG(std::max(1, JVINC5::NUMIG + 100), err);
-  if (isfatal(err)) return;
-  ALLRIG(std::max(1, h.csri_length()), err);
-  if (isfatal(err)) return;
-  ALLST("p", std::max(1, JVINC5::NUMST + 50), err);
-  if (isfatal(err)) return;
-  ALLSS("p", std::max(1, JVINC5::NUMSS + 50), err);
-  if (isfatal(err)) return;
-  ALLWR(std::max(1, JVINC5::NUMWR), err);
-  if (isfatal(err)) return;
-  ALLTR(std::max(1, JVINC5::NUMTR), err);
-  if (isfatal(err)) return;
-  ALLFL(std::max(1, h.files() + 3), err);
-  if (isfatal(err)) return;
+  // Positions of BPNF 1 the start-up reads: 2 the model's equations, 3 a
+  // simulation allowed, 5 update routines (the multi-step flag), 17 extra
+  // statements allowed.
+  o.DOEQ = h.has_equations();
+  o.DOSIM = h.second_simulation();
+  o.DOUPD = h.multi_step();
+  m.MDLSIM = o.DOSIM;
+  if (h.equations() == 0 || h.variables() == 0) {
+    o.CIFON = false;
+    o.SVION = false;
+  }
+  m.NUMFL = h.files();
+  m.NUMDSP = h.displays();
+  m.NCSRUS = h.csri_length();
+
+  // The shared tables, each with at least 1 entry, with room for the extra
+  // statements.
+  const ExtraCounts& xc = m.extra;
+  ALLIG(std::max(1, xc.NEXIG + JVINC5::NUMIG + 100), err);
+  MAIN_CHECK(err);
+  ALLRIG(std::max(1, 2 * xc.NEXST + h.csri_length() + xc.NEXWR + xc.NEXDS), err);
+  MAIN_CHECK(err);
+  ALLST("p", std::max(1, xc.NEXST + JVINC5::NUMST + 50), err);
+  MAIN_CHECK(err);
+  ALLSS("p", std::max(1, xc.NEXSS + JVINC5::NUMSS + 50), err);
+  MAIN_CHECK(err);
+  ALLWR(std::max(1, xc.NEXWR + JVINC5::NUMWR), err);
+  MAIN_CHECK(err);
+  ALLTR(std::max(1, xc.NEXTR + JVINC5::NUMTR), err);
+  MAIN_CHECK(err);
+  ALLFL(std::max(1, xc.NEXFL + h.files() + 3), err);
+  MAIN_CHECK(err);
   ZVALCP("p", std::max(1, JVCOMP::NUMCP), err);
-  if (isfatal(err)) return;
+  MAIN_CHECK(err);
   ALLSMV("p", 100, err);
-  if (isfatal(err)) return;
+  MAIN_CHECK(err);
   ZVSMVL::TPSMVL = 0;
   // The file-status table: no actual file name in use yet.
   ZVIAFS(JVINC5::MMNFL, JVINC5::AFS, err);
-  if (isfatal(err)) return;
+  MAIN_CHECK(err);
+  x.FLSOPN = true;
+  if (o.DOEQ) {
+    ZVTZZ1("zv", ZVMNZ::MMNZ1, ZVMNZ::MMNZ, err);
+    MAIN_CHECK(err);
+  }
 
   if (ZVDEBG::DEBG[26 - 1] == 0) {
     ZVCAXD("zv", h.STAMP, m.AXTSTP, m.AXTUN, catalogue::kCreationStamp, err);
-    if (isfatal(err)) return;
+    MAIN_CHECK(err);
   }
   ZVRXT1(m.AXTUN, "zv", m.AXTSTP, h, m.tables, err);
-  if (isfatal(err)) return;
+  MAIN_CHECK(err);
   ZVRXT2(m.AXTUN, "zv", h.has_equations(), h.multi_step(), h, m.tables, err);
-  if (isfatal(err)) return;
+  MAIN_CHECK(err);
 
-  // The fixed element names go to the scratch file; once the extra
-  // statements have added their sets they come back into STEL, and the
-  // sets whose names are known are marked so.
+  // The fixed element names go to the scratch file; the extra statements
+  // add their sets, subsets, files, writes, transfers and groups; then the
+  // element names come back into STEL.
   ZVRFE(m.AXSUN, JVINC5::MMNST, JVINC5::NUMST, JVINC5::STELST, JVINC5::ELAD, JVINC5::SZUB,
         m.NELUSE, m.EL2UN, err);
-  if (isfatal(err)) return;
+  MAIN_CHECK(err);
+  if (m.CMFON) {
+    const int32_t numfl0 = h.NUMFL0;
+    int32_t hasxtr = 0;
+    x.EXSOPN = false;
+    ZVPEAC(x.EXSUN, x.EXSOPN, hasxtr, h.bpnf1(17) != 0, m.NUMFL, m.NELUSE, m.NUMDSP, m.NCSRUS,
+           m.tables, m.EL2UN, err);
+    MAIN_CHECK(err);
+    m.NSSMP = JVINC5::SSMPST(JVINC5::NUMSS + 1) - 1;
+    // The extra-data row follows the files; those of xfile statements
+    // are not updated.
+    if (m.NUMFL + 1 <= JVINC5::MMNFL && numfl0 + 1 <= JVINC5::MMNFL)
+      JVINC5::FLUDST(m.NUMFL + 1).assign(JVINC5::FLUDST(numfl0 + 1));
+    for (int32_t f = numfl0 + 1; f <= m.NUMFL; ++f) JVINC5::FLUDST(f).assign("n");
+  }
   ZVTEM(m.NELUSE, m.EL2UN, err);
-  if (isfatal(err)) return;
+  MAIN_CHECK(err);
+
+  // What the run does.
+  m.NDSPDO = h.bpnf3(2);
+  m.NWRDO = h.bpnf3(3);
+  m.NASRDO = h.kept_assertions;
+  ZVPOP(o.DOEQ, o.DODSP, o.DOWR, o.DOSIM, o.DOUPD, o.DOASRT, o.NOEQ, o.NODSP, o.NOWRT, o.NOSIM,
+        o.NOUPD, o.ECHOAL, o.DOUD, o.ECHOON, o.EQONLY, o.NOASRT, m.NUMDSP, h.kept_displays,
+        m.NDSPDO, JVINC5::NUMWR, h.kept_writes, m.NWRDO, h.assertions(), h.kept_assertions2,
+        m.NASRDO, JVINC5::NUMTR, err);
+  MAIN_CHECK(err);
   ZVMELS(JVINC5::NUMST, JVINC5::STELST, err);
-  if (isfatal(err)) return;
+  MAIN_CHECK(err);
+  m.NEQDO = o.DOEQ ? h.equations() : 0;
+  if (!o.DODSP) m.NDSPDO = 0;
+  if (!o.DOWR) m.NWRDO = 0;
+  if (!o.DOASRT) m.NASRDO = 0;
 
   // Where the closure and shock statements are taken (once, before the
   // loops; only a model with equations has them).
   if (h.has_equations()) {
     ZVLSS(JVINC5::NUMIG, JVINC5::IGTP, h.NUMIG0, m.LSTSKD, m.LSTSNO, m.CLSGP1, err);
-    if (isfatal(err)) return;
-    ZVLSSW(JVINC5::NUMIG, JVINC5::IGTP, h.NUMIG0, JVINC5::MMNWR, JVINC5::WRFLN,
-           JVINC5::MMNFL, JVINC5::FLTYP, JVINC5::FLFM, false, m.LSTWKD, m.LSTWNO, m.SHKGP1, err);
-    if (isfatal(err)) return;
+    MAIN_CHECK(err);
+    ZVLSSW(JVINC5::NUMIG, JVINC5::IGTP, h.NUMIG0, JVINC5::MMNWR, JVINC5::WRFLN, JVINC5::MMNFL,
+           JVINC5::FLTYP, JVINC5::FLFM, false, m.LSTWKD, m.LSTWNO, m.SHKGP1, err);
+    MAIN_CHECK(err);
   }
+  m.HASCLS = false;
+  m.HASSHK = false;
+  if (h.equations() > 0 && h.variables() > 0 && m.CMFON) {
+    ZVCLOS(m.HASCLS, m.HASSHK, m.HASRSH, err);
+    MAIN_CHECK(err);
+  }
+  ZVCSBT(m.CMFON, o.DOSIM, s.NSUBTO, err);
+  MAIN_CHECK(err);
+  m.NSUBSV = s.NSUBTO;
 }
 
-// The error exit: the trace-back line of the main program, the log's entry
-// of the report file while the log is not settled, then the stop.
-[[noreturn]] void error_exit(RunState& s, Chr err) {
-  PERET("Main Program");
-  if (!s.LOGSET) KQLFRP(err);
-  KQSTOP(err);
+// Stages 35 to 48: the banner and the capability report, the method and
+// the program's own files, the checks of the method, the levels, the data
+// files, the start sizes of the store and the warning counts.
+void prepare_run(ModelState& m, RunState& s, Chr err) {
+  RunOptions& o = RUNOPT;
+  const AxsHead& h = m.head;
+  KQTOG("t", 0, R"(\n++++++++++++++++++++++++++++++++++++++++++++++++++)",
+        R"(\n This program was written by the KORVANE program ZEPLA )",
+        R"(\n as described in the Information file\n '%t')", driver::kInformationFile, " ", " ",
+        0, 0, 0.0f, 0.0f, err);
+  MAIN_CHECK(err);
+  KQTO(R"(\n This run of the ZEPLA-generated program)", err);
+  MAIN_CHECK(err);
+  CapabilityInputs c;
+  c.NEQDO = m.NEQDO;
+  c.NSYSCD = h.bpnf3(4);
+  c.NSYSFL = h.bpnf3(1);
+  c.NDSPDO = m.NDSPDO;
+  c.NWRDO = m.NWRDO;
+  c.NASRDO = m.NASRDO;
+  c.NUMTR = JVINC5::NUMTR;
+  c.DOWR = o.DOWR;
+  c.EQFOK = h.equations_file();
+  c.DOSIM = o.DOSIM;
+  c.HASCLS = m.HASCLS;
+  c.SVION = o.SVION;
+  capability_report(c, err);
+  MAIN_CHECK(err);
+  KQTO(R"(\n++++++++++++++++++++++++++++++++++++++++++++++++++)", err);
+  MAIN_CHECK(err);
+
+  SetupInputs in;
+  in.DOEQ = o.DOEQ;
+  in.DODSP = o.DODSP;
+  in.DOSIM = o.DOSIM;
+  in.WRSVI = o.SVION;
+  in.CMPLFL = m.CPAPRQ;
+  in.CPNOAC = o.CPNOAC;
+  in.NSUBTO = s.NSUBTO;
+  in.DSPWID = o.DSPWID;
+  in.IDLINE = driver::kIdentification;
+  in.AXTUN = m.AXTUN;
+  in.NDEBG = ZVDEBG::kSize;
+  in.DEBG = ZVDEBG::table();
+  m.method.NSUBIN = o.NSUBIN;
+  ZVONDF(in, m.method, m.accuracy, m.files, err);
+  MAIN_CHECK(err);
+  s.METHOD = m.method.METHOD;
+  s.NMSOL = m.method.NSOL;
+  for (int k = 0; k < 3; ++k) s.MSTSL[k] = m.method.MSTSL[k];
+  s.EXTRAP = m.method.EXTRAP;
+  s.NSUBIN = m.method.NSUBIN;
+  s.AUTOAC = m.accuracy.AUTACC;
+  s.OLDEQF = m.files.USEEXS;
+  s.XTRAWN = m.files.UDCFLG;
+  s.EWKUN = m.files.EWKOPN ? m.files.EWKUN : 0;
+  // The method saved for the complementarity runs.
+  m.SVMETH = s.METHOD;
+  m.SVNMSL = s.NMSOL;
+  for (int k = 0; k < 3; ++k) m.SVMSTS[k] = k < s.NMSOL ? s.MSTSL[k] : 0;
+  s.AUTOSV = s.AUTOAC;
+
+  if (JVINC5::NUMIG > h.NUMIG0 && s.OLDEQF) {
+    KQTO1(R"(\n Using existing BCV file is not compatible with\n%s)",
+          " extra ZEPLA-like statements on Command file.", 0, err);
+    MAIN_CHECK(err);
+    err.assign("E-BCV and extra statements not compatible");
+    error_exit(false, true, err);
+  }
+  if (s.AUTOAC) {
+    ZVCAA(o.NEWTON, o.LMC, o.ECS, o.SCS, o.UCS, o.DOUD, o.SSLOPT, o.SUPOPT, err);
+    MAIN_CHECK(err);
+  }
+  m.LEVCAL = m.LEVCAL && o.DOSIM && eq(o.SSLOPT, "n");
+  if (m.LEVCAL) {
+    bool any = false;
+    const int64_t nv = std::min<int64_t>(h.variables(), m.tables.vc.VCLV.size());
+    for (int32_t v = 1; v <= nv; ++v) any = any || m.tables.vc.VCLV(v) != 0;
+    m.LEVCAL = any;
+    if (m.LEVCAL && s.OLDEQF) {
+      if (o.LEVOUT) {
+        KQTO1(R"(\n Levels results will not be available since are\n%s.)",
+              " starting from existing Equations and BCV files", 0, err);
+        MAIN_CHECK(err);
+      }
+      m.LEVCAL = false;
+    }
+  }
+  if (!o.DOSIM) m.CPAPRQ = false;
+
+  // The model's data files.
+  BindSettings& b = m.bind;
+  b.SIMUL = h.second_simulation();
+  b.MULTI = h.multi_step();
+  b.WRITES = h.do_writes();
+  b.TERMD = h.bpnf1(10) != 0;
+  b.EXTIF = h.bpnf1(11) != 0;
+  b.FIDATA = h.bpnf1(12) != 0;
+  b.STEPV = h.bpnf1(13) != 0;
+  b.UPDATES = o.DOUPD;
+  b.FROMEQ = s.OLDEQF;
+  b.NMSOL = s.NMSOL;
+  for (int k = 0; k < 3; ++k) b.MSTSL[k] = s.MSTSL[k];
+  b.METHOD = s.METHOD;
+  b.NSUBI = s.NSUBIN;
+  b.AUTOACC = s.AUTOAC;
+  b.IDENT = driver::kIdentification;
+  b.SAVEFI = o.SAVSUI;
+  ZVOADF(m.NUMFL, b, m.data, m.files.NFILES, err);
+  MAIN_CHECK(err);
+  ZVNTDS(JVINC5::MMNFL, m.NUMFL, JVINC5::AFN, JVINC5::FLLNAM, JVINC5::FLTYP,
+         m.files.DSPOPN ? m.files.DSPUN : 0, m.files.DSPNAME, m.files.DSPNLEN, err);
+  MAIN_CHECK(err);
+  ZVSNZ(true, m.MMNZ0, m.MMNZ10, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
+        KQCM::CMEN.view(), KQCM::NCM, err);
+  MAIN_CHECK(err);
+  ZVIRWA(o);
+
+  // Every variable is needed by the equations at the start; no READ has a
+  // state yet.
+  m.VNEED.allocate(1, {std::max(1, h.variables())});
+  if (o.DOEQ)
+    for (int32_t v = 1; v <= h.variables(); ++v) m.VNEED(v).assign("y");
+  m.RDSTAT.allocate(1, {catalogue::kCapRead});
+  m.RDTEXT.allocate(70, {catalogue::kCapRead});
+
+  // The run state of the loops from the options and the method.
+  s.DOEQ = o.DOEQ;
+  s.DOSIM = o.DOSIM;
+  s.EQONLY = o.EQONLY;
+  s.NEWTON = o.NEWTON;
+  s.CPUREP = o.CPUREP;
+  s.CPAPRX = o.CPAPRX;
+  s.CPNOAC = o.CPNOAC;
+  s.CPAPRQ = m.CPAPRQ;
 }
 
 }  // namespace
 
 void main_program() {
   ErrText ERRMES;
-  RunState s;
+  RunState& s = run_state();
+  ExitState& x = exit_state();
+  ModelState& m = model_state();
+
+  ZVIPFL(m.files);
+  preset_main_options(RUNOPT);
+  s.CPAPPR = s.CPACCR = s.CPSCTL = false;
+  s.SNGMOD = false;
 
   // The run-control services: defaults, command line, log, Stored-input
   // file.
   KQSTRT(driver::kIdentification, driver::kProgramKind, driver::kProgramVersion, ERRMES);
-  if (isfatal(ERRMES)) error_exit(s, ERRMES);
+  MAIN_CHECK(ERRMES);
   // A log file named on the command line has taken over the temporary log.
   if (KQBAS1::LOGCML || KQBAS1::LONCML) {
-    s.LOGSET = true;
-    s.TMPLOG = false;
+    x.LOGSET = true;
+    RUNOPT.TMPLOG = false;
   }
+  KQCPU(s.RUNCPU, ERRMES);
+  MAIN_CHECK(ERRMES);
 
-  prepare_model(model_state(), ERRMES);
-  if (isfatal(ERRMES)) error_exit(s, ERRMES);
+  prepare_model(m, s, x, ERRMES);
+  prepare_run(m, s, ERRMES);
 
   // The temporary log becomes the log file or is deleted.
-  KQTLG(s.TMPLOG, s.KEEPTL, ERRMES);
-  if (isfatal(ERRMES)) error_exit(s, ERRMES);
-  s.LOGSET = true;
+  KQTLG(RUNOPT.TMPLOG, RUNOPT.KEEPTL, ERRMES);
+  MAIN_CHECK(ERRMES);
+  x.LOGSET = true;
 
+  // The loops.
+  MainPhases phases;
+  phases.cs = &m.tables.cs;
+  loop_setup(s, RUNOPT.SSLOPT, RUNOPT.SUPOPT);
+  s.CURSKD = m.LSTSKD;
+  s.CURSNO = m.LSTSNO;
+  switch (run_loops(s, phases, ZVDEBG::table(), ERRMES)) {
+    case LoopEnd::propagate:
+      error_exit(false, false, ERRMES);
+    case LoopEnd::originate:
+      error_exit(false, true, ERRMES);
+    case LoopEnd::internal:
+      error_exit(true, true, ERRMES);
+    case LoopEnd::end_of_run:
+      break;
+  }
+
+  // The end of the run: the program's own files, the EXS file, the stop.
+  ZVCMF(m.files, ERRMES);
+  close_extra_file(x, ERRMES);
   KQSTOP(ERRMES);
 }
 

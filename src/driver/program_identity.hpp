@@ -12,5 +12,7 @@ inline constexpr const char* kIdentification = "<qm4471 31-MAR-2005 (a ZEPLA-gen
 inline constexpr const char* kProgramKind = "ZVPROG";
 // The program version given to the start-up.
 inline constexpr int32_t kProgramVersion = 32000;
+// The Information file the banner names.
+inline constexpr const char* kInformationFile = "qm4471.inf";
 
 }  // namespace qm::driver

@@ -71,7 +71,8 @@ protected:
 
 TEST(AuxiliaryFilesRun, TheBuiltProgramFindsItsFilesBesideIt) {
   Workdir w;
-  const Result r = run(w, {});
+  w.write("run.cmf", no_simulation_cmf());
+  const Result r = run(w, {"-cmf", "run.cmf"});
   EXPECT_EQ(r.status, 0) << r.out;
   const std::string stem = fs::path(QM4471_EXE).replace_extension("").string();
   EXPECT_TRUE(contains(r.out, "(Opened existing file '" + stem + ".axs'.)")) << r.out;
@@ -91,7 +92,8 @@ TEST_F(CopyBeside, AloneInAFolder) {
 TEST_F(CopyBeside, BesideGeneratedFilesPasses) {
   write_table();
   write_statements(statement_records());
-  const Result r = run(w, {}, exe);
+  w.write("run.cmf", no_simulation_cmf());
+  const Result r = run(w, {"-cmf", "run.cmf"}, exe);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(contains(r.out, "(Opened existing file '" + file(".axs") + "'.)")) << r.out;
 }

@@ -20,17 +20,17 @@ std::vector<std::string> sorted(std::vector<std::string> v) {
 
 TEST(ElementScratchRun, NothingIsLeftBehind) {
   Workdir w;
-  w.write("run.cmf", "! a Command file of no statements\n");
+  w.write("run.cmf", no_simulation_cmf());
   const Result r = run(w, {"-cmf", "run.cmf"});
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(contains(r.out, " (Opened new file 'run.el2'.)\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "/run.el2'.)\n")) << r.out;
   EXPECT_TRUE(contains(r.out, "  (The program has completed without error.)\n")) << r.out;
-  EXPECT_EQ(sorted(w.files()), (std::vector<std::string>{"run.cmf"}));
+  EXPECT_EQ(sorted(w.files()), (std::vector<std::string>{"report.har", "run.cmf", "run.dis"}));
 }
 
 TEST(ElementScratchRun, TheUsersFilesOfTheScratchNamesStayAsTheyWere) {
   Workdir w;
-  w.write("Run.CMF", "! a Command file of no statements\n");
+  w.write("Run.CMF", no_simulation_cmf());
   w.write("Run.el2", "the user's own Run.el2\n");
   w.write("kqxx1.el2", "and a file of the first temporary name\n");
   const Result r = run(w, {"-cmf", "Run.CMF"});
@@ -38,7 +38,7 @@ TEST(ElementScratchRun, TheUsersFilesOfTheScratchNamesStayAsTheyWere) {
   EXPECT_TRUE(contains(r.out, " (Opened new file 'kqxx2.el2'.)\n")) << r.out;
   EXPECT_EQ(w.read("Run.el2"), "the user's own Run.el2\n");
   EXPECT_EQ(w.read("kqxx1.el2"), "and a file of the first temporary name\n");
-  EXPECT_EQ(sorted(w.files()), (std::vector<std::string>{"Run.CMF", "Run.el2", "kqxx1.el2"}));
+  EXPECT_EQ(sorted(w.files()), (std::vector<std::string>{"Run.CMF", "Run.dis", "Run.el2", "kqxx1.el2", "report.har"}));
 }
 
 }  // namespace

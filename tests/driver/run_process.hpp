@@ -54,6 +54,15 @@ private:
   fs::path dir_;
 };
 
+// A Command file of the bundled data base "tiny" (the generator's files,
+// named absolutely) without a simulation, a new REPORT file report.har,
+// and the statements of more.
+inline std::string no_simulation_cmf(const std::string& more = "") {
+  const std::string d = QM_EXAMPLES_DIR;
+  return "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
+         "/tiny-data.har ;\nfile REPORT = report.har ;\nsimulation = no ;\n" + more;
+}
+
 struct Result {
   int status = -1;
   std::string out;

@@ -24,14 +24,17 @@ namespace {
 using namespace qm::drivertest;
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kCompleted = {"  ", "  (The program has completed without error.)",
-                                             "  "};
+const std::vector<std::string> kTerminated = {
+    "   (ERROR RETURN FROM ROUTINE: ZVONDF)", "   (ERROR RETURN FROM ROUTINE: Main Program)", "  ",
+    "  (The program terminated with an error.)", "  "};
 const std::string kIdentification = " <qm4471 31-MAR-2005 (a ZEPLA-generated program)>";
 
-TEST(RunProgram, WithoutArgumentsStartsAndEndsWithoutError) {
+// Without a Command file every input is asked at the terminal: the first
+// question (the method of the simulation) meets the end of the input.
+TEST(RunProgram, WithoutArgumentsTheFirstQuestionMeetsTheEndOfInput) {
   Workdir w;
   const Result r = run(w, {});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   const auto l = split_lines(r.out);
   ASSERT_GE(l.size(), 7u) << r.out;
   EXPECT_EQ(l[1], kIdentification);
@@ -39,29 +42,33 @@ TEST(RunProgram, WithoutArgumentsStartsAndEndsWithoutError) {
   EXPECT_EQ(l[3], " <KORVANE  Release 8.0-006   October 2004>");
   EXPECT_TRUE(contains(r.out, "  Full path name of running EXE is: " + std::string(QM4471_EXE) + "\n"));
   EXPECT_TRUE(contains(r.out, "  Current directory is: " + fs::canonical(w.path()).string() + "\n"));
-  EXPECT_EQ(std::vector<std::string>(l.end() - 3, l.end()), kCompleted);
+  ASSERT_GE(l.size(), 9u);
+  EXPECT_EQ(std::vector<std::string>(l.end() - 7, l.end() - 2), kTerminated) << r.out;
+  EXPECT_EQ(l.back(), " (Output has also been written to log file 'kqxx1.log'.)");
   EXPECT_EQ(r.err, "");
-  // The temporary log is gone: nothing is left behind.
-  EXPECT_TRUE(w.files().empty());
+  // The temporary log is kept, as after every error before the log is
+  // settled; nothing else is left behind.
+  EXPECT_EQ(w.files(), (std::vector<std::string>{"kqxx1.log"}));
 }
 
 TEST(RunProgram, StoredInputFileAndLogOnly) {
   Workdir w;
   w.write("run.sti", "! answers of later questions\n");
   const Result r = run(w, {"-sti", "run.sti", "-lon", "run.log"});
-  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.status, 1) << r.out;
   // The terminal sees the lines before the log took over and the closing
   // lines, nothing of the run itself.
   EXPECT_FALSE(contains(r.out, kIdentification)) << r.out;
   EXPECT_FALSE(contains(r.out, "Taking inputs"));
-  EXPECT_TRUE(contains(r.out, "  (The program has completed without error.)\n"));
+  EXPECT_TRUE(contains(r.out, "  (The program terminated with an error.)\n"));
   EXPECT_TRUE(contains(r.out, " (Output has also been written to log file 'run.log'.)\n"));
   const std::string log = w.read("run.log");
   EXPECT_TRUE(contains(log, " This KORVANE log file was created at "));
   EXPECT_TRUE(contains(log, " Sending output just to a log file\n"));
   EXPECT_TRUE(contains(log, " Taking inputs from a Stored-input file\n"));
   EXPECT_TRUE(contains(log, kIdentification + "\n"));
-  EXPECT_TRUE(contains(log, "  (The program has completed without error.)\n"));
+  EXPECT_TRUE(contains(log, "   (ERROR RETURN FROM ROUTINE: ZVONDF)\n"));
+  EXPECT_TRUE(contains(log, "  (The program terminated with an error.)\n"));
   const auto ll = split_lines(log);
   ASSERT_FALSE(ll.empty());
   EXPECT_EQ(ll.back().rfind(" This run ended at ", 0), 0u) << ll.back();
@@ -72,16 +79,16 @@ TEST(RunProgram, SilentRunWritesNothingToTheTerminal) {
   Workdir w;
   w.write("run.sti", "");
   const Result r = run(w, {"-STI", "run.sti", "-los", "%sti"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_TRUE(contains(w.read("run.log"), "  (The program has completed without error.)\n"));
+  EXPECT_TRUE(contains(w.read("run.log"), "  (The program terminated with an error.)\n"));
 }
 
 TEST(RunProgram, LogNamedAfterTheStoredInputFileAndTheTerminalToo) {
   Workdir w;
   w.write("case.sti", "");
   const Result r = run(w, {"-sti", "case.sti", "-log", "#sti.txt"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(contains(r.out, kIdentification));
   EXPECT_TRUE(contains(w.read("case.txt"), kIdentification));
 }

@@ -1,0 +1,56 @@
+// The phases of the main program's loops.  Those that later parts of the
+// program build (the flags, reads and formulas, extra statements and levels
+// of a step, the memory plan, the equations, the solve, the end of a step
+// and of a subinterval, the complementarity set-up) are stand-ins here that
+// do nothing; the per-step resets, the preliminary tables and the rewind of
+// the equations work file are the real ones.
+#include "driver/phases.hpp"
+
+#include "files/file_position.hpp"
+#include "model/coefficient_memory.hpp"
+#include "model/shared_tables.hpp"
+#include "model/statement_selection.hpp"
+
+namespace qm {
+
+void MainPhases::preliminary_tables(RunState&, Chr err) {
+  ALLSSM("p", 1, err);
+  if (failed(err, "Main Program")) return;
+  ALLCOW("p", 1, err);
+}
+
+void MainPhases::ZVBPRE(RunState& s, Chr err) {
+  if (cs == nullptr) return;
+  qm::ZVBPRE(s.PRELIM, s.OLDEQF, NXRCM, NXICM, *cs, NSSMP, err);
+}
+
+void MainPhases::rewind_ewk(RunState& s, Chr err) {
+  if (s.EWKUN > 0) KQREW(s.EWKUN, err);
+}
+
+// Stand-ins of the later parts of the main program.
+void MainPhases::ZVNEWT(RunState&, Chr) {}
+void MainPhases::first_flags(RunState&, Chr) {}
+void MainPhases::extrapolation(RunState&, Chr) {}
+void MainPhases::step_flags(RunState&, Chr) {}
+void MainPhases::bcv_start(RunState&, Chr) {}
+void MainPhases::reads_formulas(RunState&, Chr) {}
+void MainPhases::extras_levels(RunState&, Chr) {}
+void MainPhases::coefficient_files(RunState&, Chr) {}
+void MainPhases::memory_plan(RunState&, Chr) {}
+void MainPhases::allocate_store(RunState&, Chr) {}
+void MainPhases::equations(RunState&, Chr) {}
+void MainPhases::solve(RunState&, Chr) {}
+StepNext MainPhases::step_end(RunState&, Chr) { return StepNext::tail; }
+void MainPhases::ZVCPEP(RunState&, Chr) {}
+void MainPhases::ZVCPPR(CChr, RunState&, Chr) {}
+void MainPhases::accurate_run(RunState&, Chr) {}
+
+// The part of the end of a subinterval the loops need: without automatic
+// accuracy the next subinterval starts where this one ended (not after the
+// singular-system fallback, which has set the start to 1.0).
+void MainPhases::end_of_subinterval(RunState& s, Chr) {
+  if (!s.AUTOAC && !s.SNGMOD) s.SISTRT = s.SIEND;
+}
+
+}  // namespace qm

@@ -1,0 +1,94 @@
+// The run state of the main program: the words that steer the subinterval,
+// solution and step loops, the switches of the whole run the loops read,
+// the complementarity-run words, the equations-work-file words of automatic
+// accuracy and the CPU marks.  One instance lives for the whole run, beside
+// the run-option record RUNOPT (cmdfile/run_options.hpp); the phases of a
+// step (driver/phases.hpp) read it by reference and change only the words
+// their own description names.
+//
+// Invariants the loops keep:
+//   - PRELIM is true exactly while ISTEP = 0, and ISTEP = 0 at most once a run;
+//   - KSTEPA >= ISTEP within a cycle (they differ after Newton corrections);
+//   - EXTPAS only in the last cycle and only with EXTRAP;
+//   - SISTRT <= SIEND <= 1.0; without automatic accuracy the last
+//     subinterval ends at exactly 1.0;
+//   - CPAPPR and CPACCR are never both true.
+#pragma once
+
+#include <cstdint>
+
+#include "runctl/fixtext.hpp"
+
+namespace qm {
+
+struct RunState {
+  // --- loop counters and limits -------------------------------------------------
+  int32_t KSINT = 0;    // current subinterval (+1 at the head, -1 before the accurate run)
+  int32_t KSINTA = 0;   // subinterval starts (a redone one counts again)
+  int32_t NSUBIN = 1;   // subintervals; with automatic accuracy the planned count
+  int32_t KMSTSL = 0;   // current cycle: 1..NMSOL solutions, then the final cycle
+  int32_t NMSOL = 1;    // multi-step solutions, 1 to 3
+  int32_t NMSTSL = 1;   // cycles of the solution loop
+  int32_t MSTSL[3] = {1, 0, 0};  // steps of each multi-step solution (MSTSL(k) is MSTSL[k-1])
+  bool EXTRAP = false;  // the final cycle extrapolates
+  bool EXTPAS = false;  // the current cycle is the extrapolation cycle
+  int32_t NSTPA = 0;    // steps of the current multi-step solution
+  int32_t NSTPB = 0;    // steps of the current cycle
+  int32_t NSTEP = 0;    // passes of the step loop as the phases see it
+  int32_t FSTSTN = 1;   // first step number of the cycle (0: preliminary step)
+  int32_t ISTEP = 0;    // step number within the cycle, 0 the preliminary step
+  int32_t KSTEPA = 0;   // pass number within the cycle (steps and Newton corrections)
+  bool PRELIM = false;  // the preliminary step is running
+  bool PRELSW = true;   // the run begins with a preliminary step
+  bool XTRSTP = false;  // the current step is the extra step
+  bool XTRAWN = false;  // a UDC file is wanted: an extra step after each solution
+  Text<6> METHOD;       // method word: "gragg", "euler", "midpt", "path"
+
+  // --- subinterval fractions of the whole shock --------------------------------
+  double SISTRT = 0.0, SILEN = 1.0, SIEND = 1.0;
+
+  // --- switches of the whole run -----------------------------------------------------
+  bool AUTOAC = false;  // automatic accuracy
+  bool DOEQ = true, DOSIM = true, EQONLY = false;
+  bool NEWTON = false;  // Newton's method
+  bool CPUREP = false;  // report CPU times
+  bool OLDEQF = false;  // start from existing Equations and BCV files
+  int32_t NSUBTO = 0;   // subtotal columns
+  bool SNGMOD = false;  // the first step's singular system was solved modified
+  bool MMNZSM = false;  // the sparse equation store was too small in this step
+  int32_t MMNZAN = 1;   // allocation number of the store within the step
+  bool LHSSNG = false;  // the step's left-hand side was found singular
+
+  // --- complementarity runs -------------------------------------------------------------
+  bool CPAPRX = false;  // option "complementarity do_approx_run"
+  bool CPNOAC = false;  // option: skip the accurate run
+  bool CPAPRQ = false;  // an approximate run comes first
+  bool CPAPPR = false;  // the approximate run is in progress
+  bool CPACCR = false;  // the accurate run is in progress
+  bool CPSCTL = false;  // the approximate run controls its step lengths
+  double CPSTLN = 0.0;  // share of the approximate run per step, 1/NSTPA
+  double CPDONE = 0.0, CPNEXT = 0.0;  // share done, share done after the next step
+  bool AUTOSV = false;  // AUTOAC as the start-up saved it
+
+  // --- equations work file of automatic accuracy -----------------------------
+  bool EQWSAV = false, EQWSV0 = false, EQWUSE = false, EQWHAS = false;
+  int32_t EQWNZ = 0;
+  int32_t EWKUN = 0;    // its unit (0: not open)
+
+  // --- acceptance words of the end of a subinterval ------------------------
+  bool UPDOK = true, CPOK = true;
+  // Set by the end of a subinterval when automatic accuracy rejects it.
+  bool SIREJ = false;
+
+  // --- whole-run words of the step phases ----------------------------------------
+  bool SZENDN = false, SHDONE = false;
+  int32_t NSTLS = 0;
+  Text<2> CURSKD = "1 ";
+  int32_t CURSNO = 0;
+  bool RDFORM = false;
+
+  // --- CPU marks (seconds) ------------------------------------------------------------
+  float RUNCPU = 0, SICPU0 = 0, RNCPU0 = 0, STCPU0 = 0, CPUNOW = 0;
+};
+
+}  // namespace qm

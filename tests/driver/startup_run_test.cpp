@@ -1,0 +1,127 @@
+// The start-up and preparation of a run on the bundled data base, tried as
+// a new user would: what the run can do, a run with nothing to do, a
+// misspelt statement, a missing Command file, extra statements.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_process.hpp"
+
+namespace {
+
+using namespace qm::drivertest;
+
+const char* const kRule = " ++++++++++++++++++++++++++++++++++++++++++++++++++";
+
+// The lines from the first rule of the banner to the second.
+std::vector<std::string> report_lines(const std::string& out) {
+  std::vector<std::string> v;
+  bool in = false;
+  for (const std::string& l : split_lines(out)) {
+    if (l == kRule) {
+      if (in) break;
+      in = true;
+      continue;
+    }
+    if (in && l.rfind("      o ", 0) == 0) v.push_back(l);
+  }
+  return v;
+}
+
+void expect_error(const Result& r, const std::string& code) {
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "   (" + code + ")\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "   (ERROR RETURN FROM ROUTINE: Main Program)\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "  (The program terminated with an error.)\n")) << r.out;
+}
+
+TEST(StartupRun, WithoutASimulationTheReportListsWhatTheRunCanDo) {
+  Workdir w;
+  w.write("run.cmf", no_simulation_cmf());
+  const Result r = run(w, {"-cmf", "run.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "\n  This program was written by the KORVANE program ZEPLA\n"
+                              "  as described in the Information file\n  'qm4471.inf'\n"))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, "  This run of the ZEPLA-generated program\n"));
+  EXPECT_EQ(report_lines(r.out),
+            (std::vector<std::string>{"      o can create the Equations file (for the condensed system)",
+                                      "      o can produce 1 DISPLAYs",
+                                      "      o can carry out 3 WRITEs"}));
+  EXPECT_TRUE(contains(r.out, "  (The program has completed without error.)\n"));
+}
+
+TEST(StartupRun, NothingToDoStopsUnlessAnSviFileIsNamed) {
+  const std::string nothing = "NEQ = yes ;\nNDS = yes ;\nNWR = yes ;\nNAS = yes ;\n";
+  {
+    Workdir w;
+    w.write("run.cmf", no_simulation_cmf(nothing));
+    const Result r = run(w, {"-cmf", "run.cmf"});
+    expect_error(r, "E-No actions to carry out");
+    EXPECT_EQ(report_lines(r.out), (std::vector<std::string>{"      o can carry out no actions (as yet)"}));
+    EXPECT_TRUE(contains(r.out, "\n  %% Stopping because are no actions to carry out.\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "   (ERROR RETURN FROM ROUTINE: ZPCDPD)\n"));
+    EXPECT_FALSE(w.has("report.har")) << "no data file is opened before the report";
+  }
+  {
+    Workdir w;
+    w.write("run.cmf", no_simulation_cmf(nothing + "SVI file = x ;\n"));
+    const Result r = run(w, {"-cmf", "run.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(contains(r.out, "Stopping because are no actions")) << r.out;
+    EXPECT_TRUE(contains(r.out, "      o can carry out no actions (as yet)\n"));
+    EXPECT_FALSE(contains(r.out, "(E-No actions to carry out)"));
+  }
+}
+
+TEST(StartupRun, AMisspeltKeywordEndsTheRun) {
+  Workdir w;
+  w.write("run.cmf", no_simulation_cmf("simulashun = no ;\n"));
+  const Result r = run(w, {"-cmf", "run.cmf"});
+  expect_error(r, "E-Error in command file input");
+  EXPECT_TRUE(contains(r.out, " There is at least one error in your Command file.\n")) << r.out;
+  EXPECT_FALSE(contains(r.out, kRule)) << "no banner";
+}
+
+TEST(StartupRun, AMissingCommandFile) {
+  Workdir w;
+  const Result r = run(w, {"-cmf", "nosuch.cmf"});
+  expect_error(r, "E-Unable to open Command file");
+  EXPECT_TRUE(contains(r.out, "   (ERROR RETURN FROM ROUTINE: ZVCOP)\n")) << r.out;
+}
+
+// The extra SET statement is refused for now; the error exit leaves none
+// of the run's scratch files behind.
+TEST(StartupRun, ExtraStatementsLeaveNoScratchFileBehind) {
+  Workdir w;
+  w.write("run.cmf", no_simulation_cmf("xset MYSET (m1, m2) ;\n"));
+  const Result r = run(w, {"-cmf", "run.cmf"});
+  expect_error(r, "E-Extra statement not carried out");
+  for (const std::string& f : w.files()) {
+    EXPECT_NE(f.substr(f.size() > 4 ? f.size() - 4 : 0), ".exs") << f;
+    EXPECT_NE(f.substr(f.size() > 4 ? f.size() - 4 : 0), ".inf") << f;
+    EXPECT_NE(f.substr(f.size() > 4 ? f.size() - 4 : 0), ".el2") << f;
+  }
+  EXPECT_TRUE(contains(r.out, "(The program ")) << r.out;
+}
+
+// A simulation whose data file cannot be opened ends after the Solution
+// and coefficient-value files were opened: none of them is left behind as
+// if it held results.
+TEST(StartupRun, AnErrorAfterTheRunFilesLeavesNoIncompleteResults) {
+  Workdir w;
+  const std::string d = QM_EXAMPLES_DIR;
+  w.write("sim.cmf", "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = nosuch.har ;\n"
+                     "file REPORT = report.har ;\nsolution file = sim ;\n"
+                     "verbal description = a failing run ;\nmethod = euler ;\nsteps = 2 4 6 ;\n"
+                     "exogenous pop ;\nrest endogenous ;\nshock pop = uniform 1 ;\n");
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  expect_error(r, "E-File not opened");
+  EXPECT_TRUE(contains(r.out, "(Opened new file 'sim.sl4'.)")) << r.out;
+  EXPECT_FALSE(w.has("sim.sl4"));
+  EXPECT_FALSE(w.has("sim.slc"));
+  EXPECT_FALSE(w.has("sim.el2"));
+}
+
+}  // namespace
