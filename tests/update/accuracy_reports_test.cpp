@@ -3,6 +3,8 @@
 // convergence warning.
 #include <algorithm>
 
+#include "closure/pointer_blocks.hpp"
+#include "files/record_layout.hpp"
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "support/file_bytes.hpp"
@@ -52,11 +54,11 @@ struct Column {
     return r;
   }
   void run(int32_t unit, bool xac, int32_t nsol, int32_t ksint, int32_t nsubin, int32_t nsubto,
-           int32_t col, Chr err, const char* method = "euler") {
+           int32_t col, Chr err, const char* method = "euler", int32_t swkun = 0) {
     ReportedResults r = res();
     int32_t req = 9;
     ZVEXSL(unit, xac, 3, nsol, in(steps), 3, Arr<const float>(sol.data(), Shape({Dim(3), Dim(2), Dim(3)})),
-           in(ext), r, method, req, 0, false, ksint, nsubin, 18, io(codes), 20,
+           in(ext), r, method, req, swkun, swkun != 0, ksint, nsubin, 18, io(codes), 20,
            Arr<int32_t>(levs.data(), Shape({Dim(0, 20)})), false, mvxtpc, 1, nsubto, col, vnfga,
            in(debg), err);
   }
@@ -137,6 +139,28 @@ TEST_F(Reports, EulerThreeSolutionsWriteTheXacFile) {
   EXPECT_EQ(c.codes[15], 1);
   EXPECT_EQ(c.vnfga(2).str(), "666633");
   EXPECT_EQ(c.vnfga(1).at(6), static_cast<char>(48 + 5));
+}
+
+TEST_F(Reports, TheReportedComponentsAreReadAgainFromTheShockWorkFile) {
+  Column c;
+  c.set(1, 1, 1.0f, 2.0f, 1.5f, 1.75f);
+  c.set(2, 1, 2.5f, 2.5f, 2.5f, 2.5f);
+  // Only component 2 of "x" and nothing of "y" are reported.
+  const int32_t sw = unit();
+  ASSERT_EQ(records::open(sw, "shocks.swk", unitio::Access::create), 0);
+  const std::vector<int32_t> counts{1, 0}, list{2};
+  WRPTR(sw, "SLXR", "    ", 8000, 2, 2, in(counts), 1, 1, in(list), err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  const int32_t u = xac_unit();
+  c.run(u, true, 3, 1, 1, 0, 1, err, "euler", sw);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(c.tsx, 1);
+  const auto lines = xac_lines(u);
+  EXPECT_TRUE(has(lines, "  -->  Variable 'x'"));
+  EXPECT_FALSE(has(lines, "  -->  Variable 'y'"));
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("    2     2.50000", 0) == 0; }));
+  EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("    1 ", 0) == 0; }));
+  EXPECT_EQ(c.codes[2], 1);  // one result judged
 }
 
 TEST_F(Reports, TwoSolutionsWriteValuesOnly) {

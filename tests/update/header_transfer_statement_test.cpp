@@ -139,6 +139,18 @@ TEST_F(Transfer, ANamedHeaderAndAnActionSkippedBeforeTheFirstStep) {
   EXPECT_EQ(headers_of("new.har"), (std::vector<std::string>{"XXCR", "XXCD", "NEW1"}));
 }
 
+TEST_F(Transfer, TheProgramKindReadsTheActionCodeFirst) {
+  records::write(act, {{"    ", 4}, {"tr", 2}});
+  action("KEEP", 1, -1);
+  records::write(act, {{"    ", 4}, {"xx", 2}});
+  records::rewind(act);
+  ZVTRHD("zv", act, true, true, true, false, false, du, fl, io(nupd), st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(headers_of("base.upd"), (std::vector<std::string>{"XXCR", "XXCD", "UPD1", "KEEP"}));
+  ZVTRHD("zv", act, true, true, true, false, false, du, fl, io(nupd), st, err);
+  EXPECT_EQ(err.trimmed(), "E-Expected TR");
+}
+
 TEST_F(Transfer, BadActionRecords) {
   struct Case {
     const char* head;
