@@ -133,6 +133,16 @@ TEST_F(UdcFiles, OneSolutionIsCopiedAsReadWithoutASummary) {
   EXPECT_FALSE(fs::exists("run.avc"));
 }
 
+TEST_F(UdcFiles, TwoSolutionsAreExtrapolatedWithoutJudgement) {
+  prepare(2, false);
+  run(2);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  const auto u7 = real_of("run.udc", "0007", 3);
+  EXPECT_FLOAT_EQ(u7[0], 100.0f);  // 2 (100 + 1/4) - (100 + 1/2)
+  EXPECT_FALSE(printed("NEXT SUMMARY"));
+  EXPECT_TRUE(g.UDCDON);
+}
+
 TEST_F(UdcFiles, AMissingTemporaryFileIsReported) {
   prepare(1, false);
   run(2);
