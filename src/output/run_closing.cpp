@@ -1,0 +1,249 @@
+#include "output/run_closing.hpp"
+
+#include <string>
+
+#include "files/file_names.hpp"
+#include "files/file_position.hpp"
+#include "runctl/close_sequential.hpp"
+#include "runctl/errors.hpp"
+#include "runctl/line_output.hpp"
+#include "runctl/messages.hpp"
+#include "runctl/run_control.hpp"
+
+namespace qm {
+namespace {
+
+// The state of one call: the error string and the fatal situation, which
+// becomes true for the rest of the call once the error string begins "E".
+struct Closing {
+  Chr err;
+  bool fatal;
+
+  void note() {
+    if (isfatal(err)) fatal = true;
+  }
+  void close(int32_t unit, const char* status) {
+    CLSEQ(unit, status, err);
+    note();
+  }
+  void close_direct(int32_t unit, const char* status) {
+    CLFILE(unit, status, err);
+    note();
+  }
+  void report(int32_t unit, const char* text) {
+    KQIEFN(0, unit, text, err);
+    note();
+  }
+  void report_line(const char* description, int32_t unit) {
+    KQFNRP(description, unit, err);
+    note();
+  }
+  // An internal error, raised only outside a fatal situation.
+  void raise(const char* code) {
+    internal_error(code, "ZVCMF", err);
+    fatal = true;
+  }
+};
+
+std::string digits(int32_t v) { return std::to_string(v); }
+
+void summary_lines(const RunSummary& s, Closing& c) {
+  bool report = false;
+  int32_t runit = 0;
+  KQRPT(report, runit, c.err);
+  c.note();
+  if (!report) return;
+  auto line = [&](const std::string& t) { KQTOWE("f", runit, "a", t); };
+  line("Cumulative solutions = yes");
+  line(s.individual ? "Individual solutions = yes" : "Individual solutions = no");
+  line(s.nsubto != 0 ? "Subtotal solutions = yes" : "Subtotal solutions = no");
+  if (s.levels) {
+    line("Levels solutions = yes");
+    line("Levels STLV = yes");
+  } else {
+    line("Levels solutions = no");
+  }
+  line("Number multistep solutions = " + digits(s.nsol));
+  for (int32_t i = 1; i <= s.nsol && i <= 3; ++i)
+    line("Solution steps " + digits(i) + " = " + digits(s.mstsl[i - 1]));
+  line("Number subintervals = " + digits(s.nsubin));
+  line("Solution method = " + std::string(s.method.data(), static_cast<size_t>(s.method.len_trim())));
+  line(s.autoacc ? "Automatic accuracy = yes" : "Automatic accuracy = no");
+  line("Number complementarities = " + digits(s.numcp));
+}
+
+}  // namespace
+
+void ZVCMF(RunFiles& f, EndOfRunFlags& g, const RunSummary& s, Arr<const int32_t> debg, Chr err) {
+  Closing c{err, isfatal(err)};
+  // 2. The Auxiliary files.
+  if (g.AXSOPN) {
+    c.close(g.AXSUN, "keep");
+    g.AXSOPN = false;
+  }
+  if (g.AXTOPN) {
+    c.close(g.AXTUN, "keep");
+    g.AXTOPN = false;
+  }
+  // 3.-5. Coefficient work, RDT and Data Work files.
+  if (f.CWKOPN) {
+    c.close_direct(f.CWKUN, "delete");
+    f.CWKOPN = false;
+  }
+  if (f.RDTOPN) {
+    c.close(f.RDTUN, "delete");
+    f.RDTOPN = false;
+  }
+  if (f.DWKOPN) {
+    c.close_direct(f.DWKUN, "delete");
+    f.DWKOPN = false;
+  }
+  // 6. Equations file.
+  if (f.EQOPN) {
+    if (f.USEEXS) {
+      c.close(f.EQSUN, "keep");
+    } else if (f.EQAVL) {
+      if (debg.size() >= 9 && debg(9) != 0) {
+        c.report(f.EQSUN, "Deleted new Equations file");
+        c.close(f.EQSUN, "delete");
+      } else {
+        c.report(f.EQSUN, "New Equations file is");
+        c.close(f.EQSUN, "keep");
+      }
+    } else {
+      if (!c.fatal) c.raise("E-EQS should be kept");
+      c.close(f.EQSUN, "delete");
+      KQTOWE("t", 0, "x", " (Incomplete new Equations file has been deleted.)");
+    }
+    f.EQOPN = false;
+  }
+  // 7. BCV file.
+  if (f.BCVOPN) {
+    if (f.USEEXS) {
+      c.close(f.BCVUN, "keep");
+    } else if (g.BCVDON) {
+      if (f.TMPBCV) {
+        c.report(f.BCVUN, "Deleted new Base Coefficient Values file");
+        c.close(f.BCVUN, "delete");
+      } else {
+        c.report(f.BCVUN, "New Base Coefficient Values file is");
+        c.close(f.BCVUN, "keep");
+      }
+    } else {
+      c.close(f.BCVUN, "delete");
+      KQTOWE("t", 0, "x", " (Incomplete new BCV file has been deleted.)");
+    }
+    f.BCVOPN = false;
+  }
+  // 8. Solution file.
+  if (f.SLNOPN) {
+    if (s.earlystop) {
+      c.close(f.SLNUN, "delete");
+      f.SLNOPN = false;
+    } else if (g.SLNDON) {
+      c.report(f.SLNUN, "Solution file is");
+      c.report_line("Solution file", f.SLNUN);
+      summary_lines(s, c);
+      c.close(f.SLNUN, "keep");
+      f.SLNOPN = false;
+    } else if (c.fatal) {
+      c.close(f.SLNUN, "delete");
+      f.SLNOPN = false;
+    } else {
+      c.raise("E-SLN should be kept");
+    }
+  }
+  // 9. Shock work, pivot work and element-name scratch files.
+  if (f.SWKOPN) {
+    c.close(f.SHUN, "delete");
+    f.SWKOPN = false;
+  }
+  if (f.PWKOPN) {
+    c.close(f.PWKUN, "delete");
+    f.PWKOPN = false;
+  }
+  if (g.ELSOPN) {
+    c.close(g.ELSUN, "delete");
+    g.ELSOPN = false;
+  }
+  // 10. XAC file.
+  if (f.XACFLG) {
+    if (g.XACDON) {
+      c.report(f.SLXUN, "Extrapolation accuracy file is");
+      c.report_line("XAC file", f.SLXUN);
+      c.close(f.SLXUN, "keep");
+    } else {
+      if (!s.earlystop && !c.fatal) c.raise("E-SLX should be kept");
+      c.close(f.SLXUN, "delete");
+    }
+    f.XACFLG = false;
+  }
+  // 11. SLC file; then the CVL, UDC and AVC files when their writers did
+  // not finish them (their writers close them once complete).
+  if (f.SLCOPN) {
+    if (g.SLCDON) {
+      c.report(f.SLCUN, "SLC file is");
+      c.report_line("SLC file", f.SLCUN);
+      c.close(f.SLCUN, "keep");
+    } else {
+      c.close(f.SLCUN, "delete");
+    }
+    f.SLCOPN = false;
+  }
+  struct Extra {
+    bool* open;
+    bool done;
+    int32_t unit;
+  };
+  for (const Extra& e : {Extra{&f.CVLOPN, g.CVLDON, f.SLCUN}, Extra{&f.UDCOPN, g.UDCDON, f.UDCUN},
+                         Extra{&f.AVCOPN, g.AVCDON, f.AVCUN}}) {
+    if (!*e.open) continue;
+    c.close(e.unit, e.done ? "keep" : "delete");
+    *e.open = false;
+  }
+  // 12. Display file.
+  if (f.DSPOPN) {
+    c.report(f.DSPUN, "Display file is");
+    c.close(f.DSPUN, "keep");
+    f.DSPOPN = false;
+  }
+  // 13. Work files.
+  struct Work {
+    bool* open;
+    int32_t unit;
+  };
+  for (const Work& w : {Work{&f.IWKOPN, f.IWKUN}, Work{&f.EWKOPN, f.EWKUN}, Work{&g.UWKOPN, f.UWUN},
+                        Work{&f.E2KOPN, f.E2KUN}, Work{&g.SBTOPN, f.SBTUN}, Work{&f.PNOPN, f.PNSUN},
+                        Work{&f.ENOPN, f.ENSUN}}) {
+    if (!*w.open) continue;
+    c.close(w.unit, "delete");
+    *w.open = false;
+  }
+  // 14. Environment or LU file read for the closure.
+  if (g.ENVOPN) {
+    c.close(f.ENVUN, "keep");
+    g.ENVOPN = false;
+  }
+  // 15. New LU file still being written.
+  if (g.SAVELU) {
+    if (c.fatal) {
+      c.close(g.LUUN, "delete");
+      KQTOWE("t", 0, "x", " (Incomplete new LU file has been deleted.)");
+      g.SAVELU = false;
+    } else {
+      c.raise("E-SAVELU should be false");
+    }
+  }
+  // 16. Where the inputs came from.
+  if (s.cmdfile) {
+    if (!c.fatal) {
+      KQTO1(R"(\n (Inputs have been taken from the Command file\b '%t'))", s.cmdname, 0, err);
+    } else {
+      KQTOWE("t", 0, "x", " ");
+      KQTOWE("t", 0, "x", "Inputs have been taken from the Command file");
+      KQTOWE("t", 0, "x", std::string(s.cmdname.data(), static_cast<size_t>(s.cmdname.len_trim())));
+    }
+  }
+}
+
+}  // namespace qm
