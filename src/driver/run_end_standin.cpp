@@ -41,6 +41,14 @@ void ZVCMF(RunFiles& f, Chr err) {
     close_unit(unit, true);
     *flag = false;
   }
+  // Equations and BCV files: existing ones read by this run stay; new ones
+  // are never complete yet, so they go.
+  const std::pair<bool*, int32_t> eqbcv[] = {{&f.EQOPN, f.EQSUN}, {&f.BCVOPN, f.BCVUN}};
+  for (const auto& [flag, unit] : eqbcv) {
+    if (!*flag) continue;
+    close_unit(unit, !f.USEEXS);
+    *flag = false;
+  }
 }
 
 }  // namespace qm
