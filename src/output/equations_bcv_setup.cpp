@@ -210,6 +210,9 @@ void from_command_file(FileStep& s, Chr err) {
           return;
         }
         f.BCVNAME = stem + s.sfx.bcv.trimmed();
+        // The name is this run's: the empty file that claimed it goes, so
+        // that the opening does not report an existing file it replaces.
+        ::unlink(f.BCVNAME.trimmed().c_str());
         OPFLPN(f.BCVUN, f.BCVNAME, "new", "header", ok, err);
         if (failed(err, kWho)) return;
       }

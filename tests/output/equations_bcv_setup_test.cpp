@@ -92,6 +92,8 @@ TEST_F(EqBcvSetupTest, WithoutNamesTheBcvFileTakesTheCommandFilesRootAndVersionO
   EXPECT_EQ(f.BCVNAME.trimmed(), "sim.bcv");
   EXPECT_EQ(f.VERSN, 1);
   EXPECT_FALSE(printed("New Base Coefficient Values file is"));
+  // The name was claimed by this run: no existing file is reported replaced.
+  EXPECT_FALSE(printed("has been deleted")) << screen.out;
 }
 
 TEST_F(EqBcvSetupTest, AnExistingFileOfTheRootsNameIsPassedOverForATemporaryOne) {
@@ -102,6 +104,7 @@ TEST_F(EqBcvSetupTest, AnExistingFileOfTheRootsNameIsPassedOverForATemporaryOne)
   EXPECT_NE(f.BCVNAME.trimmed(), "sim.bcv");
   EXPECT_EQ(f.BCVNAME.trimmed().substr(0, 2), "kq");
   EXPECT_EQ(scratch.read("sim.bcv"), "somebody's file");
+  EXPECT_FALSE(printed("has been deleted")) << screen.out;
 }
 
 TEST_F(EqBcvSetupTest, UseEquationsFileAloneOpensTheBcvFileOfTheSameName) {
