@@ -361,7 +361,7 @@ void ZPSRWD(CChr stkind, int32_t& endflag, const ModelTables& mt, int32_t numfl,
       bool conflict = false;
       ZPSWTR(f, res.header, "w", mt.rd, start, sc, conflict, err);
       if (failed(err, "ZPSRWD")) return false;
-      for (int32_t i = 1; ZPXCOM::PASSOK && i <= JVINC5::NUMWR; ++i) {
+      for (int32_t i = 1; i <= JVINC5::NUMWR; ++i) {
         if (JVINC5::WRFLN(i) != f) continue;
         const Text<4> h(JVINC5::WRHD(i));
         bool same = false;

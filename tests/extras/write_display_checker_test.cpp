@@ -261,9 +261,12 @@ TEST_F(WriteDisplayTest, HeaderConflictsOnAHeaderArrayFile) {
   JVINC5::WRFLN(1) = 1;
   JVINC5::WRHD(1).assign("AB");
   rwd("xwrite Z to file newb header \"ab\" ;");
-  EXPECT_EQ(reports(), 1) << screen.out;
+  // The conflict check and the write tables' own check both report it.
+  EXPECT_EQ(reports(), 2) << screen.out;
   EXPECT_TRUE(shown(" A previous WRITE statement writes to the\n"
-                    "  same header \"ab  \" on this file 'newb'."))
+                    "  same header \"ab  \" on this file 'newb'.\n"
+                    " Header 'ab  ' has already been used on the WRITE file with\n"
+                    "  logical name 'newb                '."))
       << screen.out;
   // A header taken by a transfer to the file.
   TearDown();
