@@ -233,6 +233,10 @@ TEST_F(WriteDisplayTest, SetsAndMappings) {
   EXPECT_TRUE(shown(" The elements of this set have not been specified.")) << screen.out;
   rwd("xwrite (by_elements) M to file txt ;");
   EXPECT_TRUE(shown(R"( Elements of codomain set "REG" are not known.)"));
+  rwd("xwrite C to file gms ;");
+  EXPECT_TRUE(shown(" Elements have not been specified for the set 'REG' over\n"
+                    "  which one of the arguments of the coefficient 'C' range."))
+      << screen.out;
   JVINC5::STELST(reg).assign("f");
   screen.out.clear();
   rwd("xwrite (by_elements) M to file txt ;");
