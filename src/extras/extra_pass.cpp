@@ -127,7 +127,7 @@ void ZVPEAC(int32_t& exsun, bool& exsopn, int32_t& hasxtr, bool xtralw, int32_t&
       case Keyword::display: {
         const char* code = kw == Keyword::write ? "wr" : "ds";
         JVINC5::IGTP(g).assign(code);
-        ZVPE3T("jv", code, indexnames, nindex, sc, hasxtr, err);
+        ZVPE3T("jv", code, indexnames, nindex, mt, numfl, nelnm, numdsp, sc, hasxtr, err);
         if (isfatal(err)) return leave();
         break;
       }
@@ -135,7 +135,7 @@ void ZVPEAC(int32_t& exsun, bool& exsopn, int32_t& hasxtr, bool xtralw, int32_t&
         // No type of its own: two blanks, which no reader of the group
         // table acts on.
         JVINC5::IGTP(g).assign("  ");
-        ZVPETR(sc, hasxtr, err);
+        ZVPETR(mt, numfl, sc, hasxtr, err);
         if (isfatal(err)) return leave();
         JVINC5::NCSRIG(g) = 0;
         break;

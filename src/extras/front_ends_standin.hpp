@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "extras/extra_words.hpp"
+#include "model/fixed_tables.hpp"
 #include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
@@ -23,8 +24,13 @@ void ZVPEST(const StmtContext& sc, int32_t& hasxtr, Chr err);
 void ZVPESS(const StmtContext& sc, int32_t& hasxtr, Chr err);
 // kindtag "jv", code "wr" or "ds"; indexnames (MMNIN names of 12) and
 // nindex: the pass's index-name table, lent to the quantifier checks.
+// WRITE, DISPLAY and TRANSFER run their checkers (ZPSRWD, ZPSTR) with the
+// model's tables mt and the numfl logical files in use; a sound statement
+// then ends the run as above.
 void ZVPE3T(CChr kindtag, CChr code, CharArray& indexnames, int32_t& nindex,
+            const ModelTables& mt, int32_t numfl, int32_t& nelnm, int32_t& numdsp,
             const StmtContext& sc, int32_t& hasxtr, Chr err);
-void ZVPETR(const StmtContext& sc, int32_t& hasxtr, Chr err);
+void ZVPETR(const ModelTables& mt, int32_t numfl, const StmtContext& sc, int32_t& hasxtr,
+            Chr err);
 
 }  // namespace qm

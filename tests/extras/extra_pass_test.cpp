@@ -24,8 +24,18 @@ protected:
     store(stmts);
     pass(xtralw);
   }
+  // Two coefficients without arguments, COMPDEM and SURPLUS, with values.
   void pass(bool xtralw = true) {
     static ModelTables mt;
+    mt.cs.NUMCS = 2;
+    mt.cs.CSNM(1).assign("COMPDEM");
+    mt.cs.CSNM(2).assign("SURPLUS");
+    for (int32_t c = 1; c <= 2; ++c) {
+      mt.cs.CNIN(c) = 0;
+      mt.cs.CSTNST(c) = 1;
+      mt.cs.CSAS(c).assign("a");
+      mt.cs.CSTP(c).assign("r");
+    }
     ZVPEAC(exsun, exsopn, hasxtr, xtralw, numfl, nelnm, numdsp, ncsrus, mt, 0, err);
   }
   // The lines of the terminal that open a location report, in order.
@@ -189,7 +199,7 @@ TEST_F(ExtraPassTest, OneStatementMoreThanTheGroupsHoldIsAParameterProblem) {
 }
 
 TEST_F(ExtraPassTest, SoundStatementEndsTheRunUntilItsFrontEndExists) {
-  run({"xwrite (all,c,COM) C(c) to file out ;"});
+  run({"xdisplay COMPDEM ;"});
   EXPECT_EQ(err.trimmed(), "E-Extra statement not carried out");
   EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: ZVPE3T)"));
   EXPECT_FALSE(dir.has("model.inx"));

@@ -1,0 +1,108 @@
+// The extra statements of a user's Command file against the model's own
+// tables, as the instance's Auxiliary files give them: the bundled check
+// run with three faulty extra statements added.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "../model/auxiliary_fixture.hpp"
+#include "cmdfile/command_file.hpp"
+#include "cmdfile/debug_options.hpp"
+#include "command_files.hpp"
+#include "extras/extra_pass.hpp"
+#include "files/open_sequential.hpp"
+#include "runctl/close_sequential.hpp"
+
+namespace qm::modeltest {
+namespace {
+
+class InstanceExtrasTest : public AuxiliaryTest {
+protected:
+  // The tables as the main program loads them, with room for a few extra
+  // writes and transfers.
+  void load_with_room() {
+    open_files();
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+    ZVRAXS(axsun, kAxsVersion, head, cpaprq, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+    ALLIG(JVINC5::NUMIG + 100, err);
+    ALLRIG(std::max(1, head.csri_length()) + 100, err);
+    ALLST("p", JVINC5::NUMST + 50, err);
+    ALLSS("p", JVINC5::NUMSS + 50, err);
+    ALLWR(JVINC5::NUMWR + 10, err);
+    ALLTR(JVINC5::NUMTR + 10, err);
+    ALLFL(head.files() + 3, err);
+    ZVALCP("p", std::max(1, JVCOMP::NUMCP), err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+    ZVRXT1(axtun, "zv", stamp, head, tables, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+    ZVRXT2(axtun, "zv", head.has_equations(), head.multi_step(), head, tables, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  }
+  // The Command file stored as the Command-file reader stores it.
+  void store_command_file(const std::string& text) {
+    {
+      std::ofstream f("model.cmf", std::ios::binary | std::ios::trunc);
+      f << text;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+      int32_t u = 0;
+      KQUNIT("new", u, err);
+      bool ok = false;
+      OPFLPN(u, "model.cmf", "old", "formatted", ok, err);
+      ASSERT_TRUE(ok);
+      if (pass == 0) {
+        KQALCM("p", 1, 1, err);
+      } else {
+        const int32_t n = KQCM::NCM, c = KQCM::CMST(1);
+        KQALCM("d", n, c, err);
+      }
+      ASSERT_FALSE(isfatal(err));
+      ZVRCMF(u, KQCM::MMCMCH, "MMCMCH", KQCM::CMCH.view(), KQCM::MMCM, "MMCM", KQCM::CMST.view(),
+             KQCM::CMEN.view(), KQCM::NCM, pass == 0, ZVDEBG::kSize, ZVDEBG::table(), err);
+      ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+      CLSEQ(u, "keep", err);
+      ASSERT_FALSE(isfatal(err));
+    }
+  }
+};
+
+TEST_F(InstanceExtrasTest, CheckRunWithFaultyExtraStatements) {
+  load_with_room();
+  store_command_file(instance::check_command_file("tiny", "", "tiny-check") +
+                     "xwrite COMPDEM to file REPORT header \"r081\" ;\n"
+                     "xtransfer \"D001\" from file REPORT to file BASEDATA ;\n"
+                     "xwrite NOSUCH to terminal ;\n");
+  KQBAS1::CMDFIL = "model.cmf";
+  out.clear();
+  int32_t exsun = 0, hasxtr = 0, nelnm = 0, numdsp = 0, ncsrus = 0;
+  int32_t numfl = head.files();
+  bool exsopn = false;
+  ZVPEAC(exsun, exsopn, hasxtr, true, numfl, nelnm, numdsp, ncsrus, tables, 0, err);
+  EXPECT_EQ(err.trimmed(), R"(E-Errors found in "extra" statements on Command file)") << out;
+  EXPECT_TRUE(shown(" A previous WRITE statement writes to the\n"
+                    "  same header \"r081\" on this file 'REPORT'.\n"))
+      << out;
+  EXPECT_TRUE(printed(" Header 'r081' has already been used on the WRITE file with")) << out;
+  EXPECT_TRUE(shown(" Old file required here.\n")) << out;
+  const size_t old_at = out.find(" Old file required here.");
+  const size_t new_at = out.find(" New file required here.");
+  const size_t unknown = out.find(" Unknown coefficient.");
+  const size_t stop = out.find("%% Stopping because errors have been found in");
+  ASSERT_NE(new_at, std::string::npos) << out;
+  ASSERT_NE(unknown, std::string::npos) << out;
+  ASSERT_NE(stop, std::string::npos) << out;
+  EXPECT_LT(out.find("REPORT'."), old_at);
+  EXPECT_LT(old_at, new_at);
+  EXPECT_LT(new_at, unknown);
+  EXPECT_LT(unknown, stop);
+  EXPECT_EQ(hasxtr, 0);
+  if (exsopn) {
+    ErrText e;
+    CLSEQ(exsun, "delete", e);
+  }
+}
+
+}  // namespace
+}  // namespace qm::modeltest

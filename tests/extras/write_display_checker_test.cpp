@@ -1,0 +1,332 @@
+// The WRITE and DISPLAY checker: the token records of sound statements,
+// the operand's refusals, the qualifiers, the file part with its conflicts
+// against earlier writes, the information, and what is left after the
+// pass's first fault.
+#include "extras/write_display_checker.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "extras/front_ends_standin.hpp"
+#include "runctl/line_output.hpp"
+#include "statement_checks_fixture.hpp"
+
+namespace qm::extrastest {
+namespace {
+
+using Rec = std::tuple<const char*, int32_t, const char*>;
+
+class WriteDisplayTest : public StatementChecksTest {
+protected:
+  void SetUp() override {
+    infun = 0;
+    nelnm = nin = 0;
+    StatementChecksTest::SetUp();
+    // 4 M: a mapping from COM to REG; 5 I3(COM,REG,COM) integer; 6 NV no
+    // values; 7 WF on the work file; 8 SOME only some values.
+    const char* names[] = {"M", "I3", "NV", "WF", "SOME"};
+    for (int32_t c = 4; c <= 8; ++c) {
+      cs.CSNM(c).assign(names[c - 4]);
+      cs.CNIN(c) = 1;
+      cs.CSTNST(c) = 1;  // COM
+    }
+    cs.NUMCS = 8;
+    cs.CSTNST(4) = 3;
+    cs.CSMD(4) = com;
+    cs.CSMC(4) = reg;
+    cs.CSTP(5).assign("i");
+    cs.CNIN(5) = 3;
+    cs.CSAS(6).assign("n");
+    cs.CSOW(7) = 1;
+    cs.CSAS(8).assign("s");
+    mt.cs = cs;
+    mt.vc.NUMVC = 1;
+    mt.vc.VCNM(1).assign("x");
+    // 1 newb: new Header Array file; 2 txt: new text file; 3 gms: new
+    // GAMS file; 4 olda: old Header Array file.
+    const char* fn[] = {"newb", "txt", "gms", "olda"};
+    const char* ft[] = {"new", "new", "new", "old"};
+    const char* ff[] = {"h", "t", "g", "h"};
+    for (int32_t f = 1; f <= 4; ++f) {
+      JVINC5::FLLNAM(f).assign(fn[f - 1]);
+      JVINC5::FLTYP(f).assign(ft[f - 1]);
+      JVINC5::FLFM(f).assign(ff[f - 1]);
+    }
+  }
+  // One statement checked from behind its keyword; a sound write is entered
+  // in the write tables as the front end does.
+  void rwd(const std::string& st, bool passok = true) {
+    statement(st);
+    ZPXCOM::PASSOK = passok;
+    nrec = 0;
+    const char* k = st.rfind("xwrite", 0) == 0 ? "wr" : "ds";
+    ZPSRWD(k, endflag, mt, 4, innames, nin, nelnm, kMMREC, buf, nrec, numdsp, res, sc, err);
+    if (ZPXCOM::PASSOK && eq(k, "wr")) {
+      JVINC5::WRFLN(JVINC5::NUMWR) = res.fileno;
+      JVINC5::WRHD(JVINC5::NUMWR).assign(res.header);
+    }
+  }
+  // The records these groups make, written by the token-record encoder.
+  static std::string expected(const std::vector<Rec>& recs) {
+    CharArray b(4, {Dim(kMMREC)});
+    int32_t n = 0;
+    ErrText e;
+    for (const Rec& r : recs) {
+      int32_t k = 0;
+      ZPTTK1(0, kMMREC, "MMREC", b, n + 1, std::get<0>(r), std::get<1>(r), std::get<2>(r), k, e);
+      n += k;
+    }
+    std::string s;
+    for (int32_t i = 1; i <= n; ++i) s += b(i).str() + "|";
+    return s;
+  }
+  int reports() const { return count("error in Command file statement number"); }
+  bool shown(const std::string& message) const {
+    size_t at = 0, from = 0;
+    for (;;) {
+      const size_t nl = message.find('\n', from);
+      const std::string line = message.substr(from, nl == std::string::npos ? nl : nl - from);
+      at = screen.out.find(line, at);
+      if (at == std::string::npos) return false;
+      at += line.size();
+      if (nl == std::string::npos) return true;
+      from = nl + 1;
+    }
+  }
+  ModelTables mt;
+  WriteDisplayResults res;
+  int32_t endflag = 0, numdsp = 0;
+};
+
+TEST_F(WriteDisplayTest, DisplayOfAWholeCoefficient) {
+  rwd("xdisplay D;");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(reports(), 0) << screen.out;
+  EXPECT_EQ(records(), expected({{"op", 0, "BDISP"}, {"ar", 2, " "}, {"op", 0, "EDISP"}}));
+  EXPECT_EQ(res.whole.str(), "a");
+  EXPECT_EQ(numdsp, 1);
+  EXPECT_EQ(res.index, 1);
+  EXPECT_EQ(res.first, 1);
+  EXPECT_EQ(res.last, nrec);
+  EXPECT_EQ(JVINC5::NUMWR, 0);
+}
+
+TEST_F(WriteDisplayTest, WriteToTheTerminal) {
+  rwd("xwrite Z to terminal #a table# ;");
+  EXPECT_EQ(reports(), 0) << screen.out;
+  EXPECT_EQ(res.fileno, -1);
+  EXPECT_EQ(res.info.trimmed(), "a table");
+  EXPECT_EQ(records(), expected({{"op", 0, "BWRIT"}, {"ar", 3, " "}, {"ln", -1, " "},
+                                 {"op", 0, "EWRIT"}}));
+  EXPECT_EQ(JVINC5::NUMWR, 1);
+  EXPECT_EQ(res.index, 1);
+}
+
+TEST_F(WriteDisplayTest, QuantifiedAndElementWrites) {
+  rwd("xwrite (all,c,COM) D(c) to file newb header \"dd\" longname \"the d\" ;");
+  EXPECT_EQ(reports(), 0) << screen.out;
+  EXPECT_EQ(records(), expected({{"op", 0, "BWRIT"}, {"op", 0, "ALL"}, {"in", 1, " "},
+                                 {"st", com, " "}, {"rv", 2, " "}, {"in", 1, " "},
+                                 {"op", 0, "EALL"}, {"ln", 1, " "}, {"hd", 0, "dd"},
+                                 {"lg", 0, "the d"}, {"op", 0, "EWRIT"}}));
+  EXPECT_EQ(res.header.str(), "dd  ");
+  // No quantifier and an element argument: the "ar" record becomes "rv".
+  rwd("xwrite D(\"mfg\") to terminal ;");
+  EXPECT_EQ(reports(), 0) << screen.out;
+  EXPECT_EQ(records(), expected({{"op", 0, "BWRIT"}, {"rv", 2, " "}, {"el", 2, " "},
+                                 {"st", com, " "}, {"ln", -1, " "}, {"op", 0, "EWRIT"}}));
+  EXPECT_EQ(res.whole.str(), "s");
+}
+
+TEST_F(WriteDisplayTest, AllSetsAndTheWritesAfterIt) {
+  rwd("xwrite (allsets) to file newb ;");
+  EXPECT_EQ(reports(), 0) << screen.out;
+  EXPECT_EQ(records(), expected({{"op", 0, "BWRIT"}, {"ar", -JVINC5::NUMST, " "},
+                                 {"ln", 1, " "}, {"hd", 0, "xXaS"}, {"lg", 0, ""},
+                                 {"op", 0, "EWRIT"}}));
+  EXPECT_EQ(res.header.str(), "xXaS");
+  EXPECT_EQ(res.operand, 0);
+  EXPECT_EQ(res.whole.str(), "?");
+  rwd("xwrite Z to file newb header \"zz\" ;");
+  EXPECT_EQ(reports(), 1);
+  EXPECT_TRUE(shown(" Cannot write again to this file since is an.\n"
+                    "  an earlier WRITE(ALLSETS) to this file."))
+      << screen.out;
+  EXPECT_EQ(JVINC5::NUMWR, 2);
+}
+
+TEST_F(WriteDisplayTest, AllSetsAfterAnotherWriteToTheFile) {
+  rwd("xwrite Z to file newb header \"zz\" ;");
+  rwd("xwrite (allsets) to file newb ;");
+  EXPECT_TRUE(shown(" Cannot WRITE(ALLSETS) to this file since is\n"
+                    "  an earlier write to this same file."))
+      << screen.out;
+}
+
+struct Refusal {
+  const char* stmt;
+  const char* message;
+  int reports = 1;
+};
+
+TEST_F(WriteDisplayTest, RefusedStatements) {
+  const Refusal cases[] = {
+      {"xwrite NOSUCH to terminal ;", " Unknown coefficient."},
+      {"xdisplay x ;", " A variable must not occur here."},
+      {"xwrite NV to terminal ;",
+       " Coefficient 'NV' cannot be written or displayed in an \"extra\"\n"
+       "  statement since no values have been assigned to it."},
+      {"xdisplay WF ;",
+       " Coefficient 'WF' cannot be written or displayed in an \"extra\"\n"
+       "  statement since it is not in memory."},
+      {"xwrite I3 to terminal ;",
+       " Writes only allowed from integer coefficients of at most 2 dimensions."},
+      {"xdisplay I3 ;", " Writes only allowed from integer coefficients of at most 2 dimensions."},
+      {"xwrite (by_elements) D to file txt ;",
+       " Only set mappings can be read/written BY_ELEMENTS."},
+      {"xwrite (by_elements) M(\"food\") to file txt ;",
+       " No arguments are allowed when writing\n  values of a set mapping BY_ELEMENTS."},
+      {"xwrite (all,c,COM) (by_elements) M to file txt ;",
+       " No ALL quantifiers are allowed when writing\n  values of a set mapping BY_ELEMENTS.",
+       2},  // and the unused index
+      {"xwrite (set) NOSET to terminal ;", " Unknown set."},
+      {"xwrite (all,c,COM) (set) COM to terminal ;",
+       " No quantifiers are allowed when writing a set."},
+      {"xwrite (all,c,COM) (allsets) to file newb ;",
+       " No quantifiers are allowed when writing a set."},
+      {"xwrite (allsets) to terminal ;",
+       " Header Array file required here.\n Expecting 'FILE' or 'TERMINAL'.", 2},
+      {"xwrite (allsets) to file newb header \"ab\" ;",
+       " Expected labelling information or ';'.\n (Neither header nor long name allowed here.)"},
+      {"xwrite (set) (by_elements) M to terminal ;",
+       " Looking for a quantifier or a coefficient name."},
+      {"xwrite (sets) COM to terminal ;",
+       " Expecting a WRITE qualifier SET/ALLSETS/BY_ELEMENTS."},
+      {"xwrite (set COM to terminal ;", " Expecting ')' to end WRITE qualifier SET."},
+      {"xdisplay D extra ;", " Expected information or ';'."},
+      {"xwrite D to terminal extra ;", " Expected information, ';' or 'LONGNAME'."},
+      {"xwrite (all,c,COM) D(c) to file gms ;",
+       " No ALL quantifiers are allowed in WRITEs to a GAMS file."},
+  };
+  for (const Refusal& c : cases) {
+    TearDown();
+    SetUp();
+    rwd(c.stmt);
+    EXPECT_FALSE(isfatal(err)) << c.stmt << err.trimmed();
+    EXPECT_EQ(reports(), c.reports) << c.stmt << screen.out;
+    EXPECT_TRUE(shown(c.message)) << c.stmt << screen.out;
+    EXPECT_FALSE(ZPXCOM::PASSOK) << c.stmt;
+    EXPECT_EQ(endflag, 0) << c.stmt;
+  }
+}
+
+TEST_F(WriteDisplayTest, SetsAndMappings) {
+  rwd("xwrite (set) REG to file txt ;");
+  EXPECT_EQ(reports(), 0) << screen.out;
+  EXPECT_EQ(res.operand, -reg);
+  EXPECT_EQ(res.whole.str(), "a");
+  JVINC5::STELST(reg).assign("u");
+  rwd("xwrite (set) REG to file txt ;");
+  EXPECT_TRUE(shown(" The elements of this set have not been specified.")) << screen.out;
+  rwd("xwrite (by_elements) M to file txt ;");
+  EXPECT_TRUE(shown(R"( Elements of codomain set "REG" are not known.)"));
+  rwd("xwrite C to file gms ;");
+  EXPECT_TRUE(shown(" Elements have not been specified for the set 'REG' over\n"
+                    "  which one of the arguments of the coefficient 'C' range."))
+      << screen.out;
+  JVINC5::STELST(reg).assign("f");
+  screen.out.clear();
+  rwd("xwrite (by_elements) M to file txt ;");
+  EXPECT_EQ(reports(), 0) << screen.out;
+  EXPECT_EQ(res.operand, -10004);
+  EXPECT_EQ(res.wrmap.str(), "c");
+}
+
+TEST_F(WriteDisplayTest, PartlyAssignedCoefficientIsAWarning) {
+  int32_t before = 0, after = 0;
+  KQWRN("hm", before);
+  rwd("xdisplay SOME ;");
+  KQWRN("hm", after);
+  EXPECT_EQ(after, before + 1);
+  EXPECT_EQ(err.trimmed(), R"(W-Only some values assigned to coefficient in "extra" write/display)");
+  EXPECT_TRUE(shown(" %%WARNING.  Only some values have been assigned to coefficient\n"
+                    " 'SOME' which is being written or displayed in an \"extra\" statement."))
+      << screen.out;
+  EXPECT_EQ(reports(), 0);
+  EXPECT_TRUE(ZPXCOM::PASSOK);
+  EXPECT_EQ(numdsp, 1);
+}
+
+TEST_F(WriteDisplayTest, HeaderConflictsOnAHeaderArrayFile) {
+  JVINC5::NUMWR = 1;
+  JVINC5::WRFLN(1) = 1;
+  JVINC5::WRHD(1).assign("AB");
+  rwd("xwrite Z to file newb header \"ab\" ;");
+  // The conflict check and the write tables' own check both report it.
+  EXPECT_EQ(reports(), 2) << screen.out;
+  EXPECT_TRUE(shown(" A previous WRITE statement writes to the\n"
+                    "  same header \"ab  \" on this file 'newb'.\n"
+                    " Header 'ab  ' has already been used on the WRITE file with\n"
+                    "  logical name 'newb                '."))
+      << screen.out;
+  // A header taken by a transfer to the file.
+  TearDown();
+  SetUp();
+  JVINC5::NUMTR = 1;
+  JVINC5::TRHD(1).assign("zz");
+  JVINC5::TRFLN1(1) = 4;
+  JVINC5::TRFLN2(1) = 1;
+  rwd("xwrite Z to file newb header \"ZZ\" ;");
+  EXPECT_TRUE(shown(" A previous TRANSFER statement writes to the\n"
+                    "  same header \"ZZ  \" on this file 'newb'."))
+      << screen.out;
+}
+
+TEST_F(WriteDisplayTest, AfterTheFirstFaultOnlyTheChecksAndCountsGoOn) {
+  JVINC5::NUMWR = 1;
+  JVINC5::WRFLN(1) = 1;
+  JVINC5::WRHD(1).assign("ab");
+  rwd("xwrite Z to file newb header \"ab\" ;", false);
+  EXPECT_EQ(nrec, 0);
+  EXPECT_EQ(reports(), 0) << screen.out;
+  EXPECT_EQ(JVINC5::NUMWR, 2);
+  rwd("xwrite NOSUCH to terminal ;", false);
+  EXPECT_EQ(reports(), 1);
+  EXPECT_EQ(JVINC5::NUMWR, 3);
+}
+
+TEST_F(WriteDisplayTest, SecondInformationIsRefusedAndTheFirstKept) {
+  rwd("xdisplay D #one# #two# ;");
+  EXPECT_TRUE(shown(" More than one lot of information given.  All but the first are ignored."))
+      << screen.out;
+  EXPECT_EQ(res.info.trimmed(), "one");
+  EXPECT_EQ(numdsp, 1);
+}
+
+TEST_F(WriteDisplayTest, StatementTextEndingEarlySetsTheEndFlag) {
+  store({"xwrite D to file"});
+  sc = begin();
+  token();
+  ZPSRWD("wr", endflag, mt, 4, innames, nin, nelnm, kMMREC, buf, nrec, numdsp, res, sc, err);
+  EXPECT_EQ(endflag, 1);
+  EXPECT_TRUE(printed(" End of file reached while still processing statement.")) << screen.out;
+  ZPSRWD("rd", endflag, mt, 4, innames, nin, nelnm, kMMREC, buf, nrec, numdsp, res, sc, err);
+  EXPECT_EQ(err.trimmed(), "E-Unexpected statement type");
+}
+
+TEST_F(WriteDisplayTest, FrontEndEntersASoundWriteAndEndsTheRun) {
+  statement("xwrite Z to file newb header \"zz\" ;");
+  int32_t hasxtr = 0;
+  JVINC5::NUMIG = 1;
+  ZVPE3T("jv", "wr", innames, nin, mt, 4, nelnm, numdsp, sc, hasxtr, err);
+  EXPECT_EQ(err.trimmed(), "E-Extra statement not carried out");
+  EXPECT_EQ(JVINC5::NUMWR, 1);
+  EXPECT_EQ(JVINC5::WRFLN(1), 1);
+  EXPECT_EQ(JVINC5::WRHD(1).str(), "zz  ");
+}
+
+}  // namespace
+}  // namespace qm::extrastest
