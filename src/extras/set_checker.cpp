@@ -432,7 +432,10 @@ void ZPSST(SetCheckTables& t, SetDescription& d, const StmtContext& sc, Chr err)
   JVINC5::STLB(c.row).blank_out();
   JVINC5::STTP(c.row).assign("n");
 
-  int32_t substate = 1;  // of the file clause (state 13)
+  // The file clause of state 13 keeps its results between its calls.
+  int32_t substate = 1, fileno = 0;
+  Text<4> header;
+  Text<70> longname;
   for (;;) {
     if (c.fetch) {
       ZPSNT2(c.kind, c.start, c.text, c.len, sc, err);
@@ -456,9 +459,7 @@ void ZPSST(SetCheckTables& t, SetDescription& d, const StmtContext& sc, Chr err)
     c.fetch = true;
     Step s = Step::syntax;
     if (c.state == 13) {
-      int32_t fileno = 0, complete = 0, refused = 0, used = 0;
-      Text<4> header;
-      Text<70> longname;
+      int32_t complete = 0, refused = 0, used = 0;
       ZPSLOC("r", substate, c.tok(), c.kind, c.start, 1, fileno, header, longname, complete,
              refused, used, t.numfl, sc, err);
       if (failed(err, "ZPSST")) return;
