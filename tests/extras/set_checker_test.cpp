@@ -552,18 +552,19 @@ TEST_F(SetsFromSetsTest, ProductTooLargeForThirtyTwoBitsIsRefused) {
 }
 
 TEST_F(SetsFromSetsTest, ProductNamesThatClashAreRefused) {
-  const int32_t p = add_set("P", "f", {"abcdefgh1", "abcdefgh2"});
-  const int32_t q = add_set("Q", "f", {"xyzuvw1", "xyzuvw2"});
-  (void)p;
-  (void)q;
+  // a_b with c and a with b_c both make a_b_c.
+  add_set("P", "f", {"a_b", "a"});
+  add_set("Q", "f", {"c", "b_c"});
   check("xset s = P x Q ;");
   ASSERT_FALSE(isfatal(err)) << err.trimmed();
-  if (entered()) {
-    // The abbreviated names kept apart by their tags: no clash.
-    EXPECT_EQ(JVINC5::SZUB(JVINC5::NUMST), 4);
-    return;
-  }
-  EXPECT_TRUE(printed(" Unable to allocate names for elements of Set product.")) << screen.out;
+  EXPECT_FALSE(entered());
+  EXPECT_TRUE(printed(on_screen(
+      " Unable to allocate names for elements of Set product."
+      "\n [Problem occurs with element \"a\" (number 2) of first"
+      "\n   set, and element \"b_c\" (number 2) of second set.]")))
+      << screen.out;
+  EXPECT_EQ(d.startcoef, -140);
+  EXPECT_EQ(subsets(), "");
 }
 
 TEST_F(SetsFromSetsTest, ComplementNeedsADeclaredSubset) {
