@@ -223,6 +223,21 @@ TEST_F(SetCheckerTest, SizeOfTenDigitsGivesNoZeroMessage) {
   EXPECT_FALSE(printed("size zero"));
 }
 
+// A lexical error is reported by the tokeniser; the checker adds its
+// expectation without a second location report, except in the file clause,
+// whose routines explain their own errors.
+TEST_F(SetCheckerTest, LexicalErrorGetsTheExpectationOnly) {
+  check("xset s size % ;");
+  EXPECT_EQ(count("error in Command file"), 1);
+  EXPECT_TRUE(printed("Unexpected character '%'")) << screen.out;
+  EXPECT_TRUE(printed(" Expecting set size.")) << screen.out;
+  ZPXCOM::STMTOK = true;
+  check("xset s read elements from % ;");
+  EXPECT_EQ(count("error in Command file"), 1);
+  EXPECT_FALSE(printed("Expecting")) << screen.out;
+  EXPECT_FALSE(entered());
+}
+
 TEST_F(SetCheckerTest, SecondInformationKeepsTheFirstLabel) {
   check("xset s #first# #second# size 3 ;");
   EXPECT_EQ(JVINC5::STLB(JVINC5::NUMST + 1).trimmed(), "first");
