@@ -112,7 +112,7 @@ void ZVPEAC(int32_t& exsun, bool& exsopn, int32_t& hasxtr, bool xtralw, int32_t&
         JVINC5::IGTP(g).assign("st");
         INCPAR(JVINC5::NUMST + 1, JVINC5::MMNST, "MMNST", err);
         if (isfatal(err)) return leave();
-        ZVPEST(sc, hasxtr, err);
+        ZVPEST(numfl, nelnm, mt, sc, hasxtr, err);
         if (isfatal(err)) return leave();
         break;
       case Keyword::subset:

@@ -20,7 +20,10 @@
 namespace qm {
 
 void ZVPEFL(const StmtContext& sc, int32_t& hasxtr, Chr err);
-void ZVPEST(const StmtContext& sc, int32_t& hasxtr, Chr err);
+// numfl: logical files in use; nelnm: element names stored (raised by a
+// set entered); mt: the coefficient and variable tables.  Runs ZPSST.
+void ZVPEST(int32_t numfl, int32_t& nelnm, const ModelTables& mt, const StmtContext& sc,
+            int32_t& hasxtr, Chr err);
 void ZVPESS(const StmtContext& sc, int32_t& hasxtr, Chr err);
 // kindtag "jv", code "wr" or "ds"; indexnames (MMNIN names of 12) and
 // nindex: the pass's index-name table, lent to the quantifier checks.

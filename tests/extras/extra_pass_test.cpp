@@ -36,7 +36,13 @@ protected:
       mt.cs.CSAS(c).assign("a");
       mt.cs.CSTP(c).assign("r");
     }
-    ZVPEAC(exsun, exsopn, hasxtr, xtralw, numfl, nelnm, numdsp, ncsrus, mt, 0, err);
+    // The element-name scratch file that the SET checker writes to.
+    if (el2 == 0) {
+      KQUNIT("new", el2, err);
+      unitio::open(el2, dir.path() + "/model.el2", unitio::Access::create, unitio::Form::direct,
+                   12);
+    }
+    ZVPEAC(exsun, exsopn, hasxtr, xtralw, numfl, nelnm, numdsp, ncsrus, mt, el2, err);
   }
   // The lines of the terminal that open a location report, in order.
   std::vector<std::string> reports() const {
@@ -54,7 +60,7 @@ protected:
   int32_t exsun = 0;
   bool exsopn = false;
   int32_t hasxtr = 0;
-  int32_t numfl = 3, nelnm = 0, numdsp = 0, ncsrus = 0;
+  int32_t numfl = 3, nelnm = 0, numdsp = 0, ncsrus = 0, el2 = 0;
 };
 
 TEST_F(ExtraPassTest, WithoutExtraStatementsTheFilesComeAndGo) {
