@@ -213,7 +213,7 @@ TEST_F(SetStatements, TheInstanceSetsAndSubsetsComeOutAsGenerated) {
   for (int32_t s = 1; s <= 10; ++s) {
     EXPECT_EQ(JVINC5::SSZ(s), sizes[static_cast<size_t>(s - 1)]) << s;
     EXPECT_EQ(names_of(s), db.names[static_cast<size_t>(s)]) << s;
-    if (s > 1) EXPECT_EQ(JVINC5::ELAD(s), JVINC5::ELAD(s - 1) + JVINC5::SSZ(s - 1));
+    if (s > 1) { EXPECT_EQ(JVINC5::ELAD(s), JVINC5::ELAD(s - 1) + JVINC5::SSZ(s - 1)); }
   }
   EXPECT_EQ(JVINC5::ELAD(1), 1);
   EXPECT_EQ(nel, 22);
@@ -344,7 +344,10 @@ TEST_F(SetStatements, ComputedSetsTakeTheirOperandsNames) {
     r.op2 = 2;
     // A complement's size is the difference of the sizes: here the
     // operand's names are all in the first set except one.
-    if (c.elst == 'C') give_names(6, {"b"}), r.op2 = 6;
+    if (c.elst == 'C') {
+      give_names(6, {"b"});
+      r.op2 = 6;
+    }
     set_record(r);
     ASSERT_FALSE(isfatal(err)) << c.elst << " " << err.trimmed();
     EXPECT_EQ(names_of(c.n1), c.want) << c.elst;
@@ -389,8 +392,9 @@ TEST_F(SetStatements, NamesReadFromAFileAreCheckedOneByOne) {
     set_record(SetRec{});
     EXPECT_EQ(err.trimmed(), c.code) << c.names.back();
     EXPECT_TRUE(printed(c.message)) << out;
-    if (std::string(c.code).find("ZEPLA") != std::string::npos)
+    if (std::string(c.code).find("ZEPLA") != std::string::npos) {
       EXPECT_TRUE(printed(R"("set elements read style = flexible ;")")) << out;
+    }
     unitio::close(dataunit);
     lfno = 0;
   }
@@ -470,7 +474,7 @@ TEST_F(SetStatements, SubsetsByNumbersAndByNamesAreChecked) {
     statements({subset(3, 3, 'n', c.header)});
     subset_statement("jv", 1);
     EXPECT_EQ(err.trimmed(), c.code) << c.header;
-    if (!c.map.empty()) EXPECT_EQ(map_of(1, 3), c.map);
+    if (!c.map.empty()) { EXPECT_EQ(map_of(1, 3), c.map); }
   }
   // The record out of step with the group.
   statements({action("st"), subset(3, 3, 'n', "MP01")});
@@ -509,6 +513,62 @@ TEST_F(SetStatements, BoundsFromABaseCoefficientFileBecomeTheSizes) {
   err.blank_out();
   ZVSZUB("e", inplace, 2, JVINC5::SSZ, JVINC5::SZUB, bcv, err);
   EXPECT_EQ(err.trimmed(), "E-NUMST,NUMSTF problem");
+}
+
+}  // namespace
+}  // namespace qm::modeltest
+
+namespace qm::modeltest {
+namespace {
+
+TEST_F(SetStatements, ProductsConditionsAndSizesFromCoefficients) {
+  tables(5);
+  give_names(1, {"a", "b", "c"});
+  give_names(2, {"x", "y"});
+  SetRec r;
+  r.n1 = 3;
+  r.elst = 'p';
+  r.iscomp = 'p';
+  r.op1 = 1;
+  r.op2 = 2;
+  set_record(r);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(names_of(3), (std::vector<std::string>{"a_x", "b_x", "c_x", "a_y", "b_y", "c_y"}));
+  // Selected by a condition: the results 1, 0, 1 over set 1 become the map
+  // (1, 3) followed by 0, and the set holds the names selected.
+  JVINC5::SSMPST(2) = 1;
+  ZVINCP(3, JVINC6::DSSMP, "DSSMP", err);
+  JVINC6::SSMP(1) = 1;
+  JVINC6::SSMP(2) = 0;
+  JVINC6::SSMP(3) = 1;
+  SetRec f;
+  f.n1 = 4;
+  f.elst = 'F';
+  f.setcnd = 1;
+  f.op1 = 1;
+  f.op2 = 2;
+  nssmp = 0;
+  set_record(f);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(names_of(4), (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(map_of(2, 3), (std::vector<int32_t>{1, 3, 0}));
+  EXPECT_EQ(nssmp, 2);
+  // The size from a coefficient (the first place of ICMEM); none named is
+  // refused.
+  SetRec c;
+  c.n1 = 5;
+  c.szst = 'c';
+  c.elst = ' ';
+  c.szcn = 12;
+  ICMEM(1) = 7;
+  set_record(c);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(JVINC5::SSZ(5), 7);
+  EXPECT_TRUE(printed("  [Set has size 7.]"));
+  c.szcn = 0;
+  JVINC5::SSZ(5) = -1;
+  set_record(c);
+  EXPECT_EQ(err.trimmed(), "E-Unexpected SZCN");
 }
 
 }  // namespace
