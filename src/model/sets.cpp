@@ -528,12 +528,10 @@ void ZVST(CChr kind, int32_t unit, int32_t& SETNO, int32_t NUMST, Array<int32_t>
     return;
   }
   SSZ(setno) = static_cast<int32_t>(b.size);
-  // 9. Room in STEL.
-  if (prelim && named_source(r.ELST) && !make_room(b, NUMST, NELUSE, err)) return;
-  if (named_source(r.ELST) && b.size > 0 && ELAD(setno) <= 0) {
-    internal_error("E-SSZ(SETNO) problem", kWho, err);
-    return;
-  }
+  // 9. Room in STEL: in the preliminary step, and for a set built for the
+  // first time after it (an extra SET statement), which has none yet.
+  const bool room = prelim || (ELAD(setno) <= 0 && b.size > 0);
+  if (named_source(r.ELST) && room && !make_room(b, NUMST, NELUSE, err)) return;
   // 10, 11. Intertemporal names and the start index.
   const bool stem = r.TYPE == 'i' && r.ELST == 'i';
   if (stem && !stem_names(b, err)) return;

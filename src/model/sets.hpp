@@ -19,7 +19,9 @@
 //      set-number order; a set with names has ELAD > 0.
 //   2. NSSMP places of SSMP are handed out.
 //   3. A set keeps, after the preliminary step, the size and the place in
-//      STEL it was given then: a rebuild with another size is refused.
+//      STEL it was given then: a rebuild with another size is refused.  A
+//      set first built after it (an extra SET statement) gets its room
+//      then, as in the preliminary step.
 // STEL may be reallocated during a call (ZVINCP): it is reached through
 // JVINC3 directly, never through a copy of its address.
 #pragma once

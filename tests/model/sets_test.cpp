@@ -573,3 +573,32 @@ TEST_F(SetStatements, ProductsConditionsAndSizesFromCoefficients) {
 
 }  // namespace
 }  // namespace qm::modeltest
+
+namespace qm::modeltest {
+namespace {
+
+// An extra SET statement built for the first time after the preliminary
+// step gets room for its names after the names handed out.
+TEST_F(SetStatements, ASetFirstBuiltAfterThePreliminaryStepGetsItsRoom) {
+  tables(2);
+  give_names(1, {"a", "b"});
+  run_state_standin::PRELST = false;
+  SetRec r;
+  r.n1 = 2;
+  r.elst = '=';
+  r.iscomp = '=';
+  r.op1 = 1;
+  set_record(r, true);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(JVINC5::ELAD(2), 3);
+  EXPECT_EQ(names_of(2), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(nel, 4);
+  // Built again with the same size: the same place, no new room.
+  set_record(r, true);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(JVINC5::ELAD(2), 3);
+  EXPECT_EQ(nel, 4);
+}
+
+}  // namespace
+}  // namespace qm::modeltest
