@@ -265,3 +265,24 @@ TEST_F(CoefficientStorage, UpdateCopiesOfCoefficientsWithoutUpdateArraysFail) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(FlatCopies, KQEQR1CopiesAPrefixAndTracesAFailureBack) {
+  coretest::Screen screen;
+  ErrText err;
+  const float a[4] = {1, 2, 3, 4};
+  float b[4] = {9, 9, 9, 9};
+  KQEQR1(3, a, b, err);
+  ASSERT_TRUE(err.blank());
+  EXPECT_EQ(b[2], 3.0f);
+  EXPECT_EQ(b[3], 9.0f);
+  KQEQR1(-1, a, b, err);
+  EXPECT_EQ(err.trimmed(), "E--TYPE: 1  POSITION: 210");
+  EXPECT_LT(screen.out.find("ROUTINE: KQEQR7"), screen.out.find("ROUTINE: KQEQR1"));
+  EXPECT_EQ(b[0], 1.0f);
+}
+
+}  // namespace
+}  // namespace qm
