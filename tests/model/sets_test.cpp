@@ -602,3 +602,39 @@ TEST_F(SetStatements, ASetFirstBuiltAfterThePreliminaryStepGetsItsRoom) {
 
 }  // namespace
 }  // namespace qm::modeltest
+
+namespace qm::modeltest {
+namespace {
+
+TEST_F(SetStatements, AFixedSizeMustMatchTheNamesAndProductNamesMustDiffer) {
+  tables(3);
+  JVINC5::SZUB(1) = 3;
+  element_file({{"EL01", {"a", "b"}}});
+  SetRec r;
+  r.szst = 'f';
+  r.szub0 = 3;
+  set_record(r);
+  EXPECT_EQ(err.trimmed(), "E-Unexpected number of names");
+  EXPECT_TRUE(printed("At header 'EL01' expected 3 names but found 2."));
+  EXPECT_EQ(JVINC3::STEL(JVINC5::ELAD(1) + 2).trimmed(), "");  // nothing read past the room
+  // Two product names that differ in case only.
+  reset_shared_tables();
+  nel = 0;
+  tables(3);
+  give_names(1, {"a", "A"});
+  give_names(2, {"x"});
+  SetRec p;
+  p.n1 = 3;
+  p.elst = 'p';
+  p.iscomp = 'p';
+  p.op1 = 1;
+  p.op2 = 2;
+  out.clear();
+  set_record(p);
+  EXPECT_EQ(err.trimmed(), "E-Product not set up");
+  EXPECT_TRUE(printed("Unable to allocate names for elements of Set product."));
+  EXPECT_TRUE(printed(R"([Problem occurs with element "A" (number 2) of first)")) << out;
+}
+
+}  // namespace
+}  // namespace qm::modeltest
