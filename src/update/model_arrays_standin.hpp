@@ -1,7 +1,8 @@
-// Stand-in for the model's variable, coefficient and update arrays, until
-// the model tables (modules QM4471_V1, QM4471_C1, QM4471_U1) are built.
+// Stand-in for the model's variable arrays, until the variable tables
+// (module QM4471_V1) are built; the coefficient and update arrays are the
+// model's own (modules QM4471_C1, QM4471_U1).
 //
-// Only the arrays that the generated backsolve and update routines of
+// Only the variables that the generated backsolve and update routines of
 // update/generated/ read or write are here.  Each is a 4-byte real array,
 // first argument fastest, with the current sizes SSZ of its argument sets
 // as extents (allocated by the caller; the tests allocate them from the
@@ -9,10 +10,11 @@
 // V00070, are single reals.  Nothing here allocates, resets or reads a file.
 //
 // The generated code reaches the arrays only through the three aliases at
-// the end of this file (`V1`, `C1`, `U1`): the owner of the model tables
-// replaces the aliases by its own modules and deletes the stand-in.
+// the end of this file (`V1`, `C1`, `U1`): the owner of the variable
+// tables replaces `V1` by its own module and deletes the stand-in.
 #pragma once
 
+#include "model/generated/model_arrays.hpp"
 #include "runctl/array7.hpp"
 
 namespace qm::update_standin {
@@ -30,27 +32,16 @@ inline Array<float> V00006, V00007, V00008, V00009, V00010, V00011, V00012, V000
     V00050, V00062, V00063, V00064;
 }  // namespace QM4471_V1
 
-namespace QM4471_C1 {
-// Updated coefficients (read by the updates).
-inline Array<float> C00001, C00002, C00003, C00004, C00005, C00006, C00007, C00008, C00009,
-    C00010, C00011, C00012, C00013, C00014, C00015, C00016, C00017, C00018, C00019, C00020,
-    C00021, C00022, C00023, C00025, C00026;
-// Coefficients read by the backsolves.
-inline Array<float> C00029, C00031, C00042, C00043, C00046, C00047, C00069, C00071, C00072,
-    C00082, C00083, C00084, C00085;
-}  // namespace QM4471_C1
-
-namespace QM4471_U1 {
-// The update arrays, one per updated coefficient, of its shape (24 unused).
-inline Array<float> U00001, U00002, U00003, U00004, U00005, U00006, U00007, U00008, U00009,
-    U00010, U00011, U00012, U00013, U00014, U00015, U00016, U00017, U00018, U00019, U00020,
-    U00021, U00022, U00023, U00025, U00026;
-}  // namespace QM4471_U1
+// The coefficient and update arrays are the model's own modules
+// (model/generated/model_arrays.hpp); the two names stay for the tests that
+// fill them.
+namespace QM4471_C1 = ::qm::QM4471_C1;
+namespace QM4471_U1 = ::qm::QM4471_U1;
 
 }  // namespace qm::update_standin
 
 namespace qm::generated {
 namespace V1 = qm::update_standin::QM4471_V1;
-namespace C1 = qm::update_standin::QM4471_C1;
-namespace U1 = qm::update_standin::QM4471_U1;
+namespace C1 = qm::QM4471_C1;
+namespace U1 = qm::QM4471_U1;
 }  // namespace qm::generated

@@ -1,0 +1,92 @@
+// SUBSET statements by element names or numbers (see subsets.hpp).
+#include "model/subsets.hpp"
+
+#include "data/subset_maps.hpp"
+#include "files/record_layout.hpp"
+#include "model/run_state_standin.hpp"
+#include "model/statement_records.hpp"
+#include "runctl/errors.hpp"
+#include "runctl/messages.hpp"
+
+namespace qm {
+namespace {
+
+int32_t le32(const unsigned char* p) {
+  return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
+                              (uint32_t{p[3]} << 24));
+}
+CChr text(const unsigned char* p, int32_t len) {
+  return CChr(reinterpret_cast<const char*>(p), len);
+}
+
+}  // namespace
+
+void ZVNISS(CChr kind, int32_t unit, int32_t SSNO, int32_t DSSMP, Array<int32_t>& SSMP,
+            const CharArray& STNM, const Array<int32_t>& SSZ, const Array<int32_t>& ELAD,
+            const CharArray& STEL, int32_t MMNFL, const CharArray& AFN, CharArray& AFS,
+            int32_t& lfno, int32_t& lfver, int32_t version, int32_t dataunit,
+            const Array<int32_t>& SSMPST, Chr err) {
+  if (eq(kind, "zv")) {
+    unsigned char act[6];
+    const int32_t st = records::read(unit, act, sizeof act);
+    if (st != 0) {
+      statement_read_failure(unit, st, "ZVNISS", err);
+      return;
+    }
+    if (!eq(text(act + 4, 2), "ss")) {
+      internal_error("E-Expected SS", "ZVNISS", err);
+      return;
+    }
+  } else if (!eq(kind, "jv")) {
+    internal_error("E-Unexpected CALLER", "ZVNISS", err);
+    return;
+  }
+  unsigned char rec[49];
+  const int32_t st = records::read(unit, rec, sizeof rec);
+  if (st != 0) {
+    statement_read_failure(unit, st, "ZVNISS", err);
+    return;
+  }
+  // Subset maps are laid out once, in the preliminary step.
+  if (!run_state_standin::PRELST) return;
+  const int32_t N1 = le32(rec + 4), small = le32(rec + 8), big = le32(rec + 12);
+  const CChr SSTP = text(rec + 16, 1);
+  const int32_t efile = le32(rec + 17);
+  const CChr eheader = text(rec + 21, 4);
+  KQTO2(R"('%t' as a subset of '%t')", R"(\x)", text(rec + 25, 12), text(rec + 37, 12), 0, 0, err);
+  if (failed(err, "ZVNISS")) return;
+  if (N1 != SSNO) {
+    internal_error("E-Unexpected N1", "ZVNISS", err);
+    return;
+  }
+  if (eq(SSTP, "f")) return;  // the formula that computes the subset fills its map
+  if (!eq(SSTP, "e") && !eq(SSTP, "n")) {
+    internal_error("E-Unexpected SSTP", "ZVNISS", err);
+    return;
+  }
+  const int32_t start = SSMPST(SSNO);
+  if (start <= 0) {
+    internal_error("E-Expect SSMPST(SSNO) > 0", "ZVNISS", err);
+    return;
+  }
+  // The set numbers come from the record: a set outside the tables is a
+  // record out of step with the model.
+  const int32_t nsets = static_cast<int32_t>(SSZ.size());
+  if (small < 1 || small > nsets || big < 1 || big > nsets) {
+    internal_error("E-Unexpected small or big set", "ZVNISS", err);
+    return;
+  }
+  // The room from the map's start to the end of SSMP.
+  const int32_t room = start <= DSSMP ? DSSMP - start + 1 : 0;
+  int32_t none = 0;
+  int32_t* map = room > 0 ? SSMP.data() + (start - 1) : &none;
+  if (eq(SSTP, "e")) {
+    ZVSSEL(small, big, room, map, STEL, STNM, SSZ, ELAD, err);
+  } else {
+    ZVSSEN(efile, lfno, lfver, version, MMNFL, AFN, AFS, dataunit, eheader, SSZ(small), SSZ(big),
+           room, map, err);
+  }
+  if (failed(err, "ZVNISS")) return;
+}
+
+}  // namespace qm
