@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
   using qm::testmat::banded;
   using qm::testmat::convection_diffusion_2d;
   using qm::testmat::cycle_plus_diagonal;
+  using qm::testmat::grid_3d;
   using qm::testmat::random_sparse;
   std::vector<Matrix> mats = {
       {"random 1k", [] { return permuted(random_sparse(1000, 1000, 4.0 / 1000, 1, true), 2); }},
@@ -152,10 +153,17 @@ int main(int argc, char** argv) {
       {"conv-diff 100x100", [] { return convection_diffusion_2d(100, 100); }},
       {"conv-diff 224x224", [] { return convection_diffusion_2d(224, 224); }},
       {"banded 200k", [] { return banded(200000, 2, 1, 8); }},
-      // Left out until our analysis handles a dense row and column of that
-      // order in reasonable time (it took minutes): arrow(200000).
       {"cycle 20k", [] { return permuted(cycle_plus_diagonal(20000, 11), 12); }},
+      {"3-D Laplacian 16^3", [] { return grid_3d(16, 16, 16, false); }},
+      {"3-D Laplacian 22^3", [] { return grid_3d(22, 22, 22, false); }},
+      {"3-D Laplacian 27^3", [] { return grid_3d(27, 27, 27, false); }},
+      {"3-D conv-diff 16^3", [] { return grid_3d(16, 16, 16, true); }},
+      {"3-D conv-diff 22^3", [] { return grid_3d(22, 22, 22, true); }},
+      {"3-D conv-diff 27^3", [] { return grid_3d(27, 27, 27, true); }},
   };
+  // Arrows: a dense last row and column, diagonally dominant.
+  for (int32_t n : {2000, 5000, 20000, 50000, 100000, 200000, 400000})
+    mats.push_back({"arrow " + std::to_string(n / 1000) + "k", [n] { return arrow(n, 13); }});
   if (quick) mats.resize(3);
   if (const char* only = std::getenv("BENCH_ONLY")) {
     std::vector<Matrix> keep;
