@@ -187,14 +187,17 @@ int main(int argc, char** argv) {
     std::cerr << m.name << ": MA48" << std::endl;
     rs.push_back(bench::run_ma48(a, reps, false));
     rs.push_back(bench::run_ma48(a, reps, true));
-    // The MA28 family is left out where it takes minutes (its row searches
-    // on the long dense row and column of the arrow, and the 2-D grid of 50k).
+    // The MA28 family is left out on the 2-D grid of 50k, where it takes
+    // minutes (its fill is large).
+    const bool is_arrow = m.name.rfind("arrow", 0) == 0;
     std::cerr << m.name << ": MA28" << std::endl;
-    if (a.n <= 20000 || m.name.rfind("banded", 0) == 0) rs.push_back(bench::run_ma28(a, reps));
+    if (a.n <= 20000 || is_arrow || m.name.rfind("banded", 0) == 0) rs.push_back(bench::run_ma28(a, reps));
     std::cerr << m.name << ": SuperLU" << std::endl;
     rs.push_back(bench::run_superlu(a, reps));
+    // UMFPACK's time grows as the square of the order on the arrows: left
+    // out above 20k.
     std::cerr << m.name << ": UMFPACK" << std::endl;
-    rs.push_back(bench::run_umfpack(a, reps));
+    if (!is_arrow || a.n <= 20000) rs.push_back(bench::run_umfpack(a, reps));
     std::cerr << m.name << ": KLU" << std::endl;
     rs.push_back(bench::run_klu(a, reps));
     for (size_t k = 0; k < rs.size(); ++k) {

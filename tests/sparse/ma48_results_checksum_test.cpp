@@ -8,7 +8,10 @@
 // diagnostic line printed, must equal the checksum recorded in
 // ma48_results_checksums.hpp.  The table was recorded before the analysis was
 // given faster data structures; they must choose the same pivots and leave
-// the same words, so the checksums must not move.
+// the same words, so the checksums must not move.  (Recorded once more when
+// MA48C JOB 4 stopped returning an overflowed error estimate as success:
+// trials 254, 427, 435, 446, 465, 468 and 478 now end that solve with
+// INFO(1) = -9, and no other checksum moved.)
 //
 // To record the table afresh (only when a result is meant to change), run
 //   QM_MA48_RECORD=<file> sparse_tests --gtest_filter='Ma48Results.*'
