@@ -80,7 +80,7 @@ struct Kernel {
   int32_t maxmaps = 0;
 };
 
-constexpr int32_t kMapMin = 32;
+constexpr int32_t kMapMin = 256;
 
 int32_t* row_map(Kernel& k, int32_t i) {
   const int32_t m = k.rowmapof[static_cast<size_t>(i)];
@@ -793,10 +793,11 @@ bool sparse_block(Kernel& k, float U, int32_t& IFLAG, Chr err) {
         const float drptol = MA30I::DRPTOL;
         const bool big = MA30I::BIGSW;
         float amaxlu = MA30I::AMAXLU;
-        if (rmap != nullptr && nu < re - f0) {
-          // Through the columns of the pivot row: each entry gets the same
-          // single update as in the scan, and the largest value and the
-          // counts do not depend on the order.
+        if (rmap != nullptr && 8 * int64_t{nu} < re - f0) {
+          // Through the columns of the pivot row, when row i is much longer
+          // (a scan reads memory in order, the map at random): each entry
+          // gets the same single update as in the scan, and the largest
+          // value and the counts do not depend on the order.
           for (int32_t q = pivpos + 1; q <= pivpos + nu; ++q) {
             const int32_t j = k.ICN(q);
             const int32_t t = rmap[j];

@@ -103,7 +103,7 @@ struct Ma50aState {
 };
 
 // Lines longer than this get a position map when there is room for one.
-constexpr int32_t kMapMin = 32;
+constexpr int32_t kMapMin = 256;
 
 int32_t* col_map(Ma50aState& s, int32_t j) {
   const int32_t c = s.colmapof[static_cast<size_t>(j)];
@@ -503,9 +503,11 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
       int32_t updated = 0;
       if (s.COLCNT(j) > 0) {
         const int32_t* mp = col_map(s, j);
-        if (mp != nullptr && others < s.COLCNT(j)) {
-          // Through the rows of column q: each entry is updated once, by
-          // the same operation as in the scan, so the order is immaterial.
+        if (mp != nullptr && 8 * int64_t{others} < s.COLCNT(j)) {
+          // Through the rows of column q, when column j is much longer (a
+          // scan reads memory in order, the map at random): each entry is
+          // updated once, by the same operation as in the scan, so the
+          // order is immaterial.
           for (int32_t off = 2; off <= qcnt; ++off) {
             const int32_t i = s.IRN(s.IQ(q) + off - 1);
             const int32_t k = mp[i];
