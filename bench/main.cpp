@@ -238,12 +238,13 @@ int main(int argc, char** argv) {
       rs.push_back(bench::run_ma48(a, reps, false));
       rs.push_back(bench::run_ma48(a, reps, true));
     }
-    // The MA28 family is left out on the 2-D grid of 50k, where it takes
-    // minutes (its fill is large).
+    // The MA28 family is left out on the 2-D grid of 50k and the 3-D grids
+    // above 11k, where it takes minutes (its fill is large).
     const bool is_arrow = m.name.rfind("arrow", 0) == 0;
+    const bool ma28_slow = (a.n > 20000 && !is_arrow && m.name.rfind("banded", 0) != 0) ||
+                           (m.name.rfind("3-D", 0) == 0 && a.n > 11000);
     std::cerr << m.name << ": MA28" << std::endl;
-    if (wanted("MA28") && (a.n <= 20000 || is_arrow || m.name.rfind("banded", 0) == 0))
-      rs.push_back(bench::run_ma28(a, reps));
+    if (wanted("MA28") && !ma28_slow) rs.push_back(bench::run_ma28(a, reps));
     std::cerr << m.name << ": SuperLU" << std::endl;
     if (wanted("SuperLU")) rs.push_back(bench::run_superlu(a, reps));
     // UMFPACK's time grows as the square of the order on the arrows: left
@@ -317,7 +318,7 @@ int main(int argc, char** argv) {
          "milliseconds, one thread (OPENBLAS_NUM_THREADS=1), with the BLAS named above for every "
          "package. MA48 and MA28 work in single precision like SuperLU; UMFPACK "
          "and KLU in double precision. UMFPACK is left out on the arrows above order 20,000 (its "
-         "time grows as the square of the order there) and MA28 on the 2-D grid of 50k.\n\n";
+         "time grows as the square of the order there) and MA28 on the 2-D grid of 50k and the 3-D grids above order 11,000 (minutes each).\n\n";
     f << "- analyse: MA48A; MA28AX (analysis and factorisation in one call); SuperLU's COLAMD order; "
          "umfpack_di_symbolic; klu_analyze.\n"
          "- factorise: MA48B JOB 1; sgssvx with DOFACT; umfpack_di_numeric; klu_factor.\n"
