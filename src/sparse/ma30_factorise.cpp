@@ -80,14 +80,20 @@ struct Kernel {
   int32_t maxmaps = 0;
 };
 
+// Lines longer than kMapMin get a map when there is room; a line keeps it
+// while it is longer than kMapKeep, so that a short line is known to have
+// none from its length alone.
 constexpr int32_t kMapMin = 256;
+constexpr int32_t kMapKeep = 128;
 
-int32_t* row_map(Kernel& k, int32_t i) {
+[[gnu::always_inline]] inline int32_t* row_map(Kernel& k, int32_t i) {
+  if (k.ROWLEN(i) - k.LLEN(i) <= kMapKeep) return nullptr;
   const int32_t m = k.rowmapof[static_cast<size_t>(i)];
   return m == 0 ? nullptr : k.rowmaps.data() + static_cast<size_t>(m - 1) * static_cast<size_t>(k.N) - 1;
 }
 
-int32_t* col_map(Kernel& k, int32_t j) {
+[[gnu::always_inline]] inline int32_t* col_map(Kernel& k, int32_t j) {
+  if (k.COLCNT(j) <= kMapKeep) return nullptr;
   const int32_t m = k.colmapof[static_cast<size_t>(j)];
   return m == 0 ? nullptr : k.colmaps.data() + static_cast<size_t>(m - 1) * static_cast<size_t>(k.N) - 1;
 }
@@ -138,7 +144,7 @@ void col_map_take(Kernel& k, int32_t j) {
 void row_map_drop(Kernel& k, int32_t i) {
   const int32_t m = k.rowmapof[static_cast<size_t>(i)];
   if (m == 0) return;
-  int32_t* mp = row_map(k, i);
+  int32_t* mp = k.rowmaps.data() + static_cast<size_t>(m - 1) * static_cast<size_t>(k.N) - 1;
   const int32_t s = k.RSTART(i) + k.LLEN(i), e = k.RSTART(i) + k.ROWLEN(i) - 1;
   for (int32_t t = s; t <= e; ++t) mp[k.ICN(t)] = 0;
   k.rowmapof[static_cast<size_t>(i)] = 0;
@@ -149,7 +155,7 @@ void row_map_drop(Kernel& k, int32_t i) {
 void col_map_drop(Kernel& k, int32_t j) {
   const int32_t m = k.colmapof[static_cast<size_t>(j)];
   if (m == 0) return;
-  int32_t* mp = col_map(k, j);
+  int32_t* mp = k.colmaps.data() + static_cast<size_t>(m - 1) * static_cast<size_t>(k.N) - 1;
   const int32_t s = k.CSTART(j);
   for (int32_t q = s; q < s + k.COLCNT(j); ++q) mp[k.IRN(q)] = 0;
   k.colmapof[static_cast<size_t>(j)] = 0;
@@ -231,7 +237,7 @@ void col_remove(Kernel& k, int32_t j, int32_t c) {
 }
 
 // Removes row r from the IRN list of column j.
-void irn_remove(Kernel& k, int32_t j, int32_t r) {
+[[gnu::always_inline]] inline void irn_remove(Kernel& k, int32_t j, int32_t r) {
   const int32_t s = k.CSTART(j), e = s + k.COLCNT(j) - 1;
   if (s < 1) return;
   if (int32_t* mp = col_map(k, j)) {
@@ -244,10 +250,8 @@ void irn_remove(Kernel& k, int32_t j, int32_t r) {
     mp[r] = 0;
     --k.COLCNT(j);
     --k.nirn;
-    if (k.COLCNT(j) == 0) {
-      k.CSTART(j) = 0;
-      col_map_drop(k, j);
-    }
+    if (k.COLCNT(j) == 0) k.CSTART(j) = 0;
+    if (k.COLCNT(j) <= kMapKeep) col_map_drop(k, j);
     return;
   }
   for (int32_t q = s; q <= e; ++q) {
@@ -783,6 +787,10 @@ bool sparse_block(Kernel& k, float U, int32_t& IFLAG, Chr err) {
       if (rmap != nullptr) {  // column pc moves into the L part
         rmap[k.ICN(tk)] = tk;
         rmap[pc] = 0;
+        if (k.ROWLEN(i) - k.LLEN(i) <= kMapKeep) {
+          row_map_drop(k, i);
+          rmap = nullptr;
+        }
       }
 
       int32_t matched = 0;
@@ -847,6 +855,10 @@ bool sparse_block(Kernel& k, float U, int32_t& IFLAG, Chr err) {
             --k.ROWLEN(i);
             --k.nactive;
             ++MA30I::NDRPD;
+          }
+          if (rmap != nullptr && k.ROWLEN(i) - k.LLEN(i) <= kMapKeep) {
+            row_map_drop(k, i);
+            rmap = nullptr;
           }
         }
       }

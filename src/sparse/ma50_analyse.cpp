@@ -102,15 +102,20 @@ struct Ma50aState {
   int32_t maxcolmaps = 0, maxrowmaps = 0;
 };
 
-// Lines longer than this get a position map when there is room for one.
+// Lines longer than kMapMin get a position map when there is room for one;
+// a line keeps it while it is longer than kMapKeep, so that a short line is
+// known to have none from its count alone.
 constexpr int32_t kMapMin = 256;
+constexpr int32_t kMapKeep = 128;
 
-int32_t* col_map(Ma50aState& s, int32_t j) {
+[[gnu::always_inline]] inline int32_t* col_map(Ma50aState& s, int32_t j) {
+  if (s.COLCNT(j) <= kMapKeep) return nullptr;
   const int32_t c = s.colmapof[static_cast<size_t>(j)];
   return c == 0 ? nullptr : s.colmaps.data() + static_cast<size_t>(c - 1) * static_cast<size_t>(s.M) - 1;
 }
 
-int32_t* row_map(Ma50aState& s, int32_t i) {
+[[gnu::always_inline]] inline int32_t* row_map(Ma50aState& s, int32_t i) {
+  if (s.ROWCNT(i) <= kMapKeep) return nullptr;
   const int32_t r = s.rowmapof[static_cast<size_t>(i)];
   return r == 0 ? nullptr : s.rowmaps.data() + static_cast<size_t>(r - 1) * static_cast<size_t>(s.N) - 1;
 }
@@ -169,7 +174,7 @@ void row_map_take(Ma50aState& s, int32_t i) {
 void col_map_drop(Ma50aState& s, int32_t j) {
   const int32_t c = s.colmapof[static_cast<size_t>(j)];
   if (c == 0) return;
-  int32_t* mp = col_map(s, j);
+  int32_t* mp = s.colmaps.data() + static_cast<size_t>(c - 1) * static_cast<size_t>(s.M) - 1;
   const int32_t b = s.IQ(j);
   for (int32_t k = b; k < b + s.COLCNT(j); ++k) mp[s.IRN(k)] = 0;
   s.colmapof[static_cast<size_t>(j)] = 0;
@@ -180,7 +185,7 @@ void col_map_drop(Ma50aState& s, int32_t j) {
 void row_map_drop(Ma50aState& s, int32_t i) {
   const int32_t r = s.rowmapof[static_cast<size_t>(i)];
   if (r == 0) return;
-  int32_t* mp = row_map(s, i);
+  int32_t* mp = s.rowmaps.data() + static_cast<size_t>(r - 1) * static_cast<size_t>(s.N) - 1;
   const int32_t b = s.IP(i);
   for (int32_t k = b; k < b + s.ROWCNT(i); ++k) mp[s.JCN(k)] = 0;
   s.rowmapof[static_cast<size_t>(i)] = 0;
@@ -269,7 +274,7 @@ void row_to_end(Ma50aState& s, int32_t i) {
 
 // --- the row file ------------------------------------------------------------
 // Removes column j from the list of row i (the last index moves into the gap).
-void row_remove(Ma50aState& s, int32_t i, int32_t j) {
+[[gnu::always_inline]] inline void row_remove(Ma50aState& s, int32_t i, int32_t j) {
   const int32_t b = s.IP(i), e = b + s.ROWCNT(i) - 1;
   int32_t* mp = row_map(s, i);
   if (mp != nullptr) {
@@ -288,10 +293,8 @@ void row_remove(Ma50aState& s, int32_t i, int32_t j) {
       }
     }
   }
-  if (--s.ROWCNT(i) == 0) {
-    s.IP(i) = 0;
-    row_map_drop(s, i);
-  }
+  if (--s.ROWCNT(i) == 0) s.IP(i) = 0;
+  if (mp != nullptr && s.ROWCNT(i) <= kMapKeep) row_map_drop(s, i);
 }
 
 // Adds column j to row i; false (-3) when the row file cannot hold it.
@@ -416,20 +419,19 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
 
 // Removes the entry at position k of column j (the column's last entry
 // moves into the gap).
-void col_remove_at(Ma50aState& s, int32_t j, int32_t k) {
+[[gnu::always_inline]] inline void col_remove_at(Ma50aState& s, int32_t j, int32_t k) {
   const int32_t e = s.IQ(j) + s.COLCNT(j) - 1;
   const int32_t gone = s.IRN(k), moved = s.IRN(e);
   s.A(k) = s.A(e);
   s.IRN(k) = moved;
   s.IRN(e) = 0;
-  if (int32_t* mp = col_map(s, j)) {
+  int32_t* mp = col_map(s, j);
+  if (mp != nullptr) {
     mp[moved] = k;
     mp[gone] = 0;
   }
-  if (--s.COLCNT(j) == 0) {
-    s.IQ(j) = 0;
-    col_map_drop(s, j);
-  }
+  if (--s.COLCNT(j) == 0) s.IQ(j) = 0;
+  if (mp != nullptr && s.COLCNT(j) <= kMapKeep) col_map_drop(s, j);
 }
 
 float col_amax(const Ma50aState& s, int32_t j) {
@@ -440,7 +442,7 @@ float col_amax(const Ma50aState& s, int32_t j) {
 }
 
 // Position in column j of its entry in row i, 0 when there is none.
-int32_t col_find(Ma50aState& s, int32_t j, int32_t i) {
+[[gnu::always_inline]] inline int32_t col_find(Ma50aState& s, int32_t j, int32_t i) {
   // (The diagonal search asks for row j of column j, which may exceed M.)
   if (const int32_t* mp = col_map(s, j)) return i <= s.M ? mp[i] : 0;
   const int32_t b = s.IQ(j);
