@@ -32,6 +32,10 @@ struct Result {
   int64_t factor_entries = -1;
   double backward_error = -1;
   std::string note;
+  // MA48 only: the compressions of the analysis (INFO(2)), and the analysis
+  // again with twice the storage and its compressions.
+  int32_t compressions = -1, compressions2 = -1;
+  double analyse2 = -1;
 };
 
 // b for the refactorised matrix: A2 x with x = 1 + j / n, in double.

@@ -120,6 +120,47 @@ std::string fmt_e(double v) {
   return buf;
 }
 
+// The BLAS the program loaded (the path of the library in the process map).
+std::string blas_in_use() {
+  std::ifstream f("/proc/self/maps");
+  std::string line;
+  while (std::getline(f, line)) {
+    const size_t p = line.find('/');
+    if (p == std::string::npos) continue;
+    const std::string path = line.substr(p);
+    if (path.find("blas") != std::string::npos) return path;
+  }
+  return "unknown";
+}
+
+// Least-squares slope of log t against log n.
+double growth_exponent(const std::vector<std::pair<double, double>>& nt) {
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  const double k = static_cast<double>(nt.size());
+  for (const auto& [n, t] : nt) {
+    const double x = std::log(n), y = std::log(t);
+    sx += x;
+    sy += y;
+    sxx += x * x;
+    sxy += x * y;
+  }
+  return (k * sxy - sx * sy) / (k * sxx - sx * sx);
+}
+
+std::string ratio(double x, double y) {
+  if (x <= 0 || y <= 0) return "-";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", x / y);
+  return buf;
+}
+
+bool wanted(const std::string& package) {
+  const char* only = std::getenv("BENCH_PACKAGES");  // e.g. "MA48,KLU"
+  if (only == nullptr) return true;
+  const std::string list = std::string(",") + only + ",";
+  return list.find("," + package + ",") != std::string::npos;
+}
+
 std::string cpu_model() {
   std::ifstream f("/proc/cpuinfo");
   std::string line;
@@ -142,6 +183,7 @@ int main(int argc, char** argv) {
   using qm::testmat::banded;
   using qm::testmat::convection_diffusion_2d;
   using qm::testmat::cycle_plus_diagonal;
+  using qm::testmat::grid_3d;
   using qm::testmat::random_sparse;
   std::vector<Matrix> mats = {
       {"random 1k", [] { return permuted(random_sparse(1000, 1000, 4.0 / 1000, 1, true), 2); }},
@@ -152,10 +194,17 @@ int main(int argc, char** argv) {
       {"conv-diff 100x100", [] { return convection_diffusion_2d(100, 100); }},
       {"conv-diff 224x224", [] { return convection_diffusion_2d(224, 224); }},
       {"banded 200k", [] { return banded(200000, 2, 1, 8); }},
-      // Left out until our analysis handles a dense row and column of that
-      // order in reasonable time (it took minutes): arrow(200000).
       {"cycle 20k", [] { return permuted(cycle_plus_diagonal(20000, 11), 12); }},
+      {"3-D Laplacian 16^3", [] { return grid_3d(16, 16, 16, false); }},
+      {"3-D Laplacian 22^3", [] { return grid_3d(22, 22, 22, false); }},
+      {"3-D Laplacian 27^3", [] { return grid_3d(27, 27, 27, false); }},
+      {"3-D conv-diff 16^3", [] { return grid_3d(16, 16, 16, true); }},
+      {"3-D conv-diff 22^3", [] { return grid_3d(22, 22, 22, true); }},
+      {"3-D conv-diff 27^3", [] { return grid_3d(27, 27, 27, true); }},
   };
+  // Arrows: a dense last row and column, diagonally dominant.
+  for (int32_t n : {2000, 5000, 20000, 50000, 100000, 200000, 400000})
+    mats.push_back({"arrow " + std::to_string(n / 1000) + "k", [n] { return arrow(n, 13); }});
   if (quick) mats.resize(3);
   if (const char* only = std::getenv("BENCH_ONLY")) {
     std::vector<Matrix> keep;
@@ -168,30 +217,45 @@ int main(int argc, char** argv) {
   table << "| matrix | n | entries | package | analyse ms | factorise ms | refactorise ms | solve ms | "
            "factor entries | backward error | note |\n";
   table << "|---|---:|---:|---|---:|---:|---:|---:|---:|---:|---|\n";
-  std::ostringstream summary;
-  summary << "| matrix | refactorise MA48 / SuperLU | refactorise MA48 / KLU | solve MA48 / SuperLU | "
-             "solve MA48 / KLU |\n|---|---:|---:|---:|---:|\n";
+  std::ostringstream summary, analysis;
+  summary << "| matrix | refactorise MA48 / KLU | solve MA48 / KLU | refactorise MA48 / SuperLU | "
+             "solve MA48 / SuperLU |\n|---|---:|---:|---:|---:|\n";
+  analysis << "| matrix | n | MA48A ms | MA48B ms | MA48A / MA48B | compressions | MA48A with 2 LA / MA48B "
+              "(compressions) | (MA48A + MA48B) / SuperLU | MA28AX / SuperLU |\n"
+              "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+  struct ArrowRow {
+    int32_t n;
+    double ma48a, ma48ab, ma28, slu;
+  };
+  std::vector<ArrowRow> arrows;
   std::cout << table.str() << std::flush;
   for (const Matrix& m : mats) {
     const Csc a = to_csc(m.make());
     const int reps = a.n <= 2000 ? 5 : a.n <= 20000 ? 3 : 1;
     std::vector<Result> rs;
     std::cerr << m.name << ": MA48" << std::endl;
-    rs.push_back(bench::run_ma48(a, reps, false));
-    rs.push_back(bench::run_ma48(a, reps, true));
-    // The MA28 family is left out where it takes minutes (its row searches
-    // on the long dense row and column of the arrow, and the 2-D grid of 50k).
+    if (wanted("MA48")) {
+      rs.push_back(bench::run_ma48(a, reps, false));
+      rs.push_back(bench::run_ma48(a, reps, true));
+    }
+    // The MA28 family is left out on the 2-D grid of 50k and the 3-D grids
+    // above 11k, where it takes minutes (its fill is large).
+    const bool is_arrow = m.name.rfind("arrow", 0) == 0;
+    const bool ma28_slow = (a.n > 20000 && !is_arrow && m.name.rfind("banded", 0) != 0) ||
+                           (m.name.rfind("3-D", 0) == 0 && a.n > 11000);
     std::cerr << m.name << ": MA28" << std::endl;
-    if (a.n <= 20000 || m.name.rfind("banded", 0) == 0) rs.push_back(bench::run_ma28(a, reps));
+    if (wanted("MA28") && !ma28_slow) rs.push_back(bench::run_ma28(a, reps));
     std::cerr << m.name << ": SuperLU" << std::endl;
-    rs.push_back(bench::run_superlu(a, reps));
+    if (wanted("SuperLU")) rs.push_back(bench::run_superlu(a, reps));
+    // UMFPACK's time grows as the square of the order on the arrows: left
+    // out above 20k.
     std::cerr << m.name << ": UMFPACK" << std::endl;
-    rs.push_back(bench::run_umfpack(a, reps));
+    if (wanted("UMFPACK") && (!is_arrow || a.n <= 20000)) rs.push_back(bench::run_umfpack(a, reps));
     std::cerr << m.name << ": KLU" << std::endl;
-    rs.push_back(bench::run_klu(a, reps));
+    if (wanted("KLU")) rs.push_back(bench::run_klu(a, reps));
     for (size_t k = 0; k < rs.size(); ++k) {
       const Result& r = rs[k];
-      const bool refined = k == 1;
+      const bool refined = r.package == "MA48 (solve with refinement)";
       std::ostringstream row;
       row << "| " << m.name << " | " << a.n << " | " << a.nnz() << " | " << r.package << " | "
           << (refined ? "=" : fmt_ms(r.analyse)) << " | "
@@ -207,18 +271,41 @@ int main(int argc, char** argv) {
         if (r.package.rfind(p, 0) == 0) return &r;
       return nullptr;
     };
-    const Result *ma48 = find("MA48"), *slu = find("SuperLU"), *klu = find("KLU");
-    auto ratio = [](double x, double y) {
-      if (x <= 0 || y <= 0) return std::string("-");
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "%.2f", x / y);
-      return std::string(buf);
-    };
-    summary << "| " << m.name << " | " << ratio(ma48->refactorise, slu->refactorise) << " | "
-            << ratio(ma48->refactorise, klu->refactorise) << " | " << ratio(ma48->solve, slu->solve) << " | "
-            << ratio(ma48->solve, klu->solve) << " |\n";
+    const Result none;
+    const Result *ma48 = find("MA48"), *ma28 = find("MA28"), *slu = find("SuperLU"), *klu = find("KLU");
+    if (ma48 == nullptr) ma48 = &none;
+    if (ma28 == nullptr) ma28 = &none;
+    if (slu == nullptr) slu = &none;
+    if (klu == nullptr) klu = &none;
+    summary << "| " << m.name << " | " << ratio(ma48->refactorise, klu->refactorise) << " | "
+            << ratio(ma48->solve, klu->solve) << " | " << ratio(ma48->refactorise, slu->refactorise) << " | "
+            << ratio(ma48->solve, slu->solve) << " |\n";
+    const double slu_total = slu->analyse > 0 && slu->factorise > 0 ? slu->analyse + slu->factorise : -1;
+    const double ma48_total = ma48->analyse > 0 && ma48->factorise > 0 ? ma48->analyse + ma48->factorise : -1;
+    analysis << "| " << m.name << " | " << a.n << " | " << fmt_ms(ma48->analyse) << " | " << fmt_ms(ma48->factorise)
+             << " | " << ratio(ma48->analyse, ma48->factorise) << " | " << ma48->compressions << " | "
+             << ratio(ma48->analyse2, ma48->factorise) << " (" << ma48->compressions2 << ") | "
+             << ratio(ma48_total, slu_total) << " | " << ratio(ma28->analyse, slu_total) << " |\n";
+    if (is_arrow) arrows.push_back({a.n, ma48->analyse, ma48_total, ma28->analyse, slu_total});
   }
-  std::cout << "\n" << summary.str();
+  std::ostringstream growth;
+  if (!arrows.empty()) {
+    growth << "| n | MA48A ms | MA48A + MA48B ms | MA28AX ms | SuperLU order + factorise ms |\n"
+              "|---:|---:|---:|---:|---:|\n";
+    std::vector<std::pair<double, double>> f48, f28;
+    for (const auto& r : arrows) {
+      growth << "| " << r.n << " | " << fmt_ms(r.ma48a) << " | " << fmt_ms(r.ma48ab) << " | " << fmt_ms(r.ma28)
+             << " | " << fmt_ms(r.slu) << " |\n";
+      if (r.n >= 5000 && r.ma48a > 0) f48.emplace_back(r.n, r.ma48a);
+      if (r.n >= 5000 && r.ma28 > 0) f28.emplace_back(r.n, r.ma28);
+    }
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "\nFitted growth exponent of the time against the order, 5,000 and up: MA48A %.2f, "
+                  "MA28AX %.2f.\n", f48.size() > 1 ? growth_exponent(f48) : 0.0,
+                  f28.size() > 1 ? growth_exponent(f28) : 0.0);
+    growth << buf;
+  }
+  std::cout << "\n" << analysis.str() << "\n" << growth.str() << "\n" << summary.str();
   if (!out_path.empty()) {
     std::ofstream f(out_path);
     const std::time_t now = std::time(nullptr);
@@ -226,11 +313,12 @@ int main(int argc, char** argv) {
     std::strftime(date, sizeof date, "%Y-%m-%d %H:%M %Z", std::localtime(&now));
     f << "# Sparse LU benchmark\n\n";
     f << "Machine: " << std::thread::hardware_concurrency() << " processors (nproc), " << cpu_model()
-      << "; date " << date << ".\n\n";
+      << "; date " << date << "; BLAS loaded: " << blas_in_use() << ".\n\n";
     f << "Written by `bench/run.sh` (bench/main.cpp). Times are the best of several runs, in "
-         "milliseconds, one thread (OPENBLAS_NUM_THREADS=1), the reference BLAS unless the machine's "
-         "BLAS alternative says otherwise. MA48 and MA28 work in single precision like SuperLU; UMFPACK "
-         "and KLU in double precision.\n\n";
+         "milliseconds, one thread (OPENBLAS_NUM_THREADS=1), with the BLAS named above for every "
+         "package. MA48 and MA28 work in single precision like SuperLU; UMFPACK "
+         "and KLU in double precision. UMFPACK is left out on the arrows above order 20,000 (its "
+         "time grows as the square of the order there) and MA28 on the 2-D grid of 50k and the 3-D grids above order 11,000 (minutes each).\n\n";
     f << "- analyse: MA48A; MA28AX (analysis and factorisation in one call); SuperLU's COLAMD order; "
          "umfpack_di_symbolic; klu_analyze.\n"
          "- factorise: MA48B JOB 1; sgssvx with DOFACT; umfpack_di_numeric; klu_factor.\n"
@@ -245,7 +333,13 @@ int main(int argc, char** argv) {
          "- backward error: componentwise, max |b - A x| / (|A| |x| + |b|), in double precision, for the "
          "refactorised matrix and b = A x with x_j = 1 + j/n.\n"
          "- thresholds 0.1 everywhere, no scaling; MA48 and MA28 storage sized by an untimed first run.\n\n";
-    f << table.str() << "\n## MA48 against SuperLU and KLU (time ratios, below 1 is faster)\n\n" << summary.str();
+    f << table.str() << "\n## The analysis against the factorisation (time ratios)\n\n"
+      << "MA48A / MA48B: the analysis against the factorisation JOB 1 that follows it, with the storage "
+         "the factorisation is run with (compressions: INFO(2) of the analysis), and with twice that "
+         "storage. (MA48A + MA48B) / SuperLU and MA28AX / SuperLU: against SuperLU's COLAMD order plus "
+         "its factorisation.\n\n"
+      << analysis.str() << "\n## Arrows: the analysis against the order\n\n" << growth.str()
+      << "\n## MA48 against KLU and SuperLU (time ratios, below 1 is faster)\n\n" << summary.str();
   }
   return 0;
 }

@@ -113,9 +113,17 @@ Result run_ma48(const Csc& a, int reps, bool refine) {
     r.note = "factorisation failed " + std::to_string(info[0]);
     return r;
   }
-  la = la + la / 10;
+  // The analysis with twice the storage (fewer compressions of its work
+  // files), then with the storage the factorisation is run with.
+  const int64_t la_used = la + la / 10;
+  la = 2 * la_used;
+  alloc();
+  r.analyse2 = best_of(reps, [&]() { analyse(); });
+  r.compressions2 = info[1];
+  la = la_used;
   alloc();
   r.analyse = best_of(reps, [&]() { analyse(); });
+  r.compressions = info[1];
   irn0.assign(IRN.begin(), IRN.begin() + ne);
   const std::vector<int32_t> keep0 = KEEP;
   r.factorise = best_of(reps, [&]() {

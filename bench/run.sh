@@ -22,3 +22,25 @@ out="$here/RESULTS.md"
 [ "${1:-}" = "--quick" ] && out="$build/RESULTS-quick.md"
 "$build/sparse_bench" "$out" "$@"
 echo "table written to $out"
+# The same MA48 and KLU runs with Debian's single-threaded OpenBLAS in place
+# of the reference BLAS (the package is unpacked into the build folder and
+# loaded through the library path for this run only; the machine's BLAS
+# is left as it is).  Its ratios are appended to the table.
+ob="$build/openblas"
+if [ ! -f "$ob/usr/lib/x86_64-linux-gnu/openblas-serial/libblas.so.3" ]; then
+  mkdir -p "$ob"
+  (cd "$ob" && apt-get download libopenblas0-serial >/dev/null 2>&1 && dpkg-deb -x libopenblas0-serial_*.deb .) || true
+fi
+if [ -f "$ob/usr/lib/x86_64-linux-gnu/openblas-serial/libblas.so.3" ]; then
+  BENCH_PACKAGES=MA48,KLU LD_LIBRARY_PATH="$ob/usr/lib/x86_64-linux-gnu/openblas-serial" \
+    "$build/sparse_bench" "$build/RESULTS-openblas.md" "$@" >/dev/null
+  {
+    echo
+    echo "## With OpenBLAS (libopenblas0-serial), MA48 and KLU only"
+    echo
+    sed -n '/^Machine:/p' "$build/RESULTS-openblas.md"
+    echo
+    sed -n '/^## MA48 against KLU/,$p' "$build/RESULTS-openblas.md" | tail -n +2
+  } >> "$out"
+  echo "OpenBLAS ratios appended to $out"
+fi

@@ -23,6 +23,17 @@
 // During the pivot loop RPREV(r) becomes the pivot position of row r and
 // CSTART(j) minus the pivot position of column j; a column left without a
 // usable pivot has its COLPRM entry negated.
+//
+// Position maps: a row of the active submatrix whose U part is longer than
+// kMapMin gets, while there is room, a map from column index to the position
+// of its entry in the row (0: none), and a long IRN list a map from row
+// index to its position; every move of a mapped line's entries updates the
+// map.  Finding the pivot column's entry in a row, the pivot row in a
+// column's list, and updating a long row through the columns of the pivot
+// row then cost the same on lines of any length (a dense row or column no
+// longer makes the elimination quadratic in the order).  The maps change
+// only how entries are found, never their order, so every choice and every
+// result is the same as with scans.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -62,7 +73,95 @@ struct Kernel {
   std::vector<float> umax;
   std::vector<uint8_t> umax_ok, sel_ok, sel_pass;
   std::vector<std::vector<int32_t>> sel;
+  // Position maps (see the top of the file): map number + 1 of each row
+  // (its U part) and column (its IRN list), 0 none; map m at m*N .. m*N+N-1
+  // indexed by index - 1; the line of each map (0: free); free maps.
+  std::vector<int32_t> rowmapof, colmapof, rowmaps, colmaps, rowowner, colowner, rowfree, colfree;
+  int32_t maxmaps = 0;
 };
+
+// Lines longer than kMapMin get a map when there is room; a line keeps it
+// while it is longer than kMapKeep, so that a short line is known to have
+// none from its length alone.
+constexpr int32_t kMapMin = 256;
+constexpr int32_t kMapKeep = 128;
+
+[[gnu::always_inline]] inline int32_t* row_map(Kernel& k, int32_t i) {
+  if (k.ROWLEN(i) - k.LLEN(i) <= kMapKeep) return nullptr;
+  const int32_t m = k.rowmapof[static_cast<size_t>(i)];
+  return m == 0 ? nullptr : k.rowmaps.data() + static_cast<size_t>(m - 1) * static_cast<size_t>(k.N) - 1;
+}
+
+[[gnu::always_inline]] inline int32_t* col_map(Kernel& k, int32_t j) {
+  if (k.COLCNT(j) <= kMapKeep) return nullptr;
+  const int32_t m = k.colmapof[static_cast<size_t>(j)];
+  return m == 0 ? nullptr : k.colmaps.data() + static_cast<size_t>(m - 1) * static_cast<size_t>(k.N) - 1;
+}
+
+void row_map_fill(Kernel& k, int32_t i) {
+  int32_t* mp = row_map(k, i);
+  if (mp == nullptr) return;
+  const int32_t s = k.RSTART(i) + k.LLEN(i), e = k.RSTART(i) + k.ROWLEN(i) - 1;
+  for (int32_t t = s; t <= e; ++t) mp[k.ICN(t)] = t;
+}
+
+void col_map_fill(Kernel& k, int32_t j) {
+  int32_t* mp = col_map(k, j);
+  if (mp == nullptr) return;
+  const int32_t s = k.CSTART(j);
+  for (int32_t q = s; q < s + k.COLCNT(j); ++q) mp[k.IRN(q)] = q;
+}
+
+// Takes a map for line x when it is long and one is free or may be made.
+int32_t take_map(Kernel& k, std::vector<int32_t>& mapof, std::vector<int32_t>& maps,
+                 std::vector<int32_t>& owner, std::vector<int32_t>& freelist, int32_t x) {
+  int32_t m;
+  if (!freelist.empty()) {
+    m = freelist.back();
+    freelist.pop_back();
+  } else {
+    if (static_cast<int32_t>(owner.size()) >= k.maxmaps) return 0;
+    m = static_cast<int32_t>(owner.size());
+    owner.push_back(0);
+    maps.resize(maps.size() + static_cast<size_t>(k.N), 0);
+  }
+  owner[static_cast<size_t>(m)] = x;
+  mapof[static_cast<size_t>(x)] = m + 1;
+  return m + 1;
+}
+
+void row_map_take(Kernel& k, int32_t i) {
+  if (k.rowmapof[static_cast<size_t>(i)] != 0 || k.ROWLEN(i) - k.LLEN(i) <= kMapMin) return;
+  if (take_map(k, k.rowmapof, k.rowmaps, k.rowowner, k.rowfree, i) != 0) row_map_fill(k, i);
+}
+
+void col_map_take(Kernel& k, int32_t j) {
+  if (k.colmapof[static_cast<size_t>(j)] != 0 || k.COLCNT(j) <= kMapMin) return;
+  if (take_map(k, k.colmapof, k.colmaps, k.colowner, k.colfree, j) != 0) col_map_fill(k, j);
+}
+
+// Gives the map of a row (column) back, cleared; its entries still in place.
+void row_map_drop(Kernel& k, int32_t i) {
+  const int32_t m = k.rowmapof[static_cast<size_t>(i)];
+  if (m == 0) return;
+  int32_t* mp = k.rowmaps.data() + static_cast<size_t>(m - 1) * static_cast<size_t>(k.N) - 1;
+  const int32_t s = k.RSTART(i) + k.LLEN(i), e = k.RSTART(i) + k.ROWLEN(i) - 1;
+  for (int32_t t = s; t <= e; ++t) mp[k.ICN(t)] = 0;
+  k.rowmapof[static_cast<size_t>(i)] = 0;
+  k.rowowner[static_cast<size_t>(m - 1)] = 0;
+  k.rowfree.push_back(m - 1);
+}
+
+void col_map_drop(Kernel& k, int32_t j) {
+  const int32_t m = k.colmapof[static_cast<size_t>(j)];
+  if (m == 0) return;
+  int32_t* mp = k.colmaps.data() + static_cast<size_t>(m - 1) * static_cast<size_t>(k.N) - 1;
+  const int32_t s = k.CSTART(j);
+  for (int32_t q = s; q < s + k.COLCNT(j); ++q) mp[k.IRN(q)] = 0;
+  k.colmapof[static_cast<size_t>(j)] = 0;
+  k.colowner[static_cast<size_t>(m - 1)] = 0;
+  k.colfree.push_back(m - 1);
+}
 
 int32_t clamp32(int64_t v) {
   return static_cast<int32_t>(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
@@ -138,9 +237,23 @@ void col_remove(Kernel& k, int32_t j, int32_t c) {
 }
 
 // Removes row r from the IRN list of column j.
-void irn_remove(Kernel& k, int32_t j, int32_t r) {
+[[gnu::always_inline]] inline void irn_remove(Kernel& k, int32_t j, int32_t r) {
   const int32_t s = k.CSTART(j), e = s + k.COLCNT(j) - 1;
   if (s < 1) return;
+  if (int32_t* mp = col_map(k, j)) {
+    const int32_t q = mp[r];
+    if (q == 0) return;
+    const int32_t moved = k.IRN(e);
+    k.IRN(q) = moved;
+    k.IRN(e) = 0;
+    mp[moved] = q;
+    mp[r] = 0;
+    --k.COLCNT(j);
+    --k.nirn;
+    if (k.COLCNT(j) == 0) k.CSTART(j) = 0;
+    if (k.COLCNT(j) <= kMapKeep) col_map_drop(k, j);
+    return;
+  }
   for (int32_t q = s; q <= e; ++q) {
     if (k.IRN(q) != r) continue;
     k.IRN(q) = k.IRN(e);
@@ -206,12 +319,16 @@ void licn_failure(Kernel& k, int32_t stage, Chr err) {
 void compress_icn(Kernel& k) {
   Arr<int32_t> starts(k.RSTART.at(k.first), k.nn);
   MA30D(k.A, k.ICN, starts, k.nn, k.as, k.blockend, true);
+  for (int32_t i : k.rowowner)
+    if (i != 0) row_map_fill(k, i);
 }
 
 // Compresses IRN towards its end.
 void compress_irn(Kernel& k) {
   Arr<int32_t> starts(k.CSTART.at(k.first), k.nn);
   MA30D(k.A, k.IRN, starts, k.nn, k.irnlow, k.LIRN, false);
+  for (int32_t j : k.colowner)
+    if (j != 0) col_map_fill(k, j);
 }
 
 // Discards the factors computed so far (the counts keep the room they
@@ -273,10 +390,17 @@ bool irn_append(Kernel& k, int32_t j, int32_t i, int32_t spare, int32_t stage, i
     }
     k.CSTART(j) = ns;
     k.irnlow = ns;
+    col_map_fill(k, j);
   }
-  k.IRN(k.CSTART(j) + k.COLCNT(j)) = i;
+  const int32_t at = k.CSTART(j) + k.COLCNT(j);
+  k.IRN(at) = i;
   ++k.COLCNT(j);
   ++k.nirn;
+  if (int32_t* mp = col_map(k, j)) {
+    mp[i] = at;
+  } else {
+    col_map_take(k, j);
+  }
   return true;
 }
 
@@ -490,6 +614,10 @@ bool singular_rest(Kernel& k, int32_t p, int32_t& IFLAG, Chr err) {
     one_line(" ERROR RETURN FROM MA30A/AD BECAUSE MATRIX IS STRUCTURALLY SINGULAR", err);
     return false;
   }
+  for (int32_t i : k.rowowner)
+    if (i != 0) row_map_drop(k, i);
+  for (int32_t j : k.colowner)
+    if (j != 0) col_map_drop(k, j);
   const int32_t stage = p - k.first + 1;
   int32_t pos = p;
   for (int32_t i = k.first; i <= k.last; ++i) {
@@ -551,6 +679,8 @@ bool sparse_block(Kernel& k, float U, int32_t& IFLAG, Chr err) {
     }
   for (int32_t j = f; j <= l; ++j)
     if (k.COLCNT(j) == 0) k.CSTART(j) = 0;
+  for (int32_t j = f; j <= l; ++j) col_map_take(k, j);
+  for (int32_t i = f; i <= l; ++i) row_map_take(k, i);
   k.nirn = nzb;
   k.irnlow = k.LIRN - static_cast<int32_t>(nzb) + 1;
   raise_minirn(nzb);
@@ -578,7 +708,12 @@ bool sparse_block(Kernel& k, float U, int32_t& IFLAG, Chr err) {
     int32_t rs = k.RSTART(pr);
     const int32_t ll = k.LLEN(pr);
     int32_t tpiv = rs + ll;
-    while (k.ICN(tpiv) != pc) ++tpiv;
+    if (const int32_t* mp = row_map(k, pr)) {
+      tpiv = mp[pc];
+    } else {
+      while (k.ICN(tpiv) != pc) ++tpiv;
+    }
+    row_map_drop(k, pr);  // the pivot row leaves the active submatrix
     const float v = k.A(tpiv);
     if (v == 0.0f) {
       if (IFLAG != -5) IFLAG = 2;
@@ -635,7 +770,12 @@ bool sparse_block(Kernel& k, float U, int32_t& IFLAG, Chr err) {
       const int32_t li = k.LLEN(i);
       int32_t re = ri + k.ROWLEN(i) - 1;
       int32_t tk = ri + li;
-      while (k.ICN(tk) != pc) ++tk;
+      int32_t* rmap = row_map(k, i);
+      if (rmap != nullptr) {
+        tk = rmap[pc];
+      } else {
+        while (k.ICN(tk) != pc) ++tk;
+      }
       const float m = v == 0.0f ? 0.0f : -(k.A(tk) / v);
       raise_amaxlu(m);
       const int32_t f0 = ri + li;
@@ -644,6 +784,14 @@ bool sparse_block(Kernel& k, float U, int32_t& IFLAG, Chr err) {
       k.A(f0) = m;
       k.ICN(f0) = pc;
       k.LLEN(i) = li + 1;
+      if (rmap != nullptr) {  // column pc moves into the L part
+        rmap[k.ICN(tk)] = tk;
+        rmap[pc] = 0;
+        if (k.ROWLEN(i) - k.LLEN(i) <= kMapKeep) {
+          row_map_drop(k, i);
+          rmap = nullptr;
+        }
+      }
 
       int32_t matched = 0;
       if (nu > 0) {
@@ -653,17 +801,35 @@ bool sparse_block(Kernel& k, float U, int32_t& IFLAG, Chr err) {
         const float drptol = MA30I::DRPTOL;
         const bool big = MA30I::BIGSW;
         float amaxlu = MA30I::AMAXLU;
-        for (int32_t t = f0 + 1; t <= re; ++t) {
-          const int32_t j = k.ICN(t);
-          const int32_t cp = k.COLPRM(j);
-          if (cp >= 0) continue;
-          const int32_t q = pivpos - cp;
-          const float nv = k.A(t) + m * k.A(q);
-          k.A(t) = nv;
-          if (big) amaxlu = std::max(amaxlu, std::fabs(nv));
-          k.ICN(q) = -j;
-          ++matched;
-          if (std::fabs(nv) < drptol) ++nsmall;
+        if (rmap != nullptr && 8 * int64_t{nu} < re - f0) {
+          // Through the columns of the pivot row, when row i is much longer
+          // (a scan reads memory in order, the map at random): each entry
+          // gets the same single update as in the scan, and the largest
+          // value and the counts do not depend on the order.
+          for (int32_t q = pivpos + 1; q <= pivpos + nu; ++q) {
+            const int32_t j = k.ICN(q);
+            const int32_t t = rmap[j];
+            if (t == 0) continue;
+            const float nv = k.A(t) + m * k.A(q);
+            k.A(t) = nv;
+            if (big) amaxlu = std::max(amaxlu, std::fabs(nv));
+            k.ICN(q) = -j;
+            ++matched;
+            if (std::fabs(nv) < drptol) ++nsmall;
+          }
+        } else {
+          for (int32_t t = f0 + 1; t <= re; ++t) {
+            const int32_t j = k.ICN(t);
+            const int32_t cp = k.COLPRM(j);
+            if (cp >= 0) continue;
+            const int32_t q = pivpos - cp;
+            const float nv = k.A(t) + m * k.A(q);
+            k.A(t) = nv;
+            if (big) amaxlu = std::max(amaxlu, std::fabs(nv));
+            k.ICN(q) = -j;
+            ++matched;
+            if (std::fabs(nv) < drptol) ++nsmall;
+          }
         }
         MA30I::AMAXLU = amaxlu;
         if (nsmall > 0) {  // drop the small entries of the row
@@ -680,11 +846,19 @@ bool sparse_block(Kernel& k, float U, int32_t& IFLAG, Chr err) {
             if (listed && k.COLCNT(j) > 0) col_insert(k, j, k.COLCNT(j));
             k.A(t) = k.A(re);
             k.ICN(t) = k.ICN(re);
+            if (rmap != nullptr) {
+              rmap[k.ICN(re)] = t;
+              rmap[j] = 0;
+            }
             k.ICN(re) = 0;
             --re;
             --k.ROWLEN(i);
             --k.nactive;
             ++MA30I::NDRPD;
+          }
+          if (rmap != nullptr && k.ROWLEN(i) - k.LLEN(i) <= kMapKeep) {
+            row_map_drop(k, i);
+            rmap = nullptr;
           }
         }
       }
@@ -712,6 +886,7 @@ bool sparse_block(Kernel& k, float U, int32_t& IFLAG, Chr err) {
             ri -= miss;
             k.RSTART(i) = ri;
             k.as = std::min(k.as, ri);
+            row_map_fill(k, i);
           } else {  // move the row to just below the active start
             int32_t ns = k.as - leni - nf;
             if (ns < k.fp) {
@@ -738,6 +913,7 @@ bool sparse_block(Kernel& k, float U, int32_t& IFLAG, Chr err) {
             ri = ns;
             k.RSTART(i) = ns;
             k.as = std::min(k.as, ns);
+            row_map_fill(k, i);
           }
         }
         reserved_end = ri + leni + nf - 1;
@@ -757,6 +933,7 @@ bool sparse_block(Kernel& k, float U, int32_t& IFLAG, Chr err) {
           k.A(at) = val;
           k.ICN(at) = j;
           ++k.ROWLEN(i);
+          if (int32_t* mp = row_map(k, i)) mp[j] = at;
           ++k.nactive;
           raise_amaxlu(val);
           if (!irn_append(k, j, i, nk - idx, stage, IFLAG, err)) return false;
@@ -766,10 +943,12 @@ bool sparse_block(Kernel& k, float U, int32_t& IFLAG, Chr err) {
         }
       }
       for (int32_t q = k.RSTART(i) + k.ROWLEN(i); q <= reserved_end; ++q) k.ICN(q) = 0;
+      row_map_take(k, i);
     }
 
     // The rows of the pivot column go back into the count lists; the pivot
     // column's list is removed.
+    col_map_drop(k, pc);
     const int32_t cs = k.CSTART(pc);
     for (int32_t q = cs; q < cs + nk; ++q) {
       const int32_t i = k.IRN(q);
@@ -870,6 +1049,9 @@ void MA30AX(int32_t N, Arr<int32_t> ICN, Arr<float> A, int32_t LICN, Arr<int32_t
   k.sel_ok.assign(static_cast<size_t>(N) + 1, 0);
   k.sel_pass.assign(static_cast<size_t>(N) + 1, 0);
   k.sel.resize(static_cast<size_t>(N) + 1);
+  k.rowmapof.assign(static_cast<size_t>(N) + 1, 0);
+  k.colmapof.assign(static_cast<size_t>(N) + 1, 0);
+  k.maxmaps = std::max<int32_t>(2, LICN / std::max(N, 1));
 
   MA30I::NDRPD = 0;
   MA30ST::MINIRN = 0;

@@ -361,7 +361,16 @@ void MA48C(int32_t M, int32_t N, bool TRANS, int32_t JOB, int32_t LA, Arr<float>
         }
         if (INFO(1) != 0) break;
         if (xmax > 0.0f) est /= xmax;
-        ERROR(3) += (jj == 1 ? w1 : w2) * est;
+        // An estimate that overflows (or is not a number) is one that could
+        // not be completed, not a bound: ERROR(3) keeps the part before it.
+        const float total = ERROR(3) + (jj == 1 ? w1 : w2) * est;
+        if (!std::isfinite(total)) {
+          INFO(1) = -9;
+          diag_line(lp, std::string(kErr) + "of error in MC41A/AD");
+          diag_line(lp, " ERROR(3) not calculated");
+          break;
+        }
+        ERROR(3) = total;
       }
     }
   }

@@ -11,11 +11,24 @@
 // IQ.  Active columns (and, in full search mode, active rows) stand in doubly
 // linked lists by entry count; a column (row) is in its list exactly when it
 // is active and has entries, outside the elimination step itself.
+//
+// Finding one entry of a line (the pivot row's entry in each column it
+// updates, the pivot column's entry in each row it leaves) would cost the
+// length of the line, which on a dense row or column makes the analysis
+// quadratic in the order.  So a line longer than kMapMin entries gets, while
+// there is room for it, a position map: for each index of the other kind,
+// the slot of the line's entry there (0: none).  Every move of a mapped
+// line's entries updates its map, so finding an entry costs the same on a
+// line of any length, and a mapped column is updated through the rows of
+// the pivot column instead of by a scan of its own entries.  The maps change
+// only where entries are looked up, never the order of the entries, so the
+// pivots, the factors and the counts are the same as with scans.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "sparse/blas.hpp"
 #include "sparse/diag_units.hpp"
@@ -79,7 +92,117 @@ struct Ma50aState {
   int64_t nopiv_drops = 0; // entries of columns eliminated without a pivot
   int32_t errunit = 0;     // units in use (0: none)
   int32_t diagunit = 0;
+  // Position maps (see the top of the file).
+  std::vector<int32_t> colmapof;  // 1..N: map number of the column + 1, 0 none
+  std::vector<int32_t> rowmapof;  // 1..M: the same for rows
+  std::vector<int32_t> colmaps;   // map c at c*M .. c*M+M-1, indexed by row - 1
+  std::vector<int32_t> rowmaps;   // map r at r*N .., indexed by column - 1
+  std::vector<int32_t> colowner, rowowner;  // the line of each map (0: free)
+  std::vector<int32_t> colfreemaps, rowfreemaps;
+  int32_t maxcolmaps = 0, maxrowmaps = 0;
 };
+
+// Lines longer than kMapMin get a position map when there is room for one;
+// a line keeps it while it is longer than kMapKeep, so that a short line is
+// known to have none from its count alone.
+constexpr int32_t kMapMin = 256;
+constexpr int32_t kMapKeep = 128;
+
+[[gnu::always_inline]] inline int32_t* col_map(Ma50aState& s, int32_t j) {
+  if (s.COLCNT(j) <= kMapKeep) return nullptr;
+  const int32_t c = s.colmapof[static_cast<size_t>(j)];
+  return c == 0 ? nullptr : s.colmaps.data() + static_cast<size_t>(c - 1) * static_cast<size_t>(s.M) - 1;
+}
+
+[[gnu::always_inline]] inline int32_t* row_map(Ma50aState& s, int32_t i) {
+  if (s.ROWCNT(i) <= kMapKeep) return nullptr;
+  const int32_t r = s.rowmapof[static_cast<size_t>(i)];
+  return r == 0 ? nullptr : s.rowmaps.data() + static_cast<size_t>(r - 1) * static_cast<size_t>(s.N) - 1;
+}
+
+// Sets the map of a mapped column (row) from its entries, after it moved.
+void col_map_fill(Ma50aState& s, int32_t j) {
+  int32_t* mp = col_map(s, j);
+  if (mp == nullptr) return;
+  const int32_t b = s.IQ(j);
+  for (int32_t k = b; k < b + s.COLCNT(j); ++k) mp[s.IRN(k)] = k;
+}
+
+void row_map_fill(Ma50aState& s, int32_t i) {
+  int32_t* mp = row_map(s, i);
+  if (mp == nullptr) return;
+  const int32_t b = s.IP(i);
+  for (int32_t k = b; k < b + s.ROWCNT(i); ++k) mp[s.JCN(k)] = k;
+}
+
+// Gives column j a map when it is long and there is room for one more.
+void col_map_take(Ma50aState& s, int32_t j) {
+  if (s.colmapof[static_cast<size_t>(j)] != 0 || s.COLCNT(j) <= kMapMin) return;
+  int32_t c;
+  if (!s.colfreemaps.empty()) {
+    c = s.colfreemaps.back();
+    s.colfreemaps.pop_back();
+  } else {
+    if (static_cast<int32_t>(s.colowner.size()) >= s.maxcolmaps) return;
+    c = static_cast<int32_t>(s.colowner.size());
+    s.colowner.push_back(0);
+    s.colmaps.resize(s.colmaps.size() + static_cast<size_t>(s.M), 0);
+  }
+  s.colowner[static_cast<size_t>(c)] = j;
+  s.colmapof[static_cast<size_t>(j)] = c + 1;
+  col_map_fill(s, j);
+}
+
+void row_map_take(Ma50aState& s, int32_t i) {
+  if (s.rowmapof[static_cast<size_t>(i)] != 0 || s.ROWCNT(i) <= kMapMin) return;
+  int32_t r;
+  if (!s.rowfreemaps.empty()) {
+    r = s.rowfreemaps.back();
+    s.rowfreemaps.pop_back();
+  } else {
+    if (static_cast<int32_t>(s.rowowner.size()) >= s.maxrowmaps) return;
+    r = static_cast<int32_t>(s.rowowner.size());
+    s.rowowner.push_back(0);
+    s.rowmaps.resize(s.rowmaps.size() + static_cast<size_t>(s.N), 0);
+  }
+  s.rowowner[static_cast<size_t>(r)] = i;
+  s.rowmapof[static_cast<size_t>(i)] = r + 1;
+  row_map_fill(s, i);
+}
+
+// Gives the map back, cleared (its line's entries are still in place).
+void col_map_drop(Ma50aState& s, int32_t j) {
+  const int32_t c = s.colmapof[static_cast<size_t>(j)];
+  if (c == 0) return;
+  int32_t* mp = s.colmaps.data() + static_cast<size_t>(c - 1) * static_cast<size_t>(s.M) - 1;
+  const int32_t b = s.IQ(j);
+  for (int32_t k = b; k < b + s.COLCNT(j); ++k) mp[s.IRN(k)] = 0;
+  s.colmapof[static_cast<size_t>(j)] = 0;
+  s.colowner[static_cast<size_t>(c - 1)] = 0;
+  s.colfreemaps.push_back(c - 1);
+}
+
+void row_map_drop(Ma50aState& s, int32_t i) {
+  const int32_t r = s.rowmapof[static_cast<size_t>(i)];
+  if (r == 0) return;
+  int32_t* mp = s.rowmaps.data() + static_cast<size_t>(r - 1) * static_cast<size_t>(s.N) - 1;
+  const int32_t b = s.IP(i);
+  for (int32_t k = b; k < b + s.ROWCNT(i); ++k) mp[s.JCN(k)] = 0;
+  s.rowmapof[static_cast<size_t>(i)] = 0;
+  s.rowowner[static_cast<size_t>(r - 1)] = 0;
+  s.rowfreemaps.push_back(r - 1);
+}
+
+// After a compression of the column (row) file every mapped line moved.
+void col_maps_refill(Ma50aState& s) {
+  for (int32_t j : s.colowner)
+    if (j != 0) col_map_fill(s, j);
+}
+
+void row_maps_refill(Ma50aState& s) {
+  for (int32_t i : s.rowowner)
+    if (i != 0) row_map_fill(s, i);
+}
 
 void raise(Arr<int32_t> INFO, int64_t v) {
   if (v > INFO(3)) INFO(3) = static_cast<int32_t>(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
@@ -151,16 +274,27 @@ void row_to_end(Ma50aState& s, int32_t i) {
 
 // --- the row file ------------------------------------------------------------
 // Removes column j from the list of row i (the last index moves into the gap).
-void row_remove(Ma50aState& s, int32_t i, int32_t j) {
+[[gnu::always_inline]] inline void row_remove(Ma50aState& s, int32_t i, int32_t j) {
   const int32_t b = s.IP(i), e = b + s.ROWCNT(i) - 1;
-  for (int32_t k = b; k <= e; ++k) {
-    if (s.JCN(k) == j) {
-      s.JCN(k) = s.JCN(e);
-      s.JCN(e) = 0;
-      break;
+  int32_t* mp = row_map(s, i);
+  if (mp != nullptr) {
+    const int32_t k = mp[j];
+    const int32_t moved = s.JCN(e);
+    s.JCN(k) = moved;
+    s.JCN(e) = 0;
+    mp[moved] = k;
+    mp[j] = 0;
+  } else {
+    for (int32_t k = b; k <= e; ++k) {
+      if (s.JCN(k) == j) {
+        s.JCN(k) = s.JCN(e);
+        s.JCN(e) = 0;
+        break;
+      }
     }
   }
   if (--s.ROWCNT(i) == 0) s.IP(i) = 0;
+  if (mp != nullptr && s.ROWCNT(i) <= kMapKeep) row_map_drop(s, i);
 }
 
 // Adds column j to row i; false (-3) when the row file cannot hold it.
@@ -168,21 +302,24 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j) {
   const int32_t cnt = s.ROWCNT(i);
   if (cnt > 0) {
     const int32_t b = s.IP(i), e = b + cnt - 1;
+    int32_t at = 0;
     if (e + 1 < s.rowfree && s.JCN(e + 1) == 0) {
-      s.JCN(e + 1) = j;
-      ++s.ROWCNT(i);
-      return true;
-    }
-    if (e + 1 == s.rowfree && s.rowfree <= s.LA) {
-      s.JCN(e + 1) = j;
+      at = e + 1;
+    } else if (e + 1 == s.rowfree && s.rowfree <= s.LA) {
+      at = e + 1;
       ++s.rowfree;
-      ++s.ROWCNT(i);
-      return true;
-    }
-    if (b > 1 && s.JCN(b - 1) == 0) {
-      s.JCN(b - 1) = j;
+    } else if (b > 1 && s.JCN(b - 1) == 0) {
+      at = b - 1;
       s.IP(i) = b - 1;
+    }
+    if (at != 0) {
+      s.JCN(at) = j;
       ++s.ROWCNT(i);
+      if (int32_t* mp = row_map(s, i)) {
+        mp[j] = at;
+      } else {
+        row_map_take(s, i);
+      }
       return true;
     }
   }
@@ -190,6 +327,7 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j) {
   if (int64_t{s.rowfree} + cnt > s.LA) {
     MA50D(s.LA, s.A, s.JCN, s.IP, s.M, s.rowfree, false);
     ++s.INFO(2);
+    row_maps_refill(s);
     if (int64_t{s.rowfree} + cnt > s.LA) {
       raise(s.INFO, int64_t{s.rowfree} + cnt);
       return false;
@@ -207,6 +345,11 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j) {
   s.IP(i) = to;
   s.ROWCNT(i) = cnt + 1;
   s.rowfree = to + cnt + 1;
+  if (row_map(s, i) != nullptr) {
+    row_map_fill(s, i);
+  } else {
+    row_map_take(s, i);
+  }
   return true;
 }
 
@@ -245,12 +388,14 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
       for (int32_t k = nb + cnt; k < nb + cnt + f; ++k) s.IRN(k) = 0;
       s.IQ(j) = nb;
       s.colfree = std::max(s.colfree, nb + cnt + f);
+      col_map_fill(s, j);
       return true;
     }
   }
   if (int64_t{s.colfree} + cnt + f - 1 > s.LA) {
     MA50D(s.LA, s.A, s.IRN, s.IQ, s.N, s.colfree, true);
     ++s.INFO(2);
+    col_maps_refill(s);
     if (int64_t{s.colfree} + cnt + f - 1 > s.LA) {
       raise(s.INFO, int64_t{s.colfree} + cnt + f - 1);
       return false;
@@ -268,17 +413,25 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   for (int32_t k = to + cnt; k < to + cnt + f; ++k) s.IRN(k) = 0;
   s.IQ(j) = to;
   s.colfree = to + cnt + f;
+  col_map_fill(s, j);
   return true;
 }
 
 // Removes the entry at position k of column j (the column's last entry
 // moves into the gap).
-void col_remove_at(Ma50aState& s, int32_t j, int32_t k) {
+[[gnu::always_inline]] inline void col_remove_at(Ma50aState& s, int32_t j, int32_t k) {
   const int32_t e = s.IQ(j) + s.COLCNT(j) - 1;
+  const int32_t gone = s.IRN(k), moved = s.IRN(e);
   s.A(k) = s.A(e);
-  s.IRN(k) = s.IRN(e);
+  s.IRN(k) = moved;
   s.IRN(e) = 0;
+  int32_t* mp = col_map(s, j);
+  if (mp != nullptr) {
+    mp[moved] = k;
+    mp[gone] = 0;
+  }
   if (--s.COLCNT(j) == 0) s.IQ(j) = 0;
+  if (mp != nullptr && s.COLCNT(j) <= kMapKeep) col_map_drop(s, j);
 }
 
 float col_amax(const Ma50aState& s, int32_t j) {
@@ -289,7 +442,9 @@ float col_amax(const Ma50aState& s, int32_t j) {
 }
 
 // Position in column j of its entry in row i, 0 when there is none.
-int32_t col_find(const Ma50aState& s, int32_t j, int32_t i) {
+[[gnu::always_inline]] inline int32_t col_find(Ma50aState& s, int32_t j, int32_t i) {
+  // (The diagonal search asks for row j of column j, which may exceed M.)
+  if (const int32_t* mp = col_map(s, j)) return i <= s.M ? mp[i] : 0;
   const int32_t b = s.IQ(j);
   for (int32_t k = b; k < b + s.COLCNT(j); ++k) {
     if (s.IRN(k) == i) return k;
@@ -322,6 +477,10 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
     const int32_t b = s.IQ(q), kp = col_find(s, q, p);
     std::swap(s.A(b), s.A(kp));
     std::swap(s.IRN(b), s.IRN(kp));
+    if (int32_t* mp = col_map(s, q)) {
+      mp[s.IRN(b)] = b;
+      mp[s.IRN(kp)] = kp;
+    }
   }
   // Mark the rows of column q with the offsets of their entries and take
   // column q out of their row lists.
@@ -345,12 +504,28 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
       // Update the entries of rows that are in column q.
       int32_t updated = 0;
       if (s.COLCNT(j) > 0) {
-        for (int32_t k = s.IQ(j); k < s.IQ(j) + s.COLCNT(j); ++k) {
-          const int32_t i = s.IRN(k);
-          if (s.ROWMARK(i) > 0) {
-            s.A(k) += mult * s.A(s.IQ(q) + s.ROWMARK(i) - 1);
+        const int32_t* mp = col_map(s, j);
+        if (mp != nullptr && 8 * int64_t{others} < s.COLCNT(j)) {
+          // Through the rows of column q, when column j is much longer (a
+          // scan reads memory in order, the map at random): each entry is
+          // updated once, by the same operation as in the scan, so the
+          // order is immaterial.
+          for (int32_t off = 2; off <= qcnt; ++off) {
+            const int32_t i = s.IRN(s.IQ(q) + off - 1);
+            const int32_t k = mp[i];
+            if (k == 0) continue;
+            s.A(k) += mult * s.A(s.IQ(q) + off - 1);
             s.ROWMARK(i) = -s.ROWMARK(i);
             ++updated;
+          }
+        } else {
+          for (int32_t k = s.IQ(j); k < s.IQ(j) + s.COLCNT(j); ++k) {
+            const int32_t i = s.IRN(k);
+            if (s.ROWMARK(i) > 0) {
+              s.A(k) += mult * s.A(s.IQ(q) + s.ROWMARK(i) - 1);
+              s.ROWMARK(i) = -s.ROWMARK(i);
+              ++updated;
+            }
           }
         }
         if (s.droptol > 0.0f && updated > 0) {
@@ -387,9 +562,11 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
           s.A(e) = v;
           s.IRN(e) = i;
           ++s.COLCNT(j);
+          if (int32_t* mp = col_map(s, j)) mp[i] = e;
           if (!row_add(s, i, j)) return false;
         }
         // Slots reserved for fill-ins that were dropped stay free.
+        col_map_take(s, j);
       }
       for (int32_t off = 2; off <= qcnt; ++off) {
         const int32_t i = s.IRN(s.IQ(q) + off - 1);
@@ -397,6 +574,7 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
       }
     }
     // Take the columns off row p; place or relink them.
+    row_map_drop(s, p);
     for (int32_t kk = 0; kk < s.ROWCNT(p); ++kk) {
       const int32_t k = s.IP(p) + kk;
       const int32_t j = s.JCN(k);
@@ -417,6 +595,7 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
   s.active -= p != 0 ? int64_t{pcnt - 1} + (qcnt - 1) + 1 : qcnt;
 
   // Release column q; the other rows of column q are unmarked and relisted.
+  col_map_drop(s, q);
   for (int32_t off = 1; off <= qcnt; ++off) {
     const int32_t k = s.IQ(q) + off - 1;
     const int32_t i = s.IRN(k);
@@ -607,6 +786,15 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
   }
   for (int32_t i = 1; i <= M; ++i) ROWMARK(i) = 0;
   s.colfree = s.rowfree = static_cast<int32_t>(s.active) + 1;
+
+  // Position maps for the long lines, as many as fit in about LA words for
+  // each kind (at least two of each).
+  s.colmapof.assign(static_cast<size_t>(N) + 1, 0);
+  s.rowmapof.assign(static_cast<size_t>(M) + 1, 0);
+  s.maxcolmaps = std::max<int32_t>(2, LA / M);
+  s.maxrowmaps = std::max<int32_t>(2, LA / N);
+  for (int32_t j = 1; j <= N; ++j) col_map_take(s, j);
+  for (int32_t i = 1; i <= M; ++i) row_map_take(s, i);
 
   for (int32_t c = 1; c <= M; ++c) COLHEAD(c) = 0;
   if (s.full) {

@@ -250,6 +250,30 @@ std::vector<Trial> trials() {
     const Controls c = random_controls(g, m.n);
     t.push_back({"larger sweep " + std::to_string(k), m, c});
   }
+  // Dense rows and columns and 3-D grids (added after the sweeps, so that
+  // the earlier checksums keep their places).
+  for (int32_t n : {50, 400}) {
+    Coo m = testmat::arrow(n, 500 + static_cast<uint64_t>(n));
+    Controls c;
+    t.push_back({"arrow " + std::to_string(n), m, c});
+    testmat::permute(m, 501);
+    t.push_back({"arrow " + std::to_string(n) + " permuted", m, c});
+    Controls d;
+    d.srchlm = n;
+    d.room_icn = 1.6;
+    d.room_irn = 1.4;
+    t.push_back({"arrow " + std::to_string(n) + " permuted, limit N, short", m, d});
+  }
+  for (int32_t g : {5, 8}) {
+    for (bool cd : {false, true}) {
+      Coo m = testmat::grid_3d(g, g, g, cd);
+      Controls c;
+      c.room_icn = 8.0;
+      t.push_back({"3-D grid " + std::to_string(g), m, c});
+      testmat::permute(m, 502);
+      t.push_back({"3-D grid " + std::to_string(g) + " permuted", m, c});
+    }
+  }
   return t;
 }
 

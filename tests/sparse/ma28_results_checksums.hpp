@@ -6,8 +6,8 @@
 
 namespace qm::ma28_results {
 
-// 783 checksums (see ma28_results_checksum_test.cpp)
-// outcomes: -14: 87, -12: 29, -7: 21, -6: 2, -5: 58, -4: 36, -3: 10, -2: 43, -1: 79, 0: 340, 1: 50, 2: 28
+// 797 checksums (see ma28_results_checksum_test.cpp)
+// outcomes: -14: 87, -12: 29, -7: 21, -6: 2, -5: 58, -4: 36, -3: 14, -2: 43, -1: 79, 0: 350, 1: 50, 2: 28
 inline constexpr uint64_t kChecksums[] = {
 0x200b28838c227cacull, 0xba63114a9ad459d0ull, 0x992b4543601ebe17ull, 0xdcb3b94cf8ed138dull,
 0x416f322a7534925eull, 0x3ecc0f38c3079a8aull, 0x8dac8b4db65c7ac5ull, 0x4eb1e834cc47ebdaull,
@@ -204,7 +204,11 @@ inline constexpr uint64_t kChecksums[] = {
 0xde125976cddd157dull, 0xd2ac15969b894163ull, 0x89bd8416e4311065ull, 0x137c7c9c767c2852ull,
 0x5fe001898242dcbbull, 0x7b3fa68210667e54ull, 0x24a76bc3f06daf1full, 0xc9b10ba72c4531d5ull,
 0x31dfc2b4408204c8ull, 0xe480c3991d89363cull, 0xe313a44d7228071aull, 0x9d647cbcdf60bbbdull,
-0xebfdd1a1003d9575ull, 0x55f328350f06abefull, 0x1658338e46014b04ull,
+0xebfdd1a1003d9575ull, 0x55f328350f06abefull, 0x1658338e46014b04ull, 0x78a89b7ed8fb36d4ull,
+0x89ea4063a7cba9c1ull, 0xae26c9fcfa8c9fe0ull, 0xa2f2cd5104bc28b3ull, 0xffec00f294802fa0ull,
+0xa0e1c3611cec81e2ull, 0xdfbf368b188b5625ull, 0xe346dc232640b42dull, 0xae121d5175433568ull,
+0xf8987ba6f21400cdull, 0x8b6c88e8921529f9ull, 0xebc86e1c65223dc9ull, 0xaa2550890645efd9ull,
+0xb50dcea1894dcde9ull,
 };
 
 }  // namespace qm::ma28_results

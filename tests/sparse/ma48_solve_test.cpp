@@ -279,3 +279,52 @@ TEST_F(Ma48Test, MA48C_DiagnosticPrintingOnlyWhenAsked) {
   EXPECT_TRUE(has(" Error return from MA48C/CD because of nonconvergence of iterative refinement"));
   sparse_diag::set_diag_hook(nullptr);
 }
+
+namespace {
+
+// An upper bidiagonal matrix with 1 on the diagonal and -2 above it: the
+// solution of A x = A 1 is exact and small, but entries of the inverse grow
+// as 2^n, so for n = 160 the error estimate overflows single precision.
+Coo growing_inverse(int32_t n) {
+  Coo a;
+  a.m = a.n = n;
+  for (int32_t i = 1; i <= n; ++i) {
+    a.add(i, i, 1.0f);
+    if (i < n) a.add(i, i + 1, -2.0f);
+  }
+  return a;
+}
+
+TEST_F(Ma48Test, MA48C_ErrorEstimateThatOverflowsIsReportedNotReturnedAsSuccess) {
+  const Coo a = growing_inverse(160);
+  Lu r = lu(a);
+  ASSERT_EQ(r.info[0], 0);
+  std::vector<float> b(160, -1.0f);
+  b[159] = 1.0f;  // A times the vector of ones
+  std::vector<std::string> lines;
+  sparse_diag::set_diag_hook([&lines](int32_t, std::string_view l) { lines.emplace_back(l); });
+  Controls c = r.c;
+  c.icntl[0] = 6;
+  c.icntl[2] = 1;
+  const Solution s = solve(r, b, false, 4, &c);
+  sparse_diag::set_diag_hook(nullptr);
+  EXPECT_EQ(s.info, -9);
+  EXPECT_TRUE(std::isfinite(s.error[2])) << s.error[2];
+  for (float x : s.x) EXPECT_EQ(x, 1.0f);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], " Error return from MA48C/CD because of error in MC41A/AD");
+  EXPECT_EQ(lines[1], " ERROR(3) not calculated");
+  // A well-conditioned bidiagonal matrix of the same order gets its estimate.
+  Coo w = a;
+  for (auto& v : w.val)
+    if (v == -2.0f) v = -0.5f;
+  Lu rw = lu(w);
+  std::vector<float> bw(160, 0.5f);
+  bw[159] = 1.0f;
+  const Solution sw = solve(rw, bw, false, 4);
+  EXPECT_EQ(sw.info, 0);
+  EXPECT_TRUE(std::isfinite(sw.error[2]));
+  EXPECT_GE(sw.error[2], 0.0f);
+}
+
+}  // namespace

@@ -162,6 +162,31 @@ Coo convection_diffusion_2d(int32_t nx, int32_t ny) {
   return a;
 }
 
+Coo grid_3d(int32_t nx, int32_t ny, int32_t nz, bool convection) {
+  Coo a;
+  a.m = a.n = nx * ny * nz;
+  auto id = [nx, ny](int32_t x, int32_t y, int32_t z) { return ((z - 1) * ny + (y - 1)) * nx + x; };
+  // Neighbour values: west, east, south, north, below, above.
+  const float lap[6] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+  const float cd[6] = {-1.3f, -0.7f, -1.1f, -0.9f, -1.2f, -0.8f};
+  const float* v = convection ? cd : lap;
+  for (int32_t z = 1; z <= nz; ++z) {
+    for (int32_t y = 1; y <= ny; ++y) {
+      for (int32_t x = 1; x <= nx; ++x) {
+        const int32_t r = id(x, y, z);
+        a.add(r, r, 6.0f);
+        if (x > 1) a.add(r, id(x - 1, y, z), v[0]);
+        if (x < nx) a.add(r, id(x + 1, y, z), v[1]);
+        if (y > 1) a.add(r, id(x, y - 1, z), v[2]);
+        if (y < ny) a.add(r, id(x, y + 1, z), v[3]);
+        if (z > 1) a.add(r, id(x, y, z - 1), v[4]);
+        if (z < nz) a.add(r, id(x, y, z + 1), v[5]);
+      }
+    }
+  }
+  return a;
+}
+
 Coo arrow(int32_t n, uint64_t seed) {
   Rng g(seed);
   Coo a;

@@ -71,6 +71,10 @@ Coo structurally_singular(int32_t n, int32_t deficit, double density, uint64_t s
 // A five-point convection-diffusion stencil on an nx by ny grid
 // (unsymmetric values, symmetric pattern).
 Coo convection_diffusion_2d(int32_t nx, int32_t ny);
+// A seven-point stencil on an nx by ny by nz grid: the Laplacian (6 on the
+// diagonal, -1 to each neighbour; symmetric) or, with `convection`, unequal
+// neighbour values (unsymmetric values, symmetric pattern).
+Coo grid_3d(int32_t nx, int32_t ny, int32_t nz, bool convection);
 // An arrow matrix: full diagonal, full last row and last column.
 Coo arrow(int32_t n, uint64_t seed);
 
