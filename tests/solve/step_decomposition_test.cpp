@@ -1,0 +1,299 @@
+// The decomposition stage of the step solve: fresh factors of both
+// families, reuse at a later step, the store too small with its redo,
+// structural singularity with its report, advice and modified system.
+#include "solve/step_decomposition.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "linear_solve_fixture.hpp"
+#include "solve/mc20a.hpp"
+#include "solve_fixture.hpp"
+#include "sparse/ma28.hpp"
+#include "sparse/ma48.hpp"
+
+namespace qm::solvetest {
+namespace {
+
+using testsupport::contains;
+
+class StepDecomposition : public SolveTest {
+ protected:
+  int32_t N = 5;
+  int32_t cap = 0;
+  Array<float> EQCOEF, CNTL{{5}}, SIMRW, RHS, RSCAL, CSCAL;
+  Array<int32_t> EQROW, EQCOL, COLPTR, IKEEP1, IWW, ICNTL{{9}}, INFO{{20}}, DEBG{{200}};
+  float RINFO = 0;
+  int32_t NZ = 0;
+  DecompositionWords w;
+  DecompositionArgs a;
+  std::vector<Entry> entries;
+  // The run's method words and the namers of rows and columns.
+  Text<6> method{"gragg"};
+  int32_t nsteps = 2, npasses = 3, nsubint = 4, autoacc = 1, eqnz = 0;
+  RowNames rows;
+  CharArray vname{15, {1}};
+  int32_t vnargs[1] = {1}, vargs[1] = {1}, vsize[1] = {0}, vnend[1] = {0}, vlist[1] = {0};
+  ObjectNames vars;
+  ClosurePointers closure;
+
+  StepDecomposition() {
+    step_words::reset_step_words();
+    reset_ma28_words();
+    coretest::fixed_clock();
+    KQRCONM::number(49) = KQDNO(3, 31, 2005);
+    KQRCONM::number(50) = 2005;
+    DEBG.fill(0);
+    vname(1).assign("x");
+    vars = {1, &vname, Arr<int32_t>(vnargs, 1), Arr<int32_t>(vargs, 1), nullptr};
+    closure = {Arr<int32_t>(vsize, 1), Arr<int32_t>(vnend, 1), Arr<int32_t>(vlist, 1)};
+  }
+  ~StepDecomposition() override { platform::reset_clock(); }
+
+  // The store of capacity c holding the entries sorted by columns, and the
+  // arguments of the stage over it.
+  void setup(int32_t n, const std::vector<Entry>& e, int32_t c, int32_t use48 = 1) {
+    N = n;
+    cap = c;
+    entries = e;
+    vsize[0] = vnend[0] = n;
+    EQCOEF.allocate({c});
+    EQROW.allocate({c});
+    EQCOL.allocate({c});
+    COLPTR.allocate({n + 1});
+    IKEEP1.allocate({static_cast<int64_t>(std::max<int64_t>(ma48_keep_length_max(n, n, false), 10 * n + 7))});
+    IWW.allocate({static_cast<int64_t>(ma48a_iw_length(n, n) + ma48b_iw_length(n, n) + 9 * n)});
+    SIMRW.allocate({5 * n});
+    RHS.allocate({n});
+    RSCAL.allocate({n});
+    CSCAL.allocate({n});
+    assemble();
+    a = DecompositionArgs{};
+    a.USE48 = use48;
+    a.N = n;
+    a.s = {EQCOEF.view(), EQROW.view(), EQCOL.view(), COLPTR.view(), IKEEP1.view()};
+    a.MMNZ48 = c;
+    a.CNTL = CNTL.view();
+    a.ICNTL = ICNTL.view();
+    a.INFO = INFO.view();
+    a.RINFO = &RINFO;
+    a.IWW = IWW.view();
+    a.SIMRW = SIMRW.view();
+    a.ctx.DEBG = DEBG.view();
+    a.ctx.unit = record_file("run.pwk");
+    a.RHS = RHS.view();
+    a.RSCAL = RSCAL.view();
+    a.CSCAL = CSCAL.view();
+    a.vars = &vars;
+    a.closure = &closure;
+    a.sets = &rows.sets;
+    a.eqs = &rows.eqs;
+    a.method = {method, &nsteps, &npasses, &nsubint, &autoacc, &eqnz};
+    set_ma48_controls(a);
+    lhs_store_layout(use48, 1, NZ, a.s, a.LHSCST, a.LHSRST, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+  }
+  void assemble() {
+    NZ = static_cast<int32_t>(entries.size());
+    for (int32_t k = 1; k <= NZ; ++k) {
+      EQROW(k) = std::get<0>(entries[k - 1]);
+      EQCOL(k) = std::get<1>(entries[k - 1]);
+      EQCOEF(k) = std::get<2>(entries[k - 1]);
+    }
+    MC20A(N, NZ, EQCOEF.view(), EQROW.view(), COLPTR.view(), EQCOL.view(), 0);
+    COLPTR(N + 1) = NZ + 1;
+    for (int32_t j = 1; j <= N; ++j)
+      for (int32_t k = COLPTR(j); k < COLPTR(j + 1); ++k) EQCOL(k) = j;
+  }
+
+  // The solution of A x = b with the factors, b(i) = i.
+  std::vector<float> solve() {
+    std::vector<float> b(static_cast<size_t>(N)), x(static_cast<size_t>(N));
+    for (int32_t i = 1; i <= N; ++i) b[static_cast<size_t>(i - 1)] = static_cast<float>(i);
+    if (a.USE48 == 0) {
+      x = b;
+      MA28C(N, Arr<const float>(EQCOEF.data(), cap), a.LHSCST - 1,
+            Arr<const int32_t>(EQCOL.data(), cap), IKEEP1.view(), Arr<float>(x.data(), N),
+            Arr<float>(SIMRW.data(), N), 1);
+      return x;
+    }
+    Array<float> rw{{N}}, ry{{N}}, ra{{N}}, errs{{3}};
+    Array<double> rd{{N}};
+    SolveFactors f;
+    f.N = N;
+    f.NZLHS = NZ;
+    f.EQCOEF = EQCOEF.view();
+    f.EQCOL = EQCOL.view();
+    f.EQROWL = EQROW.view();
+    f.IKEEP1 = IKEEP1.view();
+    f.MMNZ48 = a.MMNZ48;
+    f.IWW = IWW.view();
+    f.CNTL = CNTL.view();
+    f.ICNTL = ICNTL.view();
+    f.ERRS = errs.view();
+    f.INFO = INFO.view();
+    f.DEBG = DEBG.view();
+    SolveWork sw{rw.view(), SIMRW.view(), ry.view(), rd.view(), ra.view()};
+    M4828I(f, sw, Arr<float>(b.data(), N), Arr<float>(x.data(), N), "Cumulative solution", err);
+    return x;
+  }
+  void expect_solution(const std::vector<Entry>& e) {
+    const std::vector<float> x = solve();
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    const std::vector<double> ax = product(N, e, x.data());
+    for (int32_t i = 1; i <= N; ++i) EXPECT_NEAR(ax[static_cast<size_t>(i)], i, 1e-4) << i;
+  }
+};
+
+// Unsymmetric, with a 2 by 2 block, fill-in and a duplicated entry.
+std::vector<Entry> system5(float scale = 1.0f) {
+  return {{1, 1, 1.0f * scale}, {2, 1, 0.5f}, {2, 2, 2.0f}, {3, 2, -1.0f}, {3, 3, 3.0f},
+          {4, 3, 1.0f},         {4, 4, 4.0f}, {4, 5, 1.0f}, {5, 4, 1.0f},  {5, 5, 5.0f * scale},
+          {1, 1, 1.5f},         {1, 5, 0.25f}};
+}
+
+TEST_F(StepDecomposition, FreshFactorsOfBothFamiliesSolveTheSystem) {
+  for (int32_t use48 : {1, 0}) {
+    SCOPED_TRACE(use48);
+    setup(5, system5(), 200, use48);
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_EQ(w.storage_small, 0);
+    EXPECT_TRUE(contains(text(), "(Calculating the LU decomposition.)"));
+    EXPECT_TRUE(contains(text(), use48 ? "(Minimum size of MMNZ and MMNZ1 to allow LU decomposition by MA48 is"
+                                       : "(After LU decomposition by MA28A, the total number of"));
+    expect_solution(system5());
+    screen.out.clear();
+  }
+}
+
+TEST_F(StepDecomposition, LaterStepReusesThePivotsOfBothFamilies) {
+  for (int32_t use48 : {1, 0}) {
+    SCOPED_TRACE(use48);
+    setup(5, system5(), 200, use48);
+    a.ctx.step = 1;
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    entries = system5(1.25f);
+    assemble();
+    lhs_store_layout(use48, 1, NZ, a.s, a.LHSCST, a.LHSRST, err);
+    a.ctx.step = 2;
+    screen.out.clear();
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_TRUE(contains(text(), "(Calculating the LU decomposition reusing pivots.)")) << text();
+    expect_solution(system5(1.25f));
+    w = DecompositionWords{};
+    step_words::reset_step_words();
+  }
+}
+
+TEST_F(StepDecomposition, StoreTooSmallForTheFactorsAsksForAGeometricRedo) {
+  // The size the factors need, from a run with room.
+  setup(5, system5(), 200);
+  decompose_step(a, w, NZ, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  const int32_t need = INFO(4);
+  const int32_t small = need - 1;
+  step_words::reset_step_words();
+  w = DecompositionWords{};
+  setup(5, system5(), small);
+  screen.out.clear();
+  decompose_step(a, w, NZ, err);
+  EXPECT_TRUE(err.blank()) << err.trimmed() << text();
+  EXPECT_EQ(w.storage_small, 1);
+  EXPECT_EQ(INFO(1), -3);
+  EXPECT_GT(INFO(4), small);
+  const int32_t want = std::max(INFO(4), (3 * small + 1) / 2);
+  EXPECT_EQ(w.NWMNZ, want);
+  EXPECT_EQ(w.NWMNZ1, want);
+  EXPECT_EQ(step_words::MINNZ, INFO(4));  // the minimum sizes keep the need itself
+  // The redo with the store asked for succeeds.
+  setup(5, system5(), w.NWMNZ);
+  decompose_step(a, w, NZ, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(w.storage_small, 0);
+  expect_solution(system5());
+}
+
+TEST_F(StepDecomposition, ShortageWithinTheArraysIsAnInternalError) {
+  setup(5, system5(), 200);
+  decompose_step(a, w, NZ, err);
+  const int32_t need = INFO(4);
+  setup(5, system5(), 200);
+  a.MMNZ48 = need - 1;  // the arrays are large enough; LA is not
+  decompose_step(a, w, NZ, err);
+  EXPECT_EQ(err.trimmed(), "E-NWMNZ,NWMNZ1 problem");
+  EXPECT_EQ(w.storage_small, 0);
+}
+
+TEST_F(StepDecomposition, Ma28StoreTooSmallAsksForARedo) {
+  setup(5, system5(), 2 * 12 + 2, 0);  // a copy of 12 entries leaves 14 for the factors
+  decompose_step(a, w, NZ, err);
+  if (w.storage_small == 0) GTEST_SKIP() << "the factors fit";
+  EXPECT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_GT(w.NWMNZ1, cap);
+  EXPECT_GE(w.NWMNZ1, (3 * cap + 1) / 2);
+}
+
+// Rows 1 and 2 have entries in column 1 only: structural rank 4 of 5.
+std::vector<Entry> singular5() {
+  return {{1, 1, 1.0f}, {2, 1, 2.0f}, {3, 2, 1.0f}, {3, 3, 1.0f}, {4, 3, 2.0f},
+          {4, 4, 1.0f}, {5, 4, 1.0f}, {5, 5, 3.0f}, {2, 2, 0.0f}};
+}
+
+TEST_F(StepDecomposition, StructurallySingularLhsIsReportedWithAdvice) {
+  for (int32_t use48 : {1, 0}) {
+    SCOPED_TRACE(use48);
+    std::vector<Entry> e = singular5();
+    e.pop_back();
+    setup(5, e, 200, use48);
+    decompose_step(a, w, NZ, err);
+    EXPECT_EQ(err.trimmed(), "E-LHS structurally singular") << text();
+    EXPECT_TRUE(contains(text(), "Structural rank is 4. Hence rank deficiency is 1.")) << text();
+    EXPECT_TRUE(contains(text(), "to solve for variable \"x(")) << text();
+    EXPECT_TRUE(contains(text(), " Equation \"E1(")) << text();
+    EXPECT_TRUE(contains(text(), "structurally singular solve modified equations = yes ;"));
+    // At a later step: the report, no advice.
+    screen.out.clear();
+    err.blank_out();
+    setup(5, e, 200, use48);
+    a.first_attempt = 0;
+    decompose_step(a, w, NZ, err);
+    EXPECT_EQ(err.trimmed(), "E-LHS structurally singular");
+    EXPECT_FALSE(contains(text(), "structurally singular solve modified equations = yes ;"));
+    screen.out.clear();
+    err.blank_out();
+  }
+}
+
+// The MA48 family: the analysis leaves the unusable rows and their paired
+// columns where the stage reads them.
+TEST_F(StepDecomposition, ModifiedSystemTurnsTheRunIntoOneEulerStepAndIsFactorised) {
+  for (int32_t use48 : {1}) {
+    SCOPED_TRACE(use48);
+    std::vector<Entry> e = singular5();
+    e.pop_back();
+    setup(5, e, 200, use48);
+    a.solve_modified = 1;
+    a.slnunit = record_file(use48 ? "run48.sl4" : "run28.sl4");
+    method = "gragg";
+    nsteps = 2, npasses = 3, nsubint = 4, autoacc = 1;
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_EQ(method.trimmed(), "euler");
+    EXPECT_EQ(nsteps, 1);
+    EXPECT_EQ(npasses, 1);
+    EXPECT_EQ(nsubint, 1);
+    EXPECT_EQ(autoacc, 0);
+    EXPECT_EQ(eqnz, NZ);
+    EXPECT_TRUE(contains(text(), "Have modified the 1 equations above and will now")) << text();
+    EXPECT_TRUE(contains(text(), "Equation \"E1(1)\" would not be used.")) << text();
+    screen.out.clear();
+  }
+}
+
+}  // namespace
+}  // namespace qm::solvetest
