@@ -3,6 +3,12 @@
 // structural singularity with its report, advice and modified system.
 #include "solve/step_decomposition.hpp"
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "solve/lu_file.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -232,7 +238,7 @@ TEST_F(StepDecomposition, ShortageWithinTheArraysIsAnInternalError) {
 TEST_F(StepDecomposition, Ma28StoreTooSmallAsksForARedo) {
   setup(5, system5(), 2 * 12 + 2, 0);  // a copy of 12 entries leaves 14 for the factors
   decompose_step(a, w, NZ, err);
-  if (w.storage_small == 0) GTEST_SKIP() << "the factors fit";
+  ASSERT_EQ(w.storage_small, 1);
   EXPECT_TRUE(err.blank()) << err.trimmed();
   EXPECT_GT(w.NWMNZ1, cap);
   EXPECT_GE(w.NWMNZ1, (3 * cap + 1) / 2);
@@ -293,6 +299,105 @@ TEST_F(StepDecomposition, ModifiedSystemTurnsTheRunIntoOneEulerStepAndIsFactoris
     EXPECT_TRUE(contains(text(), "Equation \"E1(1)\" would not be used.")) << text();
     screen.out.clear();
   }
+}
+
+// The arrays of the LU file over the store of the fixture.
+LuArrays lu_arrays(Array<float>& A, Array<int32_t>& ICN, Array<int32_t>& IRN, Array<int32_t>& KEEP,
+                   Array<float>& RS, Array<float>& CS, int32_t cap, int32_t n) {
+  LuArrays x;
+  x.A = A.view();
+  x.ICN = ICN.view();
+  x.IRN = IRN.view();
+  x.KEEP = KEEP.view();
+  x.RSCAL = RS.view();
+  x.CSCAL = CS.view();
+  x.MMNZ1 = x.MMNZ48 = cap;
+  x.MMNROW = n;
+  x.DKEEP1 = static_cast<int32_t>(KEEP.size());
+  return x;
+}
+
+TEST_F(StepDecomposition, LuFileRoundTripOfBothFamiliesGivesTheSameSolution) {
+  for (int32_t use48 : {1, 0}) {
+    SCOPED_TRACE(use48);
+    std::vector<Entry> e = system5();
+    e.erase(e.begin() + 10);  // no duplicate: the file keeps the count of distinct entries
+    setup(5, e, 200, use48);
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+    const std::vector<float> before = solve();
+    if (use48 != 0) MA28LU::LUPOS(2) = INFO(4);
+    const int32_t u = record_file(use48 ? "a48.lu4" : "a28.lu4");
+    LuArrays x = lu_arrays(EQCOEF, use48 ? EQROW : EQCOL, EQROW, IKEEP1, RSCAL, CSCAL, cap, N);
+    x.ICN = EQCOL.view();
+    FXWLU(u, use48, 0.25f, N, Arr<const int32_t>(MA28LU::words, 2), x, 0, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+    const int32_t length = MA28LU::LUPOS(2);
+    int32_t family = -1, flen = 0;
+    FXRNLU(u, family, flen, err);
+    EXPECT_EQ(family, use48);
+    EXPECT_EQ(flen, length);
+    // Spoil the factors, then read them back.
+    EQCOEF.fill(0.0f);
+    IKEEP1.fill(0);
+    if (use48 != 0) EQROW.fill(0); else EQCOL.fill(0);
+    MA28LU::LUPOS(1) = MA28LU::LUPOS(2) = 0;
+    int32_t scaled = -1;
+    FXRLU(u, "all", N, MA28LU::LUPOS, x, a.LHSCST - 1 > 0 ? a.LHSCST - 1 : cap, NZ, family, scaled,
+          err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_EQ(scaled, 0);
+    EXPECT_TRUE(contains(text(), "(Old LU decomposition read.)"));
+    EXPECT_FALSE(contains(text(), "(Equations are scaled.)"));
+    if (use48 == 0) {
+      // The copy of the LHS above the factors was lost with the spoiling.
+      lhs_store_layout(0, 0, NZ, a.s, a.LHSCST, a.LHSRST, err);
+    }
+    EXPECT_EQ(solve(), before);
+    // Another number of LHS entries (MA48), or a file cut short (both).
+    if (use48 != 0) {
+      FXRLU(u, "all", N, MA28LU::LUPOS, x, cap, NZ + 1, family, scaled, err);
+      EXPECT_EQ(err.trimmed(), "E-LHSNZ mismatch on LU file");
+      err.blank_out();
+    }
+    screen.out.clear();
+  }
+}
+
+TEST_F(StepDecomposition, TruncatedOrDamagedLuFileIsAReadError) {
+  setup(5, system5(), 200);
+  decompose_step(a, w, NZ, err);
+  MA28LU::LUPOS(2) = INFO(4);
+  const int32_t u = record_file("cut.lu4");
+  LuArrays x = lu_arrays(EQCOEF, EQCOL, EQROW, IKEEP1, RSCAL, CSCAL, cap, N);
+  FXWLU(u, 1, 0.1f, N, Arr<const int32_t>(MA28LU::words, 2), x, 0, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  records::close(u);
+  // The whole file, cut after its first 60 bytes, and with a permutation
+  // entry out of range.
+  std::ifstream in("cut.lu4", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  {
+    std::ofstream out("short.lu4", std::ios::binary);
+    out.write(bytes.data(), 60);
+  }
+  int32_t v = 0;
+  KQUNIT("new", v, err);
+  ASSERT_EQ(records::open(v, "short.lu4", unitio::Access::read), 0);
+  int32_t family = 0, scaled = 0;
+  FXRLU(v, "all", N, MA28LU::LUPOS, x, cap, NZ, family, scaled, err);
+  EXPECT_TRUE(isfatal(err));
+  EXPECT_NE(err.trimmed().find("E--"), std::string::npos) << err.trimmed();
+  records::close(v);
+  err.blank_out();
+  // KEEP(1) = 99 in a copy of the file.
+  IKEEP1(1) = 99;
+  const int32_t d = record_file("bad.lu4");
+  FXWLU(d, 1, 0.1f, N, Arr<const int32_t>(MA28LU::words, 2), x, 0, err);
+  ASSERT_TRUE(err.blank());
+  FXRLU(d, "all", N, MA28LU::LUPOS, x, cap, NZ, family, scaled, err);
+  EXPECT_EQ(err.trimmed(), "E--READ ERROR");
+  EXPECT_TRUE(contains(text(), "The LU file holds an impossible permutation.")) << text();
 }
 
 }  // namespace
