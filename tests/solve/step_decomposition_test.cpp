@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "solve/lu_file.hpp"
+#include "solve/step_solve.hpp"
 
 #include <gtest/gtest.h>
 
@@ -398,6 +399,203 @@ TEST_F(StepDecomposition, TruncatedOrDamagedLuFileIsAReadError) {
   FXRLU(d, "all", N, MA28LU::LUPOS, x, cap, NZ, family, scaled, err);
   EXPECT_EQ(err.trimmed(), "E--READ ERROR");
   EXPECT_TRUE(contains(text(), "The LU file holds an impossible permutation.")) << text();
+}
+
+// The step solve driver over the fixture's store: one right-hand side,
+// no subtotals.
+class StepSolve : public StepDecomposition {
+ protected:
+  Array<float> cumcol, mstsol, itrefr, itrefy, itrfar, errs{{3}};
+  Array<double> itrfdr;
+  Array<int32_t> rowptr, cvnarg{{119}}, cvsets{{118}};
+  char vcst[1] = {'c'};
+  int32_t vnin[1] = {1}, vstn[1] = {1};
+  LhsTables tables;
+  StepSolveArgs s;
+  StepSolveState st;
+  int32_t pwk_open = 1;
+
+  void prepare(int32_t n, const std::vector<Entry>& e, int32_t use48 = 1) {
+    setup(n, e, 400, use48);
+    cumcol.allocate({{1, n}, {0, 0}});
+    mstsol.allocate({{1, n}, {0, 0}, {1, 3}});
+    itrefr.allocate({n});
+    itrefy.allocate({n});
+    itrfar.allocate({n});
+    itrfdr.allocate({n});
+    rowptr.allocate({n + 1});
+    tables = {vars, closure, rows.eqs, rows.sets};
+    s = StepSolveArgs{};
+    s.d = a;
+    s.d.LHSCST = s.d.LHSRST = 1;
+    s.MBNCOL = n;
+    s.MMNROW = n;
+    s.CUMCOL = cumcol.view();
+    s.MSTSOL = mstsol.view();
+    s.ITREFR = itrefr.view();
+    s.ITREFY = itrefy.view();
+    s.ITRFAR = itrfar.view();
+    s.ITRFDR = itrfdr.view();
+    s.ERRS = errs.view();
+    s.tables = &tables;
+    s.ROWPTR = rowptr.view();
+    s.NVAR = 1;
+    s.VCST = Arr<const char>(vcst, 1);
+    s.VNIN = Arr<const int32_t>(vnin, 1);
+    s.VSTN = Arr<const int32_t>(vstn, 1);
+    s.CVNARG = cvnarg.view();
+    s.CVSETS = cvsets.view();
+    s.EQNZ = &eqnz;
+    s.pwk_open = &pwk_open;
+    refill(e);
+  }
+  // The assembled entries in arrival order (the driver sorts them).
+  void refill(const std::vector<Entry>& e) {
+    NZ = eqnz = static_cast<int32_t>(e.size());
+    for (int32_t k = 1; k <= NZ; ++k) {
+      EQROW(k) = std::get<0>(e[static_cast<size_t>(k - 1)]);
+      EQCOL(k) = std::get<1>(e[static_cast<size_t>(k - 1)]);
+      EQCOEF(k) = std::get<2>(e[static_cast<size_t>(k - 1)]);
+    }
+  }
+  void rhs(float scale) {
+    for (int32_t i = 1; i <= N; ++i) cumcol(i, 0) = -scale * static_cast<float>(i);
+  }
+  // A x = -(right-hand side), recomputed in double.
+  void expect_solves(const std::vector<Entry>& e, float scale) {
+    const std::vector<double> ax = product(N, e, cumcol.data());
+    for (int32_t i = 1; i <= N; ++i) EXPECT_NEAR(ax[static_cast<size_t>(i)], scale * i, 1e-4) << i;
+  }
+};
+
+TEST_F(StepSolve, OnePassOfOneStepIsSolvedAndAnnounced) {
+  prepare(5, system5());
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  EXPECT_TRUE(contains(text(), " (Beginning a simulation.)"));
+  EXPECT_TRUE(contains(text(), "(Total number of endogenous variables is 5.)"));
+  expect_solves(system5(), 1.0f);
+  EXPECT_EQ(cvnarg(1), 1);
+}
+
+TEST_F(StepSolve, LaterStepsReuseAndWarnAboutAVariationBeyondTwice) {
+  prepare(5, system5());
+  s.NSTEP = 4;
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  const float first = st.watch.prevsum;
+  // Step 2: the same pattern, a right-hand side 2.01 times as large.
+  refill(system5());
+  s.ISTEP = s.d.ctx.step = 2;
+  rhs(2.01f);
+  screen.out.clear();
+  ZVSIM(s, st, err);
+  EXPECT_EQ(err.trimmed(), "W-Variation in solutions between passes") << text();
+  EXPECT_TRUE(contains(text(), "(Calculating the LU decomposition reusing pivots.)")) << text();
+  EXPECT_TRUE(contains(text(), "Beginning pass number 2 of a 4-pass simulation."));
+  EXPECT_NEAR(st.watch.prevsum, 2.01f * first, 1e-3f);
+  expect_solves(system5(), 2.01f);
+}
+
+TEST_F(StepSolve, FirstStepOfALaterPassTakesItsSolutionFromTheFirstSolve) {
+  prepare(5, system5());
+  for (int32_t i = 1; i <= 5; ++i) mstsol(i, 0, 2) = static_cast<float>(10 * i);
+  s.d.ctx.pass = 2;
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(cumcol(3, 0), 30.0f);
+  EXPECT_FALSE(contains(text(), "Calculating the LU decomposition"));
+  EXPECT_EQ(st.watch.prevsum, 150.0f);
+}
+
+TEST_F(StepSolve, EmptyColumnStopsBeforeAnyDecomposition) {
+  std::vector<Entry> e = system5();
+  for (Entry& t : e)
+    if (std::get<1>(t) == 3) std::get<1>(t) = 2;  // column 3 loses its entries
+  prepare(5, e);
+  ZVSIM(s, st, err);
+  EXPECT_EQ(err.trimmed(), "E-One row or column of LHS Matrix has no entries");
+  EXPECT_TRUE(contains(text(), "at least one row or column contains no entries."));
+  EXPECT_FALSE(contains(text(), "Calculating the LU decomposition"));
+}
+
+TEST_F(StepSolve, DebugOption101WritesAModelLhFileTheSolutionSatisfies) {
+  for (int32_t use48 : {1, 0}) {
+    SCOPED_TRACE(use48);
+    std::remove("model.lh");
+    prepare(5, system5(), use48);
+    DEBG(101) = 1;
+    rhs(1.0f);
+    ZVSIM(s, st, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_EQ(DEBG(101), 0);
+    std::ifstream in("model.lh", std::ios::binary);
+    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int32_t n = 0, nz = 0;
+    std::memcpy(&n, b.data(), 4);
+    std::memcpy(&nz, b.data() + 4, 4);
+    ASSERT_EQ(n, 5);
+    ASSERT_EQ(b.size(), static_cast<size_t>(8 + 12 * nz + 8 * n));
+    auto f32 = [&](size_t p) { float v; std::memcpy(&v, b.data() + p, 4); return v; };
+    auto i32 = [&](size_t p) { int32_t v; std::memcpy(&v, b.data() + p, 4); return v; };
+    const size_t rpos = 8 + 4 * static_cast<size_t>(nz), cpos = rpos + 4 * static_cast<size_t>(nz),
+                 bpos = cpos + 4 * static_cast<size_t>(nz), xpos = bpos + 4 * static_cast<size_t>(n);
+    std::vector<double> r(6, 0.0);
+    for (int32_t k = 0; k < nz; ++k)
+      r[static_cast<size_t>(i32(rpos + 4 * k))] +=
+          static_cast<double>(f32(8 + 4 * k)) * f32(xpos + 4 * (i32(cpos + 4 * k) - 1));
+    for (int32_t i = 1; i <= 5; ++i) EXPECT_NEAR(r[static_cast<size_t>(i)], f32(bpos + 4 * (i - 1)), 1e-5);
+    st = StepSolveState{};
+    screen.out.clear();
+  }
+}
+
+TEST_F(StepSolve, SavedLuFileIsTakenUpByALaterRunWithItsFamily) {
+  for (int32_t saved48 : {1, 0}) {
+    SCOPED_TRACE(saved48);
+    std::vector<Entry> e = system5();
+    e.erase(e.begin() + 10);  // distinct entries: the file keeps their count
+    prepare(5, e, saved48);
+    int32_t newlu = 1;
+    s.newlu = &newlu;
+    int32_t u = 0;
+    KQUNIT("new", u, err);
+    ASSERT_EQ(records::open(u, "saved.lu4", unitio::Access::create), 0);
+    s.newlu_unit = u;
+    rhs(1.0f);
+    ZVSIM(s, st, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_EQ(newlu, 0);
+    EXPECT_TRUE(contains(text(), "New LU file is"));
+    ErrText e2;
+    KQUNIT("end", u, e2);
+    // A later run with the default family.
+    st = StepSolveState{};
+    step_words::reset_step_words();
+    prepare(5, e, 1);
+    int32_t uselu = 1;
+    s.USELU = &uselu;
+    s.USOEBC = 1;
+    KQUNIT("new", s.oldlu, err);
+    ASSERT_EQ(records::open(s.oldlu, "saved.lu4", unitio::Access::read), 0);
+    screen.out.clear();
+    rhs(1.0f);
+    ZVSIM(s, st, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_TRUE(contains(text(), "(Old LU decomposition read.)"));
+    EXPECT_EQ(contains(text(), "(Will use MA28 routines since the LU file comes from MA28.)"),
+              saved48 == 0);
+    EXPECT_FALSE(contains(text(), "(Calculating the LU decomposition.)"));
+    EXPECT_EQ(uselu, 0);
+    EXPECT_EQ(s.d.USE48, saved48);
+    expect_solves(e, 1.0f);
+    KQUNIT("end", s.oldlu, e2);
+    std::remove("saved.lu4");
+    st = StepSolveState{};
+    screen.out.clear();
+  }
 }
 
 }  // namespace
