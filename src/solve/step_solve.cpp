@@ -9,6 +9,7 @@
 #include "solve/lhs_scaling.hpp"
 #include "solve/lu_file.hpp"
 #include "solve/mc20a.hpp"
+#include "solve/pivot_work_file.hpp"
 #include "solve/rhs_solve.hpp"
 #include "solve/run_words_standin.hpp"
 #include "sparse/ma28.hpp"
@@ -179,6 +180,82 @@ void write_new_lu(StepSolveArgs& a, Chr err) {
   *a.newlu = 0;
 }
 
+// The read-failure lines of a work file named by its unit description.
+void work_read_failure(int32_t st, CChr desc, Chr err) {
+  if (st == -1 || st == records::kShortRecord) {
+    KQTO2(R"(\n  **STOP since end of file reached during)", R"(\n    a read statement from unit %t.)",
+          desc, " ", 0, 0, err);
+    if (failed(err, kWho)) return;
+    return error_return("E--END OF FILE DURING READ", kWho, err);
+  }
+  KQTO2(R"(\n  **STOP since error during read from unit %t.)", R"(\n     (IOSTAT value is %i.))",
+        desc, " ", st, 0, err);
+  if (failed(err, kWho)) return;
+  error_return("E--READ ERROR", kWho, err);
+}
+
+// The pass-1 step-1 LHS kept in the LHS work file, sorted by columns.
+void read_kept_lhs(StepSolveArgs& a, Chr err) {
+  DecompositionArgs& d = a.d;
+  records::rewind(a.lhs_work_unit);
+  if (a.STRHNZ > d.s.MMNZ() || a.STRHNZ > d.s.MMNZ1())
+    return internal_error("E-STRHNZ exceeds MMNZ", kWho, err);
+  if (a.NLCOL < 1 || a.NLCOL + 1 > d.s.COLPTR.size())
+    return internal_error("E-NLCOL problem", kWho, err);
+  for (int32_t k = 1; k <= a.STRHNZ; ++k) {
+    const int32_t st = records::read(
+        a.lhs_work_unit, {{&d.s.EQCOEF(k), 4}, {&d.s.EQROW(k), 4}, {&d.s.EQCOL(k), 4}});
+    if (st != 0) return work_read_failure(st, "EWKUN", err);
+    if (d.s.EQROW(k) < 1 || d.s.EQROW(k) > d.N || d.s.EQCOL(k) < 1 || d.s.EQCOL(k) > a.NLCOL) {
+      KQTO2(R"(\n  **STOP since error during read from unit %t.)",
+            R"(\n     (Entry %i of the kept LHS is out of range.))", "EWKUN", " ", k, 0, err);
+      if (failed(err, kWho)) return;
+      return error_return("E--READ ERROR", kWho, err);
+    }
+  }
+  MC20A(a.NLCOL, a.STRHNZ, d.s.EQCOEF, d.s.EQROW, d.s.COLPTR, d.s.EQCOL, 0);
+  d.s.COLPTR(a.NLCOL + 1) = a.STRHNZ + 1;
+  *a.EQNZ = a.STRHNZ;
+}
+
+// The decomposition of step 1 of pass 1 read back from the pivot work file.
+void from_pivot_work_file(StepSolveArgs& a, StepSolveState& st, int32_t& NZ, Chr err) {
+  DecompositionArgs& d = a.d;
+  pwk::SectionExtras x;
+  x.values = true;
+  x.scaled = d.SCALEQ != 0;
+  x.RSCAL = d.RSCAL;
+  x.CSCAL = d.CSCAL;
+  if (d.USE48 != 0) {
+    int32_t NF = 0;
+    NZ = st.dec.NZ1;
+    pwk::read_ma48_section(d.ctx.unit, "PIV1", d.N, NZ, d.s.EQCOEF, d.s.EQROW, d.s.EQCOL,
+                           d.s.IKEEP1, x, NF, kWho, err);
+    if (isfatal(err)) return;
+    d.LHSCST = d.LHSRST = 1;
+    KQTO(" (Read LU decomposition from PWK file.)", err);
+    (void)failed(err, kWho);
+    return;
+  }
+  const bool copy = a.IROPT != 0 || a.EQWOPT != 0;
+  int32_t K = 0;
+  pwk::read_ma28_section(d.ctx.unit, "PIV1", d.N, MA28LU::LUPOS, d.s.EQCOEF, d.s.EQCOL, d.s.EQROW,
+                         d.s.IKEEP1, x, copy, K, kWho, err);
+  if (isfatal(err)) return;
+  KQTO(" (Read LU decomposition from PWK file.)", err);
+  if (failed(err, kWho)) return;
+  if (copy) {
+    NZ = K;
+    d.LHSCST = d.s.MMNZ1() - K + 1;
+    d.LHSRST = d.s.MMNZ() - K + 1;
+    KQTO(" (Read LHS from PWK file.)", err);
+    (void)failed(err, kWho);
+  } else {
+    d.LHSCST = d.s.MMNZ1() + 1;
+    d.LHSRST = d.s.MMNZ() + 1;
+  }
+}
+
 }  // namespace
 
 void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
@@ -187,6 +264,8 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
   const bool redo = st.dec.storage_small != 0;
   st.dec.storage_small = 0;
   d.ctx.not_a_redo = redo ? 0 : 1;
+  d.REDO1 = a.REDO1;
+  d.refine_or_warn = a.IROPT != 0 || a.EQWOPT != 0 ? 1 : 0;
   st.lh.open = false;
   const bool first_of_run = d.ctx.step == 1 && d.ctx.pass == 1 && d.ctx.subinterval == 1;
   const bool path = eq(d.method.METHOD.trimmed(), "path");
@@ -226,25 +305,36 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
       step_progress(a.ISTEP, a.NSTEP, a.nsubint, d.ctx.subinterval, err);
       if (isfatal(err)) return;
     }
+    const bool step11 = d.ctx.step == 1 && d.ctx.pass == 1;
+    if (step11 && a.LHSEWK != 0 && a.REDO1 != 0) {
+      read_kept_lhs(a, err);
+      if (isfatal(err)) return;
+    }
     const bool lu_now = first_of_run && a.USELU != nullptr && *a.USELU != 0;
+    const bool from_pwk = !lu_now && step11 && a.REDO1 != 0;
     if (lu_now) st.lu_from_file = 1;
     d.ctx.lu_from_file = st.lu_from_file;
     int32_t NZ = *a.EQNZ;
-    if (!lu_now || a.IROPT != 0 || a.EQWOPT != 0) {
+    if (from_pwk) {
+      // The decomposition is read back below; the LHS is not prepared.
+    } else if (!lu_now || a.IROPT != 0 || a.EQWOPT != 0) {
       prepare_lhs(a, first_of_run, NZ, err);
       if (isfatal(err)) return;
     } else {
       lhs_store_layout(d.USE48, 0, NZ, d.s, d.LHSCST, d.LHSRST, err);
       if (failed(err, kWho)) return;
     }
-    if (debug(a, 101)) {
+    if (debug(a, 101) && !from_pwk) {
       const bool copy = d.USE48 == 0 && d.LHSCST <= d.s.MMNZ1();
       lh_write_matrix(st.lh, N, NZ, Arr<const float>(d.s.EQCOEF.data(), d.s.EQCOEF.shape()),
                       Arr<const int32_t>(d.s.EQROW.data(), d.s.EQROW.shape()),
                       Arr<const int32_t>(d.s.EQCOL.data(), d.s.EQCOL.shape()),
                       copy ? d.LHSCST : 1, copy ? d.LHSRST : 1, d.ctx.DEBG);
     }
-    if (lu_now) {
+    if (from_pwk) {
+      from_pivot_work_file(a, st, NZ, err);
+      if (isfatal(err)) return;
+    } else if (lu_now) {
       if (!from_lu_file(a, st, NZ, err)) return;  // store too small
       if (isfatal(err)) return;
     } else {

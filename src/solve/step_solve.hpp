@@ -3,7 +3,8 @@
 // the checks, the scaling, the decomposition stage (step_decomposition.hpp)
 // or the decomposition of an old LU file, the solve of every right-hand
 // side (ZVS3C), the debug LHS file, the watch over successive solutions and
-// the end-of-run handling of the pivot work file.  Not yet joined (their
+// the end-of-run handling of the pivot work file, and in a redone
+// subinterval the first step's matrix and decomposition read back.  Not yet joined (their
 // owners are elsewhere): the re-reads of the shock work file, the
 // Equations file and the LHS work file, the Solution file's opening blocks
 // (ZVSSIM), the right-hand sides from the shocks (ZVSIM1) and the shocks
@@ -39,6 +40,8 @@ namespace qm {
 // | EQNZ | entries in the store |
 // | pwk_open | the pivot work file is open (cleared when deleted at the end of the run) |
 // | last_step_of_run, approx_run | the last step of the last pass of the last subinterval; complementarity approximate run |
+// | REDO1 | the subinterval is redone: step 1 of pass 1 takes its decomposition from the pivot work file |
+// | LHSEWK, STRHNZ, lhs_work_unit, NLCOL | the pass-1 step-1 LHS kept in the LHS work file (STRHNZ records of value, row, column over NLCOL columns) |
 struct StepSolveArgs {
   DecompositionArgs d;
   int32_t ISTEP = 1, NSTEP = 1, NPASS = 1, nsubint = 1, loopstep = 1;
@@ -63,6 +66,7 @@ struct StepSolveArgs {
   int32_t* EQNZ = nullptr;
   int32_t* pwk_open = nullptr;
   int32_t last_step_of_run = 0, approx_run = 0;
+  int32_t REDO1 = 0, LHSEWK = 0, STRHNZ = 0, lhs_work_unit = 0, NLCOL = 0;
 };
 
 // State of the step solve kept for the run.

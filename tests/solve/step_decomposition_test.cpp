@@ -598,5 +598,43 @@ TEST_F(StepSolve, SavedLuFileIsTakenUpByALaterRunWithItsFamily) {
   }
 }
 
+TEST_F(StepSolve, RedoneSubintervalReadsTheFirstDecompositionFromThePivotWorkFile) {
+  for (int32_t use48 : {1, 0}) {
+    SCOPED_TRACE(use48);
+    prepare(5, system5(), use48);
+    s.d.autoacc = 1;  // the first step's values are kept for a redo
+    rhs(1.0f);
+    ZVSIM(s, st, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    // The redo: the store holds other things now; nothing is factorised.
+    EQCOEF.fill(0.0f);
+    EQROW.fill(0);
+    EQCOL.fill(0);
+    IKEEP1.fill(0);
+    s.REDO1 = 1;
+    rhs(1.0f);
+    screen.out.clear();
+    ZVSIM(s, st, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_TRUE(contains(text(), " (Read LU decomposition from PWK file.)")) << text();
+    EXPECT_EQ(contains(text(), " (Read LHS from PWK file.)"), use48 == 0);
+    EXPECT_FALSE(contains(text(), "(Calculating the LU decomposition.)"));
+    expect_solves(system5(), 1.0f);
+    st = StepSolveState{};
+    screen.out.clear();
+  }
+}
+
+TEST_F(StepSolve, KeptMatrixLargerThanTheStoreIsAnInternalError) {
+  prepare(5, system5());
+  s.REDO1 = 1;
+  s.LHSEWK = 1;
+  s.STRHNZ = 401;
+  s.NLCOL = 5;
+  s.lhs_work_unit = record_file("run.ewk");
+  ZVSIM(s, st, err);
+  EXPECT_EQ(err.trimmed(), "E-STRHNZ exceeds MMNZ");
+}
+
 }  // namespace
 }  // namespace qm::solvetest
