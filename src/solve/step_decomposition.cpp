@@ -154,7 +154,7 @@ void write_ma28_pivots(const DecompositionArgs& a, DecompositionWords& w, Chr er
 // Outcome of one pass of the decomposition loop.
 enum class Pass { done, storage, error, singular, reuse_failed };
 
-Pass ma28_pass(DecompositionArgs& a, DecompositionWords& w, int32_t afresh, int32_t& NZ,
+Pass ma28_pass(DecompositionArgs& a, DecompositionWords& w, int32_t& afresh, int32_t& NZ,
                int32_t& rank, Chr err) {
   const int32_t N = a.N;
   const int32_t C = copy_size(a);
@@ -192,6 +192,7 @@ Pass ma28_pass(DecompositionArgs& a, DecompositionWords& w, int32_t afresh, int3
                        R"(\n  simulation by recomputing the LU decomposition %s.))", err);
     if (isfatal(err)) return Pass::error;
     restore_from_copy(a, NZ);
+    afresh = 1;  // what follows is a fresh decomposition
   }
   MA28AX(N, NZ, a.s.EQCOEF, a.LHSCST - 1, a.s.EQROW, a.LHSRST - 1, a.s.EQCOL, a.U, a.s.IKEEP1,
          a.IWW, a.SIMRW, IFLAG, err);

@@ -197,6 +197,31 @@ TEST_F(StepDecomposition, LaterStepReusesThePivotsOfBothFamilies) {
   }
 }
 
+TEST_F(StepDecomposition, FailedReuseIsNotedAndTheStepFactorisedAfresh) {
+  for (int32_t use48 : {1, 0}) {
+    SCOPED_TRACE(use48);
+    setup(5, system5(), 200, use48);
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+    // Step 2: the two entries (1,1) now cancel, the kept first pivot is 0.
+    entries = system5(-1.5f);
+    assemble();
+    lhs_store_layout(use48, 1, NZ, a.s, a.LHSCST, a.LHSRST, err);
+    a.ctx.step = 2;
+    screen.out.clear();
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_TRUE(contains(text(), "(For information only - reusing pivots unsuccessful.")) << text();
+    EXPECT_TRUE(contains(text(), "simulation by recomputing the LU decomposition from scratch.)"));
+    if (use48 == 0) {
+      EXPECT_TRUE(contains(text(), "(After LU decomposition by MA28A, the total number of"));
+    }
+    expect_solution(system5(-1.5f));
+    w = DecompositionWords{};
+    step_words::reset_step_words();
+  }
+}
+
 TEST_F(StepDecomposition, StoreTooSmallForTheFactorsAsksForAGeometricRedo) {
   // The size the factors need, from a run with room.
   setup(5, system5(), 200);
