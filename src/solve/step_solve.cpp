@@ -54,7 +54,7 @@ void prepare_lhs(StepSolveArgs& a, bool first_of_run, int32_t& NZ, Chr err) {
         " ", NZ, 0, err);
   if (failed(err, kWho)) return;
   if (d.USE48 != 0 && (d.ctx.reuse_on != 0 || d.autoacc != 0)) {
-    MC20A(N, NZ, d.s.EQCOEF, d.s.EQROW, d.s.COLPTR, d.s.EQCOL, 0);
+    if (a.sorted == 0) MC20A(N, NZ, d.s.EQCOEF, d.s.EQROW, d.s.COLPTR, d.s.EQCOL, 0);
     d.s.COLPTR(N + 1) = NZ + 1;
     for (int32_t j = 1; j <= N; ++j)
       for (int32_t k = d.s.COLPTR(j); k < d.s.COLPTR(j + 1); ++k) d.s.EQCOL(k) = j;

@@ -29,6 +29,7 @@ namespace qm {
 // | NWTYPE | 'u' usual, 'c' with a Newton correction, 'n' Newton correction alone |
 // | METHOD | 6 characters; "path" skips the preparations |
 // | EQCOMP | the LHS was computed by the equation routines |
+// | sorted | the organiser sorted the store by columns: only EQCOL is rewritten from COLPTR |
 // | USELU, oldlu | an old LU file is in use (cleared once used) and its unit |
 // | newlu, newlu_unit | a new LU file awaits the factors of the first step (cleared once written) |
 // | USOEBC | existing Equations and BCV files are used |
@@ -47,6 +48,7 @@ struct StepSolveArgs {
   int32_t ISTEP = 1, NSTEP = 1, NPASS = 1, nsubint = 1, loopstep = 1;
   char NWTYPE = 'u';
   int32_t EQCOMP = 1;
+  int32_t sorted = 0;  // SSEQB sorted the store by columns (COLPTR set)
   int32_t* USELU = nullptr;
   int32_t oldlu = 0;
   int32_t* newlu = nullptr;

@@ -504,6 +504,17 @@ TEST_F(StepSolve, OnePassOfOneStepIsSolvedAndAnnounced) {
   EXPECT_EQ(cvnarg(1), 1);
 }
 
+TEST_F(StepSolve, StoreSortedByTheOrganiserIsNotSortedAgain) {
+  prepare(5, system5());
+  assemble();  // sorted, COLPTR set, EQCOL cleared as the organiser leaves it
+  for (int32_t k = 1; k <= NZ; ++k) EQCOL(k) = 0;
+  s.sorted = 1;
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  expect_solves(system5(), 1.0f);
+}
+
 TEST_F(StepSolve, LaterStepsReuseAndWarnAboutAVariationBeyondTwice) {
   prepare(5, system5());
   s.NSTEP = 4;
