@@ -1,0 +1,88 @@
+// The step solve driver ZVSIM: one ordinary step from the assembled and
+// sorted sparse store to the step solution in CUMCOL.  This build joins
+// the checks, the scaling, the decomposition stage (step_decomposition.hpp)
+// or the decomposition of an old LU file, the solve of every right-hand
+// side (ZVS3C), the debug LHS file, the watch over successive solutions and
+// the end-of-run handling of the pivot work file, and in a redone
+// subinterval the first step's matrix and decomposition read back.  Not yet joined (their
+// owners are elsewhere): the re-reads of the shock work file, the
+// Equations file and the LHS work file, the Solution file's opening blocks
+// (ZVSSIM), the right-hand sides from the shocks (ZVSIM1) and the shocks
+// of the pass (ZVPSHK, ZVNWSH): the caller does them.
+#pragma once
+
+#include <cstdint>
+
+#include "runctl/array7.hpp"
+#include "runctl/errstr.hpp"
+#include "runctl/fixtext.hpp"
+#include "solve/lhs_checks.hpp"
+#include "solve/step_decomposition.hpp"
+#include "solve/step_solve_parts.hpp"
+
+namespace qm {
+
+// | field | meaning |
+// |---|---|
+// | d | the decomposition arguments (store, family, controls, position in d.ctx) |
+// | ISTEP, NSTEP, NPASS, nsubint, loopstep | step of the multi-step solution and its steps, solutions, subintervals, main loop's step |
+// | NWTYPE | 'u' usual, 'c' with a Newton correction, 'n' Newton correction alone |
+// | METHOD | 6 characters; "path" skips the preparations |
+// | EQCOMP | the LHS was computed by the equation routines |
+// | sorted | the organiser sorted the store by columns: only EQCOL is rewritten from COLPTR |
+// | USELU, oldlu | an old LU file is in use (cleared once used) and its unit |
+// | newlu, newlu_unit | a new LU file awaits the factors of the first step (cleared once written) |
+// | USOEBC | existing Equations and BCV files are used |
+// | SCALEQ, IROPT, EQWOPT, CPUOPT | scale, refine, equation warnings, CPU notes |
+// | MBNCOL, MMNROW, NSUBTO, MMSBT | sizes |
+// | CUMCOL, MSTSOL, RHS, ITREF* | the right-hand sides and solutions, work vectors |
+// | tables, ROWPTR | naming tables of the checks, row starts (MMNROW + 1) |
+// | NVAR, VCST, VNIN, VSTN, CVNARG, CVSETS | variables; the argument lists of the condensed ones (CVSETS: 118) |
+// | EQNZ | entries in the store |
+// | pwk_open | the pivot work file is open (cleared when deleted at the end of the run) |
+// | last_step_of_run, approx_run | the last step of the last pass of the last subinterval; complementarity approximate run |
+// | REDO1 | the subinterval is redone: step 1 of pass 1 takes its decomposition from the pivot work file |
+// | LHSEWK, STRHNZ, lhs_work_unit, NLCOL | the pass-1 step-1 LHS kept in the LHS work file (STRHNZ records of value, row, column over NLCOL columns) |
+struct StepSolveArgs {
+  DecompositionArgs d;
+  int32_t ISTEP = 1, NSTEP = 1, NPASS = 1, nsubint = 1, loopstep = 1;
+  char NWTYPE = 'u';
+  int32_t EQCOMP = 1;
+  int32_t sorted = 0;  // SSEQB sorted the store by columns (COLPTR set)
+  int32_t* USELU = nullptr;
+  int32_t oldlu = 0;
+  int32_t* newlu = nullptr;
+  int32_t newlu_unit = 0;
+  int32_t USOEBC = 0;
+  int32_t IROPT = 1, EQWOPT = 1, CPUOPT = 0;
+  int32_t MBNCOL = 0, MMNROW = 0, NSUBTO = 0, MMSBT = 0;
+  Arr<float> CUMCOL, MSTSOL, ITREFR, ITREFY, ITRFAR;
+  Arr<double> ITRFDR;
+  Arr<float> ERRS;
+  const LhsTables* tables = nullptr;
+  Arr<int32_t> ROWPTR;
+  int32_t NVAR = 0;
+  Arr<const char> VCST;
+  Arr<const int32_t> VNIN, VSTN;
+  Arr<int32_t> CVNARG, CVSETS;
+  int32_t* EQNZ = nullptr;
+  int32_t* pwk_open = nullptr;
+  int32_t last_step_of_run = 0, approx_run = 0;
+  int32_t REDO1 = 0, LHSEWK = 0, STRHNZ = 0, lhs_work_unit = 0, NLCOL = 0;
+};
+
+// State of the step solve kept for the run.
+struct StepSolveState {
+  DecompositionWords dec;
+  SolutionWatch watch;
+  int32_t lu_from_file = 0;
+  DebugLhsFile lh;
+};
+
+// One step: blank err with the solution in CUMCOL; blank err with
+// st.dec.storage_small set (the caller enlarges the store and redoes the
+// step); or an error after the trace-back line "ZVSIM".  A "W-" code may
+// be left on a normal return.
+void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err);
+
+}  // namespace qm

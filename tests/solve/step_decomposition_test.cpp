@@ -1,0 +1,676 @@
+// The decomposition stage of the step solve: fresh factors of both
+// families, reuse at a later step, the store too small with its redo,
+// structural singularity with its report, advice and modified system.
+#include "solve/step_decomposition.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "solve/lu_file.hpp"
+#include "solve/step_solve.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "linear_solve_fixture.hpp"
+#include "solve/mc20a.hpp"
+#include "solve_fixture.hpp"
+#include "sparse/ma28.hpp"
+#include "sparse/ma48.hpp"
+
+namespace qm::solvetest {
+namespace {
+
+using testsupport::contains;
+
+class StepDecomposition : public SolveTest {
+ protected:
+  int32_t N = 5;
+  int32_t cap = 0;
+  Array<float> EQCOEF, CNTL{{5}}, SIMRW, RHS, RSCAL, CSCAL;
+  Array<int32_t> EQROW, EQCOL, COLPTR, IKEEP1, IWW, ICNTL{{9}}, INFO{{20}}, DEBG{{200}};
+  float RINFO = 0;
+  int32_t NZ = 0;
+  DecompositionWords w;
+  DecompositionArgs a;
+  std::vector<Entry> entries;
+  // The run's method words and the namers of rows and columns.
+  Text<6> method{"gragg"};
+  int32_t nsteps = 2, npasses = 3, nsubint = 4, autoacc = 1, eqnz = 0;
+  RowNames rows;
+  CharArray vname{15, {1}};
+  int32_t vnargs[1] = {1}, vargs[1] = {1}, vsize[1] = {0}, vnend[1] = {0}, vlist[1] = {0};
+  ObjectNames vars;
+  ClosurePointers closure;
+
+  StepDecomposition() {
+    step_words::reset_step_words();
+    reset_ma28_words();
+    coretest::fixed_clock();
+    KQRCONM::number(49) = KQDNO(3, 31, 2005);
+    KQRCONM::number(50) = 2005;
+    DEBG.fill(0);
+    vname(1).assign("x");
+    vars = {1, &vname, Arr<int32_t>(vnargs, 1), Arr<int32_t>(vargs, 1), nullptr};
+    closure = {Arr<int32_t>(vsize, 1), Arr<int32_t>(vnend, 1), Arr<int32_t>(vlist, 1)};
+  }
+  ~StepDecomposition() override { platform::reset_clock(); }
+
+  // The store of capacity c holding the entries sorted by columns, and the
+  // arguments of the stage over it.
+  void setup(int32_t n, const std::vector<Entry>& e, int32_t c, int32_t use48 = 1) {
+    N = n;
+    cap = c;
+    entries = e;
+    vsize[0] = vnend[0] = n;
+    EQCOEF.allocate({c});
+    EQROW.allocate({c});
+    EQCOL.allocate({c});
+    COLPTR.allocate({n + 1});
+    IKEEP1.allocate({static_cast<int64_t>(std::max<int64_t>(ma48_keep_length_max(n, n, false), 10 * n + 7))});
+    IWW.allocate({static_cast<int64_t>(ma48a_iw_length(n, n) + ma48b_iw_length(n, n) + 9 * n)});
+    SIMRW.allocate({5 * n});
+    RHS.allocate({n});
+    RSCAL.allocate({n});
+    CSCAL.allocate({n});
+    assemble();
+    a = DecompositionArgs{};
+    a.USE48 = use48;
+    a.N = n;
+    a.s = {EQCOEF.view(), EQROW.view(), EQCOL.view(), COLPTR.view(), IKEEP1.view()};
+    a.MMNZ48 = c;
+    a.CNTL = CNTL.view();
+    a.ICNTL = ICNTL.view();
+    a.INFO = INFO.view();
+    a.RINFO = &RINFO;
+    a.IWW = IWW.view();
+    a.SIMRW = SIMRW.view();
+    a.ctx.DEBG = DEBG.view();
+    a.ctx.unit = record_file("run.pwk");
+    a.RHS = RHS.view();
+    a.RSCAL = RSCAL.view();
+    a.CSCAL = CSCAL.view();
+    a.vars = &vars;
+    a.closure = &closure;
+    a.sets = &rows.sets;
+    a.eqs = &rows.eqs;
+    a.method = {method, &nsteps, &npasses, &nsubint, &autoacc, &eqnz};
+    set_ma48_controls(a);
+    lhs_store_layout(use48, 1, NZ, a.s, a.LHSCST, a.LHSRST, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+  }
+  void assemble() {
+    NZ = static_cast<int32_t>(entries.size());
+    for (int32_t k = 1; k <= NZ; ++k) {
+      EQROW(k) = std::get<0>(entries[k - 1]);
+      EQCOL(k) = std::get<1>(entries[k - 1]);
+      EQCOEF(k) = std::get<2>(entries[k - 1]);
+    }
+    MC20A(N, NZ, EQCOEF.view(), EQROW.view(), COLPTR.view(), EQCOL.view(), 0);
+    COLPTR(N + 1) = NZ + 1;
+    for (int32_t j = 1; j <= N; ++j)
+      for (int32_t k = COLPTR(j); k < COLPTR(j + 1); ++k) EQCOL(k) = j;
+  }
+
+  // The solution of A x = b with the factors, b(i) = i.
+  std::vector<float> solve() {
+    std::vector<float> b(static_cast<size_t>(N)), x(static_cast<size_t>(N));
+    for (int32_t i = 1; i <= N; ++i) b[static_cast<size_t>(i - 1)] = static_cast<float>(i);
+    if (a.USE48 == 0) {
+      x = b;
+      MA28C(N, Arr<const float>(EQCOEF.data(), cap), a.LHSCST - 1,
+            Arr<const int32_t>(EQCOL.data(), cap), IKEEP1.view(), Arr<float>(x.data(), N),
+            Arr<float>(SIMRW.data(), N), 1);
+      return x;
+    }
+    Array<float> rw{{N}}, ry{{N}}, ra{{N}}, errs{{3}};
+    Array<double> rd{{N}};
+    SolveFactors f;
+    f.N = N;
+    f.NZLHS = NZ;
+    f.EQCOEF = EQCOEF.view();
+    f.EQCOL = EQCOL.view();
+    f.EQROWL = EQROW.view();
+    f.IKEEP1 = IKEEP1.view();
+    f.MMNZ48 = a.MMNZ48;
+    f.IWW = IWW.view();
+    f.CNTL = CNTL.view();
+    f.ICNTL = ICNTL.view();
+    f.ERRS = errs.view();
+    f.INFO = INFO.view();
+    f.DEBG = DEBG.view();
+    SolveWork sw{rw.view(), SIMRW.view(), ry.view(), rd.view(), ra.view()};
+    M4828I(f, sw, Arr<float>(b.data(), N), Arr<float>(x.data(), N), "Cumulative solution", err);
+    return x;
+  }
+  void expect_solution(const std::vector<Entry>& e) {
+    const std::vector<float> x = solve();
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    const std::vector<double> ax = product(N, e, x.data());
+    for (int32_t i = 1; i <= N; ++i) EXPECT_NEAR(ax[static_cast<size_t>(i)], i, 1e-4) << i;
+  }
+};
+
+// Unsymmetric, with a 2 by 2 block, fill-in and a duplicated entry.
+std::vector<Entry> system5(float scale = 1.0f) {
+  return {{1, 1, 1.0f * scale}, {2, 1, 0.5f}, {2, 2, 2.0f}, {3, 2, -1.0f}, {3, 3, 3.0f},
+          {4, 3, 1.0f},         {4, 4, 4.0f}, {4, 5, 1.0f}, {5, 4, 1.0f},  {5, 5, 5.0f * scale},
+          {1, 1, 1.5f},         {1, 5, 0.25f}};
+}
+
+TEST_F(StepDecomposition, FreshFactorsOfBothFamiliesSolveTheSystem) {
+  for (int32_t use48 : {1, 0}) {
+    SCOPED_TRACE(use48);
+    setup(5, system5(), 200, use48);
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_EQ(w.storage_small, 0);
+    EXPECT_TRUE(contains(text(), "(Calculating the LU decomposition.)"));
+    EXPECT_TRUE(contains(text(), use48 ? "(Minimum size of MMNZ and MMNZ1 to allow LU decomposition by MA48 is"
+                                       : "(After LU decomposition by MA28A, the total number of"));
+    expect_solution(system5());
+    screen.out.clear();
+  }
+}
+
+TEST_F(StepDecomposition, LaterStepReusesThePivotsOfBothFamilies) {
+  for (int32_t use48 : {1, 0}) {
+    SCOPED_TRACE(use48);
+    setup(5, system5(), 200, use48);
+    a.ctx.step = 1;
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    entries = system5(1.25f);
+    assemble();
+    lhs_store_layout(use48, 1, NZ, a.s, a.LHSCST, a.LHSRST, err);
+    a.ctx.step = 2;
+    screen.out.clear();
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_TRUE(contains(text(), "(Calculating the LU decomposition reusing pivots.)")) << text();
+    expect_solution(system5(1.25f));
+    w = DecompositionWords{};
+    step_words::reset_step_words();
+  }
+}
+
+TEST_F(StepDecomposition, FailedReuseIsNotedAndTheStepFactorisedAfresh) {
+  for (int32_t use48 : {1, 0}) {
+    SCOPED_TRACE(use48);
+    setup(5, system5(), 200, use48);
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+    // Step 2: the two entries (1,1) now cancel, the kept first pivot is 0.
+    entries = system5(-1.5f);
+    assemble();
+    lhs_store_layout(use48, 1, NZ, a.s, a.LHSCST, a.LHSRST, err);
+    a.ctx.step = 2;
+    screen.out.clear();
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_TRUE(contains(text(), "(For information only - reusing pivots unsuccessful.")) << text();
+    EXPECT_TRUE(contains(text(), "simulation by recomputing the LU decomposition from scratch.)"));
+    if (use48 == 0) {
+      EXPECT_TRUE(contains(text(), "(After LU decomposition by MA28A, the total number of"));
+    }
+    expect_solution(system5(-1.5f));
+    w = DecompositionWords{};
+    step_words::reset_step_words();
+  }
+}
+
+TEST_F(StepDecomposition, StoreTooSmallForTheFactorsAsksForAGeometricRedo) {
+  // The size the factors need, from a run with room.
+  setup(5, system5(), 200);
+  decompose_step(a, w, NZ, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  const int32_t need = INFO(4);
+  const int32_t small = need - 1;
+  step_words::reset_step_words();
+  w = DecompositionWords{};
+  setup(5, system5(), small);
+  screen.out.clear();
+  decompose_step(a, w, NZ, err);
+  EXPECT_TRUE(err.blank()) << err.trimmed() << text();
+  EXPECT_EQ(w.storage_small, 1);
+  EXPECT_EQ(INFO(1), -3);
+  EXPECT_GT(INFO(4), small);
+  const int32_t want = std::max(INFO(4), (3 * small + 1) / 2);
+  EXPECT_EQ(w.NWMNZ, want);
+  EXPECT_EQ(w.NWMNZ1, want);
+  EXPECT_EQ(step_words::MINNZ, INFO(4));  // the minimum sizes keep the need itself
+  // The redo with the store asked for succeeds.
+  setup(5, system5(), w.NWMNZ);
+  decompose_step(a, w, NZ, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(w.storage_small, 0);
+  expect_solution(system5());
+}
+
+TEST_F(StepDecomposition, ShortageWithinTheArraysIsAnInternalError) {
+  setup(5, system5(), 200);
+  decompose_step(a, w, NZ, err);
+  const int32_t need = INFO(4);
+  setup(5, system5(), 200);
+  a.MMNZ48 = need - 1;  // the arrays are large enough; LA is not
+  decompose_step(a, w, NZ, err);
+  EXPECT_EQ(err.trimmed(), "E-NWMNZ,NWMNZ1 problem");
+  EXPECT_EQ(w.storage_small, 0);
+}
+
+TEST_F(StepDecomposition, Ma28StoreTooSmallAsksForARedo) {
+  setup(5, system5(), 2 * 12 + 2, 0);  // a copy of 12 entries leaves 14 for the factors
+  decompose_step(a, w, NZ, err);
+  ASSERT_EQ(w.storage_small, 1);
+  EXPECT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_GT(w.NWMNZ1, cap);
+  EXPECT_GE(w.NWMNZ1, (3 * cap + 1) / 2);
+}
+
+// Rows 1 and 2 have entries in column 1 only: structural rank 4 of 5.
+std::vector<Entry> singular5() {
+  return {{1, 1, 1.0f}, {2, 1, 2.0f}, {3, 2, 1.0f}, {3, 3, 1.0f}, {4, 3, 2.0f},
+          {4, 4, 1.0f}, {5, 4, 1.0f}, {5, 5, 3.0f}, {2, 2, 0.0f}};
+}
+
+TEST_F(StepDecomposition, StructurallySingularLhsIsReportedWithAdvice) {
+  for (int32_t use48 : {1, 0}) {
+    SCOPED_TRACE(use48);
+    std::vector<Entry> e = singular5();
+    e.pop_back();
+    setup(5, e, 200, use48);
+    decompose_step(a, w, NZ, err);
+    EXPECT_EQ(err.trimmed(), "E-LHS structurally singular") << text();
+    EXPECT_TRUE(contains(text(), "Structural rank is 4. Hence rank deficiency is 1.")) << text();
+    EXPECT_TRUE(contains(text(), "to solve for variable \"x(")) << text();
+    EXPECT_TRUE(contains(text(), " Equation \"E1(")) << text();
+    EXPECT_TRUE(contains(text(), "structurally singular solve modified equations = yes ;"));
+    // At a later step: the report, no advice.
+    screen.out.clear();
+    err.blank_out();
+    setup(5, e, 200, use48);
+    a.first_attempt = 0;
+    decompose_step(a, w, NZ, err);
+    EXPECT_EQ(err.trimmed(), "E-LHS structurally singular");
+    EXPECT_FALSE(contains(text(), "structurally singular solve modified equations = yes ;"));
+    screen.out.clear();
+    err.blank_out();
+  }
+}
+
+// The MA48 family: the analysis leaves the unusable rows and their paired
+// columns where the stage reads them.
+TEST_F(StepDecomposition, ModifiedSystemTurnsTheRunIntoOneEulerStepAndIsFactorised) {
+  for (int32_t use48 : {1}) {
+    SCOPED_TRACE(use48);
+    std::vector<Entry> e = singular5();
+    e.pop_back();
+    setup(5, e, 200, use48);
+    a.solve_modified = 1;
+    a.slnunit = record_file(use48 ? "run48.sl4" : "run28.sl4");
+    method = "gragg";
+    nsteps = 2, npasses = 3, nsubint = 4, autoacc = 1;
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_EQ(method.trimmed(), "euler");
+    EXPECT_EQ(nsteps, 1);
+    EXPECT_EQ(npasses, 1);
+    EXPECT_EQ(nsubint, 1);
+    EXPECT_EQ(autoacc, 0);
+    EXPECT_EQ(eqnz, NZ);
+    EXPECT_TRUE(contains(text(), "Have modified the 1 equations above and will now")) << text();
+    EXPECT_TRUE(contains(text(), "Equation \"E1(1)\" would not be used.")) << text();
+    screen.out.clear();
+  }
+}
+
+// The arrays of the LU file over the store of the fixture.
+LuArrays lu_arrays(Array<float>& A, Array<int32_t>& ICN, Array<int32_t>& IRN, Array<int32_t>& KEEP,
+                   Array<float>& RS, Array<float>& CS, int32_t cap, int32_t n) {
+  LuArrays x;
+  x.A = A.view();
+  x.ICN = ICN.view();
+  x.IRN = IRN.view();
+  x.KEEP = KEEP.view();
+  x.RSCAL = RS.view();
+  x.CSCAL = CS.view();
+  x.MMNZ1 = x.MMNZ48 = cap;
+  x.MMNROW = n;
+  x.DKEEP1 = static_cast<int32_t>(KEEP.size());
+  return x;
+}
+
+TEST_F(StepDecomposition, LuFileRoundTripOfBothFamiliesGivesTheSameSolution) {
+  for (int32_t use48 : {1, 0}) {
+    SCOPED_TRACE(use48);
+    std::vector<Entry> e = system5();
+    e.erase(e.begin() + 10);  // no duplicate: the file keeps the count of distinct entries
+    setup(5, e, 200, use48);
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+    const std::vector<float> before = solve();
+    if (use48 != 0) MA28LU::LUPOS(2) = INFO(4);
+    const int32_t u = record_file(use48 ? "a48.lu4" : "a28.lu4");
+    LuArrays x = lu_arrays(EQCOEF, use48 ? EQROW : EQCOL, EQROW, IKEEP1, RSCAL, CSCAL, cap, N);
+    x.ICN = EQCOL.view();
+    FXWLU(u, use48, 0.25f, N, Arr<const int32_t>(MA28LU::words, 2), x, 0, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+    const int32_t length = MA28LU::LUPOS(2);
+    int32_t family = -1, flen = 0;
+    FXRNLU(u, family, flen, err);
+    EXPECT_EQ(family, use48);
+    EXPECT_EQ(flen, length);
+    // Spoil the factors, then read them back.
+    EQCOEF.fill(0.0f);
+    IKEEP1.fill(0);
+    if (use48 != 0) EQROW.fill(0); else EQCOL.fill(0);
+    MA28LU::LUPOS(1) = MA28LU::LUPOS(2) = 0;
+    int32_t scaled = -1;
+    FXRLU(u, "all", N, MA28LU::LUPOS, x, a.LHSCST - 1 > 0 ? a.LHSCST - 1 : cap, NZ, family, scaled,
+          err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_EQ(scaled, 0);
+    EXPECT_TRUE(contains(text(), "(Old LU decomposition read.)"));
+    EXPECT_FALSE(contains(text(), "(Equations are scaled.)"));
+    if (use48 == 0) {
+      // The copy of the LHS above the factors was lost with the spoiling.
+      lhs_store_layout(0, 0, NZ, a.s, a.LHSCST, a.LHSRST, err);
+    }
+    EXPECT_EQ(solve(), before);
+    // Another number of LHS entries (MA48), or a file cut short (both).
+    if (use48 != 0) {
+      FXRLU(u, "all", N, MA28LU::LUPOS, x, cap, NZ + 1, family, scaled, err);
+      EXPECT_EQ(err.trimmed(), "E-LHSNZ mismatch on LU file");
+      err.blank_out();
+    }
+    screen.out.clear();
+  }
+}
+
+TEST_F(StepDecomposition, TruncatedOrDamagedLuFileIsAReadError) {
+  setup(5, system5(), 200);
+  decompose_step(a, w, NZ, err);
+  MA28LU::LUPOS(2) = INFO(4);
+  const int32_t u = record_file("cut.lu4");
+  LuArrays x = lu_arrays(EQCOEF, EQCOL, EQROW, IKEEP1, RSCAL, CSCAL, cap, N);
+  FXWLU(u, 1, 0.1f, N, Arr<const int32_t>(MA28LU::words, 2), x, 0, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  records::close(u);
+  // The whole file, cut after its first 60 bytes, and with a permutation
+  // entry out of range.
+  std::ifstream in("cut.lu4", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  {
+    std::ofstream out("short.lu4", std::ios::binary);
+    out.write(bytes.data(), 60);
+  }
+  int32_t v = 0;
+  KQUNIT("new", v, err);
+  ASSERT_EQ(records::open(v, "short.lu4", unitio::Access::read), 0);
+  int32_t family = 0, scaled = 0;
+  FXRLU(v, "all", N, MA28LU::LUPOS, x, cap, NZ, family, scaled, err);
+  EXPECT_TRUE(isfatal(err));
+  EXPECT_NE(err.trimmed().find("E--"), std::string::npos) << err.trimmed();
+  records::close(v);
+  err.blank_out();
+  // KEEP(1) = 99 in a copy of the file.
+  IKEEP1(1) = 99;
+  const int32_t d = record_file("bad.lu4");
+  FXWLU(d, 1, 0.1f, N, Arr<const int32_t>(MA28LU::words, 2), x, 0, err);
+  ASSERT_TRUE(err.blank());
+  FXRLU(d, "all", N, MA28LU::LUPOS, x, cap, NZ, family, scaled, err);
+  EXPECT_EQ(err.trimmed(), "E--READ ERROR");
+  EXPECT_TRUE(contains(text(), "The LU file holds an impossible permutation.")) << text();
+}
+
+// The step solve driver over the fixture's store: one right-hand side,
+// no subtotals.
+class StepSolve : public StepDecomposition {
+ protected:
+  Array<float> cumcol, mstsol, itrefr, itrefy, itrfar, errs{{3}};
+  Array<double> itrfdr;
+  Array<int32_t> rowptr, cvnarg{{119}}, cvsets{{118}};
+  char vcst[1] = {'c'};
+  int32_t vnin[1] = {1}, vstn[1] = {1};
+  LhsTables tables;
+  StepSolveArgs s;
+  StepSolveState st;
+  int32_t pwk_open = 1;
+
+  void prepare(int32_t n, const std::vector<Entry>& e, int32_t use48 = 1) {
+    setup(n, e, 400, use48);
+    cumcol.allocate({{1, n}, {0, 0}});
+    mstsol.allocate({{1, n}, {0, 0}, {1, 3}});
+    itrefr.allocate({n});
+    itrefy.allocate({n});
+    itrfar.allocate({n});
+    itrfdr.allocate({n});
+    rowptr.allocate({n + 1});
+    tables = {vars, closure, rows.eqs, rows.sets};
+    s = StepSolveArgs{};
+    s.d = a;
+    s.d.LHSCST = s.d.LHSRST = 1;
+    s.MBNCOL = n;
+    s.MMNROW = n;
+    s.CUMCOL = cumcol.view();
+    s.MSTSOL = mstsol.view();
+    s.ITREFR = itrefr.view();
+    s.ITREFY = itrefy.view();
+    s.ITRFAR = itrfar.view();
+    s.ITRFDR = itrfdr.view();
+    s.ERRS = errs.view();
+    s.tables = &tables;
+    s.ROWPTR = rowptr.view();
+    s.NVAR = 1;
+    s.VCST = Arr<const char>(vcst, 1);
+    s.VNIN = Arr<const int32_t>(vnin, 1);
+    s.VSTN = Arr<const int32_t>(vstn, 1);
+    s.CVNARG = cvnarg.view();
+    s.CVSETS = cvsets.view();
+    s.EQNZ = &eqnz;
+    s.pwk_open = &pwk_open;
+    refill(e);
+  }
+  // The assembled entries in arrival order (the driver sorts them).
+  void refill(const std::vector<Entry>& e) {
+    NZ = eqnz = static_cast<int32_t>(e.size());
+    for (int32_t k = 1; k <= NZ; ++k) {
+      EQROW(k) = std::get<0>(e[static_cast<size_t>(k - 1)]);
+      EQCOL(k) = std::get<1>(e[static_cast<size_t>(k - 1)]);
+      EQCOEF(k) = std::get<2>(e[static_cast<size_t>(k - 1)]);
+    }
+  }
+  void rhs(float scale) {
+    for (int32_t i = 1; i <= N; ++i) cumcol(i, 0) = -scale * static_cast<float>(i);
+  }
+  // A x = -(right-hand side), recomputed in double.
+  void expect_solves(const std::vector<Entry>& e, float scale) {
+    const std::vector<double> ax = product(N, e, cumcol.data());
+    for (int32_t i = 1; i <= N; ++i) EXPECT_NEAR(ax[static_cast<size_t>(i)], scale * i, 1e-4) << i;
+  }
+};
+
+TEST_F(StepSolve, OnePassOfOneStepIsSolvedAndAnnounced) {
+  prepare(5, system5());
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  EXPECT_TRUE(contains(text(), " (Beginning a simulation.)"));
+  EXPECT_TRUE(contains(text(), "(Total number of endogenous variables is 5.)"));
+  expect_solves(system5(), 1.0f);
+  EXPECT_EQ(cvnarg(1), 1);
+}
+
+TEST_F(StepSolve, StoreSortedByTheOrganiserIsNotSortedAgain) {
+  prepare(5, system5());
+  assemble();  // sorted, COLPTR set, EQCOL cleared as the organiser leaves it
+  for (int32_t k = 1; k <= NZ; ++k) EQCOL(k) = 0;
+  s.sorted = 1;
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  expect_solves(system5(), 1.0f);
+}
+
+TEST_F(StepSolve, LaterStepsReuseAndWarnAboutAVariationBeyondTwice) {
+  prepare(5, system5());
+  s.NSTEP = 4;
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  const float first = st.watch.prevsum;
+  // Step 2: the same pattern, a right-hand side 2.01 times as large.
+  refill(system5());
+  s.ISTEP = s.d.ctx.step = 2;
+  rhs(2.01f);
+  screen.out.clear();
+  ZVSIM(s, st, err);
+  EXPECT_EQ(err.trimmed(), "W-Variation in solutions between passes") << text();
+  EXPECT_TRUE(contains(text(), "(Calculating the LU decomposition reusing pivots.)")) << text();
+  EXPECT_TRUE(contains(text(), "Beginning pass number 2 of a 4-pass simulation."));
+  EXPECT_NEAR(st.watch.prevsum, 2.01f * first, 1e-3f);
+  expect_solves(system5(), 2.01f);
+}
+
+TEST_F(StepSolve, FirstStepOfALaterPassTakesItsSolutionFromTheFirstSolve) {
+  prepare(5, system5());
+  for (int32_t i = 1; i <= 5; ++i) mstsol(i, 0, 2) = static_cast<float>(10 * i);
+  s.d.ctx.pass = 2;
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(cumcol(3, 0), 30.0f);
+  EXPECT_FALSE(contains(text(), "Calculating the LU decomposition"));
+  EXPECT_EQ(st.watch.prevsum, 150.0f);
+}
+
+TEST_F(StepSolve, EmptyColumnStopsBeforeAnyDecomposition) {
+  std::vector<Entry> e = system5();
+  for (Entry& t : e)
+    if (std::get<1>(t) == 3) std::get<1>(t) = 2;  // column 3 loses its entries
+  prepare(5, e);
+  ZVSIM(s, st, err);
+  EXPECT_EQ(err.trimmed(), "E-One row or column of LHS Matrix has no entries");
+  EXPECT_TRUE(contains(text(), "at least one row or column contains no entries."));
+  EXPECT_FALSE(contains(text(), "Calculating the LU decomposition"));
+}
+
+TEST_F(StepSolve, DebugOption101WritesAModelLhFileTheSolutionSatisfies) {
+  for (int32_t use48 : {1, 0}) {
+    SCOPED_TRACE(use48);
+    std::remove("model.lh");
+    prepare(5, system5(), use48);
+    DEBG(101) = 1;
+    rhs(1.0f);
+    ZVSIM(s, st, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_EQ(DEBG(101), 0);
+    std::ifstream in("model.lh", std::ios::binary);
+    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int32_t n = 0, nz = 0;
+    std::memcpy(&n, b.data(), 4);
+    std::memcpy(&nz, b.data() + 4, 4);
+    ASSERT_EQ(n, 5);
+    ASSERT_EQ(b.size(), static_cast<size_t>(8 + 12 * nz + 8 * n));
+    auto f32 = [&](size_t p) { float v; std::memcpy(&v, b.data() + p, 4); return v; };
+    auto i32 = [&](size_t p) { int32_t v; std::memcpy(&v, b.data() + p, 4); return v; };
+    const size_t rpos = 8 + 4 * static_cast<size_t>(nz), cpos = rpos + 4 * static_cast<size_t>(nz),
+                 bpos = cpos + 4 * static_cast<size_t>(nz), xpos = bpos + 4 * static_cast<size_t>(n);
+    std::vector<double> r(6, 0.0);
+    for (int32_t k = 0; k < nz; ++k)
+      r[static_cast<size_t>(i32(rpos + 4 * k))] +=
+          static_cast<double>(f32(8 + 4 * k)) * f32(xpos + 4 * (i32(cpos + 4 * k) - 1));
+    for (int32_t i = 1; i <= 5; ++i) EXPECT_NEAR(r[static_cast<size_t>(i)], f32(bpos + 4 * (i - 1)), 1e-5);
+    st = StepSolveState{};
+    screen.out.clear();
+  }
+}
+
+TEST_F(StepSolve, SavedLuFileIsTakenUpByALaterRunWithItsFamily) {
+  for (int32_t saved48 : {1, 0}) {
+    SCOPED_TRACE(saved48);
+    std::vector<Entry> e = system5();
+    e.erase(e.begin() + 10);  // distinct entries: the file keeps their count
+    prepare(5, e, saved48);
+    int32_t newlu = 1;
+    s.newlu = &newlu;
+    int32_t u = 0;
+    KQUNIT("new", u, err);
+    ASSERT_EQ(records::open(u, "saved.lu4", unitio::Access::create), 0);
+    s.newlu_unit = u;
+    rhs(1.0f);
+    ZVSIM(s, st, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_EQ(newlu, 0);
+    EXPECT_TRUE(contains(text(), "New LU file is"));
+    ErrText e2;
+    KQUNIT("end", u, e2);
+    // A later run with the default family.
+    st = StepSolveState{};
+    step_words::reset_step_words();
+    prepare(5, e, 1);
+    int32_t uselu = 1;
+    s.USELU = &uselu;
+    s.USOEBC = 1;
+    KQUNIT("new", s.oldlu, err);
+    ASSERT_EQ(records::open(s.oldlu, "saved.lu4", unitio::Access::read), 0);
+    screen.out.clear();
+    rhs(1.0f);
+    ZVSIM(s, st, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_TRUE(contains(text(), "(Old LU decomposition read.)"));
+    EXPECT_EQ(contains(text(), "(Will use MA28 routines since the LU file comes from MA28.)"),
+              saved48 == 0);
+    EXPECT_FALSE(contains(text(), "(Calculating the LU decomposition.)"));
+    EXPECT_EQ(uselu, 0);
+    EXPECT_EQ(s.d.USE48, saved48);
+    expect_solves(e, 1.0f);
+    KQUNIT("end", s.oldlu, e2);
+    std::remove("saved.lu4");
+    st = StepSolveState{};
+    screen.out.clear();
+  }
+}
+
+TEST_F(StepSolve, RedoneSubintervalReadsTheFirstDecompositionFromThePivotWorkFile) {
+  for (int32_t use48 : {1, 0}) {
+    SCOPED_TRACE(use48);
+    prepare(5, system5(), use48);
+    s.d.autoacc = 1;  // the first step's values are kept for a redo
+    rhs(1.0f);
+    ZVSIM(s, st, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    // The redo: the store holds other things now; nothing is factorised.
+    EQCOEF.fill(0.0f);
+    EQROW.fill(0);
+    EQCOL.fill(0);
+    IKEEP1.fill(0);
+    s.REDO1 = 1;
+    rhs(1.0f);
+    screen.out.clear();
+    ZVSIM(s, st, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_TRUE(contains(text(), " (Read LU decomposition from PWK file.)")) << text();
+    EXPECT_EQ(contains(text(), " (Read LHS from PWK file.)"), use48 == 0);
+    EXPECT_FALSE(contains(text(), "(Calculating the LU decomposition.)"));
+    expect_solves(system5(), 1.0f);
+    st = StepSolveState{};
+    screen.out.clear();
+  }
+}
+
+TEST_F(StepSolve, KeptMatrixLargerThanTheStoreIsAnInternalError) {
+  prepare(5, system5());
+  s.REDO1 = 1;
+  s.LHSEWK = 1;
+  s.STRHNZ = 401;
+  s.NLCOL = 5;
+  s.lhs_work_unit = record_file("run.ewk");
+  ZVSIM(s, st, err);
+  EXPECT_EQ(err.trimmed(), "E-STRHNZ exceeds MMNZ");
+}
+
+}  // namespace
+}  // namespace qm::solvetest
