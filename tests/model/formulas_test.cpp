@@ -548,6 +548,43 @@ TEST_F(FormulaTest, AFailingExecutorStatementEndsTheGroup) {
   EXPECT_EQ(C1::C00024(1), 5.0f);
 }
 
+// The map reservations: an empty small set takes no entries but SSMP is
+// still made one longer; reserved room is kept; no reservation outside the
+// preliminary sweep.
+TEST_F(FormulaTest, MapReservationsOfTheFirstSweepOnly) {
+  ASSERT_EQ(JVINC6::DSSMP, 64);
+  JVINC5::SSZ(5) = 3;
+  JVINC5::SSZ(4) = 0;
+  JVINC5::SSZ(2) = 2;
+  for (int32_t s = 1; s <= 10; ++s) JVINC5::SSMPST(s) = 0;
+  SweepContext ctx;
+  ctx.PRELST = true;
+  ctx.NSSMP = 64;  // SSMP full
+  ASSERT_TRUE(reserve_subset_map(ctx, 1, 5, err)) << err.trimmed() << out;
+  EXPECT_EQ(JVINC5::SSMPST(1), 65);
+  EXPECT_EQ(ctx.NSSMP, 67);
+  EXPECT_GE(JVINC6::DSSMP, 67);
+  JVINC6::SSMP(65) = 9;
+  ASSERT_TRUE(reserve_subset_map(ctx, 2, 4, err));
+  EXPECT_EQ(JVINC5::SSMPST(2), 68);
+  EXPECT_EQ(ctx.NSSMP, 67);
+  EXPECT_GE(JVINC6::DSSMP, 68);
+  ASSERT_TRUE(reserve_subset_map(ctx, 3, 2, err));
+  EXPECT_EQ(JVINC5::SSMPST(3), 68);  // the same place as the empty one
+  EXPECT_EQ(ctx.NSSMP, 69);
+  EXPECT_GE(JVINC6::DSSMP, 69);
+  EXPECT_EQ(JVINC6::SSMP(65), 9);    // contents kept
+  // Again: nothing moves.
+  ASSERT_TRUE(reserve_subset_map(ctx, 1, 5, err));
+  EXPECT_EQ(JVINC5::SSMPST(1), 65);
+  EXPECT_EQ(ctx.NSSMP, 69);
+  ctx.PRELST = false;
+  ASSERT_TRUE(reserve_subset_map(ctx, 4, 2, err));
+  EXPECT_EQ(JVINC5::SSMPST(4), 0);
+  EXPECT_EQ(ctx.NSSMP, 69);
+  EXPECT_EQ(err.trimmed(), "");
+}
+
 TEST(FormulaTable, GroupTwoStatementsAreThoseOfTheModel) {
   const auto steps = group02_steps();
   std::vector<FormulaRow> got;

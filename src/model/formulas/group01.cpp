@@ -42,20 +42,16 @@ bool allocate_after(const SweepContext& ctx, int32_t set, Chr err) {
   return true;
 }
 
-// Room for subset s's map (preliminary sweep, none reserved yet): from
-// NSSMP + 1 on, SSZ of its small set long, SSMP made at least
-// max(1, that size) beyond the old NSSMP.
-bool reserve_map(SweepContext& ctx, int32_t s, Chr err) {
+}  // namespace
+
+bool reserve_subset_map(SweepContext& ctx, int32_t s, int32_t small, Chr err) {
   if (!ctx.PRELST || JVINC5::SSMPST(s) > 0) return true;
-  const int32_t small = catalogue::subsets()[static_cast<size_t>(s - 1)].small;
   const int32_t n = JVINC5::SSZ(small);
   JVINC5::SSMPST(s) = ctx.NSSMP + 1;
   ctx.NSSMP += n;
   ZVINCP(std::max(1, n) + ctx.NSSMP - n, JVINC6::DSSMP, "DSSMP", err);
   return !failed(err, "M00001");
 }
-
-}  // namespace
 
 void M00001(SweepContext& ctx, Chr err) {
   if (!allocate_after(ctx, 0, err)) return;
@@ -65,7 +61,8 @@ void M00001(SweepContext& ctx, Chr err) {
     if (!allocate_after(ctx, k, err)) return;
   }
   for (int32_t s = 1; s <= kSubsets; ++s) {
-    if (!reserve_map(ctx, s, err)) return;
+    if (!reserve_subset_map(ctx, s, catalogue::subsets()[static_cast<size_t>(s - 1)].small, err))
+      return;
     ZVNISS("zv", ctx.AXSUN, s, JVINC6::DSSMP, JVINC6::SSMP, JVINC5::STNM, JVINC5::SSZ,
            JVINC5::ELAD, JVINC3::STEL, JVINC5::MMNFL, JVINC5::AFN, JVINC5::AFS, ctx.lfno,
            ctx.lfver, ctx.version, ctx.dataunit, JVINC5::SSMPST, err);

@@ -73,6 +73,13 @@ generated::SetTables current_set_tables();
 void M00001(SweepContext& ctx, Chr err);
 void M00002(SweepContext& ctx, Chr err);
 
+// M00001's reservation for subset s with small set `small` (preliminary
+// sweep only, and only when SSMPST(s) is not yet positive): SSMPST(s) :=
+// NSSMP + 1, NSSMP grows by SSZ(small), and ZVINCP makes SSMP at least
+// max(1, SSZ(small)) beyond the old NSSMP, so an empty small set still
+// gets one place.  False after the trace-back line "M00001" on a failure.
+bool reserve_subset_map(SweepContext& ctx, int32_t s, int32_t small, Chr err);
+
 // The checks around one formula routine `routine` of coefficient `coef`
 // (its name in messages).  formula_begin: KQAPRW with " before calculating
 // formula for coefficient "coef"" (whatever the flag says); false, after
