@@ -367,6 +367,16 @@ TEST_F(SweepTest, ASubsetRecordOutOfStepEndsTheGroup) {
   EXPECT_LE(JVINC5::SSMPST(2), 0);
 }
 
+// The executor stand-in takes exactly one READ, WRITE or DISPLAY
+// statement; a SET record where one is expected is out of step.
+TEST_F(SweepTest, TheExecutorStandInRefusesAnotherKindOfStatement) {
+  instance_case("tiny");
+  start_sweep(true, false, false);
+  SSSCRS(ctx, err);
+  EXPECT_EQ(err.trimmed(), "E-Expected RD, WR, DS or WM");
+  EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: SSSCRS)")) << out;
+}
+
 // Small crafted tables: sets of the sizes given, each subset's map the
 // first elements of its big set, the coefficients of group 2 allocated.
 class FormulaTest : public instancetest::InstanceTest {
