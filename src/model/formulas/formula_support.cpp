@@ -1,9 +1,11 @@
-// The checks around every formula routine, and the current set tables
-// that the formula routines read.
+// The checks around every formula routine, the current set tables that
+// the formula routines read, and the walk over a statement group's table.
 #include "model/arithmetic_errors.hpp"
+#include "model/formulas/executors_standin.hpp"
 #include "model/formulas/sweep.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/arithmetic_checks.hpp"
+#include "runctl/messages.hpp"
 
 namespace qm {
 
@@ -65,12 +67,6 @@ void formula_end_dividing(CChr routine, CChr coef, int32_t code, bool echo, int3
   formula_end(routine, coef, code, err);
 }
 
-}  // namespace qm
-
-#include "model/formulas/executors_standin.hpp"
-#include "runctl/messages.hpp"
-
-namespace qm {
 
 void run_group(CChr group, std::span<const GroupStep> steps, SweepContext& ctx, Chr err) {
   for (const GroupStep& s : steps) {
