@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -23,13 +24,15 @@ using namespace QM4471_C1;
 
 // Ten sets; subset maps 1 (5 into 3), 2 (4 into 3), 3 (2 into 4), 5 (6
 // into 4), 8 (7 into 6), 9 (8 into 6); the others map onto element 1.
+// Set 4 is the union of the images of sets 2 and 6, set 6 that of sets 7
+// and 8, as the model's sets are.
 class M00007Test : public solvetest::SolveTest {
  protected:
   M00007Test() : step(kCols, 200, 0) {
-    const int32_t sz[10] = {2, 2, 4, 3, 2, 2, 1, 1, 1, 1};
+    const int32_t* sz = kSizes;
     for (int k = 0; k < 10; ++k) ssz[k] = sz[k];
     const std::vector<std::vector<int32_t>> maps = {
-        {3, 4}, {2, 3, 4}, {2, 3}, {1}, {1, 3}, {1}, {1}, {2}, {1}, {1}};
+        {3, 4, 5}, {1, 2, 3, 4}, {3, 4}, {1}, {1, 2}, {1}, {1}, {2}, {1}, {1}};
     int32_t pos = 1;
     for (int m = 0; m < 10; ++m) {
       ssmpst[m] = pos;
@@ -129,7 +132,7 @@ class M00007Test : public solvetest::SolveTest {
   }
   int32_t map(int32_t m, int32_t x) const { return a.sets.map(m, x); }
 
-  static constexpr int32_t kSizes[10] = {2, 2, 4, 3, 2, 2, 1, 1, 1, 1};
+  static constexpr int32_t kSizes[10] = {2, 2, 5, 4, 3, 2, 1, 1, 1, 1};
   static constexpr int32_t kStore = 4000;
   static constexpr int32_t kCols = 2000;
   int32_t ssz[10]{}, ssmpst[10]{}, ssmp[40]{};
@@ -162,16 +165,17 @@ TEST_F(M00007Test, KendNegativeZeroDroppedUnlessKept) {
 // +1 goes through map 9.
 TEST_F(M00007Test, MpfactpriceColumns) {
   auto pm = run(S00200);
-  ASSERT_EQ(pm.size(), 4u);  // 1 x 2 x 2 rows
+  ASSERT_EQ(pm.size(), 6u);  // 1 x 3 x 2 rows
   for (const Triple& t : pm) {
     EXPECT_EQ(t.v, -1.0f);
-    const int32_t r = (t.row - 1) / 2 + 1;
-    EXPECT_EQ(t.col, map(2, map(5, map(9, 1))) + 4 * (r - 1));
+    const int32_t r = (t.row - 1) / 3 + 1;
+    EXPECT_EQ(t.col, map(2, map(5, map(9, 1))) + 5 * (r - 1));
   }
-  EXPECT_EQ(pm[0].col, pm[1].col);
+  EXPECT_EQ(pm[0].col, pm[2].col);
+  EXPECT_NE(pm[0].col, pm[3].col);
   auto pfe = run(S00199);
-  ASSERT_EQ(pfe.size(), 4u);
-  for (int32_t k = 0; k < 4; ++k) {
+  ASSERT_EQ(pfe.size(), 6u);
+  for (int32_t k = 0; k < 6; ++k) {
     EXPECT_EQ(pfe[k].v, 1.0f);
     EXPECT_EQ(pfe[k].row, k + 1);
     EXPECT_EQ(pfe[k].col, map(9, 1) + 2 * k);
@@ -209,19 +213,19 @@ TEST_F(M00007Test, RowIdentities) {
   }
   // ZEROPROFITS: rows (j, r).
   auto ps = by_row(S00224), ao = by_row(S00228), slack = by_row(S00232);
-  ASSERT_EQ(ps.size(), 4u);
-  for (int32_t row = 1; row <= 4; ++row) {
-    const int32_t j = (row - 1) % 2 + 1, r = (row - 1) / 2 + 1;
+  ASSERT_EQ(ps.size(), 6u);
+  for (int32_t row = 1; row <= 6; ++row) {
+    const int32_t j = (row - 1) % 3 + 1, r = (row - 1) / 3 + 1;
     EXPECT_EQ(ps[row], C00036(map(1, j), r));
     EXPECT_EQ(ao[row], ps[row]);
     EXPECT_EQ(slack[row], -ps[row]);
   }
   C00072(2, 1, 1) = 1.0f;
   auto zpm = run(S00226);
-  EXPECT_EQ(zpm.size(), 7u);  // 4 rows x 2 k, one -0 dropped
+  EXPECT_EQ(zpm.size(), 11u);  // 6 rows x 2 k, one -0 dropped
   a.ctx.keep_zeros = true;
   zpm = run(S00226);
-  ASSERT_EQ(zpm.size(), 8u);
+  ASSERT_EQ(zpm.size(), 12u);
   EXPECT_EQ(zpm[1].v, 0.0f);
   EXPECT_TRUE(std::signbit(zpm[1].v));
   EXPECT_EQ(zpm[1].col, map(2, map(3, 2)));
@@ -317,6 +321,97 @@ TEST_F(M00007GroupTest, LoggingAndPmNotNeeded) {
   ASSERT_FALSE(isfatal(err)) << err.trimmed();
   for (const Triple& t : entries()) EXPECT_FALSE(t.col > 1000 && t.col <= 1008) << t;
   next_group_reads_its_record();
+}
+
+// The whole group over offset tables of its own, with coefficients that
+// satisfy the identities of the data base (shares summing to 1, VOA the
+// sum of VFA, INCOME the sum of its uses, GLOBINV the sum of SAVE): a
+// uniform change of every price (vector P) and a uniform growth of the
+// quantities each balance relates (vector Q) leave every row at zero, to
+// single precision.
+TEST_F(M00007GroupTest, HomogeneityOfEveryRow) {
+  struct Shape1 {
+    int32_t no;
+    std::vector<int32_t> sets;
+  };
+  const std::vector<Shape1> vars = {
+      {3, {2, 1, 1}}, {18, {1}},       {19, {1}},    {20, {2, 1}},    {29, {1}},       {30, {1}},
+      {31, {}},       {33, {1}},       {34, {}},     {35, {}},        {37, {3, 1}},    {39, {6, 5, 1}},
+      {51, {3, 1}},   {52, {2, 1}},    {61, {7, 5, 1}}, {65, {}},     {75, {2, 1}},    {77, {5, 1}},
+      {78, {6, 5, 1}}, {79, {2, 5, 1}}, {80, {5, 1}}, {81, {2, 1, 1}}, {82, {3, 1}},   {90, {2, 1, 1}},
+      {91, {2, 1, 1}}, {92, {2, 1}},   {93, {2, 1}}, {105, {1}},      {106, {1}},      {107, {1}},
+      {112, {5, 1}},  {119, {}}};
+  const std::vector<Shape1> eqs = {{8, {1}},        {9, {}},         {10, {}},  {11, {}},
+                                   {12, {3, 1}},    {13, {8, 5, 1}}, {14, {7, 5, 1}}, {22, {2, 1}},
+                                   {24, {2, 1}},    {25, {2, 1, 1}}, {33, {5, 1}},    {34, {1}}};
+  auto count = [](const std::vector<int32_t>& sets) {
+    int32_t n = 1;
+    for (int32_t s : sets) n *= kSizes[s - 1];
+    return n;
+  };
+  std::vector<int32_t> colvar(1, 0);
+  for (const Shape1& v : vars) {
+    coloff[static_cast<size_t>(v.no - 1)] = static_cast<int32_t>(colvar.size()) - 1;
+    colvar.insert(colvar.end(), static_cast<size_t>(count(v.sets)), v.no);
+  }
+  int32_t nrows = 0;
+  for (const Shape1& e : eqs) {
+    rowoff[static_cast<size_t>(e.no - 1)] = nrows;
+    nrows += count(e.sets);
+  }
+  // The identities.
+  for (int32_t r = 1; r <= 2; ++r)
+    for (int32_t s = 1; s <= 2; ++s)
+      for (int32_t i = 1; i <= 2; ++i) {
+        C00046(i, s, r) = static_cast<float>(1 + (i + s + r) % 5) / 8.0f;
+        C00047(i, s, r) = 1.0f - C00046(i, s, r);
+        C00073(i, s, r) = s == 1 ? 0.25f : 0.75f;
+        C00086(i, s, r) = 1.0f;
+      }
+  for (int32_t r = 1; r <= 2; ++r)
+    for (int32_t i = 1; i <= 2; ++i) {
+      C00095(i, r) = C00073(i, 1, r) + C00073(i, 2, r);
+      C00101(i, r) = to_real(static_cast<Wide>(C00047(i, 1, r)) * C00073(i, 1, r) +
+                             static_cast<Wide>(C00047(i, 2, r)) * C00073(i, 2, r));
+    }
+  for (int32_t r = 1; r <= 2; ++r)
+    for (int32_t j = 1; j <= 3; ++j) {
+      float sum = 0.0f, va = 0.0f;
+      for (int32_t k = 1; k <= 4; ++k) sum += C00035(k, j, r);
+      for (int32_t k = 1; k <= 2; ++k) va += C00035(map(5, k), j, r);
+      C00036(map(1, j), r) = sum;
+      C00105(j, r) = va;
+    }
+  C00057 = 0.0f;
+  for (int32_t r = 1; r <= 2; ++r) {
+    C00044(r) = C00041(r) + C00043(r) + C00003(r);
+    C00057 += C00003(r);
+  }
+  write_records(false);
+  M00007(a, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  ASSERT_LE(a.EQNZ, kStore);
+  const std::vector<int32_t> prices = {37, 39, 51, 52, 61, 65};
+  const std::vector<int32_t> quantities = {3, 18, 19, 20, 29, 30, 31, 34, 35, 105, 106, 107};
+  for (const auto* vec : {&prices, &quantities}) {
+    std::vector<double> res(static_cast<size_t>(nrows) + 1, 0.0), scale(res.size(), 0.0);
+    std::vector<int32_t> seen(res.size(), 0);
+    for (const Triple& t : entries()) {
+      ASSERT_GE(t.row, 1);
+      ASSERT_LE(t.row, nrows);
+      seen[static_cast<size_t>(t.row)] = 1;
+      const int32_t v = colvar.at(static_cast<size_t>(t.col));
+      const double x = std::find(vec->begin(), vec->end(), v) != vec->end() ? 1.0 : 0.0;
+      res[static_cast<size_t>(t.row)] += t.v * x;
+      scale[static_cast<size_t>(t.row)] += std::fabs(t.v * x);
+    }
+    for (int32_t row = 1; row <= nrows; ++row) {
+      EXPECT_TRUE(seen[static_cast<size_t>(row)]) << "row " << row;
+      EXPECT_LE(std::fabs(res[static_cast<size_t>(row)]), 1e-6 * scale[static_cast<size_t>(row)] + 1e-12)
+          << "row " << row << (vec == &prices ? " (prices)" : " (quantities)");
+    }
+  }
+  fill_coefficients();
 }
 
 }  // namespace
