@@ -253,6 +253,48 @@ TEST_F(M00007Test, TemplateSwitches) {
   EXPECT_EQ(t[0].col, 10 + map(2, map(3, 2)));
 }
 
+// A routine that divides (as later groups do): a zero divisor in the
+// first row gives the quotient 1.0, every row is still stored, then
+// "E-Division by zero" with the trace-back line.
+void S09999(EquationArgs& a, Chr err) {
+  Submatrix m(a, "S09999", "kb", 29, "KEND", 8);
+  if (!m.begin(err)) return;
+  for (int32_t r = 1; r <= a.sets.size(1); ++r) {
+    m.next_row();
+    m.put(to_real(guarded_div(3.0L, C00076(r), m.flag())), r);
+    if (!m.end_row(err)) return;
+  }
+  m.finish(err);
+}
+
+TEST_F(M00007Test, DivisionGuard) {
+  C00076(1) = std::nanf("");
+  C00076(2) = 0.5f;
+  a.EQNZ = 0;
+  S09999(a, err);
+  EXPECT_EQ(err.trimmed(), "E-Division by zero");
+  EXPECT_EQ(entries(), (std::vector<Triple>{{1.0f, 1, 1}, {6.0f, 2, 2}}));
+  EXPECT_NE(text().find("Division by zero (when this is not allowed)."), std::string::npos);
+  EXPECT_NE(text().find("(This occurred while doing a submatrix.)"), std::string::npos);
+  EXPECT_NE(text().find("(ERROR RETURN FROM ROUTINE: S09999)"), std::string::npos) << text();
+  fill_coefficients();
+}
+
+// Logging in reduced mode: the submatrix line and the count line of a
+// submatrix whose entries all fall on shocked columns.
+TEST_F(M00007Test, LoggingCountsOfShockedEntries) {
+  a.ctx.reduced = true;
+  a.logging = true;
+  for (int32_t c = 1; c <= 2; ++c) step.shenv(c, 0) = 's';
+  a.EQNZ = 0;
+  S00234(a, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(a.EQNZ, 0);
+  EXPECT_NE(text().find("    Submatrix for variable 'pop'"), std::string::npos) << text();
+  EXPECT_NE(text().find("(Number of nonzeros is 2, all corresponding to shocks.)"), std::string::npos)
+      << text();
+}
+
 // The group against the instance's general-submatrix records of M00007
 // (and the first of M00008 after them).
 class M00007GroupTest : public M00007Test {
@@ -299,7 +341,7 @@ TEST_F(M00007GroupTest, MissingSfStopsAtCallOne) {
   M00007(a, err);
   EXPECT_EQ(err.trimmed().rfind("E-Expected SF", 0), 0u) << err.trimmed();
   EXPECT_EQ(a.EQNZ, 0);
-  EXPECT_NE(text().find("M00007"), std::string::npos);
+  EXPECT_NE(text().find("(ERROR RETURN FROM ROUTINE: M00007)"), std::string::npos) << text();
   EXPECT_EQ(text().find("S00187"), std::string::npos);
 }
 

@@ -84,7 +84,7 @@ struct EquationArgs {
 };
 
 // The zero test of an entry or a divisor: a NaN compares equal to 0.0.
-inline bool is_zero(float v) { return !(v != 0.0f); }
+inline bool is_zero(float v) { return !(v < 0.0f || v > 0.0f); }
 
 // A division guarded against a zero divisor: num / den, or 1.0 with the
 // arithmetic-error flag set to 2 when den is 0.0 or NaN.
