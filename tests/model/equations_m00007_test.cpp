@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <map>
 #include <string>
@@ -278,6 +279,22 @@ TEST_F(M00007Test, DivisionGuard) {
   EXPECT_NE(text().find("(This occurred while doing a submatrix.)"), std::string::npos);
   EXPECT_NE(text().find("(ERROR RETURN FROM ROUTINE: S09999)"), std::string::npos) << text();
   fill_coefficients();
+}
+
+// An arithmetic problem left by earlier code is blamed on the code before
+// the submatrix, also when the variable is not needed.
+TEST_F(M00007Test, ArithmeticProblemBeforeTheSubmatrix) {
+  needed[29 - 1] = 'n';
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(FE_DIVBYZERO);
+  a.EQNZ = 0;
+  S00187(a, err);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(err.trimmed().rfind("E-Arithmetic problem", 0), 0u) << err.trimmed();
+  EXPECT_NE(text().find(R"(before calculating submatrix for variable "kb")"), std::string::npos) << text();
+  EXPECT_NE(text().find(R"(in equation "KEND")"), std::string::npos);
+  EXPECT_NE(text().find("(ERROR RETURN FROM ROUTINE: S00187)"), std::string::npos);
+  EXPECT_EQ(a.EQNZ, 0);
 }
 
 // Logging in reduced mode: the submatrix line and the count line of a
