@@ -58,32 +58,32 @@ const std::vector<GeneralSubmatrix>& general_submatrices() {
       {6, 7, 104, 137, '+', false},  // REGIONALINCOME
       {6, 7, 106, 128, '+', false},  // REGIONALINCOME
       {6, 7, 113, 44, '+', false},  // REGIONALINCOME
-      {7, 8, 18, 76, '+', false},  // KEND
-      {7, 8, 30, 0, '+', false},  // KEND
-      {7, 9, 31, 0, '+', false},  // WALRAS_S
-      {7, 9, 35, 0, '+', false},  // WALRAS_S
-      {7, 10, 19, 3, '+', false},  // WALRAS_D
-      {7, 10, 34, 57, '+', false},  // WALRAS_D
-      {7, 11, 34, 0, '+', false},  // WALRAS
-      {7, 11, 35, 0, '+', false},  // WALRAS
-      {7, 11, 119, 0, '+', false},  // WALRAS
-      {7, 12, 37, 0, '+', false},  // SUPPLYPRICES
-      {7, 12, 51, 0, '+', false},  // SUPPLYPRICES
-      {7, 12, 82, 0, '+', false},  // SUPPLYPRICES
-      {7, 14, 61, 0, '+', false},  // SPFACTPRICE
-      {7, 22, 52, 0, '+', false},  // PRICETGT
-      {7, 22, 75, 0, '+', false},  // PRICETGT
-      {7, 24, 52, 0, '+', false},  // DPRICEIMP
-      {7, 24, 65, 101, '+', false},  // DPRICEIMP
-      {7, 24, 91, 73, '+', true},  // DPRICEIMP
-      {7, 24, 92, 95, '+', false},  // DPRICEIMP
-      {7, 25, 3, 0, '+', false},  // IMPORTDEMAND
-      {7, 25, 20, 86, '+', true},  // IMPORTDEMAND
-      {7, 33, 80, 105, '+', false},  // ZEROPROFITS
-      {7, 34, 19, 3, '+', false},  // UTILITY
-      {7, 34, 105, 41, '+', false},  // UTILITY
-      {7, 34, 106, 43, '+', false},  // UTILITY
-      {7, 34, 107, 44, '+', false},  // UTILITY
+      {7, 8, 18, 76, '-', false},  // KEND: -INVKERATIO qcgds
+      {7, 8, 30, 0, '+', false},  // KEND: +ke
+      {7, 9, 31, 0, '+', false},  // WALRAS_S: +globalcgds
+      {7, 9, 35, 0, '-', false},  // WALRAS_S: -walras_sup
+      {7, 10, 19, 3, '+', false},  // WALRAS_D: +SAVE qsave (summed)
+      {7, 10, 34, 57, '-', false},  // WALRAS_D: -GLOBINV walras_dem
+      {7, 11, 34, 0, '-', false},  // WALRAS: -walras_dem
+      {7, 11, 35, 0, '+', false},  // WALRAS: +walras_sup
+      {7, 11, 119, 0, '-', false},  // WALRAS: -walslack
+      {7, 12, 37, 0, '-', false},  // SUPPLYPRICES: -ps
+      {7, 12, 51, 0, '+', false},  // SUPPLYPRICES: +pm
+      {7, 12, 82, 0, '-', false},  // SUPPLYPRICES: -to
+      {7, 14, 61, 0, '-', false},  // SPFACTPRICE: -pmes
+      {7, 22, 52, 0, '+', false},  // PRICETGT: +pim
+      {7, 22, 75, 0, '-', false},  // PRICETGT: -v075
+      {7, 24, 52, 0, '+', false},  // DPRICEIMP: +pim
+      {7, 24, 65, 101, '-', false},  // DPRICEIMP: -C00101 pt
+      {7, 24, 91, 73, '-', true},  // DPRICEIMP: -MSHRS tms (summed over sources)
+      {7, 24, 92, 95, '-', false},  // DPRICEIMP: -C00095 tm
+      {7, 25, 3, 0, '+', false},  // IMPORTDEMAND: +qxs
+      {7, 25, 20, 86, '-', true},  // IMPORTDEMAND: -D_VXWD v020 (destination)
+      {7, 33, 80, 105, '+', false},  // ZEROPROFITS: +C00105 ava
+      {7, 34, 19, 3, '-', false},  // UTILITY: -SAVE v019
+      {7, 34, 105, 41, '-', false},  // UTILITY: -PRIVEXP up
+      {7, 34, 106, 43, '-', false},  // UTILITY: -GOVEXP v106
+      {7, 34, 107, 44, '+', false},  // UTILITY: +INCOME u
       {8, 35, 19, 0, '+', false},  // SAVINGS
       {8, 35, 70, 0, '+', false},  // SAVINGS
       {8, 35, 103, 0, '+', false},  // SAVINGS
