@@ -279,9 +279,11 @@ void ZVDOP(CChr kind, const MenuMarks& m, const RunOptions& o, Chr err) {
   KQDBOP(zv ? "ZEPLA-GENERATED PROGRAM" : "DRUMEL", "top", m.batch, m.brief,
          std::string(1, m.sti), m.storing, m.logging, err);
   if (failed(err, "ZVDOP")) return;
-  auto field = [](const char* code, const char* text, int pad) {
+  // A field: the code after pad blanks, a blank, the description; left
+  // fields are 26 characters wide.
+  auto field = [](const char* code, const char* text, int pad, bool left = false) {
     std::string f = std::string(static_cast<size_t>(pad), ' ') + code + " " + text;
-    f.resize(26, ' ');
+    if (left) f.resize(26, ' ');
     return f;
   };
   auto mk = [](bool on) { return std::string(on ? "-->" : "   "); };
@@ -294,29 +296,29 @@ void ZVDOP(CChr kind, const MenuMarks& m, const RunOptions& o, Chr err) {
   };
   const std::string blank26(26, ' ');
   const Line lines[] = {
-      {zv && m.NAX, zv ? field("NAX", "Name AXS/T files", 3) : blank26, o.CMFON,
+      {zv && m.NAX, zv ? field("NAX", "Name AXS/T files", 3, true) : blank26, o.CMFON,
        field("CMF", "Take inputs from a Command file", 1), true},
-      {eq(o.ECHOAL, "y"), field("EAA", "Echo all activity", 1), o.SLXSEL,
+      {eq(o.ECHOAL, "y"), field("EAA", "Echo all activity", 1, true), o.SLXSEL,
        field("SVX", "Select variables on XAC file (later)", 3), true},
-      {o.CPUREP, field("CPU", "Report CPU times", 1), o.RQFIG != 0,
+      {o.CPUREP, field("CPU", "Report CPU times", 1, true), o.RQFIG != 0,
        field("RQF", "Required figures agreement (extrap)", 3), true},
-      {!o.REUSEP, field("NRP", "Don't reuse pivots", 1), !o.ITREF,
+      {!o.REUSEP, field("NRP", "Don't reuse pivots", 1, true), !o.ITREF,
        field("NIR", "Don't do solution iterative refinement", 1), true},
       {false, blank26, !o.KEEPZ1, field("IZ1", "Ignore zero coefficients in step 1", 1), true},
       {false, blank26, o.KEEPZ2, field("KZ2", "Keep zero coefficients in steps 2,3 etc", 1), true},
-      {o.NOEQ, field("NEQ", "Do no equations", 1), m.NWE,
+      {o.NOEQ, field("NEQ", "Do no equations", 1, true), m.NWE,
        field("NWE", "Don't warn how well equations solved", 1), true},
-      {o.NODSP, field("NDS", "Do no displays", 1), m.SSI,
+      {o.NODSP, field("NDS", "Do no displays", 1, true), m.SSI,
        field("SSI", "Several subintervals; extrap after each", 1), true},
-      {o.NOWRT, field("NWR", "Do no writes", 1), m.M28,
+      {o.NOWRT, field("NWR", "Do no writes", 1, true), m.M28,
        field("M28", "Use MA28 routines (rather than MA48)", 1), true},
-      {o.NOASRT, field("NAS", "Do no assertions", 1), o.SAVSUI,
+      {o.NOASRT, field("NAS", "Do no assertions", 1, true), o.SAVSUI,
        field("SUI", "Save updated formula(initial) data", 1), true},
-      {o.NOUPD, field("NUD", "Do no final updates", 1), false,
+      {o.NOUPD, field("NUD", "Do no final updates", 1, true), false,
        std::string(11, ' ') + "Extra Options Screen", false},
-      {o.NOSIM, field("NSM", "Don't do simulation", 1), false,
+      {o.NOSIM, field("NSM", "Don't do simulation", 1, true), false,
        std::string(11, ' ') + std::string(20, '-'), false},
-      {o.NEWTON, field("NWT", "Use Newton's method", 1), false,
+      {o.NEWTON, field("NWT", "Use Newton's method", 1, true), false,
        std::string(3, ' ') + "DTO Display, Terminal/Text write Options", false},
   };
   for (const Line& l : lines) {
