@@ -279,12 +279,15 @@ void ZVHOP(CChr kind, Chr topic, int32_t codelen, Chr code, Chr err) {
       return;
     }
   }
-  for (const Screen& s : main_screens()) {
+  const std::vector<Screen>& screens = main_screens();
+  for (const Screen& s : screens) {
     if (eq(s.hcode, "NAX") && !zv) continue;
     if (all || has(s, code)) {
       show(s, "ZVHOP", err);
       if (isfatal(err)) return;
       if (!all) return;
+      // After the last screen the basic options' help follows at once.
+      if (&s == &screens.back()) break;
       bool stop = false;
       KQBBM(stop, err);
       if (failed(err, "ZVHOP")) return;

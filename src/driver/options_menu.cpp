@@ -154,8 +154,7 @@ void option(Menu& m, RunOptions& o, CChr kind, bool sel, CChr code, int32_t ndeb
       message.assign("Not taking inputs from a Command file");
       return;
     }
-    command_file(m, o, message, done, err);
-    if (failed(err, "ZVCOP")) return;
+    command_file(m, o, message, done, err);  // names ZVCOP in a trace-back itself
   } else if (eq(code, "eaa")) {
     o.ECHOAL = sel ? "y" : "n";
     message.assign(sel ? "Echoing all activity" : "Not echoing all activity");
