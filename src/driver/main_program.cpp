@@ -179,9 +179,12 @@ void prepare_model(ModelState& m, RunState& s, ExitState& x, Chr err) {
   ALLICM("p", 1, err);
   MAIN_CHECK(err);
 
-  ZVCOP("zv", o, ZVDEBG::kSize, ZVDEBG::table(), err);
+  ZVCOP("zv", o, driver::kIdentification, ZVDEBG::kSize, ZVDEBG::table(), err);
   MAIN_CHECK(err);
   m.CMFON = o.CMFON;
+  // The Auxiliary files' names as the menu left them (NAX may rename them).
+  m.AXSNAM = o.AXSNAM;
+  m.AXTNAM = o.AXTNAM;
   // The Command-file store at its smallest size, then exactly as large as
   // the Command file needs.
   KQALCM("p", 1, 1, err);

@@ -82,7 +82,7 @@ TEST(AuxiliaryFilesRun, TheBuiltProgramFindsItsFilesBesideIt) {
 }
 
 TEST_F(CopyBeside, AloneInAFolder) {
-  const Result r = run(w, {}, exe);
+  const Result r = run(w, {}, exe, "\n");
   expect_stop(r, "E-Unable to open an essential file");
   EXPECT_TRUE(contains(r.out, "**UNABLE TO OPEN FILE")) << r.out;
   EXPECT_TRUE(contains(r.out, file(".axs"))) << r.out;
@@ -105,7 +105,7 @@ TEST_F(CopyBeside, StatementFileCutAfterTheSecondBpnfRecord) {
   ASSERT_LT(bpnf, v.size());
   v.resize(bpnf + 3);
   write_statements(v);
-  const Result r = run(w, {}, exe);
+  const Result r = run(w, {}, exe, "\n");
   expect_stop(r, "E--END OF FILE DURING READ");
   EXPECT_TRUE(contains(r.out, "\n   **STOP since end of file reached during\n     a read statement from unit number "))
       << r.out;
@@ -116,7 +116,7 @@ TEST_F(CopyBeside, StatementFileOfAnotherVersion) {
   auto v = statement_records();
   v[block_at(v, "XSVN") + 1].replace(4, 4, std::string("\x34\0\0\0", 4));  // 52
   write_statements(v);
-  const Result r = run(w, {}, exe);
+  const Result r = run(w, {}, exe, "\n");
   expect_stop(r, "E-Incompatible Auxiliary files");
   EXPECT_TRUE(contains(r.out, "This AXS/JVS file must have been written by an old version of ZEPLA."));
 }
@@ -124,7 +124,7 @@ TEST_F(CopyBeside, StatementFileOfAnotherVersion) {
 TEST_F(CopyBeside, TableFileWithoutCoefficientNames) {
   write_table({"CSNM"});
   write_statements(statement_records());
-  const Result r = run(w, {}, exe);
+  const Result r = run(w, {}, exe, "\n");
   expect_stop(r, "E-HEADER NOT FOUND");
   EXPECT_TRUE(contains(r.out, "\n  There is no header 'CSNM' on the file.\n")) << r.out;
   EXPECT_TRUE(contains(r.out, "(ERROR RETURN FROM ROUTINE: ZVRXT1)"));
@@ -133,7 +133,7 @@ TEST_F(CopyBeside, TableFileWithoutCoefficientNames) {
 TEST_F(CopyBeside, TableFileOfAnotherTranslation) {
   write_table({"DTXT"});
   write_statements(statement_records());
-  const Result r = run(w, {}, exe);
+  const Result r = run(w, {}, exe, "\n");
   expect_stop(r, "E-HEADER NOT FOUND");
   EXPECT_TRUE(contains(r.out, "There is no header 'DTXT' on the file.")) << r.out;
   EXPECT_TRUE(contains(r.out, "(ERROR RETURN FROM ROUTINE: ZVCAXD)"));

@@ -31,10 +31,11 @@ struct Menu : ::testing::Test {
     KQBAS1::CMFCML = false;
     KQBAS1::CMDFIL = " ";
   }
-  void menu(const char* kind = "zv") { ZVCOP(kind, o, 200, Arr<int32_t>(debg, 200), err); }
+  void menu(const char* kind = "zv") { ZVCOP(kind, o, "ident", 200, Arr<int32_t>(debg, 200), err); }
 };
 
 TEST_F(Menu, WithoutACommandFileItFinishesWithTheStartValues) {
+  coretest::Typing t({""});
   menu();
   EXPECT_EQ(err.first(), ' ');
   EXPECT_FALSE(o.CMFON);

@@ -70,14 +70,17 @@ struct Result {
 };
 
 // Runs the program (the built one unless exe names a copy) in the
-// directory with the arguments, standard input from /dev/null.
+// directory with the arguments, standard input from /dev/null, or the
+// lines of `input` when it is not empty (the answers typed at the
+// terminal).
 inline Result run(const Workdir& w, const std::vector<std::string>& args,
-           const std::string& exe = QM4471_EXE) {
-  const fs::path out = w.path() / ".out", err = w.path() / ".err";
+           const std::string& exe = QM4471_EXE, const std::string& input = "") {
+  const fs::path out = w.path() / ".out", err = w.path() / ".err", typed = w.path() / ".in";
+  if (!input.empty()) std::ofstream(typed, std::ios::binary) << input;
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(w.path().c_str()) != 0) ::_exit(126);
-    const int in = ::open("/dev/null", O_RDONLY);
+    const int in = ::open(input.empty() ? "/dev/null" : typed.c_str(), O_RDONLY);
     const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || o < 0 || e < 0) ::_exit(126);
@@ -97,6 +100,10 @@ inline Result run(const Workdir& w, const std::vector<std::string>& args,
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   r.out = slurp(out);
   r.err = slurp(err);
+  if (!input.empty()) {
+    std::error_code ec;
+    fs::remove(typed, ec);
+  }
   return r;
 }
 

@@ -29,11 +29,12 @@ const std::vector<std::string> kTerminated = {
     "  (The program terminated with an error.)", "  "};
 const std::string kIdentification = " <qm4471 31-MAR-2005 (a ZEPLA-generated program)>";
 
-// Without a Command file every input is asked at the terminal: the first
-// question (the method of the simulation) meets the end of the input.
+// Without a Command file every input is asked at the terminal: after an
+// empty answer to the options menu, the first question (the method of the
+// simulation) meets the end of the input.
 TEST(RunProgram, WithoutArgumentsTheFirstQuestionMeetsTheEndOfInput) {
   Workdir w;
-  const Result r = run(w, {});
+  const Result r = run(w, {}, QM4471_EXE, "\n");
   EXPECT_EQ(r.status, 1);
   const auto l = split_lines(r.out);
   ASSERT_GE(l.size(), 7u) << r.out;
@@ -53,7 +54,7 @@ TEST(RunProgram, WithoutArgumentsTheFirstQuestionMeetsTheEndOfInput) {
 
 TEST(RunProgram, StoredInputFileAndLogOnly) {
   Workdir w;
-  w.write("run.sti", "! answers of later questions\n");
+  w.write("run.sti", "\n! answers of later questions\n");
   const Result r = run(w, {"-sti", "run.sti", "-lon", "run.log"});
   EXPECT_EQ(r.status, 1) << r.out;
   // The terminal sees the lines before the log took over and the closing

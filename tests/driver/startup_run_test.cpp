@@ -81,7 +81,7 @@ TEST(StartupRun, AMisspeltKeywordEndsTheRun) {
   const Result r = run(w, {"-cmf", "run.cmf"});
   expect_error(r, "E-Error in command file input");
   EXPECT_TRUE(contains(r.out, " There is at least one error in your Command file.\n")) << r.out;
-  EXPECT_FALSE(contains(r.out, kRule)) << "no banner";
+  for (const std::string& l : split_lines(r.out)) EXPECT_NE(l, kRule) << "no banner";
 }
 
 TEST(StartupRun, AMissingCommandFile) {
