@@ -10,7 +10,7 @@ namespace qm::instance {
 namespace {
 
 std::string number5(int32_t n) {
-  char b[8];
+  char b[12];
   std::snprintf(b, sizeof b, "%05d", static_cast<int>(n));
   return b;
 }
