@@ -37,17 +37,17 @@ namespace qm {
 // | member   | meaning                                                   |
 // |----------|-----------------------------------------------------------|
 // | size     | declared size (34 for this model)                         |
-// | coef     | coefficient of each READ (size entries)                   |
-// | args     | 7 argument codes per READ, READ k at (k-1)*7: the set, or |
-// |          | minus the fixed element; 0 after the arguments            |
-// | file     | logical file of each READ                                 |
-// | letter   | *1 "y": its long name may be reused by a WRITE            |
+// | coef     | coefficient of each READ, size entries (RDCS)             |
+// | args     | (size, 7) argument codes of each READ: the set, or minus  |
+// |          | the fixed element; 0 after the arguments (RDAG)           |
+// | file     | logical file of each READ (RDFN)                          |
+// | letter   | *1 "y": its long name may be reused by a WRITE (RDIN)     |
 // | longname | *70 long name found on the file (in/out)                  |
 // | order    | *1 first letter of the text order of a text READ (in/out) |
 struct ReadTables {
   int32_t size = 0;
   const int32_t* coef = nullptr;
-  const int32_t* args = nullptr;
+  const Array<int32_t>* args = nullptr;
   const int32_t* file = nullptr;
   const CharArray* letter = nullptr;
   CharArray* longname = nullptr;

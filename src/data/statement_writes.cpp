@@ -81,11 +81,13 @@ void default_long_name(Statement& s, const StatementRun& r, Chr err) {
   for (int32_t g = 1; g < s.group && g <= JVINC5::NUMIG; ++g) {
     if (!eq(JVINC5::IGTP(g), "rd")) continue;
     ++readno;
-    if (readno > t.size || t.coef == nullptr) break;
+    if (readno > t.size || !t.coef || !t.args || !t.file || !t.letter || !t.longname) break;
     const int32_t f = t.file[readno - 1];
     if (f <= 0 || f > r.numfl || !eq((*t.letter)(readno), "y")) continue;
     if (!eq(JVINC5::FLFM(f), "h") || t.coef[readno - 1] != s.CSNO) continue;
-    if (!std::equal(codes, codes + 7, t.args + 7 * (readno - 1))) continue;
+    bool same = true;
+    for (int32_t j = 1; j <= 7 && same; ++j) same = (*t.args)(readno, j) == codes[j - 1];
+    if (!same) continue;
     if ((*t.longname)(readno).blank()) continue;
     s.longname = (*t.longname)(readno);
     return;
