@@ -11,6 +11,7 @@
 #include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
+#include "runctl/run_control.hpp"
 #include "runctl/work_arrays.hpp"
 #include "text/integer_matrices.hpp"
 #include "text/real_arrays.hpp"
@@ -159,8 +160,7 @@ void save_terminal(Statement& s, StatementRun& r, Chr err) {
   if (failed(err, kWho)) return;
 }
 
-void text_read(Statement& s, StatementRun& r, Chr err) {
-  if (eq(s.form, "g")) return;
+void text_values(Statement& s, StatementRun& r, Chr err) {
   const SetLabels v = model_sets();
   bool valid = false;
   Text<3> order = s.order;
@@ -211,6 +211,33 @@ void text_read(Statement& s, StatementRun& r, Chr err) {
     return internal_error("E-Unexpected TXOO", kWho, err);
   (*r.reads.order)(s.READNO).assign(CChr(order.data(), 1));
   if (s.terminal && s.FLNO == -1 && r.prelim) save_terminal(s, r, err);
+}
+
+// A text READ; input typed at the terminal is kept in the log (terminal
+// and log) while a Command file is read without stored input.
+void text_read(Statement& s, StatementRun& r, Chr err) {
+  if (eq(s.form, "g")) return;
+  Text<1> logset = "n";
+  int32_t logunit = 0;
+  if (s.terminal) {
+    KQLOG(logset, logunit, err);
+    if (failed(err, kWho)) return;
+    bool cmf = false;
+    KQCMDF(cmf, err);
+    Text<1> sti;
+    int32_t stiunit = 0;
+    KQSTI(sti, stiunit, err);
+    if (failed(err, kWho)) return;
+    if (!eq(logset, "n") && cmf && eq(sti, "n")) {
+      KQSLOG(true, logunit, "b", err);
+      if (failed(err, kWho)) return;
+    }
+  }
+  text_values(s, r, err);
+  if (s.terminal && !eq(logset, "n")) {
+    Text<80> keep;
+    KQSLOG(true, logunit, logset, keep);
+  }
 }
 
 }  // namespace

@@ -147,20 +147,20 @@ protected:
     units.LFVORD = 1;
     units.LFVOWR = 1;
     // Read tables: READ 1 of VDFA(COM,REG) from file 1.
-    rdcoef.assign(3, 1);
-    rdfile.assign(3, 1);
-    rdargs.allocate({Dim(3), Dim(7)});
-    for (int32_t k = 1; k <= 3; ++k)
+    rdcoef.assign(12, 1);
+    rdfile.assign(12, 1);
+    rdargs.allocate({Dim(12), Dim(7)});
+    for (int32_t k = 1; k <= 12; ++k)
       for (int32_t j = 1; j <= 7; ++j) rdargs(k, j) = j <= 2 ? j : 0;
-    rdletter.allocate(1, {Dim(3)});
-    rdlong.allocate(70, {Dim(3)});
-    rdorder.allocate(1, {Dim(3)});
-    for (int32_t k = 1; k <= 3; ++k) rdletter(k).assign("y");
+    rdletter.allocate(1, {Dim(12)});
+    rdlong.allocate(70, {Dim(12)});
+    rdorder.allocate(1, {Dim(12)});
+    for (int32_t k = 1; k <= 12; ++k) rdletter(k).assign("y");
     labels.allocate(80, {Dim(2)});
     labels(1).assign("Value of domestic flows");
     run.numfl = 3;
     run.du = &units;
-    run.reads = ReadTables{3, rdcoef.data(), &rdargs, rdfile.data(), &rdletter, &rdlong, &rdorder};
+    run.reads = ReadTables{12, rdcoef.data(), &rdargs, rdfile.data(), &rdletter, &rdlong, &rdorder};
     run.ncoef = 2;
     run.labels = &labels;
     fill(-1.0f);
@@ -522,6 +522,49 @@ TEST_F(StatementExecutor, TheCheckCodeMakesEveryYesFatal) {
   EXPECT_EQ(c.str(), "fffy");
   statement_check_code("crfn", c);
   EXPECT_EQ(c.str(), "crfn");
+}
+
+}  // namespace
+}  // namespace qm::datatest
+
+namespace qm::datatest {
+namespace {
+
+TEST_F(StatementExecutor, TerminalDataOfThePreliminaryStepAreSaved) {
+  int32_t td = unit();
+  bool ok = false;
+  OPFLPN(td, "terminal.har", "new", "header", ok, err);
+  ASSERT_TRUE(ok);
+  WRCREF(td, "<test>", "header", err);
+  run.tdunit = td;
+  run.prelim = true;
+  std::vector<std::string> typed{"1 2 3", "4 5 6"};
+  size_t next = 0;
+  platform::set_terminal_source([&](std::string& line) {
+    line = next < typed.size() ? typed[next++] : "0";
+    return true;
+  });
+  Stmt s;
+  s.flno = -1;
+  s.form = 't';
+  s.sets = {1};
+  s.readno = 12;
+  one(s);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  EXPECT_EQ(JVINC4::RCMEM(1), 1.0f);
+  EXPECT_EQ(JVINC4::RCMEM(3), 3.0f);
+  EXPECT_EQ(rdorder(12).str(), "c");   // the order the terminal read left
+  CLNWHF(td, "keep", err);
+  const int32_t u = unit();
+  OPFLPN(u, "terminal.har", "old", "header", ok, err);
+  std::vector<float> a(3);
+  Text<70> ln;
+  float w[1];
+  const Dims7 n{3, 1, 1, 1, 1, 1, 1};
+  FGTR7C(u, "0012", a.data(), n, Dims7{1, 1, 1, 1, 1, 1, 1}, n, false, ln, 1, w, 1, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(ln.trimmed(), "Read number 0012 from terminal");
+  EXPECT_EQ(a, (std::vector<float>{1, 2, 3}));
 }
 
 }  // namespace
