@@ -46,12 +46,22 @@ void argument_codes(const Statement& s, int32_t codes[7]) {
 }
 
 void mapping_long_name(Statement& s) {
-  auto set = [](int32_t n) {
-    if (n < 1 || n > JVINC5::NUMST) return std::string("?");
-    return JVINC5::STNM(n).trimmed() + "(" + std::to_string(JVINC5::SSZ(n)) + ")";
+  auto set = [](std::string& t, int32_t n) {
+    if (n < 1 || n > JVINC5::NUMST) {
+      t += '?';
+      return;
+    }
+    t += JVINC5::STNM(n).trimmed();
+    t += '(';
+    t += std::to_string(JVINC5::SSZ(n));
+    t += ')';
   };
-  const std::string t = "Mapping " + s.mapname.trimmed() + " from " + set(s.mapfrom) + " to " +
-                        set(s.mapto);
+  std::string t = "Mapping ";
+  t += s.mapname.trimmed();
+  t += " from ";
+  set(t, s.mapfrom);
+  t += " to ";
+  set(t, s.mapto);
   s.longname = CChr(t.substr(0, 70));
 }
 
@@ -107,7 +117,10 @@ void default_long_name(Statement& s, const StatementRun& r, Chr err) {
     if (failed(err, kWho)) return;
     ln += std::string(args.data(), static_cast<size_t>(std::clamp(len, 0, 70)));
   }
-  if (haslabel) ln += " " + (*r.labels)(s.CSNO).trimmed();
+  if (haslabel) {
+    ln += ' ';
+    ln += (*r.labels)(s.CSNO).trimmed();
+  }
   s.longname = CChr(ln.substr(0, std::min<size_t>(ln.size(), 70)));
 }
 
