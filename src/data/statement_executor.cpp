@@ -280,9 +280,10 @@ bool arguments_ok(const Statement& s, Chr err) {
   return true;
 }
 
-// Switches the read or write unit to the statement's file.
+// Switches the read or write unit to the statement's file (the extra-data
+// row for a READ carried between passes and for an updated-data write).
 void switch_files(Statement& s, StatementRun& r, Chr err) {
-  if (s.FLNO <= 0 || s.terminal) return;
+  if (s.file <= 0 || s.terminal) return;
   DataUnits& du = *r.du;
   if (s.read) {
     if (s.file == du.LFNORD) return;

@@ -569,3 +569,62 @@ TEST_F(StatementExecutor, TerminalDataOfThePreliminaryStepAreSaved) {
 
 }  // namespace
 }  // namespace qm::datatest
+
+namespace qm::datatest {
+namespace {
+
+// A text READ (here a FORMULA(INITIAL) READ with no file of its own) at
+// the first step of subinterval 2 reads the extra-data file under its
+// second header; a mapping of another kind goes as an integer matrix.
+TEST_F(StatementExecutor, ReadsOfLaterSubintervalsTakeTheExtraDataFile) {
+  int32_t u = unit();
+  bool ok = false;
+  OPFLPN(u, "extra.har", "new", "header", ok, err);
+  WRCREF(u, "<test>", "header", err);
+  const float v[6] = {11, 12, 13, 14, 15, 16};
+  const Dims7 d{3, 2, 1, 1, 1, 1, 1}, one1{1, 1, 1, 1, 1, 1, 1};
+  PUT7R(u, "XVDF", v, d, one1, d, "carried", 7500, false, err);
+  CLNWHF(u, "keep", err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  run.subint = 2;
+  run.nsubint = 2;
+  Stmt s;
+  s.flno = 0;
+  s.form = 't';
+  s.stage = 'n';
+  one(s);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  EXPECT_EQ(run.copyback, 1);
+  EXPECT_EQ(units.LFNORD, 4);
+  EXPECT_EQ(rcmem(), (std::vector<float>{11, 12, 13, 14, 15, 16}));
+}
+
+TEST_F(StatementExecutor, AMappingOfAnotherKindIsAnIntegerMatrix) {
+  Stmt map;
+  map.action = "wm";
+  map.mapkind = 'i';
+  map.group = 2;
+  map.cstp = 'i';
+  map.csno = 2;
+  map.flno = 2;
+  map.sets = {1};
+  map.header = "MAPI";
+  map.name = "MAP";
+  const int32_t m[3] = {2, 1, 2};
+  for (int32_t k = 1; k <= 3; ++k) JVINC4::ICMEM(k) = m[k - 1];
+  one(map);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  CLNWHF(units.WRUN, "keep", err);
+  const int32_t u = unit();
+  bool ok = false;
+  OPFLPN(u, "out.har", "old", "header", ok, err);
+  int32_t got[3] = {};
+  Text<70> ln;
+  GETIMC(u, "MAPI", got, 3, 1, 3, 1, ln, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(std::vector<int32_t>(got, got + 3), (std::vector<int32_t>{2, 1, 2}));
+  EXPECT_EQ(ln.trimmed(), "Mapping MAP from COM(3) to REG(2)");
+}
+
+}  // namespace
+}  // namespace qm::datatest
