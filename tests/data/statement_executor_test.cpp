@@ -628,3 +628,53 @@ TEST_F(StatementExecutor, AMappingOfAnotherKindIsAnIntegerMatrix) {
 
 }  // namespace
 }  // namespace qm::datatest
+
+namespace qm::datatest {
+namespace {
+
+TEST_F(StatementExecutor, ASetOnATextFileHasItsHeadingAndOnTheGFormNone) {
+  Stmt set;
+  set.action = "wr";
+  set.group = 2;
+  set.cstp = 's';
+  set.csno = -2;
+  set.flno = 3;
+  set.form = 't';
+  set.sets = {};
+  set.name = "REG";
+  run.report = true;
+  one(set);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  EXPECT_TRUE(printed("Writing elements of set 'REG'"));
+  records::close(units.WRUN);
+  units.LFNOWR = 0;
+  const std::string t = slurp("out.txt");
+  EXPECT_NE(t.find("! Elements of the set 'REG'"), std::string::npos) << t;
+  EXPECT_NE(t.find("! -------------------------"), std::string::npos) << t;
+  EXPECT_NE(t.find("r2"), std::string::npos) << t;
+  spit("out.txt", "");
+  JVINC5::AFS(3, 1).blank_out();
+  set.form = 'g';
+  one(set);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  records::close(units.WRUN);
+  const std::string g = slurp("out.txt");
+  EXPECT_EQ(g.find("Elements of the set"), std::string::npos) << g;
+  EXPECT_NE(g.find("r2"), std::string::npos) << g;
+}
+
+TEST_F(StatementExecutor, ADisplayOverASubsetShowsTheSubsetSizes) {
+  for (int32_t k = 1; k <= 6; ++k) JVINC4::RCMEM(k) = static_cast<float>(k);
+  Stmt d;
+  d.action = "ds";
+  d.actp = 'S';
+  d.argrecord = {0, 0, 3, 2, 1, 0, 1, 1, 0};
+  one(d);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  EXPECT_TRUE(printed("'VDFA(COM,REG)'. This part is of size 2x2.")) << out;
+  EXPECT_TRUE(printed("1 c1               1.00      4.00")) << out;
+  EXPECT_TRUE(printed("2 c3               3.00      6.00")) << out;
+}
+
+}  // namespace
+}  // namespace qm::datatest
