@@ -24,18 +24,33 @@ int32_t le32(const unsigned char* p) {
 }
 CChr chars(const unsigned char* p, int32_t n) { return CChr(reinterpret_cast<const char*>(p), n); }
 
+// A failed read of the statement unit: the end of the file (status -1)
+// is announced first; both end with "E--READ ERROR".
+void read_failure(int32_t unit, int32_t status, Chr err) {
+  if (status == -1) {
+    KQTO2(R"(\n  **STOP since end of file reached during)",
+          R"(\n    a read statement from unit number %i.)", " ", " ", unit, 0, err);
+    if (failed(err, kWho)) return;
+  }
+  KQTO2(R"(\n  **STOP since error during read from unit number %i.)",
+        R"(\n     (IOSTAT value is %i.) )", " ", " ", unit, status, err);
+  if (failed(err, kWho)) return;
+  error_return("E--READ ERROR", kWho, err);
+}
+
 // The next record into buf (at most cap bytes); false after the failure
 // is reported.  len: the record's length.
 bool next_record(int32_t unit, unsigned char* buf, int64_t cap, int64_t& len, Chr err) {
   const int32_t st = records::read_some(unit, buf, cap, len);
   if (st == 0) return true;
-  statement_read_failure(unit, st, kWho, err);
+  read_failure(unit, st, err);
   return false;
 }
 
-// A record shorter than the fields it must hold is a damaged record.
+// A record shorter than the fields it must hold (or with more than seven
+// arguments) is a damaged record: a read error.
 bool short_record(int32_t unit, Chr err) {
-  statement_read_failure(unit, 5008, kWho, err);
+  read_failure(unit, records::kShortRecord, err);
   return false;
 }
 

@@ -678,3 +678,26 @@ TEST_F(StatementExecutor, ADisplayOverASubsetShowsTheSubsetSizes) {
 
 }  // namespace
 }  // namespace qm::datatest
+
+namespace qm::datatest {
+namespace {
+
+TEST_F(StatementExecutor, AStatementFileThatEndsEarlyIsAReadError) {
+  int32_t u = 0;
+  instance::open_new_record_file("short.bin", u, err);
+  RecordBytes a;
+  a.tag().text("rd", 2).i32(1);
+  ASSERT_EQ(records::write(u, a.bytes().data(), static_cast<int64_t>(a.bytes().size())), 0);
+  instance::close_record_file(u, err);
+  const int32_t su = unit();
+  ASSERT_EQ(records::open(su, "short.bin", unitio::Access::read), 0);
+  err.blank_out();
+  ZVSCRS("zv", 1, su, run, err);
+  EXPECT_EQ(err.trimmed(), "E--READ ERROR");
+  EXPECT_TRUE(printed("**STOP since end of file reached during")) << out;
+  EXPECT_TRUE(printed("(IOSTAT value is -1.)")) << out;
+  EXPECT_EQ(run.copyback, 0);
+}
+
+}  // namespace
+}  // namespace qm::datatest
