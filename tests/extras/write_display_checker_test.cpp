@@ -10,7 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "extras/front_ends_standin.hpp"
+#include "exs_reader.hpp"
+#include "extras/front_ends_write_transfer.hpp"
+#include "files/record_layout.hpp"
 #include "runctl/line_output.hpp"
 #include "statement_checks_fixture.hpp"
 
@@ -317,15 +319,154 @@ TEST_F(WriteDisplayTest, StatementTextEndingEarlySetsTheEndFlag) {
   EXPECT_EQ(err.trimmed(), "E-Unexpected statement type");
 }
 
-TEST_F(WriteDisplayTest, FrontEndEntersASoundWriteAndEndsTheRun) {
-  statement("xwrite Z to file newb header \"zz\" ;");
-  int32_t hasxtr = 0;
-  JVINC5::NUMIG = 1;
-  ZVPE3T("jv", "wr", innames, nin, mt, 4, nelnm, numdsp, sc, hasxtr, err);
-  EXPECT_EQ(err.trimmed(), "E-Extra statement not carried out");
+// The front end: a sound statement is entered and its actions written,
+// read back with the EXS file's reading discipline.
+class WriteDisplayFrontEndTest : public WriteDisplayTest {
+protected:
+  void SetUp() override {
+    WriteDisplayTest::SetUp();
+    KQUNIT("new", exsun, err);
+    ASSERT_EQ(records::open(exsun, dir.path() + "/model.exs", unitio::Access::create), 0);
+    JVINC5::SSMPST(1) = 1;
+    JVINC5::SSMPST(2) = 2;  // SCOM's map
+    for (int32_t c = 1; c <= 9; ++c) mt.cs.CSTP(c).assign(c == 5 ? "i" : "r");
+  }
+  void front(const std::string& st, bool passok = true) {
+    statement(st);
+    ZPXCOM::PASSOK = passok;
+    const char* k = st.rfind("xwrite", 0) == 0 ? "wr" : "ds";
+    JVINC5::IGTP(++JVINC5::NUMIG).assign(k);
+    ZVPE3T("jv", k, exsun, innames, nin, mt, 4, nelnm, numdsp, ncsrus, sc, hasxtr, err);
+  }
+  std::string actions() {
+    EXPECT_EQ(records::rewind(exsun), 0);
+    ExsReader r(exsun);
+    std::string s = r.all();
+    sizes = r.sizes();
+    return s;
+  }
+  int32_t exsun = 0, ncsrus = 0, hasxtr = 0;
+  std::vector<int64_t> sizes;
+};
+
+TEST_F(WriteDisplayFrontEndTest, WholeCoefficientToAHeaderArrayFile) {
+  front("xwrite C to file newb header \"ABCD\" longname \"x\" ;");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
   EXPECT_EQ(JVINC5::NUMWR, 1);
   EXPECT_EQ(JVINC5::WRFLN(1), 1);
-  EXPECT_EQ(JVINC5::WRHD(1).str(), "zz  ");
+  EXPECT_EQ(JVINC5::WRHD(1).str(), "ABCD");
+  EXPECT_EQ(JVINC5::NCSRIG(1), 1);
+  EXPECT_EQ(ncsrus, 1);
+  EXPECT_EQ(JVINC5::CSRIG(1), 1);
+  EXPECT_EQ(hasxtr, 1);
+  EXPECT_EQ(actions(),
+            "3t | wr,1 | s,1,2,1,2,1,1,h,ABCD,ABCD,1,r,0,0,C,0,y,,,0,,0, | 'x'\n");
+  EXPECT_EQ(sizes, (std::vector<int64_t>{6, 10, 153 + 8, 5}));
+}
+
+TEST_F(WriteDisplayFrontEndTest, BlankLongNameHasLengthNought) {
+  front("xwrite Z to file newb header \"ZZ\" ;");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(actions(), "3t | wr,1 | s,3,0,1,1,h,ZZ,ZZ,0,r,0,0,Z,0,y,,,0,,0, | ''\n");
+  EXPECT_EQ(sizes.back(), 4);
+}
+
+TEST_F(WriteDisplayFrontEndTest, DisplaysWithAndWithoutQuantifiers) {
+  front("xdisplay C ;");
+  front("xdisplay (all,i,COM)(all,j,REG) C(i,j) #both# ;");
+  front("xdisplay (all,i,SCOM) D(i) ;");
+  front("xdisplay (all,j,REG) C(\"mfg\", j) ;");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(numdsp, 4);
+  EXPECT_EQ(JVINC5::NUMWR, 0);
+  EXPECT_EQ(actions(),
+            "3t | ds,1 | s,1,2,1,2,0,-2456,?,,,1,r,0,0,C,0,y,???,,0,,0,\n"
+            "3t | ds,2 | c,1,2,1,2,0,0,,,,1,r,0,0,C,0,y,???,,0,,0,both | 0,0,0\n"
+            "3t | ds,3 | S,2,1,1,0,0,,,,1,r,0,0,D,0,y,???,,0,,0, | 0,3,1,1,1,0\n"
+            "3t | ds,4 | c,1,2,1,2,0,0,,,,1,r,0,0,C,0,y,???,,0,,0, | 2,0,0\n");
+  EXPECT_EQ(sizes, (std::vector<int64_t>{6, 10, 161, 6, 10, 161, 16, 6, 10, 157, 28, 6, 10,
+                                         161, 16}));
+}
+
+TEST_F(WriteDisplayFrontEndTest, TerminalAndTextFileInSpreadsheetOrder) {
+  JVINC5::FLTOO(2).assign("sso");
+  JVINC5::FLSPSP(2).assign(";");
+  JVINC5::FLRLS(2) = 1;
+  front("xwrite D to terminal ;");
+  front("xwrite C to file txt ;");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(actions(),
+            "3t | wr,1 | s,2,1,1,-1,-1,t,,,1,r,0,0,D,0,y,???,,0,,0, | ' '\n"
+            "3t | wr,2 | s,1,2,1,2,2,2,t,,,1,r,0,0,C,0,y,sso,;,0,,0, | ' '\n");
+  EXPECT_EQ(JVINC5::FLRLS(2), 2) << "the size of REG";
+}
+
+TEST_F(WriteDisplayFrontEndTest, WholeMappings) {
+  front("xwrite (by_elements) M to file newb header \"MAP1\" ;");
+  front("xwrite M to file newb header \"MAP2\" ;");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(JVINC5::CSRIG(1), 4) << "the coefficient's number";
+  EXPECT_EQ(actions(),
+            "3t | wm,1 | c,4,M,1,2,0 | s,4,1,1,1,1,h,MAP1,MAP1,0,r,0,0,M,0,y,,,0,,0, | ''\n"
+            "3t | wm,2 | i,4,M,1,2,0 | s,4,1,1,1,1,h,MAP2,MAP2,0,r,0,0,M,0,y,,,0,,0, | ''\n");
+  EXPECT_EQ(sizes[2], 33);
+}
+
+TEST_F(WriteDisplayFrontEndTest, AllSets) {
+  front("xwrite (allsets) to file newb ;");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(actions(),
+            "3t | wr,1 | s,-4,0,1,1,h,xXaS,xXaS,0,S,0,0,TIME,0,y,???,,0,n,0, | ''\n");
+  EXPECT_EQ(sizes[2], 153);
+}
+
+TEST_F(WriteDisplayFrontEndTest, ElementOfARunTimeSetGetsItsSetAndSubsetFirst) {
+  // R(RT), RT with elements known only during the run.
+  const int32_t rt = ++JVINC5::NUMST;
+  JVINC5::STNM(rt).assign("RT");
+  JVINC5::STELST(rt).assign("r");
+  JVINC5::STTP(rt).assign("n");
+  JVINC5::SZUB(rt) = 9;
+  mt.cs.NUMCS = 9;
+  mt.cs.CSNM(9).assign("R");
+  mt.cs.CNIN(9) = 1;
+  mt.cs.CSTNST(9) = 4;
+  mt.cs.CSTN(4) = rt;
+  front("xdisplay R(\"brazil\") ;");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  ASSERT_EQ(JVINC5::NUMST, rt + 1);
+  ASSERT_EQ(JVINC5::NUMSS, 2);
+  EXPECT_EQ(JVINC5::SSMPST(3), JVINC5::SSMPST(2) + 1) << "the map start moved";
+  EXPECT_EQ(JVINC5::NCSRIG(2) + JVINC5::NCSRIG(3), 0);
+  EXPECT_EQ(actions(),
+            "st | 6,S@brazil,1,n,f,f,0,,0,0,0,-1,-1,,,0,0,0\n"
+            "ss | 2,n,6,e | 2,6,5,e,0,,S@brazil,RT\n"
+            "3t | ds,1 | S,9,1,5,0,-2456,?,,,1,r,0,0,R,0,y,???,,0,,0, | 0,6,1,1,2,0\n");
+}
+
+TEST_F(WriteDisplayFrontEndTest, NothingIsEnteredOrWrittenAfterAnEarlierError) {
+  front("xwrite C to file newb header \"ABCD\" ;", false);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(JVINC5::NUMWR, 1) << "counted at the \";\"";
+  EXPECT_EQ(JVINC5::WRFLN(1), 0);
+  EXPECT_EQ(JVINC5::NCSRIG(1), 0);
+  EXPECT_EQ(ncsrus, 0);
+  EXPECT_EQ(hasxtr, 0);
+  EXPECT_EQ(actions(), "");
+}
+
+TEST_F(WriteDisplayFrontEndTest, CallerAndCodeAreChecked) {
+  statement("xdisplay C ;");
+  ZVPE3T("zz", "ds", exsun, innames, nin, mt, 4, nelnm, numdsp, ncsrus, sc, hasxtr, err);
+  EXPECT_EQ(err.trimmed(), "E-unexpected caller");
+  err.blank_out();
+  ZVPE3T("jv", "rd", exsun, innames, nin, mt, 4, nelnm, numdsp, ncsrus, sc, hasxtr, err);
+  EXPECT_EQ(err.trimmed(), "E-Unexpected IGTYPE");
+  err.blank_out();
+  JVINC5::NUMWR = JVINC5::MMNWR;
+  ZVPE3T("jv", "wr", exsun, innames, nin, mt, 4, nelnm, numdsp, ncsrus, sc, hasxtr, err);
+  EXPECT_EQ(err.trimmed(), "E-Parameter value problem");
+  EXPECT_TRUE(printed("'MMNWR'"));
 }
 
 }  // namespace
