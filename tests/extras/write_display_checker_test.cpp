@@ -13,6 +13,9 @@
 #include "exs_reader.hpp"
 #include "extras/front_ends_write_transfer.hpp"
 #include "files/record_layout.hpp"
+#include "model/sets.hpp"
+#include "model/subsets.hpp"
+#include "model/shared_tables.hpp"
 #include "runctl/line_output.hpp"
 #include "statement_checks_fixture.hpp"
 
@@ -442,6 +445,51 @@ TEST_F(WriteDisplayFrontEndTest, ElementOfARunTimeSetGetsItsSetAndSubsetFirst) {
             "st | 6,S@brazil,1,n,f,f,0,,0,0,0,-1,-1,,,0,0,0\n"
             "ss | 2,n,6,e | 2,6,5,e,0,,S@brazil,RT\n"
             "3t | ds,1 | S,9,1,5,0,-2456,?,,,1,r,0,0,R,0,y,???,,0,,0, | 0,6,1,1,2,0\n");
+}
+
+// The "st" and "ss" actions read by the run's own set and subset builders,
+// as the main program hands them on; the "3t" action follows in step.
+TEST_F(WriteDisplayFrontEndTest, AddedSetAndSubsetReadByTheSetAndSubsetBuilders) {
+  const int32_t rt = ++JVINC5::NUMST;
+  JVINC5::STNM(rt).assign("RT");
+  JVINC5::STELST(rt).assign("r");
+  JVINC5::STTP(rt).assign("n");
+  JVINC5::SZUB(rt) = 9;
+  mt.cs.NUMCS = 9;
+  mt.cs.CSNM(9).assign("R");
+  mt.cs.CNIN(9) = 1;
+  mt.cs.CSTNST(9) = 4;
+  mt.cs.CSTN(4) = rt;
+  front("xdisplay R(\"brazil\") ;");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  ASSERT_EQ(records::rewind(exsun), 0);
+  char head[6];
+  ASSERT_EQ(records::read(exsun, head, 6), 0);
+  EXPECT_EQ(std::string(head, 6), "    st");
+  Array<int32_t> icmem{Dim(3)};
+  ALLEL("p", 1, err);
+  int32_t setno = 0, lfno = 0, lfver = 0, nel = nelnm, nssmp = 0;
+  for (int32_t s = 1; s <= JVINC5::NUMST; ++s) JVINC5::SSZ(s) = JVINC5::SZUB(s);
+  JVINC5::SSZ(6) = -1;
+  ZVST("jv", exsun, setno, JVINC5::NUMST, JVINC5::SSZ, JVINC5::SZUB, JVINC5::STIST, JVINC5::ELAD,
+       JVINC5::STNM, icmem, JVINC5::MMNFL, JVINC5::AFN, JVINC5::AFS, lfno, lfver, 1, 0, true,
+       JVINC6::DSSMP, JVINC6::SSMP, JVINC5::SSMPST, false, nel, nssmp, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(setno, 6);
+  EXPECT_EQ(JVINC5::SSZ(6), 1);
+  // The subset: its action header and subset-kind record by the caller.
+  ASSERT_EQ(records::read(exsun, head, 6), 0);
+  EXPECT_EQ(std::string(head, 6), "    ss");
+  char kindrec[14];
+  ASSERT_EQ(records::read(exsun, kindrec, 14), 0);
+  EXPECT_EQ(kindrec[8], 'n');
+  EXPECT_EQ(kindrec[13], 'e');
+  ZVNISS("jv", exsun, 2, JVINC6::DSSMP, JVINC6::SSMP, JVINC5::STNM, JVINC5::SSZ, JVINC5::ELAD,
+         JVINC3::STEL, JVINC5::MMNFL, JVINC5::AFN, JVINC5::AFS, lfno, lfver, 1, 0, JVINC5::SSMPST,
+         err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  ExsReader r(exsun);
+  EXPECT_EQ(r.next().substr(0, 10), "3t | ds,1 ");
 }
 
 TEST_F(WriteDisplayFrontEndTest, NothingIsEnteredOrWrittenAfterAnEarlierError) {
