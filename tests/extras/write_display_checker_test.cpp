@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exs_reader.hpp"
+#include "extras/code_stage.hpp"
 #include "extras/front_ends_write_transfer.hpp"
 #include "files/record_layout.hpp"
 #include "model/sets.hpp"
@@ -515,6 +516,86 @@ TEST_F(WriteDisplayFrontEndTest, CallerAndCodeAreChecked) {
   ZVPE3T("jv", "wr", exsun, innames, nin, mt, 4, nelnm, numdsp, ncsrus, sc, hasxtr, err);
   EXPECT_EQ(err.trimmed(), "E-Parameter value problem");
   EXPECT_TRUE(printed("'MMNWR'"));
+}
+
+TEST_F(WriteDisplayFrontEndTest, IndexOverAnIntertemporalSubsetHasANegativeMapCount) {
+  const int32_t ts = ++JVINC5::NUMST;
+  JVINC5::STNM(ts).assign("TS");
+  JVINC5::STTP(ts).assign("i");
+  JVINC5::STELST(ts).assign("f");
+  JVINC5::SZUB(ts) = 1;
+  JVINC5::NUMSS = 2;
+  JVINC5::SSLTSN(2) = ts;
+  JVINC5::SSBGSN(2) = time;
+  mt.cs.NUMCS = 9;
+  mt.cs.CSNM(9).assign("X");
+  mt.cs.CNIN(9) = 1;
+  mt.cs.CSTNST(9) = 4;
+  mt.cs.CSTN(4) = time;
+  CharArray b(4, {Dim(kMMREC)});
+  int32_t n = 0;
+  const std::vector<Rec> recs = {{"op", 0, "BDISP"}, {"op", 0, "ALL"}, {"in", 1, " "},
+                                 {"st", ts, " "},    {"rv", 9, " "},   {"in", 1, " "},
+                                 {"op", 0, "EALL"},  {"op", 0, "EDISP"}};
+  for (const Rec& r : recs) {
+    int32_t k = 0;
+    ZPTTK1(0, kMMREC, "MMREC", b, n + 1, std::get<0>(r), std::get<1>(r), std::get<2>(r), k, err);
+    n += k;
+  }
+  ZPCD3T(3, exsun, "ds", b, 1, n, "info", mt.cs, mt.vc, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(actions(),
+            "3t | ds,3 | S,9,1,4,0,0,,,,1,r,0,0,X,0,y,???,,0,,0,info | 0,5,-1,1,2,0\n");
+}
+
+// Token records that disagree with the code stage: each refusal comes
+// before any record of the action is written.
+TEST_F(WriteDisplayFrontEndTest, CodeStageRefusesRecordsItCannotUse) {
+  struct Case {
+    const char* kind;
+    std::vector<Rec> recs;
+    const char* code;
+  };
+  const Rec bw{"op", 0, "BWRIT"}, ew{"op", 0, "EWRIT"}, bd{"op", 0, "BDISP"}, ed{"op", 0, "EDISP"};
+  const Rec all{"op", 0, "ALL"}, eall{"op", 0, "EALL"};
+  const std::vector<Case> cases = {
+      {"ds", {bw, {"ar", 1, " "}, ed}, "E-Expected begin operator"},
+      {"ds", {bd, {"ln", 1, " "}, ed}, "E-Expected AR, CS or ALL"},
+      {"ds", {bd, {"ar", -2, " "}, ed}, "E-Unexpected CSNO"},
+      {"wr", {bw, {"ar", 1, " "}, ew}, "E-Expecting a logical file name"},
+      {"wr", {bw, {"ar", 1, " "}, {"ln", 1, " "}, ew}, "E-Expecting a header"},
+      {"ds", {bd, {"ar", 1, " "}, ew}, "E-Expected end operator"},
+      {"ds",
+       {bd, all, {"in", 1, " "}, {"st", 1, " "}, all, {"in", 1, " "}, {"st", 2, " "}},
+       "E-Index is already active"},
+      {"ds",
+       {bd, all, {"in", 1, " "}, {"st", 2, " "}, all, {"in", 2, " "}, {"st", 2, " "},
+        {"rv", 1, " "}, {"in", 1, " "}, {"in", 2, " "}, eall, eall, ed},
+       "E-Expect subset"},
+      {"ds", {bd, {"rv", 2, " "}, {"in", 5, " "}, ed}, "E-Index not active"},
+      {"ds", {bd, eall, ed}, "E-Expected AR, CS or ALL"},
+      {"ds", {bd, {"ar", 5, " "}, ed}, "E-Reads/writes/disp of int coeff of at most 2 dim only"},
+      {"ds", {bd, {"ar", 7, " "}, ed}, "E-Expect coeff in memory"},
+      {"wr", {bw, {"ar", -10001, " "}, {"ln", 2, " "}, ew}, "E-WRMAP problem"},
+      {"xx", {bd, {"ar", 1, " "}, ed}, "E-Unexpected type"},
+  };
+  for (const Case& c : cases) {
+    CharArray b(4, {Dim(kMMREC)});
+    int32_t n = 0;
+    for (const Rec& r : c.recs) {
+      int32_t k = 0;
+      ZPTTK1(0, kMMREC, "MMREC", b, n + 1, std::get<0>(r), std::get<1>(r), std::get<2>(r), k,
+             err);
+      n += k;
+    }
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    ZPCD3T(1, exsun, c.kind, b, 1, n, " ", mt.cs, mt.vc, err);
+    EXPECT_EQ(err.trimmed(), c.code);
+    EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: ZPCD3T)")) << c.code;
+    err.blank_out();
+    screen.out.clear();
+  }
+  EXPECT_EQ(actions(), "");
 }
 
 }  // namespace
