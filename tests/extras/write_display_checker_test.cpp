@@ -548,6 +548,41 @@ TEST_F(WriteDisplayFrontEndTest, IndexOverAnIntertemporalSubsetHasANegativeMapCo
             "3t | ds,3 | S,9,1,4,0,0,,,,1,r,0,0,X,0,y,???,,0,,0,info | 0,5,-1,1,2,0\n");
 }
 
+// The widest line of a text file in spreadsheet order: the size of the
+// second argument, in order, whose set has more than one element.
+TEST_F(WriteDisplayFrontEndTest, LineWidthOfSpreadsheetOrder) {
+  const int32_t one = ++JVINC5::NUMST, five = ++JVINC5::NUMST;
+  JVINC5::SZUB(one) = 1;
+  JVINC5::SZUB(five) = 5;
+  JVINC5::FLTOO(2).assign("sso");
+  struct Case {
+    std::vector<int32_t> sets;
+    int32_t width;
+  };
+  const Case cases[] = {{{one, five}, 1}, {{one, five, five}, 5}, {{five, one, five}, 5},
+                        {{five}, 1}};
+  for (const Case& c : cases) {
+    mt.cs.NUMCS = 9;
+    mt.cs.CSNM(9).assign("Y");
+    mt.cs.CNIN(9) = static_cast<int32_t>(c.sets.size());
+    mt.cs.CSTNST(9) = 4;
+    for (size_t a = 0; a < c.sets.size(); ++a) mt.cs.CSTN(4 + static_cast<int32_t>(a)) = c.sets[a];
+    JVINC5::FLRLS(2) = 1;
+    CharArray b(4, {Dim(kMMREC)});
+    int32_t n = 0;
+    for (const Rec& r : std::vector<Rec>{{"op", 0, "BWRIT"}, {"ar", 9, " "}, {"ln", 2, " "},
+                                         {"op", 0, "EWRIT"}}) {
+      int32_t k = 0;
+      ZPTTK1(0, kMMREC, "MMREC", b, n + 1, std::get<0>(r), std::get<1>(r), std::get<2>(r), k,
+             err);
+      n += k;
+    }
+    ZPCD3T(1, exsun, "wr", b, 1, n, " ", mt.cs, mt.vc, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    EXPECT_EQ(JVINC5::FLRLS(2), c.width) << c.sets.size();
+  }
+}
+
 // Token records that disagree with the code stage: each refusal comes
 // before any record of the action is written.
 TEST_F(WriteDisplayFrontEndTest, CodeStageRefusesRecordsItCannotUse) {
