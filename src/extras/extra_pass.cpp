@@ -4,6 +4,7 @@
 
 #include "cmdfile/statement_lookup.hpp"
 #include "extras/extra_words.hpp"
+#include "extras/exs_executor_standin.hpp"
 #include "extras/front_ends_standin.hpp"
 #include "extras/front_ends_write_transfer.hpp"
 #include "extras/scratch_files.hpp"
@@ -145,6 +146,14 @@ void ZVPEAC(int32_t& exsun, bool& exsopn, int32_t& hasxtr, bool xtralw, int32_t&
   if (isfatal(err)) {
     PERET("ZVPEAC");
     if (infopn) drop_inf(infopn, err);  // ZVPEND failed before it deleted the file
+    return;
+  }
+  // Actions that nothing would carry out end the run.
+  if (hasxtr == 1 && !exs_executor_standin::PRESENT) {
+    KQTO1(R"(\n (This program cannot yet carry out "extra" %t statements.))",
+          "WRITE, DISPLAY or TRANSFER", 0, err);
+    if (failed(err, "ZVPEAC")) return;
+    error_return("E-Extra statement not carried out", "ZVPEAC", err);
   }
 }
 
