@@ -178,7 +178,7 @@ void ZPCD3T(int32_t group, int32_t exsun, CChr stkind, const CharArray& buf, int
       case 5:
         if (!eq(kind, "ln")) return internal_error("E-Expecting a logical file name", kWho, err);
         fileno = integer;
-        if (fileno != -1 && fileno >= 1 && JVINC5::FLFM(fileno).first() == 'h') {
+        if (fileno >= 1 && JVINC5::FLFM(fileno).first() == 'h') {
           fform = 'h';
           state = 6;
         } else {
