@@ -4,7 +4,9 @@
 
 #include "cmdfile/statement_lookup.hpp"
 #include "extras/extra_words.hpp"
+#include "extras/exs_executor_standin.hpp"
 #include "extras/front_ends_standin.hpp"
+#include "extras/front_ends_write_transfer.hpp"
 #include "extras/scratch_files.hpp"
 #include "files/unit_pool.hpp"
 #include "model/command_store.hpp"
@@ -48,11 +50,6 @@ void drop_inf(bool& infopn, Chr err) {
 void ZVPEAC(int32_t& exsun, bool& exsopn, int32_t& hasxtr, bool xtralw, int32_t& numfl,
             int32_t& nelnm, int32_t& numdsp, int32_t& ncsrus, const ModelTables& mt,
             int32_t el2un, Chr err) {
-  // The tables the front ends will extend; the stand-ins leave them alone.
-  (void)nelnm;
-  (void)numdsp;
-  (void)ncsrus;
-  (void)mt;
 
   KQUNIT("new", ZPXCOM::INFUN, err);
   if (failed(err, "ZVPEAC")) return;
@@ -127,7 +124,8 @@ void ZVPEAC(int32_t& exsun, bool& exsopn, int32_t& hasxtr, bool xtralw, int32_t&
       case Keyword::display: {
         const char* code = kw == Keyword::write ? "wr" : "ds";
         JVINC5::IGTP(g).assign(code);
-        ZVPE3T("jv", code, indexnames, nindex, mt, numfl, nelnm, numdsp, sc, hasxtr, err);
+        ZVPE3T("jv", code, exsun, indexnames, nindex, mt, numfl, nelnm, numdsp, ncsrus, sc, hasxtr,
+               err);
         if (isfatal(err)) return leave();
         break;
       }
@@ -135,7 +133,7 @@ void ZVPEAC(int32_t& exsun, bool& exsopn, int32_t& hasxtr, bool xtralw, int32_t&
         // No type of its own: two blanks, which no reader of the group
         // table acts on.
         JVINC5::IGTP(g).assign("  ");
-        ZVPETR(mt, numfl, sc, hasxtr, err);
+        ZVPETR(exsun, mt, numfl, sc, hasxtr, err);
         if (isfatal(err)) return leave();
         JVINC5::NCSRIG(g) = 0;
         break;
@@ -148,6 +146,14 @@ void ZVPEAC(int32_t& exsun, bool& exsopn, int32_t& hasxtr, bool xtralw, int32_t&
   if (isfatal(err)) {
     PERET("ZVPEAC");
     if (infopn) drop_inf(infopn, err);  // ZVPEND failed before it deleted the file
+    return;
+  }
+  // Actions that nothing would carry out end the run.
+  if (hasxtr == 1 && !exs_executor_standin::PRESENT) {
+    KQTO1(R"(\n (This program cannot yet carry out "extra" %t statements.))",
+          "WRITE, DISPLAY or TRANSFER", 0, err);
+    if (failed(err, "ZVPEAC")) return;
+    error_return("E-Extra statement not carried out", "ZVPEAC", err);
   }
 }
 

@@ -1,12 +1,12 @@
-// Stand-ins for the six front ends of extra statements, until the
-// statement checkers and code stages exist: each reads its statement's
+// Stand-ins for the front ends of extra FILE, SET and SUBSET statements,
+// until their code stages exist: each reads its statement's
 // tokens up to the ";" (or up to the first lexical error, which the
 // tokeniser has reported), writes no action and leaves the have-actions
 // flag alone.  A statement read without an error cannot be carried out
 // yet: "E-Extra statement not carried out" ends the run (exit status 1).
 //
-// Replaced by ZVPEFL, ZVPEST, ZVPESS (FILE, SET, SUBSET) and ZVPE3T, ZVPETR
-// (WRITE/DISPLAY, TRANSFER) with the tables of their kind.
+// Replaced by ZVPEFL, ZVPEST, ZVPESS (FILE, SET, SUBSET) with the tables of
+// their kind.
 #pragma once
 
 #include <cstdint>
@@ -25,15 +25,5 @@ void ZVPEFL(const StmtContext& sc, int32_t& hasxtr, Chr err);
 void ZVPEST(int32_t numfl, int32_t& nelnm, const ModelTables& mt, const StmtContext& sc,
             int32_t& hasxtr, Chr err);
 void ZVPESS(const StmtContext& sc, int32_t& hasxtr, Chr err);
-// kindtag "jv", code "wr" or "ds"; indexnames (MMNIN names of 12) and
-// nindex: the pass's index-name table, lent to the quantifier checks.
-// WRITE, DISPLAY and TRANSFER run their checkers (ZPSRWD, ZPSTR) with the
-// model's tables mt and the numfl logical files in use; a sound statement
-// then ends the run as above.
-void ZVPE3T(CChr kindtag, CChr code, CharArray& indexnames, int32_t& nindex,
-            const ModelTables& mt, int32_t numfl, int32_t& nelnm, int32_t& numdsp,
-            const StmtContext& sc, int32_t& hasxtr, Chr err);
-void ZVPETR(const ModelTables& mt, int32_t numfl, const StmtContext& sc, int32_t& hasxtr,
-            Chr err);
 
 }  // namespace qm

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "exs_reader.hpp"
+#include "extras/exs_executor_standin.hpp"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -204,11 +207,49 @@ TEST_F(ExtraPassTest, OneStatementMoreThanTheGroupsHoldIsAParameterProblem) {
   EXPECT_FALSE(printed("%% Stopping because errors"));
 }
 
-TEST_F(ExtraPassTest, SoundStatementEndsTheRunUntilItsFrontEndExists) {
+TEST_F(ExtraPassTest, SoundStatementsLeaveTheirActionsAndTheEndRecordRewound) {
+  exs_executor_standin::PRESENT = true;
+  struct Restore {
+    ~Restore() { exs_executor_standin::PRESENT = false; }
+  } restore;
+  run({"xdisplay COMPDEM ;", "method = euler ;", "xwrite SURPLUS to terminal ;"});
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(hasxtr, 1);
+  EXPECT_EQ(groups(), "[ds][wr]");
+  EXPECT_EQ(JVINC5::NCSRIG(4), 1);
+  EXPECT_EQ(JVINC5::NCSRIG(5), 1);
+  ASSERT_EQ(ncsrus, 2);
+  EXPECT_EQ(JVINC5::CSRIG(1), 1);
+  EXPECT_EQ(JVINC5::CSRIG(2), 2);
+  EXPECT_EQ(numdsp, 1);
+  EXPECT_EQ(JVINC5::WRFLN(JVINC5::NUMWR), -1);
+  EXPECT_FALSE(dir.has("model.inx"));
+  ExsReader r(exsun);
+  EXPECT_EQ(r.all(),
+            "3t | ds,4 | s,1,0,0,-2456,?,,,1,r,0,0,COMPDEM,0,y,???,,0,,0,\n"
+            "3t | wr,5 | s,2,0,-1,-1,t,,,1,r,0,0,SURPLUS,0,y,???,,0,,0, | ' '\n"
+            "dn\n");
+}
+
+// Until the main program carries the actions out, a pass that wrote some
+// ends the run.
+TEST_F(ExtraPassTest, ActionsNothingCarriesOutEndTheRun) {
   run({"xdisplay COMPDEM ;"});
   EXPECT_EQ(err.trimmed(), "E-Extra statement not carried out");
-  EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: ZVPE3T)"));
+  EXPECT_TRUE(printed("(This program cannot yet carry out \"extra\" WRITE, DISPLAY or TRANSFER"));
+  EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: ZVPEAC)"));
   EXPECT_FALSE(dir.has("model.inx"));
+  EXPECT_TRUE(exsopn) << "the main program deletes it at its error exit";
+}
+
+TEST_F(ExtraPassTest, AfterAStatementInErrorLaterOnesAreCheckedButNotWritten) {
+  run({"xdisplay COMPDEM ! note ;", "xwrite SURPLUS to terminal ;"});
+  EXPECT_EQ(err.trimmed(), R"(E-Errors found in "extra" statements on Command file)");
+  EXPECT_EQ(hasxtr, 0);
+  EXPECT_EQ(JVINC5::NCSRIG(5), 0);
+  EXPECT_EQ(ncsrus, 0);
+  unitio::flush(exsun);
+  EXPECT_EQ(dir.read("model.exs"), std::string(1, '\xFD'));
 }
 
 TEST_F(ExtraPassTest, StatementsAsTheCommandFileReaderStoresThem) {

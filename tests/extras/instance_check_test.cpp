@@ -5,11 +5,14 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "../model/auxiliary_fixture.hpp"
 #include "cmdfile/command_file.hpp"
 #include "cmdfile/debug_options.hpp"
 #include "command_files.hpp"
+#include "exs_reader.hpp"
+#include "extras/exs_executor_standin.hpp"
 #include "extras/extra_pass.hpp"
 #include "files/open_sequential.hpp"
 #include "runctl/close_sequential.hpp"
@@ -98,6 +101,53 @@ TEST_F(InstanceExtrasTest, CheckRunWithFaultyExtraStatements) {
   EXPECT_LT(new_at, unknown);
   EXPECT_LT(unknown, stop);
   EXPECT_EQ(hasxtr, 0);
+  if (exsopn) {
+    ErrText e;
+    CLSEQ(exsun, "delete", e);
+  }
+}
+
+// The four sound statements of the end-to-end check become their actions,
+// in statement order, against the instance's own tables.
+TEST_F(InstanceExtrasTest, CheckRunWithSoundExtraStatementsWritesTheirActions) {
+  exs_executor_standin::PRESENT = true;
+  struct Restore {
+    ~Restore() { exs_executor_standin::PRESENT = false; }
+  } restore;
+  load_with_room();
+  store_command_file(instance::check_command_file("tiny", "", "tiny-check") +
+                     "xwrite COMPDEM to file REPORT header \"XCMP\" ;\n"
+                     "xdisplay PROFITS ;\n"
+                     "xwrite SURPLUS to terminal ;\n"
+                     "xtransfer \"MP04\" from file SETDEFS to file REPORT ;\n");
+  KQBAS1::CMDFIL = "model.cmf";
+  out.clear();
+  int32_t exsun = 0, hasxtr = 0, nelnm = 0, numdsp = 0, ncsrus = 0;
+  int32_t numfl = head.files();
+  const int32_t numwr = JVINC5::NUMWR, numtr = JVINC5::NUMTR;
+  bool exsopn = false;
+  ZVPEAC(exsun, exsopn, hasxtr, true, numfl, nelnm, numdsp, ncsrus, tables, 0, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  EXPECT_EQ(hasxtr, 1);
+  EXPECT_EQ(JVINC5::NUMWR, numwr + 2);
+  EXPECT_EQ(JVINC5::NUMTR, numtr + 1);
+  EXPECT_EQ(JVINC5::WRHD(numwr + 1).str(), "XCMP");
+  EXPECT_EQ(JVINC5::WRFLN(numwr + 2), -1);
+  extrastest::ExsReader r(exsun);
+  std::vector<std::string> a;
+  for (std::string x = r.next(); !x.empty(); x = r.next()) {
+    a.push_back(x);
+    if (x == "dn") break;
+  }
+  ASSERT_EQ(a.size(), 5u) << out;
+  EXPECT_EQ(a[0].substr(0, 8), "3t | wr,");
+  EXPECT_NE(a[0].find(",h,XCMP,XCMP,"), std::string::npos) << a[0];
+  EXPECT_NE(a[0].find(",COMPDEM,"), std::string::npos) << a[0];
+  EXPECT_EQ(a[1].substr(0, 8), "3t | ds,");
+  EXPECT_NE(a[1].find(",PROFITS,"), std::string::npos) << a[1];
+  EXPECT_NE(a[2].find(",-1,-1,t,"), std::string::npos) << a[2];
+  EXPECT_EQ(a[3].substr(0, 10), "tr | MP04,");
+  EXPECT_EQ(a[4], "dn");
   if (exsopn) {
     ErrText e;
     CLSEQ(exsun, "delete", e);

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "extras/front_ends_standin.hpp"
 #include "extras_fixture.hpp"
 
 namespace qm::extrastest {
@@ -234,29 +233,6 @@ TEST_F(TransferCheckerTest, BadArgumentsOfTheConflictCheckAreInternal) {
   err.blank_out();
   ZPSWTR(2, "ab", "x", rd, 1, sc, conflict, err);
   EXPECT_EQ(err.trimmed(), "E-Unexpected WRFLTP");
-}
-
-TEST_F(TransferCheckerTest, FrontEndRefusesTheUpdatedVersionOfAFileNothingUpdates) {
-  static ModelTables mt;
-  store({"xtransfer unread from file olda to updated file ;"});
-  sc = begin(1);
-  ZPXCOM::RDCPOS += 9;
-  int32_t hasxtr = 0;
-  ZVPETR(mt, 4, sc, hasxtr, err);
-  EXPECT_FALSE(isfatal(err));
-  EXPECT_TRUE(shown("%% Semantic problem. Nothing on file 'olda' is being\n"
-                      "   updated, so updated version of this file is  .\n"
-                      "  Hence transferring to updated version is not allowed."))
-      << screen.out;
-  EXPECT_FALSE(ZPXCOM::PASSOK);
-
-  SetUp();
-  JVINC5::FLUDST(1).assign("y");
-  store({"xtransfer unread from file olda to updated file ;"});
-  sc = begin(1);
-  ZPXCOM::RDCPOS += 9;
-  ZVPETR(mt, 4, sc, hasxtr, err);
-  EXPECT_EQ(err.trimmed(), "E-Extra statement not carried out");
 }
 
 }  // namespace

@@ -10,7 +10,13 @@
 #include <tuple>
 #include <vector>
 
-#include "extras/front_ends_standin.hpp"
+#include "exs_reader.hpp"
+#include "extras/code_stage.hpp"
+#include "extras/front_ends_write_transfer.hpp"
+#include "files/record_layout.hpp"
+#include "model/sets.hpp"
+#include "model/subsets.hpp"
+#include "model/shared_tables.hpp"
 #include "runctl/line_output.hpp"
 #include "statement_checks_fixture.hpp"
 
@@ -317,15 +323,314 @@ TEST_F(WriteDisplayTest, StatementTextEndingEarlySetsTheEndFlag) {
   EXPECT_EQ(err.trimmed(), "E-Unexpected statement type");
 }
 
-TEST_F(WriteDisplayTest, FrontEndEntersASoundWriteAndEndsTheRun) {
-  statement("xwrite Z to file newb header \"zz\" ;");
-  int32_t hasxtr = 0;
-  JVINC5::NUMIG = 1;
-  ZVPE3T("jv", "wr", innames, nin, mt, 4, nelnm, numdsp, sc, hasxtr, err);
-  EXPECT_EQ(err.trimmed(), "E-Extra statement not carried out");
+// The front end: a sound statement is entered and its actions written,
+// read back with the EXS file's reading discipline.
+class WriteDisplayFrontEndTest : public WriteDisplayTest {
+protected:
+  void SetUp() override {
+    WriteDisplayTest::SetUp();
+    KQUNIT("new", exsun, err);
+    ASSERT_EQ(records::open(exsun, dir.path() + "/model.exs", unitio::Access::create), 0);
+    JVINC5::SSMPST(1) = 1;
+    JVINC5::SSMPST(2) = 2;  // SCOM's map
+    for (int32_t c = 1; c <= 9; ++c) mt.cs.CSTP(c).assign(c == 5 ? "i" : "r");
+  }
+  void front(const std::string& st, bool passok = true) {
+    statement(st);
+    ZPXCOM::PASSOK = passok;
+    const char* k = st.rfind("xwrite", 0) == 0 ? "wr" : "ds";
+    JVINC5::IGTP(++JVINC5::NUMIG).assign(k);
+    ZVPE3T("jv", k, exsun, innames, nin, mt, 4, nelnm, numdsp, ncsrus, sc, hasxtr, err);
+  }
+  std::string actions() {
+    EXPECT_EQ(records::rewind(exsun), 0);
+    ExsReader r(exsun);
+    std::string s = r.all();
+    sizes = r.sizes();
+    return s;
+  }
+  int32_t exsun = 0, ncsrus = 0, hasxtr = 0;
+  std::vector<int64_t> sizes;
+};
+
+TEST_F(WriteDisplayFrontEndTest, WholeCoefficientToAHeaderArrayFile) {
+  front("xwrite C to file newb header \"ABCD\" longname \"x\" ;");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
   EXPECT_EQ(JVINC5::NUMWR, 1);
   EXPECT_EQ(JVINC5::WRFLN(1), 1);
-  EXPECT_EQ(JVINC5::WRHD(1).str(), "zz  ");
+  EXPECT_EQ(JVINC5::WRHD(1).str(), "ABCD");
+  EXPECT_EQ(JVINC5::NCSRIG(1), 1);
+  EXPECT_EQ(ncsrus, 1);
+  EXPECT_EQ(JVINC5::CSRIG(1), 1);
+  EXPECT_EQ(hasxtr, 1);
+  EXPECT_EQ(actions(),
+            "3t | wr,1 | s,1,2,1,2,1,1,h,ABCD,ABCD,1,r,0,0,C,0,y,,,0,,0, | 'x'\n");
+  EXPECT_EQ(sizes, (std::vector<int64_t>{6, 10, 153 + 8, 5}));
+}
+
+TEST_F(WriteDisplayFrontEndTest, BlankLongNameHasLengthNought) {
+  front("xwrite Z to file newb header \"ZZ\" ;");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(actions(), "3t | wr,1 | s,3,0,1,1,h,ZZ,ZZ,0,r,0,0,Z,0,y,,,0,,0, | ''\n");
+  EXPECT_EQ(sizes.back(), 4);
+}
+
+TEST_F(WriteDisplayFrontEndTest, DisplaysWithAndWithoutQuantifiers) {
+  front("xdisplay C ;");
+  front("xdisplay (all,i,COM)(all,j,REG) C(i,j) #both# ;");
+  front("xdisplay (all,i,SCOM) D(i) ;");
+  front("xdisplay (all,j,REG) C(\"mfg\", j) ;");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(numdsp, 4);
+  EXPECT_EQ(JVINC5::NUMWR, 0);
+  EXPECT_EQ(actions(),
+            "3t | ds,1 | s,1,2,1,2,0,-2456,?,,,1,r,0,0,C,0,y,???,,0,,0,\n"
+            "3t | ds,2 | c,1,2,1,2,0,0,,,,1,r,0,0,C,0,y,???,,0,,0,both | 0,0,0\n"
+            "3t | ds,3 | S,2,1,1,0,0,,,,1,r,0,0,D,0,y,???,,0,,0, | 0,3,1,1,1,0\n"
+            "3t | ds,4 | c,1,2,1,2,0,0,,,,1,r,0,0,C,0,y,???,,0,,0, | 2,0,0\n");
+  EXPECT_EQ(sizes, (std::vector<int64_t>{6, 10, 161, 6, 10, 161, 16, 6, 10, 157, 28, 6, 10,
+                                         161, 16}));
+}
+
+TEST_F(WriteDisplayFrontEndTest, TerminalAndTextFileInSpreadsheetOrder) {
+  JVINC5::FLTOO(2).assign("sso");
+  JVINC5::FLSPSP(2).assign(";");
+  JVINC5::FLRLS(2) = 1;
+  front("xwrite D to terminal ;");
+  front("xwrite C to file txt ;");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(actions(),
+            "3t | wr,1 | s,2,1,1,-1,-1,t,,,1,r,0,0,D,0,y,???,,0,,0, | ' '\n"
+            "3t | wr,2 | s,1,2,1,2,2,2,t,,,1,r,0,0,C,0,y,sso,;,0,,0, | ' '\n");
+  EXPECT_EQ(JVINC5::FLRLS(2), 2) << "the size of REG";
+}
+
+TEST_F(WriteDisplayFrontEndTest, WholeMappings) {
+  front("xwrite (by_elements) M to file newb header \"MAP1\" ;");
+  front("xwrite M to file newb header \"MAP2\" ;");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(JVINC5::CSRIG(1), 4) << "the coefficient's number";
+  EXPECT_EQ(actions(),
+            "3t | wm,1 | c,4,M,1,2,0 | s,4,1,1,1,1,h,MAP1,MAP1,0,r,0,0,M,0,y,,,0,,0, | ''\n"
+            "3t | wm,2 | i,4,M,1,2,0 | s,4,1,1,1,1,h,MAP2,MAP2,0,r,0,0,M,0,y,,,0,,0, | ''\n");
+  EXPECT_EQ(sizes[2], 33);
+}
+
+TEST_F(WriteDisplayFrontEndTest, AllSets) {
+  front("xwrite (allsets) to file newb ;");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(actions(),
+            "3t | wr,1 | s,-4,0,1,1,h,xXaS,xXaS,0,S,0,0,TIME,0,y,???,,0,n,0, | ''\n");
+  EXPECT_EQ(sizes[2], 153);
+}
+
+TEST_F(WriteDisplayFrontEndTest, ElementOfARunTimeSetGetsItsSetAndSubsetFirst) {
+  // R(RT), RT with elements known only during the run.
+  const int32_t rt = ++JVINC5::NUMST;
+  JVINC5::STNM(rt).assign("RT");
+  JVINC5::STELST(rt).assign("r");
+  JVINC5::STTP(rt).assign("n");
+  JVINC5::SZUB(rt) = 9;
+  mt.cs.NUMCS = 9;
+  mt.cs.CSNM(9).assign("R");
+  mt.cs.CNIN(9) = 1;
+  mt.cs.CSTNST(9) = 4;
+  mt.cs.CSTN(4) = rt;
+  front("xdisplay R(\"brazil\") ;");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  ASSERT_EQ(JVINC5::NUMST, rt + 1);
+  ASSERT_EQ(JVINC5::NUMSS, 2);
+  EXPECT_EQ(JVINC5::SSMPST(3), JVINC5::SSMPST(2) + 1) << "the map start moved";
+  EXPECT_EQ(JVINC5::NCSRIG(2) + JVINC5::NCSRIG(3), 0);
+  EXPECT_EQ(actions(),
+            "st | 6,S@brazil,1,n,f,f,0,,0,0,0,-1,-1,,,0,0,0\n"
+            "ss | 2,n,6,e | 2,6,5,e,0,,S@brazil,RT\n"
+            "3t | ds,1 | S,9,1,5,0,-2456,?,,,1,r,0,0,R,0,y,???,,0,,0, | 0,6,1,1,2,0\n");
+}
+
+// The "st" and "ss" actions read by the run's own set and subset builders,
+// as the main program hands them on; the "3t" action follows in step.
+TEST_F(WriteDisplayFrontEndTest, AddedSetAndSubsetReadByTheSetAndSubsetBuilders) {
+  const int32_t rt = ++JVINC5::NUMST;
+  JVINC5::STNM(rt).assign("RT");
+  JVINC5::STELST(rt).assign("r");
+  JVINC5::STTP(rt).assign("n");
+  JVINC5::SZUB(rt) = 9;
+  mt.cs.NUMCS = 9;
+  mt.cs.CSNM(9).assign("R");
+  mt.cs.CNIN(9) = 1;
+  mt.cs.CSTNST(9) = 4;
+  mt.cs.CSTN(4) = rt;
+  front("xdisplay R(\"brazil\") ;");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  ASSERT_EQ(records::rewind(exsun), 0);
+  char head[6];
+  ASSERT_EQ(records::read(exsun, head, 6), 0);
+  EXPECT_EQ(std::string(head, 6), "    st");
+  Array<int32_t> icmem{Dim(3)};
+  ALLEL("p", 1, err);
+  int32_t setno = 0, lfno = 0, lfver = 0, nel = nelnm, nssmp = 0;
+  for (int32_t s = 1; s <= JVINC5::NUMST; ++s) JVINC5::SSZ(s) = JVINC5::SZUB(s);
+  JVINC5::SSZ(6) = -1;
+  ZVST("jv", exsun, setno, JVINC5::NUMST, JVINC5::SSZ, JVINC5::SZUB, JVINC5::STIST, JVINC5::ELAD,
+       JVINC5::STNM, icmem, JVINC5::MMNFL, JVINC5::AFN, JVINC5::AFS, lfno, lfver, 1, 0, true,
+       JVINC6::DSSMP, JVINC6::SSMP, JVINC5::SSMPST, false, nel, nssmp, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(setno, 6);
+  EXPECT_EQ(JVINC5::SSZ(6), 1);
+  // The subset: its action header and subset-kind record by the caller.
+  ASSERT_EQ(records::read(exsun, head, 6), 0);
+  EXPECT_EQ(std::string(head, 6), "    ss");
+  char kindrec[14];
+  ASSERT_EQ(records::read(exsun, kindrec, 14), 0);
+  EXPECT_EQ(kindrec[8], 'n');
+  EXPECT_EQ(kindrec[13], 'e');
+  ZVNISS("jv", exsun, 2, JVINC6::DSSMP, JVINC6::SSMP, JVINC5::STNM, JVINC5::SSZ, JVINC5::ELAD,
+         JVINC3::STEL, JVINC5::MMNFL, JVINC5::AFN, JVINC5::AFS, lfno, lfver, 1, 0, JVINC5::SSMPST,
+         err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  ExsReader r(exsun);
+  EXPECT_EQ(r.next().substr(0, 10), "3t | ds,1 ");
+}
+
+TEST_F(WriteDisplayFrontEndTest, NothingIsEnteredOrWrittenAfterAnEarlierError) {
+  front("xwrite C to file newb header \"ABCD\" ;", false);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(JVINC5::NUMWR, 1) << "counted at the \";\"";
+  EXPECT_EQ(JVINC5::WRFLN(1), 0);
+  EXPECT_EQ(JVINC5::NCSRIG(1), 0);
+  EXPECT_EQ(ncsrus, 0);
+  EXPECT_EQ(hasxtr, 0);
+  EXPECT_EQ(actions(), "");
+}
+
+TEST_F(WriteDisplayFrontEndTest, CallerAndCodeAreChecked) {
+  statement("xdisplay C ;");
+  ZVPE3T("zz", "ds", exsun, innames, nin, mt, 4, nelnm, numdsp, ncsrus, sc, hasxtr, err);
+  EXPECT_EQ(err.trimmed(), "E-unexpected caller");
+  err.blank_out();
+  ZVPE3T("jv", "rd", exsun, innames, nin, mt, 4, nelnm, numdsp, ncsrus, sc, hasxtr, err);
+  EXPECT_EQ(err.trimmed(), "E-Unexpected IGTYPE");
+  err.blank_out();
+  JVINC5::NUMWR = JVINC5::MMNWR;
+  ZVPE3T("jv", "wr", exsun, innames, nin, mt, 4, nelnm, numdsp, ncsrus, sc, hasxtr, err);
+  EXPECT_EQ(err.trimmed(), "E-Parameter value problem");
+  EXPECT_TRUE(printed("'MMNWR'"));
+}
+
+TEST_F(WriteDisplayFrontEndTest, IndexOverAnIntertemporalSubsetHasANegativeMapCount) {
+  const int32_t ts = ++JVINC5::NUMST;
+  JVINC5::STNM(ts).assign("TS");
+  JVINC5::STTP(ts).assign("i");
+  JVINC5::STELST(ts).assign("f");
+  JVINC5::SZUB(ts) = 1;
+  JVINC5::NUMSS = 2;
+  JVINC5::SSLTSN(2) = ts;
+  JVINC5::SSBGSN(2) = time;
+  mt.cs.NUMCS = 9;
+  mt.cs.CSNM(9).assign("X");
+  mt.cs.CNIN(9) = 1;
+  mt.cs.CSTNST(9) = 4;
+  mt.cs.CSTN(4) = time;
+  CharArray b(4, {Dim(kMMREC)});
+  int32_t n = 0;
+  const std::vector<Rec> recs = {{"op", 0, "BDISP"}, {"op", 0, "ALL"}, {"in", 1, " "},
+                                 {"st", ts, " "},    {"rv", 9, " "},   {"in", 1, " "},
+                                 {"op", 0, "EALL"},  {"op", 0, "EDISP"}};
+  for (const Rec& r : recs) {
+    int32_t k = 0;
+    ZPTTK1(0, kMMREC, "MMREC", b, n + 1, std::get<0>(r), std::get<1>(r), std::get<2>(r), k, err);
+    n += k;
+  }
+  ZPCD3T(3, exsun, "ds", b, 1, n, "info", mt.cs, mt.vc, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(actions(),
+            "3t | ds,3 | S,9,1,4,0,0,,,,1,r,0,0,X,0,y,???,,0,,0,info | 0,5,-1,1,2,0\n");
+}
+
+// The widest line of a text file in spreadsheet order: the size of the
+// second argument, in order, whose set has more than one element.
+TEST_F(WriteDisplayFrontEndTest, LineWidthOfSpreadsheetOrder) {
+  const int32_t one = ++JVINC5::NUMST, five = ++JVINC5::NUMST;
+  JVINC5::SZUB(one) = 1;
+  JVINC5::SZUB(five) = 5;
+  JVINC5::FLTOO(2).assign("sso");
+  struct Case {
+    std::vector<int32_t> sets;
+    int32_t width;
+  };
+  const Case cases[] = {{{one, five}, 1}, {{one, five, five}, 5}, {{five, one, five}, 5},
+                        {{five}, 1}};
+  for (const Case& c : cases) {
+    mt.cs.NUMCS = 9;
+    mt.cs.CSNM(9).assign("Y");
+    mt.cs.CNIN(9) = static_cast<int32_t>(c.sets.size());
+    mt.cs.CSTNST(9) = 4;
+    for (size_t a = 0; a < c.sets.size(); ++a) mt.cs.CSTN(4 + static_cast<int32_t>(a)) = c.sets[a];
+    JVINC5::FLRLS(2) = 1;
+    CharArray b(4, {Dim(kMMREC)});
+    int32_t n = 0;
+    for (const Rec& r : std::vector<Rec>{{"op", 0, "BWRIT"}, {"ar", 9, " "}, {"ln", 2, " "},
+                                         {"op", 0, "EWRIT"}}) {
+      int32_t k = 0;
+      ZPTTK1(0, kMMREC, "MMREC", b, n + 1, std::get<0>(r), std::get<1>(r), std::get<2>(r), k,
+             err);
+      n += k;
+    }
+    ZPCD3T(1, exsun, "wr", b, 1, n, " ", mt.cs, mt.vc, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    EXPECT_EQ(JVINC5::FLRLS(2), c.width) << c.sets.size();
+  }
+}
+
+// Token records that disagree with the code stage: each refusal comes
+// before any record of the action is written.
+TEST_F(WriteDisplayFrontEndTest, CodeStageRefusesRecordsItCannotUse) {
+  struct Case {
+    const char* kind;
+    std::vector<Rec> recs;
+    const char* code;
+  };
+  const Rec bw{"op", 0, "BWRIT"}, ew{"op", 0, "EWRIT"}, bd{"op", 0, "BDISP"}, ed{"op", 0, "EDISP"};
+  const Rec all{"op", 0, "ALL"}, eall{"op", 0, "EALL"};
+  const std::vector<Case> cases = {
+      {"ds", {bw, {"ar", 1, " "}, ed}, "E-Expected begin operator"},
+      {"ds", {bd, {"ln", 1, " "}, ed}, "E-Expected AR, CS or ALL"},
+      {"ds", {bd, {"ar", -2, " "}, ed}, "E-Unexpected CSNO"},
+      {"wr", {bw, {"ar", 1, " "}, ew}, "E-Expecting a logical file name"},
+      {"wr", {bw, {"ar", 1, " "}, {"ln", 1, " "}, ew}, "E-Expecting a header"},
+      {"ds", {bd, {"ar", 1, " "}, ew}, "E-Expected end operator"},
+      {"ds",
+       {bd, all, {"in", 1, " "}, {"st", 1, " "}, all, {"in", 1, " "}, {"st", 2, " "}},
+       "E-Index is already active"},
+      {"ds",
+       {bd, all, {"in", 1, " "}, {"st", 2, " "}, all, {"in", 2, " "}, {"st", 2, " "},
+        {"rv", 1, " "}, {"in", 1, " "}, {"in", 2, " "}, eall, eall, ed},
+       "E-Expect subset"},
+      {"ds", {bd, {"rv", 2, " "}, {"in", 5, " "}, ed}, "E-Index not active"},
+      {"ds", {bd, eall, ed}, "E-Expected AR, CS or ALL"},
+      {"ds", {bd, {"ar", 5, " "}, ed}, "E-Reads/writes/disp of int coeff of at most 2 dim only"},
+      {"ds", {bd, {"ar", 7, " "}, ed}, "E-Expect coeff in memory"},
+      {"wr", {bw, {"ar", -10001, " "}, {"ln", 2, " "}, ew}, "E-WRMAP problem"},
+      {"xx", {bd, {"ar", 1, " "}, ed}, "E-Unexpected type"},
+  };
+  for (const Case& c : cases) {
+    CharArray b(4, {Dim(kMMREC)});
+    int32_t n = 0;
+    for (const Rec& r : c.recs) {
+      int32_t k = 0;
+      ZPTTK1(0, kMMREC, "MMREC", b, n + 1, std::get<0>(r), std::get<1>(r), std::get<2>(r), k,
+             err);
+      n += k;
+    }
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    ZPCD3T(1, exsun, c.kind, b, 1, n, " ", mt.cs, mt.vc, err);
+    EXPECT_EQ(err.trimmed(), c.code);
+    EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: ZPCD3T)")) << c.code;
+    err.blank_out();
+    screen.out.clear();
+  }
+  EXPECT_EQ(actions(), "");
 }
 
 }  // namespace
