@@ -195,6 +195,20 @@ TEST_F(ClosingDataFiles, WithoutAFatalErrorTheExitStillClosesAndFails) {
   EXPECT_FALSE(exists(afn(1, 8)));  // an updated file's version 8
 }
 
+TEST_F(ClosingDataFiles, InconsistentStatesAreReportedAndTheClosingGoesOn) {
+  units.LFNORD = 1;  // said to be open, but its state is not "r"
+  units.LFVORD = 1;
+  version(4, 3, "d");  // the extra-data row holds data without EXTIF
+  version(1, 6, "d");
+  err = "E-Stopped";
+  ExitState xs;
+  ZVCDFE(numfl, units, xs, err);
+  EXPECT_EQ(err.trimmed(), "E-Stopped");
+  EXPECT_TRUE(printed("ROUTINE: ZVCDFE)"));
+  EXPECT_TRUE(exists(afn(4, 3)));   // left alone
+  EXPECT_FALSE(exists(afn(1, 6)));  // still deleted after the reports
+}
+
 TEST_F(ClosingDataFiles, WithExtrapolationTheDataUnitsStayAndFinalVersionsOpenGo) {
   ExitState xs;
   xs.extrapolating = true;
