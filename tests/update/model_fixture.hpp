@@ -1,5 +1,5 @@
 // The model arrays of the generated backsolve and update code (the
-// stand-ins of update/model_arrays_standin.hpp), allocated from the
+// model modules of update/generated/model_modules.hpp), allocated from the
 // instance's catalogue at the sizes of a generated case, with the case's
 // data for the data coefficients and seeded values for everything else;
 // and the case's set and subset tables as the generated code takes them.
@@ -14,13 +14,13 @@
 #include "model_tables.hpp"
 #include "synthetic_data.hpp"
 #include "update/generated/statement_eval.hpp"
-#include "update/model_arrays_standin.hpp"
+#include "update/generated/model_modules.hpp"
 
 namespace qm::updatetest {
 
-namespace V1 = update_standin::QM4471_V1;
-namespace C1 = update_standin::QM4471_C1;
-namespace U1 = update_standin::QM4471_U1;
+namespace V1 = QM4471_V1;
+namespace C1 = QM4471_C1;
+namespace U1 = QM4471_U1;
 
 inline std::vector<std::pair<int32_t, Array<float>*>> variable_arrays() {
   return {{1, &V1::V00001},   {3, &V1::V00003},   {4, &V1::V00004},   {6, &V1::V00006},

@@ -9,7 +9,7 @@
 #include "update/generated/backsolve.hpp"
 
 #include "runctl/messages.hpp"
-#include "update/model_arrays_standin.hpp"
+#include "update/generated/model_modules.hpp"
 
 namespace qm {
 

@@ -11,7 +11,7 @@
 #include "runctl/block_copies.hpp"
 #include "runctl/messages.hpp"
 #include "update/driver_services_standin.hpp"
-#include "update/model_arrays_standin.hpp"
+#include "update/generated/model_modules.hpp"
 
 namespace qm {
 

@@ -1,0 +1,273 @@
+// Closing the data files after a phase and on the fatal-error exit (see
+// closing_data_files.hpp).
+#include "data/closing_data_files.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "data/file_name_entries.hpp"
+#include "files/file_names.hpp"
+#include "files/file_position.hpp"
+#include "files/ha_header_list.hpp"
+#include "files/open_sequential.hpp"
+#include "files/record_layout.hpp"
+#include "files/unit_pool.hpp"
+#include "model/shared_tables.hpp"
+#include "runctl/close_sequential.hpp"
+#include "runctl/errors.hpp"
+#include "runctl/io_failures.hpp"
+#include "runctl/messages.hpp"
+#include "runctl/run_control.hpp"
+#include "runctl/words.hpp"
+
+namespace qm {
+namespace {
+
+using namespace JVINC5;
+
+constexpr const char* kRetained = R"(%%Information. Retained (possibly incomplete) file)";
+
+bool is(const CharArray& a, int32_t i, const char* text) { return a(i).trimmed() == text; }
+bool is(const CharArray& a, int32_t i, int32_t v, const char* text) { return a(i, v).trimmed() == text; }
+bool old_or_wuv(int32_t k) { return is(FLTYP, k, "old") || is(FLTYP, k, "wuv"); }
+bool updated(int32_t k) { return is(FLUDST, k, "y") || is(FLTYP, k, "wuv"); }
+bool step_version(int32_t v) { return v >= 3 && v <= 7; }
+
+// Some used text file of type "old" or "wuv".
+bool text_data(int32_t NUMFL) {
+  for (int32_t k = 1; k <= NUMFL; ++k)
+    if (FLSM(k) != 0 && is(FLFM, k, "t") && old_or_wuv(k)) return true;
+  return false;
+}
+
+bool same_header(CChr a, CChr b) {
+  bool e = false;
+  ErrText w;
+  ICCHEQ(a, b, e, w);
+  return e;
+}
+
+// Cuts the final version open on unit back to just before its "XXCR"
+// record; the header found is given back.
+void cut_back(int32_t unit, Text<4>& found, Chr err) {
+  KQREW(unit, err);
+  if (failed(err, "ZVCDF")) return;
+  while (true) {
+    char b[4];
+    std::memset(b, ' ', 4);
+    int64_t len = 0;
+    const int32_t st = records::read_some(unit, b, 4, len);
+    if (st == -1) {
+      KQEOFE(unit, err);
+      PERETM("ZVCDF", err);
+      return;
+    }
+    if (st != 0) {
+      KQRERR(unit, st, err);
+      PERETM("ZVCDF", err);
+      return;
+    }
+    const Text<4> head(CChr(b, static_cast<int32_t>(std::min<int64_t>(len, 4))));
+    if (head.blank()) continue;
+    if (same_header(head, "XXCR")) {
+      found = head;
+      break;
+    }
+  }
+  KQBSP(unit, 1, err);
+  if (failed(err, "ZVCDF")) return;
+  KQWNDF(unit, err);
+  if (failed(err, "ZVCDF")) return;
+}
+
+// The version of row k that the phase makes obsolete, 0 for none.
+int32_t obsolete_version(char phase, int32_t k, bool logical, const DataUnits& du,
+                         const PhaseState& ps) {
+  const int32_t r = du.LFVORD;
+  if (phase == 'u') {
+    if (!ps.stepversions || (r != 3 && r != 4)) return 0;
+    return logical && !updated(k) ? 0 : r;
+  }
+  if (phase == 'c' && r != 8 && r != 9) return 0;
+  if (ps.debug6 || ps.approxrun) return 0;
+  if (logical && !updated(k)) return 0;
+  if (phase == 'c') return ps.autoacc ? 0 : r;
+  if (ps.subint == 1 && ps.accepted) return 0;
+  const bool odd = ps.subint % 2 == 1;
+  const bool last = ps.subint == ps.nsubint;
+  if (ps.accepted) return odd ? 9 : 8;
+  if (last) return 2;
+  return odd ? 8 : 9;
+}
+
+// Opens version v of row i (state "d") on unit and keeps it with the
+// information line (versions 1, 2) or deletes it.
+void keep_or_delete(int32_t unit, int32_t i, int32_t v, bool text, Chr err) {
+  bool ok = false;
+  int32_t recl = 0;
+  OPSEQ(unit, AFN(i, v), "wro", text ? "formatted" : "unformatted", 0, recl, ok, err);
+  if (!ok || isfatal(err)) return;
+  if (v <= 2) {
+    KQIEFN(0, unit, kRetained, err);
+    err.blank_out();
+    CLSEQ(unit, "keep", err);
+  } else {
+    CLSEQ(unit, "delete", err);
+  }
+}
+
+}  // namespace
+
+void ZVCDF(CChr phase, int32_t NUMFL, DataUnits& du, const PhaseState& ps, Chr err) {
+  static constexpr const char* kWho = "ZVCDF";
+  if (du.LFNORD != 0) {
+    CLSEQ(du.RDUN, "keep", err);
+    if (failed(err, kWho)) return;
+    AFS(du.LFNORD, du.LFVORD).assign(step_version(du.LFVORD) ? "d" : "k");
+    du.LFNORD = 0;
+  }
+  if (du.LFNOWR != 0) {
+    if (du.LFFOWR.trimmed() == "h") {
+      CLNWHF(du.WRUN, "keep", err);
+    } else {
+      CLSEQ(du.WRUN, "keep", err);
+    }
+    if (failed(err, kWho)) return;
+    AFS(du.LFNOWR, du.LFVOWR).assign(step_version(du.LFVOWR) ? "d" : "k");
+    du.LFNOWR = 0;
+    du.LFFOWR = " ";
+  }
+  const std::string p = phase.trimmed();
+  if (p == "e" && !ps.autoacc) return;
+  if (p != "c" && p != "u" && p != "e") return internal_error("E-Unexpected PHASE", kWho, err);
+  const char ph = p[0];
+
+  int32_t last = NUMFL;
+  const int32_t r = du.LFVORD;
+  if ((ps.EXTIF || text_data(NUMFL)) &&
+      ((ph == 'u' && (r == 3 || r == 4) && ps.stepversions) || (ph == 'c' && (r == 8 || r == 9)) ||
+       ph == 'e')) {
+    TSTLEI(NUMFL + 1, MMNFL, "E 1 430", err);
+    if (failed(err, kWho)) return;
+    last = NUMFL + 1;
+  }
+  for (int32_t k = 1; k <= last; ++k) {
+    const bool logical = k <= NUMFL;
+    if (logical && !(FLSM(k) != 0 && old_or_wuv(k) && is(FLFM, k, "h"))) continue;
+    const int32_t v = obsolete_version(ph, k, logical, du, ps);
+    if (v == 0) continue;
+    if (v == 2 && !logical && AFN(k, 2).blank()) continue;
+    ZVCFN(MMNFL, AFN, k, v, err);
+    if (failed(err, kWho)) return;
+    bool ok = false;
+    OPFLPN(du.WRUN, AFN(k, v), "wro", "unformatted", ok, err);
+    if (failed(err, kWho)) return;
+    if (!ok) return error_return("E-Unable to open file", kWho, err);
+    if (v == 2 && logical && ph == 'e' && !ps.accepted) {
+      Text<4> found;
+      cut_back(du.WRUN, found, err);
+      if (isfatal(err)) return;
+      CLSEQ(du.WRUN, "keep", err);
+      if (failed(err, kWho)) return;
+      KQTOG("t", 0, R"([ZVCDF. Repositioned final updated file number %i after %t.])", R"(\x)",
+            R"(\x)", found, " ", " ", k, 0, 0.0f, 0.0f, err);
+      if (failed(err, kWho)) return;
+      continue;
+    }
+    CLSEQ(du.WRUN, "delete", err);
+    if (failed(err, kWho)) return;
+    AFS(k, v).assign("n");
+    bool echo = false;
+    KQEFO(echo, err);
+    if (echo) {
+      KQTO("      ... and has now been deleted.", err);
+      if (failed(err, kWho)) return;
+    }
+  }
+}
+
+void ZVCDFE(int32_t NUMFL, DataUnits& du, const ExitState& xs, Chr err) {
+  static constexpr const char* kWho = "ZVCDFE";
+  std::string kept = err.str();
+  if (err.first() != 'E') {
+    // Without a fatal error in progress the closing still runs, but the
+    // run that ends here must not look like a success.
+    internal_error("E-Expect fatal error", kWho, err);
+    kept = err.str();
+  }
+  err.blank_out();
+  KQSEFO(false);
+  const int32_t n = std::min(NUMFL + 1, MMNFL);
+
+  if (!xs.extrapolating) {
+    if (du.LFNORD > 0) {
+      if (is(AFS, du.LFNORD, du.LFVORD, "r")) {
+        const int32_t v = du.LFVORD;
+        const bool keep = v == 1 || ((v == 8 || v == 9) && !updated(du.LFNORD));
+        CLSEQ(du.RDUN, keep ? "keep" : "delete", err);
+        du.LFNORD = 0;
+      } else {
+        internal_error("E-Inconsistent LFNORD", kWho, err);
+      }
+      err.blank_out();
+    }
+    if (du.LFNOWR > 0) {
+      if (is(AFS, du.LFNOWR, du.LFVOWR, "w")) {
+        if (du.LFVOWR <= 2) {
+          KQIEFN(0, du.WRUN, kRetained, err);
+          err.blank_out();
+          CLSEQ(du.WRUN, "keep", err);
+        } else {
+          CLSEQ(du.WRUN, "delete", err);
+        }
+        du.LFNOWR = 0;
+        du.LFFOWR = " ";
+      } else {
+        internal_error("E-Inconsistent LFNOWR", kWho, err);
+      }
+      err.blank_out();
+    }
+  }
+  // The files that hold data are opened on a unit of their own, so that a
+  // file still open on a data unit (with extrapolation) stays as it is.
+  int32_t unit = 0;
+  KQUNIT("new", unit, err);
+  if (isfatal(err)) unit = 0;
+  err.blank_out();
+  const int32_t versions_all[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const int32_t versions_x[] = {2, 5, 6, 7, 8, 9};
+  for (int32_t i = 1; i <= n; ++i) {
+    const bool logical = i <= NUMFL;
+    const int32_t* vs = xs.extrapolating ? versions_x : versions_all;
+    const int32_t nv = xs.extrapolating ? 6 : 9;
+    for (int32_t j = 0; j < nv; ++j) {
+      const int32_t v = vs[j];
+      const std::string st = AFS(i, v).trimmed();
+      if (xs.extrapolating && (st == "r" || st == "w")) {
+        const int32_t xu = xs.XUN[v == 5 ? 0 : v == 6 ? 1 : v == 7 ? 2 : 3];
+        if (xu > 0) CLSEQ(xu, "delete", err);
+        err.blank_out();
+        continue;
+      }
+      if (st != "d") continue;
+      bool text = false;
+      if (logical) {
+        text = xs.extrapolating && v != 2 ? false : !is(FLFM, i, "h");
+      } else {
+        if (!xs.EXTIF) {
+          internal_error("E-EXTIF error", kWho, err);
+          err.blank_out();
+          continue;
+        }
+        text = v == 2;
+      }
+      if (unit > 0) keep_or_delete(unit, i, v, text, err);
+      err.blank_out();
+    }
+  }
+  if (unit > 0) KQUNIT("end", unit, err);
+  err.blank_out();
+  err.assign(kept);
+}
+
+}  // namespace qm

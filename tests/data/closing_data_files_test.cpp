@@ -1,0 +1,235 @@
+// Closing the data files after a phase (ZVCDF) and on the fatal-error exit
+// (ZVCDFE), over versions made by the tests themselves.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/closing_data_files.hpp"
+#include "data_fixture.hpp"
+#include "files/record_layout.hpp"
+#include "runctl/close_sequential.hpp"
+
+namespace qm::datatest {
+namespace {
+
+class ClosingDataFiles : public DataFilesTest {
+protected:
+  void SetUp() override {
+    DataFilesTest::SetUp();
+    // Two updated Header Array files, one not updated, one text file.
+    model_files({{"BASE", "old", "h", "y"}, {"PARAM", "old", "h", "n"}, {"TEXTD", "old", "t", "n"}});
+    units.RDUN = unit();
+    units.WRUN = unit();
+    for (int32_t i = 1; i <= numfl + 1; ++i)
+      for (int32_t v = 1; v <= 9; ++v)
+        JVINC5::AFN(i, v).assign("f" + std::to_string(i) + "v" + std::to_string(v) + ".har");
+    out.clear();
+  }
+  // A version that exists on disk with the given state.
+  void version(int32_t i, int32_t v, const char* state) {
+    make_ha(afn(i, v));
+    JVINC5::AFS(i, v).assign(state);
+  }
+  // A final version holding one transferred array, then a creation record.
+  void final_with_transfer(int32_t i) {
+    const std::string name = afn(i, 2);
+    int32_t u = unit();
+    bool ok = false;
+    OPFLPN(u, name, "new", "header", ok, err);
+    ASSERT_TRUE(ok);
+    records::write(u, "TRN1", 4);
+    records::write(u, "    a transferred array", 23);
+    records::write(u, "data", 4);
+    WRCREF(u, "<this run>", "header", err);
+    CLSEQ(u, "keep", err);
+    KQUNIT("end", u, err);
+    ASSERT_FALSE(isfatal(err));
+  }
+  // The first four characters of every record of a file.
+  std::vector<std::string> heads(const std::string& name) {
+    std::vector<std::string> h;
+    const int32_t u = 77;
+    EXPECT_EQ(records::open(u, dir + "/" + name, unitio::Access::read), 0);
+    while (true) {
+      char b[4] = {' ', ' ', ' ', ' '};
+      int64_t len = 0;
+      if (records::read_some(u, b, 4, len) != 0) break;
+      h.emplace_back(b, static_cast<size_t>(std::min<int64_t>(len, 4)));
+    }
+    records::close(u);
+    return h;
+  }
+  PhaseState ps;
+};
+
+TEST_F(ClosingDataFiles, StepVersionsGoAfterTheUpdatesOfTheirStep) {
+  for (int32_t i = 1; i <= 4; ++i) version(i, 3, "d");
+  // Version 3 of BASE open for reading, version 5 open for writing.
+  bool ok = false;
+  OPFLPN(units.RDUN, afn(1, 3), "old", "header", ok, err);
+  ASSERT_TRUE(ok);
+  JVINC5::AFS(1, 3).assign("r");
+  units.LFNORD = 1;
+  units.LFVORD = 3;
+  make_ha(afn(1, 5));
+  OPFLPN(units.WRUN, afn(1, 5), "wro", "unformatted", ok, err);
+  ASSERT_TRUE(ok);
+  JVINC5::AFS(1, 5).assign("w");
+  units.LFNOWR = 1;
+  units.LFVOWR = 5;
+  units.LFFOWR = "t";
+  ps.stepversions = true;
+  ps.EXTIF = true;
+  ZVCDF("u", numfl, units, ps, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(units.LFNORD, 0);
+  EXPECT_EQ(units.LFNOWR, 0);
+  EXPECT_EQ(units.LFFOWR.trimmed(), "");
+  EXPECT_EQ(afs(1, 5), "d");  // a closed version 5 is marked "d"
+  EXPECT_FALSE(exists(afn(1, 3)));
+  EXPECT_EQ(afs(1, 3), "n");
+  EXPECT_FALSE(exists(afn(4, 3)));  // the extra-data row
+  EXPECT_TRUE(exists(afn(2, 3)));   // not updated
+  EXPECT_TRUE(exists(afn(3, 3)));   // a text file
+  EXPECT_EQ(units.LFVORD, 3);
+}
+
+TEST_F(ClosingDataFiles, TheSubintervalStartVersionGoesUnlessAccuracyIsAutomatic) {
+  version(1, 8, "k");
+  version(4, 8, "d");  // the extra-data row takes part: a text file is read
+  units.LFVORD = 8;
+  ps.autoacc = true;
+  ZVCDF("c", numfl, units, ps, err);
+  EXPECT_TRUE(exists(afn(1, 8)));
+  ps.autoacc = false;
+  ZVCDF("c", numfl, units, ps, err);
+  ASSERT_TRUE(err.blank());
+  EXPECT_FALSE(exists(afn(1, 8)));
+  EXPECT_FALSE(exists(afn(4, 8)));
+  // A closed version 1 is marked "k".
+  bool ok = false;
+  make_ha(afn(2, 1));
+  OPFLPN(units.RDUN, afn(2, 1), "old", "header", ok, err);
+  units.LFNORD = 2;
+  units.LFVORD = 1;
+  ZVCDF("e", numfl, units, ps, err);  // without automatic accuracy: closes only
+  EXPECT_EQ(afs(2, 1), "k");
+  EXPECT_TRUE(err.blank());
+}
+
+TEST_F(ClosingDataFiles, ARedoneLastSubintervalCutsTheFinalVersionBack) {
+  final_with_transfer(1);
+  const auto before = heads(afn(1, 2));
+  ASSERT_GT(before.size(), 3u);
+  EXPECT_EQ(before[3], "XXCR");
+  version(1, 8, "d");
+  version(4, 8, "d");
+  JVINC5::AFN(4, 2).blank_out();  // no updated extra data
+  ps.autoacc = true;
+  ps.subint = 3;
+  ps.nsubint = 3;
+  ps.accepted = false;
+  ZVCDF("e", numfl, units, ps, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(heads(afn(1, 2)), (std::vector<std::string>{"TRN1", "    ", "data"}));
+  EXPECT_TRUE(printed("[ZVCDF. Repositioned final updated file number 1 after XXCR.]"));
+  EXPECT_EQ(out.find("Repositioned"), out.rfind("Repositioned"));
+  EXPECT_TRUE(exists(afn(1, 8)));
+  // Subinterval 1 accepted removes nothing; subinterval 2 accepted its start (8).
+  ps.subint = 1;
+  ps.accepted = true;
+  ZVCDF("e", numfl, units, ps, err);
+  EXPECT_TRUE(exists(afn(1, 8)));
+  ps.subint = 2;
+  ZVCDF("e", numfl, units, ps, err);
+  EXPECT_FALSE(exists(afn(1, 8)));
+  EXPECT_TRUE(err.blank());
+}
+
+TEST_F(ClosingDataFiles, AnUnknownPhaseIsAnInternalError) {
+  ZVCDF("x", numfl, units, ps, err);
+  EXPECT_EQ(err.trimmed(), "E-Unexpected PHASE");
+  EXPECT_TRUE(printed("A fatal error has occurred"));
+}
+
+TEST_F(ClosingDataFiles, TheFatalExitKeepsFinalVersionsAndDeletesIntermediateOnes) {
+  version(1, 2, "w");
+  bool ok = false;
+  OPFLPN(units.WRUN, afn(1, 2), "wro", "unformatted", ok, err);
+  ASSERT_TRUE(ok);
+  units.LFNOWR = 1;
+  units.LFVOWR = 2;
+  version(1, 3, "d");  // holds data: deleted
+  version(2, 1, "d");  // a new file made at set-up: kept
+  version(1, 4, "n");  // never written: left alone
+  // Version 8 of a file whose data are not updated is its original file.
+  version(2, 8, "r");
+  OPFLPN(units.RDUN, afn(2, 8), "old", "header", ok, err);
+  units.LFNORD = 2;
+  units.LFVORD = 8;
+  err = "E-Something failed";
+  ExitState xs;
+  ZVCDFE(numfl, units, xs, err);
+  EXPECT_EQ(err.trimmed(), "E-Something failed");
+  EXPECT_TRUE(exists(afn(1, 2)));
+  EXPECT_FALSE(exists(afn(1, 3)));
+  EXPECT_TRUE(exists(afn(2, 1)));
+  EXPECT_TRUE(exists(afn(1, 4)));
+  EXPECT_TRUE(exists(afn(2, 8)));
+  EXPECT_TRUE(printed("%%Information. Retained (possibly incomplete) file"));
+  EXPECT_TRUE(printed(afn(1, 2)));
+  EXPECT_TRUE(printed(afn(2, 1)));
+  EXPECT_FALSE(printed("A fatal error has occurred"));
+}
+
+TEST_F(ClosingDataFiles, WithoutAFatalErrorTheExitStillClosesAndFails) {
+  version(1, 8, "r");
+  bool ok = false;
+  OPFLPN(units.RDUN, afn(1, 8), "old", "header", ok, err);
+  units.LFNORD = 1;
+  units.LFVORD = 8;
+  ExitState xs;
+  ZVCDFE(numfl, units, xs, err);
+  EXPECT_EQ(err.trimmed(), "E-Expect fatal error");
+  EXPECT_TRUE(printed("A fatal error has occurred"));
+  EXPECT_FALSE(exists(afn(1, 8)));  // an updated file's version 8
+}
+
+TEST_F(ClosingDataFiles, InconsistentStatesAreReportedAndTheClosingGoesOn) {
+  units.LFNORD = 1;  // said to be open, but its state is not "r"
+  units.LFVORD = 1;
+  version(4, 3, "d");  // the extra-data row holds data without EXTIF
+  version(1, 6, "d");
+  err = "E-Stopped";
+  ExitState xs;
+  ZVCDFE(numfl, units, xs, err);
+  EXPECT_EQ(err.trimmed(), "E-Stopped");
+  EXPECT_TRUE(printed("ROUTINE: ZVCDFE)"));
+  EXPECT_TRUE(exists(afn(4, 3)));   // left alone
+  EXPECT_FALSE(exists(afn(1, 6)));  // still deleted after the reports
+}
+
+TEST_F(ClosingDataFiles, WithExtrapolationTheDataUnitsStayAndFinalVersionsOpenGo) {
+  ExitState xs;
+  xs.extrapolating = true;
+  xs.XUN[3] = unit();
+  version(1, 2, "w");
+  bool ok = false;
+  OPFLPN(xs.XUN[3], afn(1, 2), "wro", "unformatted", ok, err);
+  ASSERT_TRUE(ok);
+  version(2, 3, "d");  // a step version is not looked at
+  version(1, 5, "r");
+  OPFLPN(units.RDUN, afn(1, 5), "old", "header", ok, err);
+  units.LFNORD = 1;
+  units.LFVORD = 5;
+  err = "E-Stopped";
+  ZVCDFE(numfl, units, xs, err);
+  EXPECT_EQ(err.trimmed(), "E-Stopped");
+  EXPECT_FALSE(exists(afn(1, 2)));
+  EXPECT_TRUE(exists(afn(2, 3)));
+  EXPECT_EQ(units.LFNORD, 1);
+  EXPECT_EQ(records::rewind(units.RDUN), 0);  // still open
+}
+
+}  // namespace
+}  // namespace qm::datatest
