@@ -4,16 +4,11 @@
 
 #include <cstdio>
 
+#include "generated_names.hpp"
 #include "model/catalogue.hpp"
 
 namespace qm::instance {
 namespace {
-
-std::string number5(int32_t n) {
-  char b[12];
-  std::snprintf(b, sizeof b, "%05d", static_cast<int>(n));
-  return b;
-}
 
 // "EVOA over sets 6, 1", "scalar".
 std::string described(int32_t c) {

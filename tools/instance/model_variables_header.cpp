@@ -4,16 +4,11 @@
 
 #include <cstdio>
 
+#include "generated_names.hpp"
 #include "model/catalogue.hpp"
 
 namespace qm::instance {
 namespace {
-
-std::string number5(int32_t n) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%05d", static_cast<int>(n));
-  return b;
-}
 
 const catalogue::Variable& variable(int32_t v) {
   return catalogue::variables()[static_cast<size_t>(v - 1)];
