@@ -15,7 +15,7 @@
 #include "files/ask_file_names.hpp"
 #include "files/unit_pool.hpp"
 #include "model/coefficient_memory.hpp"
-#include "output/coefficient_copy_standin.hpp"
+#include "model/coefficient_storage.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/run_control.hpp"
@@ -113,9 +113,17 @@ void write_tables(int32_t u, int32_t lcnh, const CoefficientTables& c, const Bcv
   if (failed(err, kWho)) return;
 }
 
+// The model's copy of coefficient k into the front of the transfer areas,
+// at the current set sizes.
+void copy_to_front(const BcvTables& t, const Array<int32_t>& SSZ, int32_t k, Chr err) {
+  SSCTRI(t.MMNST, SSZ, k, JVINC4::DRCMEM, JVINC4::RCMEM.data(), JVINC4::DICMEM,
+         JVINC4::ICMEM.data(), err);
+}
+
 // The coefficient arrays.
 void write_coefficients(CChr kind, int32_t u, int32_t lcnh, const CoefficientTables& c,
-                        const BcvTables& t, int32_t limit, bool echo, Chr err) {
+                        const BcvTables& t, const Array<int32_t>& SSZ, int32_t limit, bool echo,
+                        Chr err) {
   int32_t first = 1;
   CoefficientSets cs;
   for (int32_t k = 1; k <= lcnh; first += c.CSNIND(k), ++k) {
@@ -134,12 +142,14 @@ void write_coefficients(CChr kind, int32_t u, int32_t lcnh, const CoefficientTab
       ALLICM("?", 1, err);
       if (failed(err, kWho)) return;
       if (zv) {
-        SSCTRI(k, err);
+        copy_to_front(t, SSZ, k, err);
         if (failed(err, kWho)) return;
       }
       const float* a = JVINC4::RCMEM.data() + (zv ? 0 : c.CSMP(k) - 1);
       const Dims7 ones{1, 1, 1, 1, 1, 1, 1};
-      PUT7RE(u, head, a, cs.szub, ones, cs.ssz, true, true, cs.nargs, (*c.CSNM)(k), true, 7, cs.names,
+      // The copy packs the values at the current sizes; in place they are
+      // laid out at the upper bounds.
+      PUT7RE(u, head, a, zv ? cs.ssz : cs.szub, ones, cs.ssz, true, true, cs.nargs, (*c.CSNM)(k), true, 7, cs.names,
              cs.stelst, cs.ssz.data(), cs.elad, t.MMEL, *t.STEL, (*c.CSNM)(k), limit, echo, err);
       if (failed(err, kWho)) return;
     } else if (type == 'i' && cs.nargs <= 2) {
@@ -148,11 +158,11 @@ void write_coefficients(CChr kind, int32_t u, int32_t lcnh, const CoefficientTab
       ALLRCM("?", 1, err);
       if (failed(err, kWho)) return;
       if (zv) {
-        SSCTRI(k, err);
+        copy_to_front(t, SSZ, k, err);
         if (failed(err, kWho)) return;
       }
       const int32_t* a = JVINC4::ICMEM.data() + (zv ? 0 : c.CSMP(k) - 1);
-      PUTIM(u, head, a, cs.szub[0], cs.szub[1], cs.ssz[0], cs.ssz[1], (*c.CSNM)(k), err);
+      PUTIM(u, head, a, zv ? cs.ssz[0] : cs.szub[0], zv ? cs.ssz[1] : cs.szub[1], cs.ssz[0], cs.ssz[1], (*c.CSNM)(k), err);
       if (failed(err, kWho)) return;
     }
   }
@@ -189,8 +199,8 @@ Text<4> slc_coefficient_header(int32_t c) {
 
 void ZVWACV(CChr kind, CChr action, CChr filekind, int32_t unit, int32_t pass, int32_t ksint,
             const CoefficientTables& c, const BcvTables& t, const SlcExtraTables& x,
-            RunFiles& f, EndOfRunFlags& g, int32_t limit, bool echo, int32_t numcp,
-            bool accurate, Chr err) {
+            const Array<int32_t>& SSZ, RunFiles& f, EndOfRunFlags& g, int32_t limit, bool echo,
+            int32_t numcp, bool accurate, Chr err) {
   const bool slc = eq(filekind, "slc"), tmp = eq(filekind, "udctmp"), top = eq(filekind, "top");
   if (!slc && !tmp && !top) {
     internal_error("E-Unexpected ACTTP: " + filekind.trimmed(), kWho, err);
@@ -253,7 +263,7 @@ void ZVWACV(CChr kind, CChr action, CChr filekind, int32_t unit, int32_t pass, i
     if (isfatal(err)) return;
   }
   if (!top) {
-    write_coefficients(kind, u, lcnh, c, t, limit, echo, err);
+    write_coefficients(kind, u, lcnh, c, t, SSZ, limit, echo, err);
     if (isfatal(err)) return;
   }
   KQSEHA(saved, err);

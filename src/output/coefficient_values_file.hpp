@@ -72,14 +72,18 @@ Text<4> slc_coefficient_header(int32_t c);
 
 // ZVWACV.
 //
-//   kind      in   "zv": coefficients copied by SSCTRI into the front of the
-//                  transfer areas; "jv": written from RCMEM/ICMEM at CSMP
+//   kind      in   "zv": each coefficient copied by the model's SSCTRI into
+//                  the front of RCMEM (JVINC4), packed at the current sizes,
+//                  and written at those sizes; "jv": written from
+//                  RCMEM/ICMEM at CSMP, laid out at the size upper bounds
 //   action    in   "w" ("E-Unexpected ACT")
 //   filekind  in   "slc", "udctmp", "top" ("E-Unexpected ACTTP: " + word)
 //   unit      in   the UDC or AVC unit ("top" only)
 //   pass      in   the multi-step solution ("udctmp": suffix digit pass + 4)
 //   ksint     in   the subinterval number
 //   c, t, x   in   the coefficient, set/subset/read tables and set labels
+//   SSZ       in   (1..t.MMNST) the set sizes as the model stores them
+//                  (JVINC5::SSZ), passed to SSCTRI; the same values as t.SSZ
 //   f         in/out the run's files: SLCUN/CVLUN, names, open flags
 //   g         in/out completion flags: SLCDON, CVLDON
 //   limit     in   record limit passed on to PUT7RE
@@ -92,7 +96,7 @@ Text<4> slc_coefficient_header(int32_t c);
 // "E-CSCALC,CSOW mismatch"; "E-Could not open temporary UDC file".
 void ZVWACV(CChr kind, CChr action, CChr filekind, int32_t unit, int32_t pass, int32_t ksint,
             const CoefficientTables& c, const BcvTables& t, const SlcExtraTables& x,
-            RunFiles& f, EndOfRunFlags& g, int32_t limit, bool echo, int32_t numcp,
-            bool accurate, Chr err);
+            const Array<int32_t>& SSZ, RunFiles& f, EndOfRunFlags& g, int32_t limit, bool echo,
+            int32_t numcp, bool accurate, Chr err);
 
 }  // namespace qm

@@ -12,7 +12,6 @@
 #include "files/ha_headers.hpp"
 #include "files/model_identifier.hpp"
 #include "files/record_layout.hpp"
-#include "output/eqrcz2_standin.hpp"
 #include "output/model_info_blocks.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
@@ -22,6 +21,7 @@
 #include "runctl/number_text.hpp"
 #include "runctl/prompted_input.hpp"
 #include "runctl/prompted_numbers.hpp"
+#include "solve/lhs_checks.hpp"
 
 namespace qm {
 
@@ -148,15 +148,16 @@ void WREQ4(int32_t unit, CChr modelname, int32_t version, CChr identifier, int32
 }
 
 void ZVOREQ(int32_t unit, int32_t nvar, const CharArray& names, Arr<const int32_t> sizes,
-            EquationMatrix& mx, CChr modelname, int32_t version, CChr identifier, int32_t mmrli,
-            int32_t mmrlr, int32_t mmrlch, bool& EQAVL, bool& EQOPN, Chr err) {
+            EquationMatrix& mx, const LhsTables& lhs, CChr modelname, int32_t version,
+            CChr identifier, int32_t mmrli, int32_t mmrlr, int32_t mmrlch, bool& EQAVL,
+            bool& EQOPN, Chr err) {
   constexpr const char* kWho = "ZVOREQ";
   if (written_once) {
     internal_error("E-Equations file written twice", kWho, err);
     return;
   }
   written_once = true;
-  bool rowempty = false, rowzero = false, colempty = false, colzero = false;
+  LhsFindings found;
   // Steps whose failure deletes the file.
   [&] {
     KQTO(" (Writing the Equations file.)", err);
@@ -167,8 +168,21 @@ void ZVOREQ(int32_t unit, int32_t nvar, const CharArray& names, Arr<const int32_
     KQTO2(" total number of columns is %i, and", R"(\n total number of nonzero entries is %i.)",
           " ", " ", mx.NCOL, mx.NNZ, err);
     if (isfatal(err)) return;
-    EQRCZ2("eqs", mx.NNZ, mx.VAL, mx.ROW, mx.COL, mx.NROW, mx.NCOL, mx.RPTR, mx.CPTR, rowempty,
-           rowzero, colempty, colzero, err);
+    // The sort indexes its pointer arrays by row and column number: an entry
+    // outside the matrix, or too few entries behind NNZ, never reaches it.
+    if (mx.NNZ < 0 || mx.NNZ > mx.VAL.size() || mx.NNZ > mx.ROW.size() ||
+        mx.NNZ > mx.COL.size() || mx.NROW < 0 || mx.NCOL < 0) {
+      internal_error("E-Unexpected array sizes", kWho, err);
+      return;
+    }
+    for (int32_t k = 1; k <= mx.NNZ; ++k) {
+      if (mx.ROW(k) < 1 || mx.ROW(k) > mx.NROW || mx.COL(k) < 1 || mx.COL(k) > mx.NCOL) {
+        internal_error("E-Row or column out of range", kWho, err);
+        return;
+      }
+    }
+    EQRCZ2(mx.NROW, mx.NCOL, "eqs", mx.NNZ, mx.VAL, mx.ROW, mx.COL, lhs, mx.RPTR, mx.CPTR, found,
+           err);
     if (isfatal(err)) return;
     WREQ4(unit, modelname, version, identifier, nvar, nvar, names, sizes, mx.NROW,
           static_cast<int32_t>(std::min(mx.VAL.size(), mx.ROW.size())), mx.NNZ, cview(mx.VAL), cview(mx.ROW),
@@ -185,7 +199,7 @@ void ZVOREQ(int32_t unit, int32_t nvar, const CharArray& names, Arr<const int32_
     return;
   }
   EQAVL = true;
-  if (rowempty) {
+  if (found.empty_row) {
     KQTO2(R"(\n \%\% Because all entries in one or more rows of %s)",
           "   are zero (see the earlier message to check which rows),", "the Equations file", " ",
           0, 0, err);

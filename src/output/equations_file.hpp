@@ -32,6 +32,7 @@
 #include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
+#include "solve/lhs_checks.hpp"
 
 namespace qm {
 
@@ -66,19 +67,24 @@ struct EquationMatrix {
 //   unit                  the Equations file (open, positioned)
 //   nvar, names, sizes    the condensed variables (names of 15 characters)
 //   mx                    the matrix (sorted on return)
+//   lhs                   the names EQRCZ2 reports rows by: the equation
+//                         blocks (rows count over those of status "c") and
+//                         the set tables; its columns are listed by number
 //   modelname, version, identifier  the identification
 //   mmrli, mmrlr, mmrlch  record capacities
 //   EQAVL (out)           set to true once the file is written
 //   EQOPN (in/out)        the Equations open flag; cleared when the file is
 //                         deleted here
 // Errors: a second call "E-Equations file written twice" (banner, nothing
-// written); a row without entries, the explanation and "E-One row is zero"
+// written); an entry outside NROW x NCOL "E-Row or column out of range", NNZ
+// beyond the entry arrays "E-Unexpected array sizes" (banner, file deleted); a row without entries, the explanation and "E-One row is zero"
 // (the file stays, complete); a failure while writing or reporting: the
 // file is closed and deleted (" (Equations file deleted.)"), the error
 // string keeps the first error.
 void ZVOREQ(int32_t unit, int32_t nvar, const CharArray& names, Arr<const int32_t> sizes,
-            EquationMatrix& mx, CChr modelname, int32_t version, CChr identifier, int32_t mmrli,
-            int32_t mmrlr, int32_t mmrlch, bool& EQAVL, bool& EQOPN, Chr err);
+            EquationMatrix& mx, const LhsTables& lhs, CChr modelname, int32_t version,
+            CChr identifier, int32_t mmrli, int32_t mmrlr, int32_t mmrlch, bool& EQAVL,
+            bool& EQOPN, Chr err);
 
 // WREQ4: the matrix group (see the file head).  VAL/ROW hold nnz entries of
 // arrays of size mmnz; CPTR(1..ncol) of an array of size mmcptr.

@@ -6,7 +6,6 @@
 #include "files/work_vector_reads.hpp"
 #include "files/ha_matrices.hpp"
 #include "model/coefficient_memory.hpp"
-#include "output/coefficient_copy_standin.hpp"
 #include "output/coefficient_values_file.hpp"
 #include "output_fixture.hpp"
 #include "slc_model_fixture.hpp"
@@ -28,14 +27,12 @@ protected:
   }
   void TearDown() override {
     reset_coefficient_memory();
-    coefficient_copy_standin::REAL.clear();
-    coefficient_copy_standin::INT.clear();
     OutputTest::TearDown();
   }
   void write(const char* filekind, int32_t unit, int32_t pass, int32_t ksint, bool echo,
              int32_t numcp = 0) {
-    ZVWACV("zv", "w", filekind, unit, pass, ksint, mdl.c, mdl.t, mdl.x, f, g, 8000, echo, numcp,
-           false, err);
+    ZVWACV("zv", "w", filekind, unit, pass, ksint, mdl.c, mdl.t, mdl.x, mdl.SSZ, f, g, 8000, echo,
+           numcp, false, err);
   }
 };
 
@@ -60,23 +57,23 @@ TEST_F(SlcFile, TheSlcFileHoldsTheTablesAndTheCoefficients) {
   EXPECT_TRUE(printed("(Writing the Solution Coefficients (SLC) file.)"));
   close(f.SLCUN);
   std::vector<std::string> want = table_headers();
-  for (const char* x : {"0001", "0002", "0003", "0004", "0007"}) want.push_back(x);
+  for (const char* x : {"0001", "0002", "0003", "0004", "0005", "0007"}) want.push_back(x);
   EXPECT_EQ(headers_of("run.slc"), want);
   // Values read back at the current sizes.
   const int32_t u = old_file("run.slc", "header");
-  std::vector<float> v(9, 0.0f);
+  // Coefficient 4 over (IND, MAR, COM): sizes 3, 1, 2 below upper bounds
+  // 3, 2, 3, its values in the order of its own array.
+  std::vector<float> v(18, 0.0f);
   int32_t sizes[7] = {};
   Text<70> ln;
-  GTRVAD(u, "0003", v.data(), 9, "work", 1, sizes, 7, ln, false, err);
+  GTRVAD(u, "0004", v.data(), 18, "work", 1, sizes, 7, ln, false, err);
   ASSERT_TRUE(err.blank()) << err.trimmed();
-  EXPECT_EQ(sizes[0], 2);
-  EXPECT_EQ(sizes[1], 3);
-  EXPECT_EQ(ln.trimmed(), "COEF3");
-  EXPECT_EQ(std::vector<float>(v.begin(), v.begin() + 6), (std::vector<float>{31, 32, 34, 35, 37, 38}));
-  std::vector<int32_t> one(1, 0);
-  GETISC(u, "0004", one.data(), 1, 1, 1, 1, 1, 1, ln, err);
+  EXPECT_EQ(std::vector<int32_t>(sizes, sizes + 3), (std::vector<int32_t>{3, 1, 2}));
+  EXPECT_EQ(ln.trimmed(), "COEF4");
+  EXPECT_EQ(std::vector<float>(v.begin(), v.begin() + 6), (std::vector<float>{41, 42, 43, 44, 45, 46}));
+  GTRVAD(u, "0001", v.data(), 18, "work", 1, sizes, 7, ln, false, err);
   ASSERT_TRUE(err.blank()) << err.trimmed();
-  EXPECT_EQ(one[0], 41);
+  EXPECT_EQ(std::vector<float>(v.begin(), v.begin() + 2), (std::vector<float>{11, 12}));
   int32_t lcnh = 0;
   GETISC(u, "LCNH", &lcnh, 1, 1, 1, 1, 1, 1, ln, err);
   EXPECT_EQ(lcnh, 7);
@@ -119,7 +116,8 @@ TEST_F(SlcFile, TemporaryUdcFilesHoldCoefficientsAloneAndEchoIsAllowedLater) {
   ASSERT_TRUE(err.blank()) << err.trimmed();
   ASSERT_TRUE(fs::exists("run.uc6"));
   EXPECT_TRUE(printed("(Writing Coefficient values to temporary UDC file.)"));
-  EXPECT_EQ(headers_of("run.uc6"), (std::vector<std::string>{"0001", "0002", "0003", "0004", "0007", "0008"}));
+  EXPECT_EQ(headers_of("run.uc6"),
+            (std::vector<std::string>{"0001", "0002", "0003", "0004", "0005", "0007", "0008"}));
 }
 
 TEST_F(SlcFile, TheTopPartIsWrittenInTheFirstSubintervalOnly) {

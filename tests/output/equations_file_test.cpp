@@ -2,7 +2,9 @@
 // back by RDEQ4 and RDNEQ, the refusals of the writer and the reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/file_position.hpp"
@@ -20,6 +22,19 @@ protected:
     names.allocate(15, {2});
     names(1).assign("xa");
     names(2).assign("xb");
+    // Rows: E1 over REG = {"north", "south"} (rows 1, 2), then the scalar
+    // E2 (row 3); E0 of status "b" has no rows.
+    const char* eq[] = {"E0", "E1", "E2"};
+    const char* st[] = {"b", "c", "c"};
+    for (int32_t e = 1; e <= 3; ++e) {
+      enames(e).assign(eq[e - 1]);
+      estat(e).assign(st[e - 1]);
+    }
+    stelst(1).assign("k");
+    stel(1).assign("north");
+    stel(2).assign("south");
+    lhs.eqs = {3, &enames, Arr<int32_t>(enargs, 3), Arr<int32_t>(eargs, 2), &estat};
+    lhs.sets = {&stelst, Arr<int32_t>(ssz, 1), &stel};
   }
   void TearDown() override {
     reset_equations_file_state();
@@ -48,8 +63,8 @@ protected:
     mx.RPTR = Arr<int32_t>(rptr.data(), static_cast<int64_t>(rptr.size()));
     mx.CPTR = Arr<int32_t>(cptr.data(), static_cast<int64_t>(cptr.size()));
     unit = new_file(file);
-    ZVOREQ(unit, 2, names, Arr<const int32_t>(sizes, 2), mx, "TINY", 3, "an identifier", 8000,
-           8000, 30000, eqavl, eqopn, err);
+    ZVOREQ(unit, 2, names, Arr<const int32_t>(sizes, 2), mx, lhs, "TINY", 3, "an identifier",
+           8000, 8000, 30000, eqavl, eqopn, err);
   }
   int32_t ncol() const { return sizes[0] + sizes[1]; }
 
@@ -82,6 +97,9 @@ protected:
   }
 
   CharArray names, rnames;
+  CharArray enames{15, {3}}, estat{1, {3}}, stelst{1, {1}}, stel{12, {2}};
+  int32_t enargs[3] = {1, 1, 0}, eargs[2] = {1, 1}, ssz[1] = {2};
+  LhsTables lhs;
   int32_t sizes[2] = {2, 3};
   std::vector<float> val, rval;
   std::vector<int32_t> row, col, rptr, cptr, rsizes, rrow, rptrs;
@@ -106,12 +124,43 @@ TEST_F(EquationsFileTest, TheSortedMatrixReadsBackWithItsEndPointerAndAnEmptyCol
   EXPECT_EQ(got.NROW, 3);
   EXPECT_EQ(got.NCOL, 5);
   EXPECT_EQ(got.NNZ, 6);
-  const std::vector<float> v(rval.begin(), rval.begin() + 6);
-  const std::vector<int32_t> r(rrow.begin(), rrow.begin() + 6), p(rptrs.begin(), rptrs.begin() + 6);
-  EXPECT_EQ(v, (std::vector<float>{1.0f, 2.0f, 3.0f, -1.5f, 4.0f, 5.0f}));
-  EXPECT_EQ(r, (std::vector<int32_t>{1, 2, 2, 3, 1, 3}));
+  const std::vector<int32_t> p(rptrs.begin(), rptrs.begin() + 6);
   EXPECT_EQ(p, (std::vector<int32_t>{1, 3, 5, 5, 6, 7}));
+  // Column by column (the order within a column is the sort's own).
+  std::vector<std::vector<std::pair<int32_t, float>>> cols(5);
+  for (int32_t j = 1; j <= 5; ++j) {
+    for (int32_t k = p[static_cast<size_t>(j - 1)]; k < p[static_cast<size_t>(j)]; ++k)
+      cols[static_cast<size_t>(j - 1)].emplace_back(rrow[static_cast<size_t>(k - 1)],
+                                                    rval[static_cast<size_t>(k - 1)]);
+    std::sort(cols[static_cast<size_t>(j - 1)].begin(), cols[static_cast<size_t>(j - 1)].end());
+  }
+  using C = std::vector<std::pair<int32_t, float>>;
+  EXPECT_EQ(cols, (std::vector<C>{{{1, 1.0f}, {2, 2.0f}}, {{2, 3.0f}, {3, -1.5f}}, {}, {{1, 4.0f}},
+                                   {{3, 5.0f}}}));
   EXPECT_TRUE(printed(" The model has 5 variables and 3 equations."));
+  // The empty column is listed by number, for information only.
+  EXPECT_TRUE(printed(" FOR INFORMATION ONLY")) << screen.out;
+  EXPECT_TRUE(printed("   Each of the following columns has no coefficients shown.\n  3\n"))
+      << screen.out;
+  EXPECT_TRUE(printed("   relevant variables must be made EXOGENOUS."));
+  EXPECT_FALSE(printed("SERIOUS PROBLEM"));
+}
+
+TEST_F(EquationsFileTest, ZeroRowsAndColumnsAreReportedByNameAndNumberAndTheFileIsWritten) {
+  // Row 3 (E2) and columns 3, 4 hold only zeros; nothing is empty.
+  write("zz.eq4", {1.0f, 2.0f, 0.0f, 0.0f, 1.0f}, {1, 2, 3, 3, 1}, {1, 2, 3, 4, 5}, 3);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_TRUE(eqavl);
+  for (const char* part :
+       {"\n  %% SERIOUS PROBLEM.\n   In each of the following equations, the\n"
+        "    only coefficients shown are zero.\n    E2\n",
+        "   This makes it IMPOSSIBLE TO CARRY OUT A SIMULATION\n"
+        "    using this Equations file since any LHS Matrix will be\n"
+        "    numerically singular and may be structurally singular.",
+        "   In each of the following columns,\n    the only coefficients shown are zero.\n  3-4\n"})
+    EXPECT_TRUE(printed(part)) << part << "\n" << screen.out;
+  EXPECT_FALSE(printed("has no coefficients shown"));
+  EXPECT_TRUE(printed("Equations file is"));
 }
 
 TEST_F(EquationsFileTest, AnEmptyMatrixHasOneRecordOfEachArray) {
@@ -141,6 +190,14 @@ TEST_F(EquationsFileTest, AnEmptyMatrixHasOneRecordOfEachArray) {
 TEST_F(EquationsFileTest, ARowWithoutEntriesKeepsTheCompleteFileAndStops) {
   write("z.eq4", {1.0f, 2.0f}, {1, 3}, {1, 2}, 3);
   EXPECT_EQ(err.trimmed(), "E-One row is zero");
+  // Row 2 is E1("south"): named, then the explanation of the stop.
+  EXPECT_TRUE(printed("\n  %% SERIOUS PROBLEM.\n"
+                      "   Each of the following equations has no coefficients shown:\n"
+                      "    E1(\"south\")\n"
+                      "   This makes it IMPOSSIBLE TO CARRY OUT A SIMULATION\n"
+                      "    using this Equations file since any LHS Matrix will be\n"
+                      "    structurally singular.\n"))
+      << screen.out;
   EXPECT_TRUE(printed("Because all entries in one or more rows of the Equations file"));
   EXPECT_TRUE(printed("remedying this problem."));
   EXPECT_TRUE(eqopn);
@@ -165,9 +222,9 @@ TEST_F(EquationsFileTest, ASecondWritingStopsAndWritesNothing) {
 }
 
 TEST_F(EquationsFileTest, AFailedWriteDeletesTheFileAndClearsItsOpenFlag) {
-  // A column number outside the matrix stops the check before the write.
+  // A column number outside the matrix stops before the check and the write.
   write("f.eq4", {1.0f}, {1}, {9}, 1);
-  EXPECT_TRUE(isfatal(err));
+  EXPECT_EQ(err.trimmed(), "E-Row or column out of range");
   EXPECT_FALSE(eqopn);
   EXPECT_FALSE(eqavl);
   EXPECT_FALSE(unitio::exists("f.eq4"));

@@ -36,24 +36,22 @@ protected:
   }
   void TearDown() override {
     reset_coefficient_memory();
-    coefficient_copy_standin::REAL.clear();
-    coefficient_copy_standin::INT.clear();
     UpdateTest::TearDown();
   }
   void acv(const char* kind, int32_t unit, int32_t pass) {
-    ZVWACV("zv", "w", kind, unit, pass, 1, mdl.c, mdl.t, mdl.x, f, g, 8000, false, 0, false, err);
+    ZVWACV("zv", "w", kind, unit, pass, 1, mdl.c, mdl.t, mdl.x, mdl.SSZ, f, g, 8000, false, 0,
+           false, err);
     ASSERT_TRUE(err.blank()) << kind << " " << err.trimmed();
   }
-  // The SLC file, nsol temporary files (coefficient 7 is 100 + 1/N, the
-  // integer coefficient 4 is 90 + pass) and the table parts.
+  // The SLC file, nsol temporary files (element e of coefficient 7 is
+  // 100 + (e - 1) + 1/N) and the table parts.
   void prepare(int32_t nsol, bool avc) {
     f.SLCUN = new_file("run.slc");
     f.SLCOPN = true;
     acv("slc", 0, 1);
     for (int32_t p = 1; p <= nsol; ++p) {
-      auto& r7 = coefficient_copy_standin::REAL[7];
-      for (size_t e = 0; e < r7.size(); ++e) r7[e] = 100.0f + static_cast<float>(e) + 1.0f / static_cast<float>(steps[static_cast<size_t>(p - 1)]);
-      coefficient_copy_standin::INT[4][0] = 90 + p;
+      float* r7 = SlcModel::values(7);
+      for (int64_t e = 0; e < SlcModel::count(7); ++e) r7[e] = 100.0f + static_cast<float>(e) + 1.0f / static_cast<float>(steps[static_cast<size_t>(p - 1)]);
       acv("udctmp", 0, p);
     }
     f.UDCUN = new_file("run.udc");
@@ -77,16 +75,6 @@ protected:
     unitio::close(u);
     return v;
   }
-  int32_t int_of(const char* file, const char* header) {
-    int32_t u = unit();
-    bool ok = false;
-    OPFLPN(u, file, "old", "unformatted", ok, err);
-    int32_t v = 0;
-    Text<70> ln;
-    GETISC(u, header, &v, 1, 1, 1, 1, 1, 1, ln, err);
-    unitio::close(u);
-    return v;
-  }
   void run(int32_t nsol) {
     int32_t r = 9;
     ZVWUDC(f, g, 3, nsol, in(steps), "euler", r, mdl.t, mdl.c, 18, 20, in(debg), err);
@@ -103,19 +91,17 @@ TEST_F(UdcFiles, ThreeSolutionsAreExtrapolatedJudgedAndAveraged) {
   ASSERT_TRUE(err.blank()) << err.trimmed();
   EXPECT_TRUE(g.UDCDON && g.AVCDON);
   EXPECT_FALSE(f.UDCOPN || f.AVCOPN);
-  const auto u7 = real_of("run.udc", "0007", 3);
+  const auto u7 = real_of("run.udc", "0007", 6);
   ASSERT_TRUE(err.blank()) << err.trimmed();
-  for (int32_t e = 0; e < 3; ++e) EXPECT_NEAR(u7[static_cast<size_t>(e)], 100.0f + static_cast<float>(e), 2e-4f);
+  for (int32_t e = 0; e < 6; ++e) EXPECT_NEAR(u7[static_cast<size_t>(e)], 100.0f + static_cast<float>(e), 2e-4f);
   EXPECT_EQ(last_longname, "COEF7         (post-simulation values)");
   // Three equal values: that value.
   EXPECT_EQ(real_of("run.udc", "0002", 2), (std::vector<float>{21, 22}));
-  EXPECT_EQ(int_of("run.udc", "0004"), 91);  // the first temporary file
   // AVC: (SLC + UDC) / 2; the integer coefficient from the SLC file.
-  const auto a7 = real_of("run.avc", "0007", 3);
+  const auto a7 = real_of("run.avc", "0007", 6);
   EXPECT_NEAR(a7[0], (71.0f + u7[0]) / 2.0f, 1e-5f);
   EXPECT_EQ(last_longname, "COEF7         (Average values)");
-  EXPECT_EQ(int_of("run.avc", "0004"), 41);
-  EXPECT_EQ(real_of("run.avc", "0003", 6), (std::vector<float>{31, 32, 34, 35, 37, 38}));
+  EXPECT_EQ(real_of("run.avc", "0004", 6), (std::vector<float>{41, 42, 43, 44, 45, 46}));
   EXPECT_TRUE(printed("NEXT SUMMARY IS FOR EXTRAPOLATING VALUES OF ALL COEFFICIENTS ON UDC FILE"));
   EXPECT_TRUE(printed("  XMA  Three extrapolations equal to machine accuracy"));
   EXPECT_FALSE(fs::exists("run.uc5") || fs::exists("run.uc6") || fs::exists("run.uc7"));
@@ -126,7 +112,7 @@ TEST_F(UdcFiles, OneSolutionIsCopiedAsReadWithoutASummary) {
   debg[160] = 1;  // option 161 keeps the temporary file
   run(1);
   ASSERT_TRUE(err.blank()) << err.trimmed();
-  const auto u7 = real_of("run.udc", "0007", 3);
+  const auto u7 = real_of("run.udc", "0007", 6);
   EXPECT_EQ(u7[0], 100.5f);
   EXPECT_FALSE(printed("NEXT SUMMARY"));
   EXPECT_TRUE(fs::exists("run.uc5"));
@@ -137,7 +123,7 @@ TEST_F(UdcFiles, TwoSolutionsAreExtrapolatedWithoutJudgement) {
   prepare(2, false);
   run(2);
   ASSERT_TRUE(err.blank()) << err.trimmed();
-  const auto u7 = real_of("run.udc", "0007", 3);
+  const auto u7 = real_of("run.udc", "0007", 6);
   EXPECT_FLOAT_EQ(u7[0], 100.0f);  // 2 (100 + 1/4) - (100 + 1/2)
   EXPECT_FALSE(printed("NEXT SUMMARY"));
   EXPECT_TRUE(g.UDCDON);
@@ -153,8 +139,8 @@ TEST_F(UdcFiles, AnArithmeticProblemDeletesTheFilesAfterWritingEveryCoefficient)
   prepare(2, false);
   // Overflow in the extrapolation of coefficient 7 (w2 V2 - w1 V1).
   fs::remove("run.uc6");
-  auto& r7 = coefficient_copy_standin::REAL[7];
-  for (float& v : r7) v = 3e38f;
+  float* r7 = SlcModel::values(7);
+  for (int64_t e = 0; e < SlcModel::count(7); ++e) r7[e] = 3e38f;
   acv("udctmp", 0, 2);
   f.UDCUN = new_file("run2.udc");
   f.UDCNAME = "run2.udc";
