@@ -337,6 +337,27 @@ TEST_F(M00006Test, LoggingInReducedMode) {
   EXPECT_NE(t.find(" Equation 'REGIONALINCOME'"), std::string::npos);
 }
 
+// Reduced mode, pop of MKTCLIMP: a column lettered "x" never enters the
+// buffer, one lettered "s" adds w x XSHOCK to CUMCOL; the shock count
+// rises, the LHS count does not.
+TEST_F(M00006Test, ReducedModeLetters) {
+  a.ctx.reduced = true;
+  a.logging = true;
+  rowoff[2 - 1] = 10;
+  coloff[33 - 1] = 20;
+  step.shenv(21, 0) = 'x';
+  step.shenv(22, 0) = 's';
+  step.xshock(22) = 2.0f;
+  EXPECT_TRUE(run(S00124).empty());
+  EXPECT_EQ(a.EQNZ, 0);
+  for (int32_t i = 1; i <= 3; ++i) {
+    EXPECT_EQ(step.cumcol(10 + i, 0), 0.0f);
+    const float v = to_real(-((1.0L - w(C00082(i, 2))) * w(C00053(i, 2))));
+    EXPECT_EQ(step.cumcol(10 + 3 + i, 0), v * 2.0f);
+  }
+  EXPECT_NE(text().find("(Number of nonzeros is 3, all corresponding to shocks.)"), std::string::npos) << text();
+}
+
 // REGIONALINCOME, ps: at the endowments the two terms cancel to exactly
 // 0.0, dropped unless zeros are kept; elsewhere VOA.
 TEST_F(M00006Test, PsOfEndowmentsSumsToZero) {
