@@ -326,6 +326,7 @@ TEST_F(M00006Test, LoggingInReducedMode) {
   write_records();
   a.logging = true;
   a.ctx.reduced = true;
+  needed[20 - 1] = 'n';  // a general submatrix not needed prints nothing
   M00006(a, err);
   ASSERT_FALSE(isfatal(err)) << err.trimmed();
   const std::string t = text();
@@ -335,6 +336,8 @@ TEST_F(M00006Test, LoggingInReducedMode) {
   ASSERT_NE(s, std::string::npos);
   EXPECT_NE(t.find("    (Number of nonzeros is 6, all on the LHS.)", s), std::string::npos) << t;
   EXPECT_NE(t.find(" Equation 'REGIONALINCOME'"), std::string::npos);
+  EXPECT_EQ(t.find("Submatrix for variable 'v020'"), std::string::npos);
+  EXPECT_NE(t.find("Submatrix for variable 'v106'"), std::string::npos);
 }
 
 // Reduced mode, pop of MKTCLIMP: a column lettered "x" never enters the
