@@ -19,9 +19,10 @@
 //   a row index by the same rule, else a summation index of the same set
 //   opened by the variable and not yet taken by it, else a new one.
 //
-// Signs and constants are provisional: the sales terms of MKTCLTRD carry
-// "-", everything else "+", and every constant is 1; they are settled with
-// the equations.
+// Every constant is 1.  The signs of groups 6 and 7 are settled from
+// their equations' levels forms against the signs of the generated
+// routines (docs/INSTANCE.md, sections 8.6 and 8.9); those of groups 8 to
+// 11 are provisional ("+") until their equations are built.
 #include "general_submatrices.hpp"
 
 #include <string>
@@ -32,32 +33,32 @@ namespace qm::instance {
 
 const std::vector<GeneralSubmatrix>& general_submatrices() {
   static const std::vector<GeneralSubmatrix> t = {
-      {6, 1, 3, 12, '-', false},  // MKTCLTRD
-      {6, 1, 4, 13, '-', false},  // MKTCLTRD
-      {6, 1, 5, 37, '-', false},  // MKTCLTRD
-      {6, 2, 20, 0, '+', false},  // MKTCLIMP
-      {6, 2, 106, 54, '+', false},  // MKTCLIMP
-      {6, 3, 5, 0, '+', false},  // MKTCLDOM
-      {6, 3, 106, 51, '+', false},  // MKTCLDOM
-      {6, 5, 2, 0, '+', false},  // MKTCLENDWS
-      {6, 6, 19, 3, '+', false},  // PRIVATEXP
-      {6, 6, 70, 3, '+', false},  // PRIVATEXP
-      {6, 6, 103, 44, '+', false},  // PRIVATEXP
-      {6, 6, 104, 41, '+', false},  // PRIVATEXP
-      {6, 6, 106, 120, '+', false},  // PRIVATEXP
-      {6, 7, 29, 11, '+', false},  // REGIONALINCOME
-      {6, 7, 33, 135, '+', false},  // REGIONALINCOME
-      {6, 7, 43, 136, '+', false},  // REGIONALINCOME
-      {6, 7, 65, 100, '+', false},  // REGIONALINCOME
-      {6, 7, 71, 11, '+', false},  // REGIONALINCOME
-      {6, 7, 77, 118, '+', false},  // REGIONALINCOME
-      {6, 7, 80, 114, '+', false},  // REGIONALINCOME
-      {6, 7, 91, 21, '+', true},  // REGIONALINCOME
-      {6, 7, 92, 94, '+', false},  // REGIONALINCOME
-      {6, 7, 103, 44, '+', false},  // REGIONALINCOME
-      {6, 7, 104, 137, '+', false},  // REGIONALINCOME
-      {6, 7, 106, 128, '+', false},  // REGIONALINCOME
-      {6, 7, 113, 44, '+', false},  // REGIONALINCOME
+      {6, 1, 3, 12, '-', false},    // MKTCLTRD: -VXMD qxs
+      {6, 1, 4, 13, '-', false},    // MKTCLTRD: -VST v004
+      {6, 1, 5, 37, '-', false},    // MKTCLTRD: -VDM v005
+      {6, 2, 20, 0, '+', false},    // MKTCLIMP: +v020
+      {6, 2, 106, 54, '-', false},  // MKTCLIMP: -SHRIGM v106
+      {6, 3, 5, 0, '+', false},     // MKTCLDOM: +v005
+      {6, 3, 106, 51, '-', false},  // MKTCLDOM: -SHRDGM v106
+      {6, 5, 2, 0, '+', false},     // MKTCLENDWS: +v002
+      {6, 6, 19, 3, '+', false},    // PRIVATEXP: +SAVE v019
+      {6, 6, 70, 3, '+', false},    // PRIVATEXP: +SAVE v070
+      {6, 6, 103, 44, '-', false},  // PRIVATEXP: -INCOME v103
+      {6, 6, 104, 41, '+', false},  // PRIVATEXP: +PRIVEXP yp
+      {6, 6, 106, 120, '+', false},  // PRIVATEXP: +C00120 v106
+      {6, 7, 29, 11, '+', false},   // REGIONALINCOME: +VDEP kb
+      {6, 7, 33, 135, '-', false},  // REGIONALINCOME: -C00135 pop
+      {6, 7, 43, 136, '-', false},  // REGIONALINCOME: -C00136 pp
+      {6, 7, 65, 100, '-', false},  // REGIONALINCOME: -C00100 pt
+      {6, 7, 71, 11, '+', false},   // REGIONALINCOME: +VDEP pcgds
+      {6, 7, 77, 118, '-', false},  // REGIONALINCOME: -C00118 ao
+      {6, 7, 80, 114, '-', false},  // REGIONALINCOME: -C00114 ava
+      {6, 7, 91, 21, '-', true},    // REGIONALINCOME: -VIMS tms (summed over sources)
+      {6, 7, 92, 94, '-', false},   // REGIONALINCOME: -C00094 tm
+      {6, 7, 103, 44, '+', false},  // REGIONALINCOME: +INCOME v103
+      {6, 7, 104, 137, '-', false},  // REGIONALINCOME: -C00137 yp
+      {6, 7, 106, 128, '-', false},  // REGIONALINCOME: -C00128 v106
+      {6, 7, 113, 44, '-', false},  // REGIONALINCOME: -INCOME v113
       {7, 8, 18, 76, '-', false},  // KEND: -INVKERATIO qcgds
       {7, 8, 30, 0, '+', false},  // KEND: +ke
       {7, 9, 31, 0, '+', false},  // WALRAS_S: +globalcgds
