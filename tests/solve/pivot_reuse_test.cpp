@@ -41,7 +41,11 @@ class PivotReuse : public SolveTest {
   RowNames names;
   std::vector<std::string> notes;
 
-  PivotReuse() {
+  // In SetUp, after the scratch directory is entered: the pivot work file
+  // must be the test's own, not one in the folder that parallel test
+  // processes share.
+  void SetUp() override {
+    SolveTest::SetUp();
     step_words::reset_step_words();
     coretest::fixed_clock();
     KQRCONM::number(49) = KQDNO(3, 31, 2005);
