@@ -222,6 +222,58 @@ TEST_F(StepDecomposition, FailedReuseIsNotedAndTheStepFactorisedAfresh) {
   }
 }
 
+// Debug option 54 with MA48: the new matrix kept in "zvxxx.olh" by the
+// remap is checked against the entries rebuilt after a failed reuse, and
+// the file is deleted after a successful reuse as after a failed one.
+TEST_F(StepDecomposition, OldLhsCheckFileIsComparedAfterAFailedReuseAndDeletedEitherWay) {
+  // The system without its duplicated entry; at step 2 entry (1,1) is
+  // 1.25 times its first value (the reuse succeeds) or 0 (it fails).
+  const auto sys = [](float a11) {
+    std::vector<Entry> e = system5();
+    e.pop_back();
+    e.pop_back();
+    e.push_back({1, 5, 0.25f});
+    std::get<2>(e[0]) = a11;
+    return e;
+  };
+  DEBG(54) = 1;
+  for (float scale : {1.25f, 0.0f}) {
+    SCOPED_TRACE(scale);
+    setup(5, sys(1.0f), 200, 1);
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+    entries = sys(scale);
+    assemble();
+    lhs_store_layout(1, 1, NZ, a.s, a.LHSCST, a.LHSRST, err);
+    a.ctx.step = 2;
+    screen.out.clear();
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_EQ(contains(text(), "(For information only - reusing pivots unsuccessful."),
+              scale == 0.0f) << text();
+    EXPECT_FALSE(std::ifstream("zvxxx.olh").good());
+    expect_solution(sys(scale));
+    w = DecompositionWords{};
+    step_words::reset_step_words();
+  }
+}
+
+// Debug option 2 with MA28: the ends of the diagonal blocks, as many as
+// the block count of the analysis.  A lower block-triangular matrix of
+// three blocks (rows 1-2, 3, 4-5) ends its blocks at rows 2, 3 and 5.
+TEST_F(StepDecomposition, Ma28DiagonalBlockEndsAreListedUnderDebugOption2) {
+  DEBG(2) = 1;
+  const std::vector<Entry> blocks{{1, 1, 2.0f}, {1, 2, 1.0f}, {2, 1, 1.0f}, {2, 2, 3.0f},
+                                  {3, 1, 1.0f}, {3, 3, 4.0f}, {4, 3, 1.0f}, {4, 4, 2.0f},
+                                  {4, 5, 1.0f}, {5, 4, 1.0f}, {5, 5, 2.0f}};
+  setup(5, blocks, 200, 0);
+  decompose_step(a, w, NZ, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  EXPECT_EQ(MC23B::NUMBLK, 3);
+  EXPECT_TRUE(contains(text(), " Diag blocks end at rows:\n  2, 3, 5\n")) << text();
+  expect_solution(blocks);
+}
+
 TEST_F(StepDecomposition, StoreTooSmallForTheFactorsAsksForAGeometricRedo) {
   // The size the factors need, from a run with room.
   setup(5, system5(), 200);
