@@ -40,12 +40,24 @@ void condensed_argument_lists(StepSolveArgs& a, Chr err) {
   }
 }
 
+void scale_and_lay_out(StepSolveArgs& a, int32_t NZ, Chr err);
+
 // The LHS of a computed step: counts, the sort by columns, the checks, the
 // scaling and the layout for the decomposition.
 void prepare_lhs(StepSolveArgs& a, bool first_of_run, int32_t& NZ, Chr err) {
   DecompositionArgs& d = a.d;
   const int32_t N = d.N;
   NZ = *a.EQNZ;
+  if (a.EQCOMP == 0) {
+    // Equations from a file: the columns over every component reduced to
+    // the endogenous ones, with the counts and the checks of empty rows
+    // and columns.
+    FXFLHM("zv", *a.tables, N, d.s.EQCOEF, d.s.EQROW, d.s.EQCOL, NZ, d.s.COLPTR, a.ROWPTR, a.POS,
+           err);
+    if (failed(err, kWho)) return;
+    scale_and_lay_out(a, NZ, err);
+    return;
+  }
   if (first_of_run) {
     KQTO1(R"(\n  (Total number of endogenous variables is %i.))", " ", N, err);
     if (failed(err, kWho)) return;
@@ -74,6 +86,14 @@ void prepare_lhs(StepSolveArgs& a, bool first_of_run, int32_t& NZ, Chr err) {
     if (failed(err, kWho)) return;
     return error_return("E-One row or column of LHS Matrix has no entries", kWho, err);
   }
+  scale_and_lay_out(a, NZ, err);
+}
+
+// The scaling (when asked) and the layout of the store for the
+// decomposition.
+void scale_and_lay_out(StepSolveArgs& a, int32_t NZ, Chr err) {
+  DecompositionArgs& d = a.d;
+  const int32_t N = d.N;
   if (a.d.SCALEQ != 0) {
     ZVSIM2(static_cast<int32_t>(d.ctx.DEBG.size()), d.ctx.DEBG, a.MMNROW, N, NZ, d.ctx.step,
            d.ctx.pass, d.ctx.subinterval, d.RSCAL, d.CSCAL, d.s.EQCOEF, d.s.EQROW, d.s.EQCOL,
@@ -278,6 +298,12 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
     if (isfatal(err)) return;
   }
   if (d.USE48 != 0) set_ma48_controls(d);
+  if (!path && d.ctx.subinterval >= 2 && d.autoacc != 0 && a.USELU != nullptr && *a.USELU != 0) {
+    // A later subinterval factorises afresh: the LU file is done with.
+    CLFILE(a.oldlu, "keep", err);
+    if (failed(err, kWho)) return;
+    *a.USELU = 0;
+  }
   if (!path) st.watch.newtons = a.NWTYPE == 'n' ? st.watch.newtons + 1 : 0;
   if (!path && first_of_run && (d.ctx.reuse_on != 0 || d.autoacc != 0)) {
     st.dec.pivname = "????";

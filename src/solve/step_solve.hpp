@@ -28,7 +28,8 @@ namespace qm {
 // | ISTEP, NSTEP, NPASS, nsubint, loopstep | step of the multi-step solution and its steps, solutions, subintervals, main loop's step |
 // | NWTYPE | 'u' usual, 'c' with a Newton correction, 'n' Newton correction alone |
 // | METHOD | 6 characters; "path" skips the preparations |
-// | EQCOMP | the LHS was computed by the equation routines |
+// | EQCOMP | the LHS was computed by the equation routines; clear: the matrix (sorted by columns over every component, COLPTR) is reduced to the endogenous columns (FXFLHM) |
+// | POS | work of FXFLHM: one variable's position map (largest variable size) |
 // | sorted | the organiser sorted the store by columns: only EQCOL is rewritten from COLPTR |
 // | USELU, oldlu | an old LU file is in use (cleared once used) and its unit |
 // | newlu, newlu_unit | a new LU file awaits the factors of the first step (cleared once written) |
@@ -48,6 +49,7 @@ struct StepSolveArgs {
   int32_t ISTEP = 1, NSTEP = 1, NPASS = 1, nsubint = 1, loopstep = 1;
   char NWTYPE = 'u';
   int32_t EQCOMP = 1;
+  Arr<int32_t> POS;
   int32_t sorted = 0;  // SSEQB sorted the store by columns (COLPTR set)
   int32_t* USELU = nullptr;
   int32_t oldlu = 0;

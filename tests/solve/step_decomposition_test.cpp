@@ -609,6 +609,55 @@ TEST_F(StepSolve, EmptyColumnStopsBeforeAnyDecomposition) {
   EXPECT_FALSE(contains(text(), "Calculating the LU decomposition"));
 }
 
+// Equations read from a file: the matrix over every component (here one
+// variable of six components, the fifth exogenous) is reduced to the
+// endogenous columns before the decomposition.
+TEST_F(StepSolve, EquationsFromAFileAreReducedToTheEndogenousColumns) {
+  std::vector<Entry> full = system5();
+  for (Entry& t : full)
+    if (std::get<1>(t) == 5) std::get<1>(t) = 6;
+  full.push_back({2, 5, 7.0f});  // the exogenous column's entry goes
+  prepare(5, full);
+  int32_t size6[1] = {6}, nend5[1] = {5}, endo[5] = {1, 2, 3, 4, 6};
+  tables.closure = {Arr<int32_t>(size6, 1), Arr<int32_t>(nend5, 1), Arr<int32_t>(endo, 5)};
+  Array<int32_t> colptr7{{7}}, pos{{6}};
+  // Sorted by columns over the six components, as the Equations file holds it.
+  MC20A(6, NZ, EQCOEF.view(), EQROW.view(), colptr7.view(), EQCOL.view(), 0);
+  colptr7(7) = NZ + 1;
+  s.d.s.COLPTR = colptr7.view();
+  s.POS = pos.view();
+  s.EQCOMP = 0;
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  EXPECT_TRUE(contains(text(), "(Total number of endogenous variables is 5.)")) << text();
+  EXPECT_TRUE(contains(text(), "in the left hand side matrix is 12.)")) << text();
+  expect_solves(system5(), 1.0f);
+}
+
+// From the second subinterval on, with automatic accuracy, an LU file
+// still open for use is closed and no longer used.
+TEST_F(StepSolve, LaterSubintervalWithAutomaticAccuracyGivesUpTheLuFile) {
+  prepare(5, system5());
+  s.d.autoacc = 1;
+  s.d.ctx.subinterval = 2;
+  s.d.ctx.reuse_on = 0;  // no earlier subinterval left pivots here
+  s.nsubint = 2;
+  int32_t uselu = 1;
+  s.USELU = &uselu;
+  KQUNIT("new", s.oldlu, err);
+  ASSERT_EQ(records::open(s.oldlu, "old.lu4", unitio::Access::create), 0);
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  EXPECT_EQ(uselu, 0);
+  EXPECT_TRUE(contains(text(), "(Calculating the LU decomposition.)")) << text();
+  expect_solves(system5(), 1.0f);
+  ErrText e2;
+  KQUNIT("end", s.oldlu, e2);
+  std::remove("old.lu4");
+}
+
 TEST_F(StepSolve, DebugOption101WritesAModelLhFileTheSolutionSatisfies) {
   for (int32_t use48 : {1, 0}) {
     SCOPED_TRACE(use48);
