@@ -4,6 +4,7 @@
 #include "files/file_names.hpp"
 #include "files/file_position.hpp"
 #include "files/record_layout.hpp"
+#include "output/equations_file.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 #include "solve/lhs_scaling.hpp"
@@ -238,6 +239,34 @@ void read_kept_lhs(StepSolveArgs& a, Chr err) {
   *a.EQNZ = a.STRHNZ;
 }
 
+// The LHS of the run read back from the Equations file in compressed-column
+// form: values, rows, column pointers; its counts become N, EQNZ, NLCOL.
+void read_equations(StepSolveArgs& a, Chr err) {
+  DecompositionArgs& d = a.d;
+  KQREW(a.eq_unit, err);
+  if (failed(err, kWho)) return;
+  EquationCapacities cap;
+  cap.mmvar = a.NUMCVC;
+  cap.mmcomp = a.MMCOMP;
+  cap.mmrow = a.MMNROW;
+  cap.mmval = d.s.MMNZ1();
+  cap.mmirn = d.s.MMNZ();
+  cap.mmcptr = static_cast<int32_t>(d.s.COLPTR.size());
+  EquationsRead got;
+  got.names = a.eq_names;
+  got.sizes = a.eq_sizes;
+  got.VAL = d.s.EQCOEF;
+  got.ROW = d.s.EQROW;
+  got.CPTR = d.s.COLPTR;
+  RDEQ4(a.eq_unit, cap, got, err);
+  if (failed(err, kWho)) return;
+  d.N = got.NROW;
+  *a.EQNZ = got.NNZ;
+  a.NLCOL = got.NCOL;
+  TSTEQI(got.nvar, a.NUMCVC, "E 1 130", err);
+  (void)failed(err, kWho);
+}
+
 // The decomposition of step 1 of pass 1 read back from the pivot work file.
 void from_pivot_work_file(StepSolveArgs& a, StepSolveState& st, int32_t& NZ, Chr err) {
   DecompositionArgs& d = a.d;
@@ -280,7 +309,7 @@ void from_pivot_work_file(StepSolveArgs& a, StepSolveState& st, int32_t& NZ, Chr
 
 void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
   DecompositionArgs& d = a.d;
-  const int32_t N = d.N;
+  const int32_t& N = d.N;  // the Equations file may set it at the first step
   const bool redo = st.dec.storage_small != 0;
   st.dec.storage_small = 0;
   d.ctx.not_a_redo = redo ? 0 : 1;
@@ -323,6 +352,11 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
       }
       condensed_argument_lists(a, err);
       if (isfatal(err)) return;
+      const bool pass1_step1 = d.ctx.step == 1 && d.ctx.pass == 1;
+      if (pass1_step1 && ((d.ctx.subinterval == 1 && a.USOEBC != 0) || (a.REDO1 != 0 && a.LHSEWK == 0))) {
+        read_equations(a, err);
+        if (isfatal(err)) return;
+      }
       if (a.ISTEP > 1) {
         KQTO2(R"( (There are now %i nonzeros in those parts of\n%s\n)", R"(\x)",
               "   the equations calculated for this step.)", " ", *a.EQNZ, 0, err);

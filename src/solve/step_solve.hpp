@@ -33,7 +33,8 @@ namespace qm {
 // | sorted | the organiser sorted the store by columns: only EQCOL is rewritten from COLPTR |
 // | USELU, oldlu | an old LU file is in use (cleared once used) and its unit |
 // | newlu, newlu_unit | a new LU file awaits the factors of the first step (cleared once written) |
-// | USOEBC | existing Equations and BCV files are used |
+// | USOEBC | existing Equations and BCV files are used: at step 1 of pass 1 of subinterval 1 (and at step 1 of pass 1 of a redone subinterval whose LHS was not kept in the LHS work file) the LHS is read from the Equations file |
+// | eq_unit, NUMCVC, MMCOMP, eq_names, eq_sizes | the Equations file, the condensed variables it must describe, the largest variable size, room for its names (15 characters) and sizes (NUMCVC each) |
 // | SCALEQ, IROPT, EQWOPT, CPUOPT | scale, refine, equation warnings, CPU notes |
 // | MBNCOL, MMNROW, NSUBTO, MMSBT | sizes |
 // | CUMCOL, MSTSOL, RHS, ITREF* | the right-hand sides and solutions, work vectors |
@@ -56,6 +57,9 @@ struct StepSolveArgs {
   int32_t* newlu = nullptr;
   int32_t newlu_unit = 0;
   int32_t USOEBC = 0;
+  int32_t eq_unit = 0, NUMCVC = 1, MMCOMP = 0;
+  CharArray* eq_names = nullptr;
+  Arr<int32_t> eq_sizes;
   int32_t IROPT = 1, EQWOPT = 1, CPUOPT = 0;
   int32_t MBNCOL = 0, MMNROW = 0, NSUBTO = 0, MMSBT = 0;
   Arr<float> CUMCOL, MSTSOL, ITREFR, ITREFY, ITRFAR;

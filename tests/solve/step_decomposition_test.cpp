@@ -3,6 +3,7 @@
 // structural singularity with its report, advice and modified system.
 #include "solve/step_decomposition.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "linear_solve_fixture.hpp"
+#include "output/equations_file.hpp"
 #include "solve/mc20a.hpp"
 #include "solve_fixture.hpp"
 #include "sparse/ma28.hpp"
@@ -538,6 +540,47 @@ class StepSolve : public StepDecomposition {
   void rhs(float scale) {
     for (int32_t i = 1; i <= N; ++i) cumcol(i, 0) = -scale * static_cast<float>(i);
   }
+  // The Equations file of one condensed variable of N components, all
+  // endogenous, holding the entries (by columns); the first step reads its
+  // LHS from it.  The store holds something else until then.
+  CharArray eqnames{15, {2}};
+  Array<int32_t> eqsizes{{2}}, eqpos{{8}};
+  void equations_file(const std::vector<Entry>& e) {
+    std::vector<Entry> byc = e;
+    std::stable_sort(byc.begin(), byc.end(),
+                     [](const Entry& x, const Entry& y) { return std::get<1>(x) < std::get<1>(y); });
+    const int32_t nnz = static_cast<int32_t>(byc.size());
+    std::vector<float> val;
+    std::vector<int32_t> row, cptr(static_cast<size_t>(N), 0);
+    for (int32_t k = 0; k < nnz; ++k) {
+      val.push_back(std::get<2>(byc[static_cast<size_t>(k)]));
+      row.push_back(std::get<0>(byc[static_cast<size_t>(k)]));
+    }
+    for (int32_t j = N; j >= 1; --j) {
+      cptr[static_cast<size_t>(j - 1)] = nnz + 1;
+      for (int32_t k = nnz; k >= 1; --k)
+        if (std::get<1>(byc[static_cast<size_t>(k - 1)]) == j) cptr[static_cast<size_t>(j - 1)] = k;
+    }
+    CharArray names{15, {1}};
+    names(1).assign("x");
+    const int32_t sizes[1] = {N};
+    const int32_t u = record_file("model.eq4");
+    WREQ4(u, "TINY", 1, "an identifier", 1, 1, names, Arr<const int32_t>(sizes, 1), N, nnz, nnz,
+          Arr<const float>(val.data(), nnz), Arr<const int32_t>(row.data(), nnz), N, N,
+          Arr<const int32_t>(cptr.data(), N), 8000, 8000, 30000, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+    s.eq_unit = u;
+    s.NUMCVC = 1;
+    s.MMCOMP = N;
+    s.eq_names = &eqnames;
+    s.eq_sizes = eqsizes.view();
+    s.POS = eqpos.view();
+    s.EQCOMP = 0;
+    EQCOEF.fill(0.0f);
+    EQROW.fill(0);
+    EQCOL.fill(0);
+    eqnz = 0;
+  }
   // A x = -(right-hand side), recomputed in double.
   void expect_solves(const std::vector<Entry>& e, float scale) {
     const std::vector<double> ax = product(N, e, cumcol.data());
@@ -658,6 +701,30 @@ TEST_F(StepSolve, LaterSubintervalWithAutomaticAccuracyGivesUpTheLuFile) {
   std::remove("old.lu4");
 }
 
+// Existing Equations and BCV files: the LHS of the first step is read from
+// the Equations file, whose variable count must be the model's.
+TEST_F(StepSolve, FirstStepReadsItsLhsFromTheEquationsFile) {
+  prepare(5, system5());
+  s.USOEBC = 1;
+  equations_file(system5());
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  EXPECT_EQ(eqnz, 12);
+  EXPECT_EQ(s.NLCOL, 5);
+  EXPECT_TRUE(contains(text(), "in the left hand side matrix is 12.)")) << text();
+  expect_solves(system5(), 1.0f);
+  // A file of another model: one variable where the run has two.
+  st = StepSolveState{};
+  step_words::reset_step_words();
+  prepare(5, system5());
+  s.USOEBC = 1;
+  equations_file(system5());
+  s.NUMCVC = 2;
+  ZVSIM(s, st, err);
+  EXPECT_EQ(err.trimmed(), "E--TYPE: 1  POSITION: 130") << text();
+}
+
 TEST_F(StepSolve, DebugOption101WritesAModelLhFileTheSolutionSatisfies) {
   for (int32_t use48 : {1, 0}) {
     SCOPED_TRACE(use48);
@@ -715,6 +782,7 @@ TEST_F(StepSolve, SavedLuFileIsTakenUpByALaterRunWithItsFamily) {
     int32_t uselu = 1;
     s.USELU = &uselu;
     s.USOEBC = 1;
+    equations_file(e);
     KQUNIT("new", s.oldlu, err);
     ASSERT_EQ(records::open(s.oldlu, "saved.lu4", unitio::Access::read), 0);
     screen.out.clear();
@@ -749,6 +817,7 @@ TEST_F(StepSolve, RedoneSubintervalReadsTheFirstDecompositionFromThePivotWorkFil
     EQCOL.fill(0);
     IKEEP1.fill(0);
     s.REDO1 = 1;
+    equations_file(system5());  // the LHS was not kept: it is read again
     rhs(1.0f);
     screen.out.clear();
     ZVSIM(s, st, err);
