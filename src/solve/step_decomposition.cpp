@@ -439,11 +439,28 @@ int structurally_singular(DecompositionArgs& a, int32_t rank, bool& guard, int32
   CharArray varnames, eqnames;
   varnames.allocate(128, {D});
   eqnames.allocate(128, {D});
-  // The i-th unusable row and the column paired with row r.
+  // The i-th unusable row and the column paired with row r.  The MA48
+  // analysis leaves them as such.  The MA28 analysis matches rows to
+  // columns in a row-wise structure, so it leaves the transpose: the i-th
+  // column left unmatched in IWW(5N+i) and, in the completed row
+  // permutation IKEEP1(N+c), the row paired with column c.  Its pairs are
+  // turned round here (the structural report is rare: the lists are
+  // allocated).
+  std::vector<int32_t> rows28, colmap28;
+  if (a.USE48 == 0) {
+    rows28.assign(static_cast<size_t>(D), 0);
+    colmap28.assign(static_cast<size_t>(N), 0);
+    for (int32_t i = 1; i <= D; ++i) {
+      const int32_t c = a.IWW(5 * N + i);
+      const int32_t r = c >= 1 && c <= N ? a.s.IKEEP1(N + c) : 0;
+      rows28[static_cast<size_t>(i - 1)] = r;
+      if (r >= 1 && r <= N) colmap28[static_cast<size_t>(r - 1)] = c;
+    }
+  }
   Arr<int32_t> rows = a.USE48 != 0 ? Arr<int32_t>(a.s.IKEEP1.at(5 * N + 1), D)
-                                   : Arr<int32_t>(a.IWW.at(5 * N + 1), D);
+                                   : Arr<int32_t>(rows28.data(), D);
   Arr<int32_t> colmap = a.USE48 != 0 ? Arr<int32_t>(a.IWW.at(5 * N + 2), N)
-                                     : Arr<int32_t>(a.s.IKEEP1.at(N + 1), N);
+                                     : Arr<int32_t>(colmap28.data(), N);
   if (D > 1) {
     e.blank_out();
     KQTOG("t", 0, " If the equations were used to solve for the other",

@@ -355,10 +355,10 @@ TEST_F(StepDecomposition, StructurallySingularLhsIsReportedWithAdvice) {
   }
 }
 
-// The MA48 family: the analysis leaves the unusable rows and their paired
-// columns where the stage reads them.
+// Both families: the unusable row (1 or 2: both have only column 1) is
+// paired with a column left without a row (2..5), never column 1.
 TEST_F(StepDecomposition, ModifiedSystemTurnsTheRunIntoOneEulerStepAndIsFactorised) {
-  for (int32_t use48 : {1}) {
+  for (int32_t use48 : {1, 0}) {
     SCOPED_TRACE(use48);
     std::vector<Entry> e = singular5();
     e.pop_back();
@@ -376,8 +376,13 @@ TEST_F(StepDecomposition, ModifiedSystemTurnsTheRunIntoOneEulerStepAndIsFactoris
     EXPECT_EQ(autoacc, 0);
     EXPECT_EQ(eqnz, NZ);
     EXPECT_TRUE(contains(text(), "Have modified the 1 equations above and will now")) << text();
-    EXPECT_TRUE(contains(text(), "Equation \"E1(1)\" would not be used.")) << text();
+    EXPECT_TRUE(contains(text(), use48 ? "Equation \"E1(1)\" would not be used."
+                                       : "Equation \"E1(2)\" would not be used.")) << text();
+    EXPECT_TRUE(contains(text(), "to solve for variable \"x(")) << text();
+    EXPECT_FALSE(contains(text(), "to solve for variable \"x(1)\"")) << text();
     screen.out.clear();
+    w = DecompositionWords{};
+    step_words::reset_step_words();
   }
 }
 
