@@ -3,6 +3,8 @@
 
 #include "files/file_names.hpp"
 #include "files/file_position.hpp"
+#include "files/blocked_records.hpp"
+#include "files/ha_headers.hpp"
 #include "files/record_layout.hpp"
 #include "output/equations_file.hpp"
 #include "runctl/errors.hpp"
@@ -13,6 +15,7 @@
 #include "solve/pivot_work_file.hpp"
 #include "solve/rhs_solve.hpp"
 #include "solve/run_words_standin.hpp"
+#include "solve/step_shocks_standin.hpp"
 #include "sparse/ma28.hpp"
 
 namespace qm {
@@ -267,6 +270,48 @@ void read_equations(StepSolveArgs& a, Chr err) {
   (void)failed(err, kWho);
 }
 
+StepShocks step_shocks(const StepSolveArgs& a) {
+  StepShocks x;
+  x.ISTEP = a.ISTEP;
+  x.NSTEP = a.NSTEP;
+  x.IPASS = a.d.ctx.pass;
+  x.EQCOMP = a.EQCOMP;
+  x.CUMCOL = a.CUMCOL;
+  x.SHOCK = a.SHOCK;
+  x.TSHOCK = a.TSHOCK;
+  return x;
+}
+
+// The first step of a pass: the shock values from the shock work file and
+// the shocks of the steps of the pass (with the Newton term for 'c').
+void shocks_of_the_pass(StepSolveArgs& a, Chr err) {
+  KQREW(a.shock_unit, err);
+  if (failed(err, kWho)) return;
+  if (a.NWTYPE != 'u' && a.NWTYPE != 'c') return;
+  Text<4> work;
+  POSFIL(a.shock_unit, a.accurate_run != 0 ? "SHCI" : "SHOC", work, err);
+  if (failed(err, kWho)) return;
+  int32_t n = 0;
+  Text<4> tagwork;
+  R1R1BD(a.shock_unit, a.MMSHK, "MMSHK", a.SHOCK.data(), 1, n, "    ", tagwork, err);
+  if (failed(err, kWho)) return;
+  if (n != a.TSHOCK) {
+    KQTO2(R"(
+  **STOP since error during read from unit %t.)",
+          R"(
+     (%i shock values where the closure has TSHOCK.))", "SWKUN", " ", n, 0, err);
+    if (failed(err, kWho)) return;
+    return error_return("E--READ ERROR", kWho, err);
+  }
+  const StepShocks x = step_shocks(a);
+  ZVPSHK(x, err);
+  if (failed(err, kWho)) return;
+  if (a.NWTYPE == 'c') {
+    ZVNWSH("add", x, err);
+    (void)failed(err, kWho);
+  }
+}
+
 // The decomposition of step 1 of pass 1 read back from the pivot work file.
 void from_pivot_work_file(StepSolveArgs& a, StepSolveState& st, int32_t& NZ, Chr err) {
   DecompositionArgs& d = a.d;
@@ -370,6 +415,8 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
       read_kept_lhs(a, err);
       if (isfatal(err)) return;
     }
+    ZVSIM1(step_shocks(a), err);
+    if (failed(err, kWho)) return;
     const bool lu_now = first_of_run && a.USELU != nullptr && *a.USELU != 0;
     const bool from_pwk = !lu_now && step11 && a.REDO1 != 0;
     if (lu_now) st.lu_from_file = 1;
@@ -452,6 +499,11 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
                    a.loopstep, w2);
     if (failed(w2, kWho)) return err.assign(w2);
     if (iswarning(w2)) err.assign(w2);
+  }
+  if (a.ISTEP == 1) {
+    ErrText w3;
+    shocks_of_the_pass(a, w3);
+    if (isfatal(w3)) return err.assign(w3);
   }
   if (a.last_step_of_run != 0 && d.ctx.reuse_on != 0 && a.pwk_open != nullptr && *a.pwk_open != 0) {
     if (a.approx_run != 0) {

@@ -4,11 +4,14 @@
 // or the decomposition of an old LU file, the solve of every right-hand
 // side (ZVS3C), the debug LHS file, the watch over successive solutions and
 // the end-of-run handling of the pivot work file, and in a redone
-// subinterval the first step's matrix and decomposition read back.  Not yet joined (their
-// owners are elsewhere): the re-reads of the shock work file, the
-// Equations file and the LHS work file, the Solution file's opening blocks
-// (ZVSSIM), the right-hand sides from the shocks (ZVSIM1) and the shocks
-// of the pass (ZVPSHK, ZVNWSH): the caller does them.
+// subinterval the first step's matrix and decomposition read back, the
+// LHS read from the Equations file, equations from a file reduced to the
+// endogenous columns (FXFLHM), and the shocks of a pass read from the
+// shock work file.  The right-hand sides (ZVSIM1) and the shocks of the
+// pass (ZVPSHK, ZVNWSH) are stand-ins (step_shocks_standin.hpp): the
+// caller fills CUMCOL.  Not yet joined: the re-reads of the closure and
+// pointer blocks from the shock work file and the Solution file's opening
+// blocks (ZVSSIM): the caller does them.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +46,7 @@ namespace qm {
 // | EQNZ | entries in the store |
 // | pwk_open | the pivot work file is open (cleared when deleted at the end of the run) |
 // | last_step_of_run, approx_run | the last step of the last pass of the last subinterval; complementarity approximate run |
+// | shock_unit, SHOCK, TSHOCK, MMSHK, accurate_run | the shock work file; the shock values (capacity MMSHK) read from its "SHOC" record ("SHCI" during the accurate run of a complementarity simulation) at the first step of every pass |
 // | REDO1 | the subinterval is redone: step 1 of pass 1 takes its decomposition from the pivot work file |
 // | LHSEWK, STRHNZ, lhs_work_unit, NLCOL | the pass-1 step-1 LHS kept in the LHS work file (STRHNZ records of value, row, column over NLCOL columns) |
 struct StepSolveArgs {
@@ -74,6 +78,9 @@ struct StepSolveArgs {
   int32_t* EQNZ = nullptr;
   int32_t* pwk_open = nullptr;
   int32_t last_step_of_run = 0, approx_run = 0;
+  int32_t shock_unit = 0;
+  Arr<float> SHOCK;
+  int32_t TSHOCK = 0, MMSHK = 0, accurate_run = 0;
   int32_t REDO1 = 0, LHSEWK = 0, STRHNZ = 0, lhs_work_unit = 0, NLCOL = 0;
 };
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "linear_solve_fixture.hpp"
+#include "files/blocked_records.hpp"
 #include "output/equations_file.hpp"
 #include "solve/mc20a.hpp"
 #include "solve_fixture.hpp"
@@ -531,7 +532,23 @@ class StepSolve : public StepDecomposition {
     s.CVSETS = cvsets.view();
     s.EQNZ = &eqnz;
     s.pwk_open = &pwk_open;
+    shock_file({{"SHOC", {0.5f, 1.5f}}});
     refill(e);
+  }
+  // The shock work file: header records each followed by its shock values.
+  Array<float> shock{{4}};
+  void shock_file(const std::vector<std::pair<std::string, std::vector<float>>>& sections) {
+    const int32_t u = record_file("run.swk");
+    for (const auto& [h, v] : sections) {
+      ASSERT_EQ(records::write(u, h.data(), 4), 0);
+      WR1R1B(u, static_cast<int32_t>(v.size()), v.data(), 1, static_cast<int32_t>(v.size()), 8000,
+             "    ", err);
+    }
+    s.shock_unit = u;
+    s.SHOCK = shock.view();
+    s.MMSHK = 4;
+    s.TSHOCK = static_cast<int32_t>(sections.front().second.size());
+    shock.fill(0.0f);
   }
   // The assembled entries in arrival order (the driver sorts them).
   void refill(const std::vector<Entry>& e) {
@@ -728,6 +745,44 @@ TEST_F(StepSolve, FirstStepReadsItsLhsFromTheEquationsFile) {
   s.NUMCVC = 2;
   ZVSIM(s, st, err);
   EXPECT_EQ(err.trimmed(), "E--TYPE: 1  POSITION: 130") << text();
+}
+
+// The first step of a pass reads the shock values of the run ("SHCI" in
+// the accurate run of a complementarity simulation); a Newton correction
+// alone reads none; another count than the closure's is a read error.
+TEST_F(StepSolve, FirstStepOfAPassReadsTheShocksFromTheShockWorkFile) {
+  struct Case {
+    int32_t accurate;
+    char nwtype;
+    int32_t tshock;
+    std::vector<float> want;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {0, 'u', 2, {0.5f, 1.5f, 0, 0}, ""},
+      {1, 'c', 3, {7, 8, 9, 0}, ""},
+      {0, 'n', 2, {0, 0, 0, 0}, ""},
+      {0, 'u', 3, {0.5f, 1.5f, 0, 0}, "E--READ ERROR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nwtype);
+    st = StepSolveState{};
+    step_words::reset_step_words();
+    prepare(5, system5());
+    shock_file({{"SHOC", {0.5f, 1.5f}}, {"SHCI", {7, 8, 9}}});
+    s.accurate_run = c.accurate;
+    s.NWTYPE = c.nwtype;
+    s.TSHOCK = c.tshock;
+    rhs(1.0f);
+    screen.out.clear();
+    err.blank_out();
+    ZVSIM(s, st, err);
+    EXPECT_EQ(err.trimmed(), c.error) << text();
+    for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(shock(i), c.want[static_cast<size_t>(i - 1)]) << i;
+    if (*c.error != 0) {
+      EXPECT_TRUE(contains(text(), "error during read from unit SWKUN")) << text();
+    }
+  }
 }
 
 TEST_F(StepSolve, DebugOption101WritesAModelLhFileTheSolutionSatisfies) {
