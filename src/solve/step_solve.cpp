@@ -3,6 +3,8 @@
 
 #include "files/file_names.hpp"
 #include "files/file_position.hpp"
+#include "closure/environment_file.hpp"
+#include "closure/pointer_blocks.hpp"
 #include "files/blocked_records.hpp"
 #include "files/ha_headers.hpp"
 #include "files/record_layout.hpp"
@@ -270,6 +272,43 @@ void read_equations(StepSolveArgs& a, Chr err) {
   (void)failed(err, kWho);
 }
 
+// The closure, the pivot threshold and the pointer blocks read back from
+// the shock work file.
+void reread_closure(StepSolveArgs& a, Chr err) {
+  ClosureReread& c = a.reread;
+  const int32_t u = a.shock_unit;
+  KQREW(u, err);
+  if (failed(err, kWho)) return;
+  Text<8> model;
+  Text<60> ident;
+  int32_t version = 0, nvar = 0;
+  RDEN4(u, model, version, ident, static_cast<int32_t>(c.sizes.size()), "NUMCVC", c.MMCOMP,
+        "MMCOMP", nvar, *c.names, c.sizes, c.exocounts, c.endcounts, c.MMLIST, "MMLIST", *c.exoT,
+        c.exolist, *c.endT, c.endlist, false, err);
+  if (failed(err, kWho)) return;
+  TSTEQI(nvar, a.NUMCVC, "E 1 210", err);
+  if (failed(err, kWho)) return;
+  Text<4> work;
+  POSFIL(u, "UVAL", work, err);
+  if (failed(err, kWho)) return;
+  char tag[4] = {' ', ' ', ' ', ' '};
+  const int32_t st = records::read(u, {{tag, 4}, {c.U, 4}});
+  if (st != 0) return work_read_failure(st, "SWKUN", err);
+  Text<4> tagbuf;
+  const Arr<const int32_t> sizes(c.sizes.data(), c.sizes.shape());
+  RPTRD(u, "SHCK", nvar, sizes, c.shkcounts, *c.shkT, c.MMLIST, "MMLIST", c.shklist, "    ",
+        tagbuf, err);
+  if (failed(err, kWho)) return;
+  RPTRD(u, "CMND", nvar, sizes, c.cndcounts, *c.cndT, c.MMLIST, "MMLIST", c.cndlist, "    ",
+        tagbuf, err);
+  if (failed(err, kWho)) return;
+  if (c.XACFLG != 0) {
+    RPTRD(u, "SLXR", nvar, sizes, c.slxcounts, *c.slxT, c.MMLIST, "MMLIST", c.slxlist, "    ",
+          tagbuf, err);
+    (void)failed(err, kWho);
+  }
+}
+
 StepShocks step_shocks(const StepSolveArgs& a) {
   StepShocks x;
   x.ISTEP = a.ISTEP;
@@ -379,6 +418,11 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
     *a.USELU = 0;
   }
   if (!path) st.watch.newtons = a.NWTYPE == 'n' ? st.watch.newtons + 1 : 0;
+  if (!path && !first_of_run && a.reread.RDCLOS != 0) {
+    reread_closure(a, err);
+    if (isfatal(err)) return;
+    err.blank_out();  // RPTRD's order warning was reported as it was read
+  }
   if (!path && first_of_run && (d.ctx.reuse_on != 0 || d.autoacc != 0)) {
     st.dec.pivname = "????";
     st.dec.lhsname = "????";

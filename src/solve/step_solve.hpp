@@ -9,9 +9,9 @@
 // endogenous columns (FXFLHM), and the shocks of a pass read from the
 // shock work file.  The right-hand sides (ZVSIM1) and the shocks of the
 // pass (ZVPSHK, ZVNWSH) are stand-ins (step_shocks_standin.hpp): the
-// caller fills CUMCOL.  Not yet joined: the re-reads of the closure and
-// pointer blocks from the shock work file and the Solution file's opening
-// blocks (ZVSSIM): the caller does them.
+// caller fills CUMCOL.  The closure and pointer blocks are re-read from the
+// shock work file (RDEN4, "UVAL", RPTRD).  Not yet joined: the Solution
+// file's opening blocks (ZVSSIM): the caller does them.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,26 @@
 #include "solve/step_solve_parts.hpp"
 
 namespace qm {
+
+// The closure and pointer blocks read back from the shock work file on
+// every call but the very first when RDCLOS is set (the run's tables).
+// | field | meaning |
+// |---|---|
+// | RDCLOS | re-read them |
+// | XACFLG | the Extrapolation Accuracy file is written: "SLXR" is read too |
+// | MMCOMP, MMLIST | largest variable size, capacity of the lists |
+// | names, sizes, exocounts, endcounts, exoT, exolist, endT, endlist | the closure (RDEN4); NUMCVC variables |
+// | U | the pivot threshold (record "UVAL") |
+// | shk*, cnd*, slx* | the pointer blocks "SHCK", "CMND", "SLXR" (RPTRD) |
+struct ClosureReread {
+  int32_t RDCLOS = 0, XACFLG = 0, MMCOMP = 0, MMLIST = 0;
+  CharArray* names = nullptr;
+  Arr<int32_t> sizes, exocounts, endcounts, exolist, endlist;
+  int32_t *exoT = nullptr, *endT = nullptr;
+  float* U = nullptr;
+  Arr<int32_t> shkcounts, shklist, cndcounts, cndlist, slxcounts, slxlist;
+  int32_t *shkT = nullptr, *cndT = nullptr, *slxT = nullptr;
+};
 
 // | field | meaning |
 // |---|---|
@@ -46,6 +66,7 @@ namespace qm {
 // | EQNZ | entries in the store |
 // | pwk_open | the pivot work file is open (cleared when deleted at the end of the run) |
 // | last_step_of_run, approx_run | the last step of the last pass of the last subinterval; complementarity approximate run |
+// | reread | the closure re-read from the shock work file (ClosureReread) |
 // | shock_unit, SHOCK, TSHOCK, MMSHK, accurate_run | the shock work file; the shock values (capacity MMSHK) read from its "SHOC" record ("SHCI" during the accurate run of a complementarity simulation) at the first step of every pass |
 // | REDO1 | the subinterval is redone: step 1 of pass 1 takes its decomposition from the pivot work file |
 // | LHSEWK, STRHNZ, lhs_work_unit, NLCOL | the pass-1 step-1 LHS kept in the LHS work file (STRHNZ records of value, row, column over NLCOL columns) |
@@ -78,6 +99,7 @@ struct StepSolveArgs {
   int32_t* EQNZ = nullptr;
   int32_t* pwk_open = nullptr;
   int32_t last_step_of_run = 0, approx_run = 0;
+  ClosureReread reread;
   int32_t shock_unit = 0;
   Arr<float> SHOCK;
   int32_t TSHOCK = 0, MMSHK = 0, accurate_run = 0;

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "linear_solve_fixture.hpp"
+#include "closure/environment_file.hpp"
+#include "closure/pointer_blocks.hpp"
 #include "files/blocked_records.hpp"
 #include "output/equations_file.hpp"
 #include "solve/mc20a.hpp"
@@ -782,6 +784,78 @@ TEST_F(StepSolve, FirstStepOfAPassReadsTheShocksFromTheShockWorkFile) {
     if (*c.error != 0) {
       EXPECT_TRUE(contains(text(), "error during read from unit SWKUN")) << text();
     }
+  }
+}
+
+// Later steps with RDCLOS: the closure, the pivot threshold and the
+// pointer blocks are read back from the shock work file; a closure of
+// another number of variables fails its assertion.
+TEST_F(StepSolve, LaterStepRereadsTheClosureFromTheShockWorkFile) {
+  for (int32_t numcvc : {1, 2}) {
+    SCOPED_TRACE(numcvc);
+    st = StepSolveState{};
+    step_words::reset_step_words();
+    prepare(5, system5());
+    const int32_t u = record_file("closure.swk");
+    CharArray names{15, {1}};
+    names(1).assign("x");
+    const int32_t size[1] = {5}, zero[1] = {0}, all[1] = {5}, two[1] = {2}, list[2] = {2, 4};
+    const int32_t none[1] = {0};
+    WREN4(u, "TINY", 1, "an identifier", 1, names, Arr<const int32_t>(size, 1),
+          Arr<const int32_t>(zero, 1), Arr<const int32_t>(all, 1), 1, 0,
+          Arr<const int32_t>(none, 1), 0, Arr<const int32_t>(none, 1), 8000, 30000, err);
+    const float u_value = 0.25f;
+    ASSERT_EQ(records::write(u, "UVAL", 4), 0);
+    ASSERT_EQ(records::write(u, {{"    ", 4}, {&u_value, 4}}), 0);
+    WRPTR(u, "SHCK", "    ", 8000, 1, 1, Arr<const int32_t>(two, 1), 2, 2,
+          Arr<const int32_t>(list, 2), err);
+    WRPTR(u, "CMND", "    ", 8000, 1, 1, Arr<const int32_t>(all, 1), 0, 1,
+          Arr<const int32_t>(none, 1), err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+    CharArray rnames{15, {2}};
+    Array<int32_t> rsizes{{2}}, exoc{{2}}, endc{{2}}, exol{{10}}, endl{{10}}, shkc{{2}}, shkl{{10}},
+        cndc{{2}}, cndl{{10}};
+    int32_t exoT = -1, endT = -1, shkT = -1, cndT = -1;
+    float U = 0.0f;
+    ClosureReread& r = s.reread;
+    r.RDCLOS = 1;
+    r.MMCOMP = 5;
+    r.MMLIST = 10;
+    r.names = &rnames;
+    r.sizes = rsizes.view();
+    r.exocounts = exoc.view();
+    r.endcounts = endc.view();
+    r.exolist = exol.view();
+    r.endlist = endl.view();
+    r.exoT = &exoT;
+    r.endT = &endT;
+    r.U = &U;
+    r.shkcounts = shkc.view();
+    r.shklist = shkl.view();
+    r.shkT = &shkT;
+    r.cndcounts = cndc.view();
+    r.cndlist = cndl.view();
+    r.cndT = &cndT;
+    s.shock_unit = u;
+    s.NUMCVC = numcvc;
+    s.ISTEP = s.d.ctx.step = 2;
+    s.d.ctx.reuse_on = 0;
+    rhs(1.0f);
+    ZVSIM(s, st, err);
+    if (numcvc == 2) {
+      EXPECT_EQ(err.trimmed(), "E--TYPE: 1  POSITION: 210") << text();
+      err.blank_out();
+      continue;
+    }
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << text();  // no previous sum: the variation warning
+    EXPECT_EQ(U, 0.25f);
+    EXPECT_EQ(rsizes(1), 5);
+    EXPECT_EQ(endc(1), 5);
+    EXPECT_EQ(shkT, 2);
+    EXPECT_EQ(shkl(2), 4);
+    EXPECT_EQ(cndc(1), 5);
+    expect_solves(system5(), 1.0f);
+    err.blank_out();
   }
 }
 
