@@ -3,6 +3,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
+
+#include "closure/component_lists.hpp"
+#include "files/blocked_records.hpp"
+#include "files/file_position.hpp"
+#include "files/open_sequential.hpp"
+#include "files/unit_pool.hpp"
 
 #include "files/record_layout.hpp"
 #include "runctl/clock.hpp"
@@ -154,6 +161,76 @@ void write_ma28_pivots(const DecompositionArgs& a, DecompositionWords& w, Chr er
 // Outcome of one pass of the decomposition loop.
 enum class Pass { done, storage, error, singular, reuse_failed };
 
+// Reopens the old-LHS check file "zvxxx.olh" (debug option 54); false
+// with "E-OLH not reopened" when it cannot be opened.
+bool reopen_olh(int32_t& u, Chr err) {
+  KQUNIT("new", u, err);
+  if (failed(err, kWho)) return false;
+  bool ok = false;
+  OPFLPN(u, "zvxxx.olh", "old", "unformatted", ok, err);
+  if (failed(err, kWho)) return false;
+  if (!ok) {
+    KQUNIT("end", u, err);
+    internal_error("E-OLH not reopened", kWho, err);
+    return false;
+  }
+  return true;
+}
+
+void delete_olh(int32_t u, Chr err) {
+  CLFILE(u, "delete", err);
+  if (failed(err, kWho)) return;
+  KQUNIT("end", u, err);
+  (void)failed(err, kWho);
+}
+
+// After a failed reuse, once the entries are rebuilt and sorted (M of
+// them, COLPTR): the new matrix kept in "zvxxx.olh" is read above them
+// (values and rows from M + 1, its column pointers into IKEEP1) and every
+// rebuilt entry must be found in it with the same value.
+void compare_with_olh(const DecompositionArgs& a, int32_t M, Chr err) {
+  const int32_t N = a.N;
+  const LhsArrays& s = a.s;
+  int32_t u = 0;
+  if (!reopen_olh(u, err)) return;
+  Text<4> tagwork;
+  int32_t nval = 0, nrow = 0, nptr = 0;
+  R1R1BD(u, s.MMNZ1(), "MMNZ1", s.EQCOEF.data(), M + 1, nval, "    ", tagwork, err);
+  if (failed(err, kWho)) return;
+  R1I1BD(u, s.MMNZ(), "MMNZ", s.EQROW.data(), M + 1, nrow, "    ", tagwork, err);
+  if (failed(err, kWho)) return;
+  TSTEQI(nval, nrow, "E 1 121", err);
+  if (failed(err, kWho)) return;
+  R1I1BD(u, static_cast<int32_t>(s.IKEEP1.size()), "DKEEP1", s.IKEEP1.data(), 1, nptr, "    ",
+         tagwork, err);
+  if (failed(err, kWho)) return;
+  TSTEQI(nptr, N, "E 1 122", err);
+  if (failed(err, kWho)) return;
+  s.IKEEP1(N + 1) = nval + 1;
+  delete_olh(u, err);
+  if (isfatal(err)) return;
+  ZVCSP(N, M, s.EQCOEF, s.EQROW, s.COLPTR, nval, Arr<float>(s.EQCOEF.at(M + 1), nval),
+        Arr<int32_t>(s.EQROW.at(M + 1), nval), s.IKEEP1, err);
+  (void)failed(err, kWho);
+}
+
+// Debug option 2 after MA28AX: the rows at which the diagonal blocks end
+// (IKEEP1(N+i) < 1 for i < N, and N), as many as MC23B counted.
+void ma28_block_ends(const DecompositionArgs& a, Chr err) {
+  const int32_t N = a.N;
+  std::vector<int32_t> ends;  // debugging output only
+  for (int32_t i = 1; i <= N - 1; ++i)
+    if (a.s.IKEEP1(N + i) < 1) ends.push_back(i);
+  ends.push_back(N);
+  const int32_t n = static_cast<int32_t>(ends.size());
+  TSTEQI(n, MC23B::NUMBLK, "E 1 163", err);
+  if (failed(err, kWho)) return;
+  KQTO(" Diag blocks end at rows: ", err);
+  if (isfatal(err)) return;
+  PRCMP(0, n, Arr<const int32_t>(ends.data(), n), n, 0, 79, err);
+  (void)failed(err, kWho);
+}
+
 Pass ma28_pass(DecompositionArgs& a, DecompositionWords& w, int32_t& afresh, int32_t& NZ,
                int32_t& rank, Chr err) {
   const int32_t N = a.N;
@@ -275,6 +352,12 @@ Pass ma48_pass(DecompositionArgs& a, DecompositionWords& w, int32_t afresh, int3
       KQTO("(Reusing pivots successful in MA48B.)", err);
       if (isfatal(err)) return Pass::error;
     }
+    if (debug(a, 54) && JOB == 2) {
+      int32_t u = 0;
+      if (!reopen_olh(u, err)) return Pass::error;
+      delete_olh(u, err);
+      if (isfatal(err)) return Pass::error;
+    }
     if (analysed && !debug(a, 53) && keep_pivots(a)) {
       write_ma48_pivots(a, w, NZ, err);
       if (failed(err, kWho)) return Pass::error;
@@ -285,6 +368,10 @@ Pass ma48_pass(DecompositionArgs& a, DecompositionWords& w, int32_t afresh, int3
     if (isfatal(err)) return Pass::error;
     rebuild_after_failed_reuse(N, NZ, a.s, err);
     if (failed(err, kWho)) return Pass::error;
+    if (debug(a, 54)) {
+      compare_with_olh(a, NZ, err);
+      if (isfatal(err)) return Pass::error;
+    }
     return Pass::reuse_failed;
   } else if (a.INFO(1) == -3 && a.redo_allowed != 0) {
     if (a.INFO(4) > a.s.MMNZ1() || a.INFO(4) > a.s.MMNZ()) {
@@ -326,6 +413,10 @@ void after_decomposition(const DecompositionArgs& a, bool analysed, int32_t afre
   }
   cpu_line(a, " [CPU time for LU decomposition is %r seconds.]", t0, err);
   if (isfatal(err)) return;
+  if (debug(a, 2) && a.USE48 == 0 && afresh != 0) {
+    ma28_block_ends(a, err);
+    if (isfatal(err)) return;
+  }
   if (debug(a, 2) && a.USE48 != 0 && analysed) {
     KQTO2(" (Largest non-triangular diag block is of order %i.)",
           R"(\n (Sum of orders of all non-triangular diag blocks is %i.))", " ", " ", a.INFO(7),
@@ -348,11 +439,28 @@ int structurally_singular(DecompositionArgs& a, int32_t rank, bool& guard, int32
   CharArray varnames, eqnames;
   varnames.allocate(128, {D});
   eqnames.allocate(128, {D});
-  // The i-th unusable row and the column paired with row r.
+  // The i-th unusable row and the column paired with row r.  The MA48
+  // analysis leaves them as such.  The MA28 analysis matches rows to
+  // columns in a row-wise structure, so it leaves the transpose: the i-th
+  // column left unmatched in IWW(5N+i) and, in the completed row
+  // permutation IKEEP1(N+c), the row paired with column c.  Its pairs are
+  // turned round here (the structural report is rare: the lists are
+  // allocated).
+  std::vector<int32_t> rows28, colmap28;
+  if (a.USE48 == 0) {
+    rows28.assign(static_cast<size_t>(D), 0);
+    colmap28.assign(static_cast<size_t>(N), 0);
+    for (int32_t i = 1; i <= D; ++i) {
+      const int32_t c = a.IWW(5 * N + i);
+      const int32_t r = c >= 1 && c <= N ? a.s.IKEEP1(N + c) : 0;
+      rows28[static_cast<size_t>(i - 1)] = r;
+      if (r >= 1 && r <= N) colmap28[static_cast<size_t>(r - 1)] = c;
+    }
+  }
   Arr<int32_t> rows = a.USE48 != 0 ? Arr<int32_t>(a.s.IKEEP1.at(5 * N + 1), D)
-                                   : Arr<int32_t>(a.IWW.at(5 * N + 1), D);
+                                   : Arr<int32_t>(rows28.data(), D);
   Arr<int32_t> colmap = a.USE48 != 0 ? Arr<int32_t>(a.IWW.at(5 * N + 2), N)
-                                     : Arr<int32_t>(a.s.IKEEP1.at(N + 1), N);
+                                     : Arr<int32_t>(colmap28.data(), N);
   if (D > 1) {
     e.blank_out();
     KQTOG("t", 0, " If the equations were used to solve for the other",

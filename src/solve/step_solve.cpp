@@ -3,7 +3,12 @@
 
 #include "files/file_names.hpp"
 #include "files/file_position.hpp"
+#include "closure/environment_file.hpp"
+#include "closure/pointer_blocks.hpp"
+#include "files/blocked_records.hpp"
+#include "files/ha_headers.hpp"
 #include "files/record_layout.hpp"
+#include "output/equations_file.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 #include "solve/lhs_scaling.hpp"
@@ -12,6 +17,7 @@
 #include "solve/pivot_work_file.hpp"
 #include "solve/rhs_solve.hpp"
 #include "solve/run_words_standin.hpp"
+#include "solve/step_shocks_standin.hpp"
 #include "sparse/ma28.hpp"
 
 namespace qm {
@@ -40,12 +46,24 @@ void condensed_argument_lists(StepSolveArgs& a, Chr err) {
   }
 }
 
+void scale_and_lay_out(StepSolveArgs& a, int32_t NZ, Chr err);
+
 // The LHS of a computed step: counts, the sort by columns, the checks, the
 // scaling and the layout for the decomposition.
 void prepare_lhs(StepSolveArgs& a, bool first_of_run, int32_t& NZ, Chr err) {
   DecompositionArgs& d = a.d;
   const int32_t N = d.N;
   NZ = *a.EQNZ;
+  if (a.EQCOMP == 0) {
+    // Equations from a file: the columns over every component reduced to
+    // the endogenous ones, with the counts and the checks of empty rows
+    // and columns.
+    FXFLHM("zv", *a.tables, N, d.s.EQCOEF, d.s.EQROW, d.s.EQCOL, NZ, d.s.COLPTR, a.ROWPTR, a.POS,
+           err);
+    if (failed(err, kWho)) return;
+    scale_and_lay_out(a, NZ, err);
+    return;
+  }
   if (first_of_run) {
     KQTO1(R"(\n  (Total number of endogenous variables is %i.))", " ", N, err);
     if (failed(err, kWho)) return;
@@ -74,6 +92,14 @@ void prepare_lhs(StepSolveArgs& a, bool first_of_run, int32_t& NZ, Chr err) {
     if (failed(err, kWho)) return;
     return error_return("E-One row or column of LHS Matrix has no entries", kWho, err);
   }
+  scale_and_lay_out(a, NZ, err);
+}
+
+// The scaling (when asked) and the layout of the store for the
+// decomposition.
+void scale_and_lay_out(StepSolveArgs& a, int32_t NZ, Chr err) {
+  DecompositionArgs& d = a.d;
+  const int32_t N = d.N;
   if (a.d.SCALEQ != 0) {
     ZVSIM2(static_cast<int32_t>(d.ctx.DEBG.size()), d.ctx.DEBG, a.MMNROW, N, NZ, d.ctx.step,
            d.ctx.pass, d.ctx.subinterval, d.RSCAL, d.CSCAL, d.s.EQCOEF, d.s.EQROW, d.s.EQCOL,
@@ -218,6 +244,113 @@ void read_kept_lhs(StepSolveArgs& a, Chr err) {
   *a.EQNZ = a.STRHNZ;
 }
 
+// The LHS of the run read back from the Equations file in compressed-column
+// form: values, rows, column pointers; its counts become N, EQNZ, NLCOL.
+void read_equations(StepSolveArgs& a, Chr err) {
+  DecompositionArgs& d = a.d;
+  KQREW(a.eq_unit, err);
+  if (failed(err, kWho)) return;
+  EquationCapacities cap;
+  cap.mmvar = a.NUMCVC;
+  cap.mmcomp = a.MMCOMP;
+  cap.mmrow = a.MMNROW;
+  cap.mmval = d.s.MMNZ1();
+  cap.mmirn = d.s.MMNZ();
+  cap.mmcptr = static_cast<int32_t>(d.s.COLPTR.size());
+  EquationsRead got;
+  got.names = a.eq_names;
+  got.sizes = a.eq_sizes;
+  got.VAL = d.s.EQCOEF;
+  got.ROW = d.s.EQROW;
+  got.CPTR = d.s.COLPTR;
+  RDEQ4(a.eq_unit, cap, got, err);
+  if (failed(err, kWho)) return;
+  d.N = got.NROW;
+  *a.EQNZ = got.NNZ;
+  a.NLCOL = got.NCOL;
+  TSTEQI(got.nvar, a.NUMCVC, "E 1 130", err);
+  (void)failed(err, kWho);
+}
+
+// The closure, the pivot threshold and the pointer blocks read back from
+// the shock work file.
+void reread_closure(StepSolveArgs& a, Chr err) {
+  ClosureReread& c = a.reread;
+  const int32_t u = a.shock_unit;
+  KQREW(u, err);
+  if (failed(err, kWho)) return;
+  Text<8> model;
+  Text<60> ident;
+  int32_t version = 0, nvar = 0;
+  RDEN4(u, model, version, ident, static_cast<int32_t>(c.sizes.size()), "NUMCVC", c.MMCOMP,
+        "MMCOMP", nvar, *c.names, c.sizes, c.exocounts, c.endcounts, c.MMLIST, "MMLIST", *c.exoT,
+        c.exolist, *c.endT, c.endlist, false, err);
+  if (failed(err, kWho)) return;
+  TSTEQI(nvar, a.NUMCVC, "E 1 210", err);
+  if (failed(err, kWho)) return;
+  Text<4> work;
+  POSFIL(u, "UVAL", work, err);
+  if (failed(err, kWho)) return;
+  char tag[4] = {' ', ' ', ' ', ' '};
+  const int32_t st = records::read(u, {{tag, 4}, {c.U, 4}});
+  if (st != 0) return work_read_failure(st, "SWKUN", err);
+  Text<4> tagbuf;
+  const Arr<const int32_t> sizes(c.sizes.data(), c.sizes.shape());
+  RPTRD(u, "SHCK", nvar, sizes, c.shkcounts, *c.shkT, c.MMLIST, "MMLIST", c.shklist, "    ",
+        tagbuf, err);
+  if (failed(err, kWho)) return;
+  RPTRD(u, "CMND", nvar, sizes, c.cndcounts, *c.cndT, c.MMLIST, "MMLIST", c.cndlist, "    ",
+        tagbuf, err);
+  if (failed(err, kWho)) return;
+  if (c.XACFLG != 0) {
+    RPTRD(u, "SLXR", nvar, sizes, c.slxcounts, *c.slxT, c.MMLIST, "MMLIST", c.slxlist, "    ",
+          tagbuf, err);
+    (void)failed(err, kWho);
+  }
+}
+
+StepShocks step_shocks(const StepSolveArgs& a) {
+  StepShocks x;
+  x.ISTEP = a.ISTEP;
+  x.NSTEP = a.NSTEP;
+  x.IPASS = a.d.ctx.pass;
+  x.EQCOMP = a.EQCOMP;
+  x.CUMCOL = a.CUMCOL;
+  x.SHOCK = a.SHOCK;
+  x.TSHOCK = a.TSHOCK;
+  return x;
+}
+
+// The first step of a pass: the shock values from the shock work file and
+// the shocks of the steps of the pass (with the Newton term for 'c').
+void shocks_of_the_pass(StepSolveArgs& a, Chr err) {
+  KQREW(a.shock_unit, err);
+  if (failed(err, kWho)) return;
+  if (a.NWTYPE != 'u' && a.NWTYPE != 'c') return;
+  Text<4> work;
+  POSFIL(a.shock_unit, a.accurate_run != 0 ? "SHCI" : "SHOC", work, err);
+  if (failed(err, kWho)) return;
+  int32_t n = 0;
+  Text<4> tagwork;
+  R1R1BD(a.shock_unit, a.MMSHK, "MMSHK", a.SHOCK.data(), 1, n, "    ", tagwork, err);
+  if (failed(err, kWho)) return;
+  if (n != a.TSHOCK) {
+    KQTO2(R"(
+  **STOP since error during read from unit %t.)",
+          R"(
+     (%i shock values where the closure has TSHOCK.))", "SWKUN", " ", n, 0, err);
+    if (failed(err, kWho)) return;
+    return error_return("E--READ ERROR", kWho, err);
+  }
+  const StepShocks x = step_shocks(a);
+  ZVPSHK(x, err);
+  if (failed(err, kWho)) return;
+  if (a.NWTYPE == 'c') {
+    ZVNWSH("add", x, err);
+    (void)failed(err, kWho);
+  }
+}
+
 // The decomposition of step 1 of pass 1 read back from the pivot work file.
 void from_pivot_work_file(StepSolveArgs& a, StepSolveState& st, int32_t& NZ, Chr err) {
   DecompositionArgs& d = a.d;
@@ -260,7 +393,7 @@ void from_pivot_work_file(StepSolveArgs& a, StepSolveState& st, int32_t& NZ, Chr
 
 void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
   DecompositionArgs& d = a.d;
-  const int32_t N = d.N;
+  const int32_t& N = d.N;  // the Equations file may set it at the first step
   const bool redo = st.dec.storage_small != 0;
   st.dec.storage_small = 0;
   d.ctx.not_a_redo = redo ? 0 : 1;
@@ -278,7 +411,18 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
     if (isfatal(err)) return;
   }
   if (d.USE48 != 0) set_ma48_controls(d);
+  if (!path && d.ctx.subinterval >= 2 && d.autoacc != 0 && a.USELU != nullptr && *a.USELU != 0) {
+    // A later subinterval factorises afresh: the LU file is done with.
+    CLFILE(a.oldlu, "keep", err);
+    if (failed(err, kWho)) return;
+    *a.USELU = 0;
+  }
   if (!path) st.watch.newtons = a.NWTYPE == 'n' ? st.watch.newtons + 1 : 0;
+  if (!path && !first_of_run && a.reread.RDCLOS != 0) {
+    reread_closure(a, err);
+    if (isfatal(err)) return;
+    err.blank_out();  // RPTRD's order warning was reported as it was read
+  }
   if (!path && first_of_run && (d.ctx.reuse_on != 0 || d.autoacc != 0)) {
     st.dec.pivname = "????";
     st.dec.lhsname = "????";
@@ -297,6 +441,11 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
       }
       condensed_argument_lists(a, err);
       if (isfatal(err)) return;
+      const bool pass1_step1 = d.ctx.step == 1 && d.ctx.pass == 1;
+      if (pass1_step1 && ((d.ctx.subinterval == 1 && a.USOEBC != 0) || (a.REDO1 != 0 && a.LHSEWK == 0))) {
+        read_equations(a, err);
+        if (isfatal(err)) return;
+      }
       if (a.ISTEP > 1) {
         KQTO2(R"( (There are now %i nonzeros in those parts of\n%s\n)", R"(\x)",
               "   the equations calculated for this step.)", " ", *a.EQNZ, 0, err);
@@ -310,6 +459,8 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
       read_kept_lhs(a, err);
       if (isfatal(err)) return;
     }
+    ZVSIM1(step_shocks(a), err);
+    if (failed(err, kWho)) return;
     const bool lu_now = first_of_run && a.USELU != nullptr && *a.USELU != 0;
     const bool from_pwk = !lu_now && step11 && a.REDO1 != 0;
     if (lu_now) st.lu_from_file = 1;
@@ -392,6 +543,11 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
                    a.loopstep, w2);
     if (failed(w2, kWho)) return err.assign(w2);
     if (iswarning(w2)) err.assign(w2);
+  }
+  if (a.ISTEP == 1) {
+    ErrText w3;
+    shocks_of_the_pass(a, w3);
+    if (isfatal(w3)) return err.assign(w3);
   }
   if (a.last_step_of_run != 0 && d.ctx.reuse_on != 0 && a.pwk_open != nullptr && *a.pwk_open != 0) {
     if (a.approx_run != 0) {

@@ -4,11 +4,14 @@
 // or the decomposition of an old LU file, the solve of every right-hand
 // side (ZVS3C), the debug LHS file, the watch over successive solutions and
 // the end-of-run handling of the pivot work file, and in a redone
-// subinterval the first step's matrix and decomposition read back.  Not yet joined (their
-// owners are elsewhere): the re-reads of the shock work file, the
-// Equations file and the LHS work file, the Solution file's opening blocks
-// (ZVSSIM), the right-hand sides from the shocks (ZVSIM1) and the shocks
-// of the pass (ZVPSHK, ZVNWSH): the caller does them.
+// subinterval the first step's matrix and decomposition read back, the
+// LHS read from the Equations file, equations from a file reduced to the
+// endogenous columns (FXFLHM), and the shocks of a pass read from the
+// shock work file.  The right-hand sides (ZVSIM1) and the shocks of the
+// pass (ZVPSHK, ZVNWSH) are stand-ins (step_shocks_standin.hpp): the
+// caller fills CUMCOL.  The closure and pointer blocks are re-read from the
+// shock work file (RDEN4, "UVAL", RPTRD).  Not yet joined: the Solution
+// file's opening blocks (ZVSSIM): the caller does them.
 #pragma once
 
 #include <cstdint>
@@ -22,17 +25,39 @@
 
 namespace qm {
 
+// The closure and pointer blocks read back from the shock work file on
+// every call but the very first when RDCLOS is set (the run's tables).
+// | field | meaning |
+// |---|---|
+// | RDCLOS | re-read them |
+// | XACFLG | the Extrapolation Accuracy file is written: "SLXR" is read too |
+// | MMCOMP, MMLIST | largest variable size, capacity of the lists |
+// | names, sizes, exocounts, endcounts, exoT, exolist, endT, endlist | the closure (RDEN4); NUMCVC variables |
+// | U | the pivot threshold (record "UVAL") |
+// | shk*, cnd*, slx* | the pointer blocks "SHCK", "CMND", "SLXR" (RPTRD) |
+struct ClosureReread {
+  int32_t RDCLOS = 0, XACFLG = 0, MMCOMP = 0, MMLIST = 0;
+  CharArray* names = nullptr;
+  Arr<int32_t> sizes, exocounts, endcounts, exolist, endlist;
+  int32_t *exoT = nullptr, *endT = nullptr;
+  float* U = nullptr;
+  Arr<int32_t> shkcounts, shklist, cndcounts, cndlist, slxcounts, slxlist;
+  int32_t *shkT = nullptr, *cndT = nullptr, *slxT = nullptr;
+};
+
 // | field | meaning |
 // |---|---|
 // | d | the decomposition arguments (store, family, controls, position in d.ctx) |
 // | ISTEP, NSTEP, NPASS, nsubint, loopstep | step of the multi-step solution and its steps, solutions, subintervals, main loop's step |
 // | NWTYPE | 'u' usual, 'c' with a Newton correction, 'n' Newton correction alone |
 // | METHOD | 6 characters; "path" skips the preparations |
-// | EQCOMP | the LHS was computed by the equation routines |
+// | EQCOMP | the LHS was computed by the equation routines; clear: the matrix (sorted by columns over every component, COLPTR) is reduced to the endogenous columns (FXFLHM) |
+// | POS | work of FXFLHM: one variable's position map (largest variable size) |
 // | sorted | the organiser sorted the store by columns: only EQCOL is rewritten from COLPTR |
 // | USELU, oldlu | an old LU file is in use (cleared once used) and its unit |
 // | newlu, newlu_unit | a new LU file awaits the factors of the first step (cleared once written) |
-// | USOEBC | existing Equations and BCV files are used |
+// | USOEBC | existing Equations and BCV files are used: at step 1 of pass 1 of subinterval 1 (and at step 1 of pass 1 of a redone subinterval whose LHS was not kept in the LHS work file) the LHS is read from the Equations file |
+// | eq_unit, NUMCVC, MMCOMP, eq_names, eq_sizes | the Equations file, the condensed variables it must describe, the largest variable size, room for its names (15 characters) and sizes (NUMCVC each) |
 // | SCALEQ, IROPT, EQWOPT, CPUOPT | scale, refine, equation warnings, CPU notes |
 // | MBNCOL, MMNROW, NSUBTO, MMSBT | sizes |
 // | CUMCOL, MSTSOL, RHS, ITREF* | the right-hand sides and solutions, work vectors |
@@ -41,6 +66,8 @@ namespace qm {
 // | EQNZ | entries in the store |
 // | pwk_open | the pivot work file is open (cleared when deleted at the end of the run) |
 // | last_step_of_run, approx_run | the last step of the last pass of the last subinterval; complementarity approximate run |
+// | reread | the closure re-read from the shock work file (ClosureReread) |
+// | shock_unit, SHOCK, TSHOCK, MMSHK, accurate_run | the shock work file; the shock values (capacity MMSHK) read from its "SHOC" record ("SHCI" during the accurate run of a complementarity simulation) at the first step of every pass |
 // | REDO1 | the subinterval is redone: step 1 of pass 1 takes its decomposition from the pivot work file |
 // | LHSEWK, STRHNZ, lhs_work_unit, NLCOL | the pass-1 step-1 LHS kept in the LHS work file (STRHNZ records of value, row, column over NLCOL columns) |
 struct StepSolveArgs {
@@ -48,12 +75,16 @@ struct StepSolveArgs {
   int32_t ISTEP = 1, NSTEP = 1, NPASS = 1, nsubint = 1, loopstep = 1;
   char NWTYPE = 'u';
   int32_t EQCOMP = 1;
+  Arr<int32_t> POS;
   int32_t sorted = 0;  // SSEQB sorted the store by columns (COLPTR set)
   int32_t* USELU = nullptr;
   int32_t oldlu = 0;
   int32_t* newlu = nullptr;
   int32_t newlu_unit = 0;
   int32_t USOEBC = 0;
+  int32_t eq_unit = 0, NUMCVC = 1, MMCOMP = 0;
+  CharArray* eq_names = nullptr;
+  Arr<int32_t> eq_sizes;
   int32_t IROPT = 1, EQWOPT = 1, CPUOPT = 0;
   int32_t MBNCOL = 0, MMNROW = 0, NSUBTO = 0, MMSBT = 0;
   Arr<float> CUMCOL, MSTSOL, ITREFR, ITREFY, ITRFAR;
@@ -68,6 +99,10 @@ struct StepSolveArgs {
   int32_t* EQNZ = nullptr;
   int32_t* pwk_open = nullptr;
   int32_t last_step_of_run = 0, approx_run = 0;
+  ClosureReread reread;
+  int32_t shock_unit = 0;
+  Arr<float> SHOCK;
+  int32_t TSHOCK = 0, MMSHK = 0, accurate_run = 0;
   int32_t REDO1 = 0, LHSEWK = 0, STRHNZ = 0, lhs_work_unit = 0, NLCOL = 0;
 };
 

@@ -35,25 +35,30 @@ void FULSLN(int32_t nvar, Arr<const int32_t> ncomp, Arr<const int32_t> nend,
 void ZVFSSB(int32_t tshock, Arr<const float> shock, int32_t nrows, Arr<const float> stepsol,
             int32_t ncols, Arr<float> fulsol, int32_t k, Arr<const char> shenv, Chr err) {
   for (int32_t j = 1; j <= ncols; ++j) fulsol(j) = 0.0f;
-  int32_t nendo = 0;   // endogenous components seen
-  int32_t nshk = 0;    // shocked components of the run seen
-  int32_t nsub = 0;    // shocked components of this subtotal seen
+  // The letters are counted before any value is taken, so that more "n" or
+  // "s" letters than solution rows or shocks never read past those vectors.
+  int32_t nendo = 0;   // endogenous components of the run
+  int32_t nshk = 0;    // shocked components of the run
+  for (int32_t j = 1; j <= ncols; ++j) {
+    const char c = shenv(j, 0);
+    if (c == 'n') ++nendo;
+    else if (c == 's') ++nshk;
+  }
+  TSTEQI(nendo, nrows, "E 1 360", err);
+  if (failed(err, "ZVFSSB")) return;
+  TSTEQI(nshk, tshock, "E 2 360", err);
+  if (failed(err, "ZVFSSB")) return;
+  nendo = 0;
+  nshk = 0;
   for (int32_t j = 1; j <= ncols; ++j) {
     const char c = shenv(j, 0);
     if (c == 'n') {
       fulsol(j) = stepsol(++nendo);
     } else if (c == 's') {
       ++nshk;
-      if (shenv(j, k - 1) == 's') {
-        fulsol(j) = shock(nshk);
-        ++nsub;
-      }
+      if (shenv(j, k - 1) == 's') fulsol(j) = shock(nshk);
     }
   }
-  TSTEQI(nendo, nrows, "E 1 360", err);
-  if (failed(err, "ZVFSSB")) return;
-  TSTEQI(nshk, tshock, "E 2 360", err);
-  if (failed(err, "ZVFSSB")) return;
 }
 
 void ZVSPDV(CChr action, int32_t /*numst*/, Arr<const int32_t> ssz, Arr<const int32_t> szub,

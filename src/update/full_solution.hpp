@@ -67,7 +67,7 @@ void FULSLN(int32_t nvar, Arr<const int32_t> ncomp, Arr<const int32_t> nend,
 //   shenv    in   (1..MMNCOL, 0..MMSBT) slice 0 "n", "x" or "s" for the
 //                 run, slice t "s" where the shock is in subtotal t
 // Errors: "E 1 360" endogenous count != nrows, "E 2 360" shocked count !=
-// tshock (assertions).
+// tshock (assertions), both checked before any value is taken.
 void ZVFSSB(int32_t tshock, Arr<const float> shock, int32_t nrows, Arr<const float> stepsol,
             int32_t ncols, Arr<float> fulsol, int32_t k, Arr<const char> shenv, Chr err);
 

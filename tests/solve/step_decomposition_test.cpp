@@ -3,6 +3,7 @@
 // structural singularity with its report, advice and modified system.
 #include "solve/step_decomposition.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,10 @@
 #include <vector>
 
 #include "linear_solve_fixture.hpp"
+#include "closure/environment_file.hpp"
+#include "closure/pointer_blocks.hpp"
+#include "files/blocked_records.hpp"
+#include "output/equations_file.hpp"
 #include "solve/mc20a.hpp"
 #include "solve_fixture.hpp"
 #include "sparse/ma28.hpp"
@@ -222,6 +227,58 @@ TEST_F(StepDecomposition, FailedReuseIsNotedAndTheStepFactorisedAfresh) {
   }
 }
 
+// Debug option 54 with MA48: the new matrix kept in "zvxxx.olh" by the
+// remap is checked against the entries rebuilt after a failed reuse, and
+// the file is deleted after a successful reuse as after a failed one.
+TEST_F(StepDecomposition, OldLhsCheckFileIsComparedAfterAFailedReuseAndDeletedEitherWay) {
+  // The system without its duplicated entry; at step 2 entry (1,1) is
+  // 1.25 times its first value (the reuse succeeds) or 0 (it fails).
+  const auto sys = [](float a11) {
+    std::vector<Entry> e = system5();
+    e.pop_back();
+    e.pop_back();
+    e.push_back({1, 5, 0.25f});
+    std::get<2>(e[0]) = a11;
+    return e;
+  };
+  DEBG(54) = 1;
+  for (float scale : {1.25f, 0.0f}) {
+    SCOPED_TRACE(scale);
+    setup(5, sys(1.0f), 200, 1);
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+    entries = sys(scale);
+    assemble();
+    lhs_store_layout(1, 1, NZ, a.s, a.LHSCST, a.LHSRST, err);
+    a.ctx.step = 2;
+    screen.out.clear();
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_EQ(contains(text(), "(For information only - reusing pivots unsuccessful."),
+              scale == 0.0f) << text();
+    EXPECT_FALSE(std::ifstream("zvxxx.olh").good());
+    expect_solution(sys(scale));
+    w = DecompositionWords{};
+    step_words::reset_step_words();
+  }
+}
+
+// Debug option 2 with MA28: the ends of the diagonal blocks, as many as
+// the block count of the analysis.  A lower block-triangular matrix of
+// three blocks (rows 1-2, 3, 4-5) ends its blocks at rows 2, 3 and 5.
+TEST_F(StepDecomposition, Ma28DiagonalBlockEndsAreListedUnderDebugOption2) {
+  DEBG(2) = 1;
+  const std::vector<Entry> blocks{{1, 1, 2.0f}, {1, 2, 1.0f}, {2, 1, 1.0f}, {2, 2, 3.0f},
+                                  {3, 1, 1.0f}, {3, 3, 4.0f}, {4, 3, 1.0f}, {4, 4, 2.0f},
+                                  {4, 5, 1.0f}, {5, 4, 1.0f}, {5, 5, 2.0f}};
+  setup(5, blocks, 200, 0);
+  decompose_step(a, w, NZ, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  EXPECT_EQ(MC23B::NUMBLK, 3);
+  EXPECT_TRUE(contains(text(), " Diag blocks end at rows:\n  2, 3, 5\n")) << text();
+  expect_solution(blocks);
+}
+
 TEST_F(StepDecomposition, StoreTooSmallForTheFactorsAsksForAGeometricRedo) {
   // The size the factors need, from a run with room.
   setup(5, system5(), 200);
@@ -301,10 +358,10 @@ TEST_F(StepDecomposition, StructurallySingularLhsIsReportedWithAdvice) {
   }
 }
 
-// The MA48 family: the analysis leaves the unusable rows and their paired
-// columns where the stage reads them.
+// Both families: the unusable row (1 or 2: both have only column 1) is
+// paired with a column left without a row (2..5), never column 1.
 TEST_F(StepDecomposition, ModifiedSystemTurnsTheRunIntoOneEulerStepAndIsFactorised) {
-  for (int32_t use48 : {1}) {
+  for (int32_t use48 : {1, 0}) {
     SCOPED_TRACE(use48);
     std::vector<Entry> e = singular5();
     e.pop_back();
@@ -322,8 +379,13 @@ TEST_F(StepDecomposition, ModifiedSystemTurnsTheRunIntoOneEulerStepAndIsFactoris
     EXPECT_EQ(autoacc, 0);
     EXPECT_EQ(eqnz, NZ);
     EXPECT_TRUE(contains(text(), "Have modified the 1 equations above and will now")) << text();
-    EXPECT_TRUE(contains(text(), "Equation \"E1(1)\" would not be used.")) << text();
+    EXPECT_TRUE(contains(text(), use48 ? "Equation \"E1(1)\" would not be used."
+                                       : "Equation \"E1(2)\" would not be used.")) << text();
+    EXPECT_TRUE(contains(text(), "to solve for variable \"x(")) << text();
+    EXPECT_FALSE(contains(text(), "to solve for variable \"x(1)\"")) << text();
     screen.out.clear();
+    w = DecompositionWords{};
+    step_words::reset_step_words();
   }
 }
 
@@ -472,7 +534,23 @@ class StepSolve : public StepDecomposition {
     s.CVSETS = cvsets.view();
     s.EQNZ = &eqnz;
     s.pwk_open = &pwk_open;
+    shock_file({{"SHOC", {0.5f, 1.5f}}});
     refill(e);
+  }
+  // The shock work file: header records each followed by its shock values.
+  Array<float> shock{{4}};
+  void shock_file(const std::vector<std::pair<std::string, std::vector<float>>>& sections) {
+    const int32_t u = record_file("run.swk");
+    for (const auto& [h, v] : sections) {
+      ASSERT_EQ(records::write(u, h.data(), 4), 0);
+      WR1R1B(u, static_cast<int32_t>(v.size()), v.data(), 1, static_cast<int32_t>(v.size()), 8000,
+             "    ", err);
+    }
+    s.shock_unit = u;
+    s.SHOCK = shock.view();
+    s.MMSHK = 4;
+    s.TSHOCK = static_cast<int32_t>(sections.front().second.size());
+    shock.fill(0.0f);
   }
   // The assembled entries in arrival order (the driver sorts them).
   void refill(const std::vector<Entry>& e) {
@@ -485,6 +563,47 @@ class StepSolve : public StepDecomposition {
   }
   void rhs(float scale) {
     for (int32_t i = 1; i <= N; ++i) cumcol(i, 0) = -scale * static_cast<float>(i);
+  }
+  // The Equations file of one condensed variable of N components, all
+  // endogenous, holding the entries (by columns); the first step reads its
+  // LHS from it.  The store holds something else until then.
+  CharArray eqnames{15, {2}};
+  Array<int32_t> eqsizes{{2}}, eqpos{{8}};
+  void equations_file(const std::vector<Entry>& e) {
+    std::vector<Entry> byc = e;
+    std::stable_sort(byc.begin(), byc.end(),
+                     [](const Entry& x, const Entry& y) { return std::get<1>(x) < std::get<1>(y); });
+    const int32_t nnz = static_cast<int32_t>(byc.size());
+    std::vector<float> val;
+    std::vector<int32_t> row, cptr(static_cast<size_t>(N), 0);
+    for (int32_t k = 0; k < nnz; ++k) {
+      val.push_back(std::get<2>(byc[static_cast<size_t>(k)]));
+      row.push_back(std::get<0>(byc[static_cast<size_t>(k)]));
+    }
+    for (int32_t j = N; j >= 1; --j) {
+      cptr[static_cast<size_t>(j - 1)] = nnz + 1;
+      for (int32_t k = nnz; k >= 1; --k)
+        if (std::get<1>(byc[static_cast<size_t>(k - 1)]) == j) cptr[static_cast<size_t>(j - 1)] = k;
+    }
+    CharArray names{15, {1}};
+    names(1).assign("x");
+    const int32_t sizes[1] = {N};
+    const int32_t u = record_file("model.eq4");
+    WREQ4(u, "TINY", 1, "an identifier", 1, 1, names, Arr<const int32_t>(sizes, 1), N, nnz, nnz,
+          Arr<const float>(val.data(), nnz), Arr<const int32_t>(row.data(), nnz), N, N,
+          Arr<const int32_t>(cptr.data(), N), 8000, 8000, 30000, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+    s.eq_unit = u;
+    s.NUMCVC = 1;
+    s.MMCOMP = N;
+    s.eq_names = &eqnames;
+    s.eq_sizes = eqsizes.view();
+    s.POS = eqpos.view();
+    s.EQCOMP = 0;
+    EQCOEF.fill(0.0f);
+    EQROW.fill(0);
+    EQCOL.fill(0);
+    eqnz = 0;
   }
   // A x = -(right-hand side), recomputed in double.
   void expect_solves(const std::vector<Entry>& e, float scale) {
@@ -557,6 +676,189 @@ TEST_F(StepSolve, EmptyColumnStopsBeforeAnyDecomposition) {
   EXPECT_FALSE(contains(text(), "Calculating the LU decomposition"));
 }
 
+// Equations read from a file: the matrix over every component (here one
+// variable of six components, the fifth exogenous) is reduced to the
+// endogenous columns before the decomposition.
+TEST_F(StepSolve, EquationsFromAFileAreReducedToTheEndogenousColumns) {
+  std::vector<Entry> full = system5();
+  for (Entry& t : full)
+    if (std::get<1>(t) == 5) std::get<1>(t) = 6;
+  full.push_back({2, 5, 7.0f});  // the exogenous column's entry goes
+  prepare(5, full);
+  int32_t size6[1] = {6}, nend5[1] = {5}, endo[5] = {1, 2, 3, 4, 6};
+  tables.closure = {Arr<int32_t>(size6, 1), Arr<int32_t>(nend5, 1), Arr<int32_t>(endo, 5)};
+  Array<int32_t> colptr7{{7}}, pos{{6}};
+  // Sorted by columns over the six components, as the Equations file holds it.
+  MC20A(6, NZ, EQCOEF.view(), EQROW.view(), colptr7.view(), EQCOL.view(), 0);
+  colptr7(7) = NZ + 1;
+  s.d.s.COLPTR = colptr7.view();
+  s.POS = pos.view();
+  s.EQCOMP = 0;
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  EXPECT_TRUE(contains(text(), "(Total number of endogenous variables is 5.)")) << text();
+  EXPECT_TRUE(contains(text(), "in the left hand side matrix is 12.)")) << text();
+  expect_solves(system5(), 1.0f);
+}
+
+// From the second subinterval on, with automatic accuracy, an LU file
+// still open for use is closed and no longer used.
+TEST_F(StepSolve, LaterSubintervalWithAutomaticAccuracyGivesUpTheLuFile) {
+  prepare(5, system5());
+  s.d.autoacc = 1;
+  s.d.ctx.subinterval = 2;
+  s.d.ctx.reuse_on = 0;  // no earlier subinterval left pivots here
+  s.nsubint = 2;
+  int32_t uselu = 1;
+  s.USELU = &uselu;
+  KQUNIT("new", s.oldlu, err);
+  ASSERT_EQ(records::open(s.oldlu, "old.lu4", unitio::Access::create), 0);
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  EXPECT_EQ(uselu, 0);
+  EXPECT_TRUE(contains(text(), "(Calculating the LU decomposition.)")) << text();
+  expect_solves(system5(), 1.0f);
+  ErrText e2;
+  KQUNIT("end", s.oldlu, e2);
+  std::remove("old.lu4");
+}
+
+// Existing Equations and BCV files: the LHS of the first step is read from
+// the Equations file, whose variable count must be the model's.
+TEST_F(StepSolve, FirstStepReadsItsLhsFromTheEquationsFile) {
+  prepare(5, system5());
+  s.USOEBC = 1;
+  equations_file(system5());
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  EXPECT_EQ(eqnz, 12);
+  EXPECT_EQ(s.NLCOL, 5);
+  EXPECT_TRUE(contains(text(), "in the left hand side matrix is 12.)")) << text();
+  expect_solves(system5(), 1.0f);
+  // A file of another model: one variable where the run has two.
+  st = StepSolveState{};
+  step_words::reset_step_words();
+  prepare(5, system5());
+  s.USOEBC = 1;
+  equations_file(system5());
+  s.NUMCVC = 2;
+  ZVSIM(s, st, err);
+  EXPECT_EQ(err.trimmed(), "E--TYPE: 1  POSITION: 130") << text();
+}
+
+// The first step of a pass reads the shock values of the run ("SHCI" in
+// the accurate run of a complementarity simulation); a Newton correction
+// alone reads none; another count than the closure's is a read error.
+TEST_F(StepSolve, FirstStepOfAPassReadsTheShocksFromTheShockWorkFile) {
+  struct Case {
+    int32_t accurate;
+    char nwtype;
+    int32_t tshock;
+    std::vector<float> want;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {0, 'u', 2, {0.5f, 1.5f, 0, 0}, ""},
+      {1, 'c', 3, {7, 8, 9, 0}, ""},
+      {0, 'n', 2, {0, 0, 0, 0}, ""},
+      {0, 'u', 3, {0.5f, 1.5f, 0, 0}, "E--READ ERROR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nwtype);
+    st = StepSolveState{};
+    step_words::reset_step_words();
+    prepare(5, system5());
+    shock_file({{"SHOC", {0.5f, 1.5f}}, {"SHCI", {7, 8, 9}}});
+    s.accurate_run = c.accurate;
+    s.NWTYPE = c.nwtype;
+    s.TSHOCK = c.tshock;
+    rhs(1.0f);
+    screen.out.clear();
+    err.blank_out();
+    ZVSIM(s, st, err);
+    EXPECT_EQ(err.trimmed(), c.error) << text();
+    for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(shock(i), c.want[static_cast<size_t>(i - 1)]) << i;
+    if (*c.error != 0) {
+      EXPECT_TRUE(contains(text(), "error during read from unit SWKUN")) << text();
+    }
+  }
+}
+
+// Later steps with RDCLOS: the closure, the pivot threshold and the
+// pointer blocks are read back from the shock work file; a closure of
+// another number of variables fails its assertion.
+TEST_F(StepSolve, LaterStepRereadsTheClosureFromTheShockWorkFile) {
+  for (int32_t numcvc : {1, 2}) {
+    SCOPED_TRACE(numcvc);
+    st = StepSolveState{};
+    step_words::reset_step_words();
+    prepare(5, system5());
+    const int32_t u = record_file("closure.swk");
+    CharArray names{15, {1}};
+    names(1).assign("x");
+    const int32_t size[1] = {5}, zero[1] = {0}, all[1] = {5}, two[1] = {2}, list[2] = {2, 4};
+    const int32_t none[1] = {0};
+    WREN4(u, "TINY", 1, "an identifier", 1, names, Arr<const int32_t>(size, 1),
+          Arr<const int32_t>(zero, 1), Arr<const int32_t>(all, 1), 1, 0,
+          Arr<const int32_t>(none, 1), 0, Arr<const int32_t>(none, 1), 8000, 30000, err);
+    const float u_value = 0.25f;
+    ASSERT_EQ(records::write(u, "UVAL", 4), 0);
+    ASSERT_EQ(records::write(u, {{"    ", 4}, {&u_value, 4}}), 0);
+    WRPTR(u, "SHCK", "    ", 8000, 1, 1, Arr<const int32_t>(two, 1), 2, 2,
+          Arr<const int32_t>(list, 2), err);
+    WRPTR(u, "CMND", "    ", 8000, 1, 1, Arr<const int32_t>(all, 1), 0, 1,
+          Arr<const int32_t>(none, 1), err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+    CharArray rnames{15, {2}};
+    Array<int32_t> rsizes{{2}}, exoc{{2}}, endc{{2}}, exol{{10}}, endl{{10}}, shkc{{2}}, shkl{{10}},
+        cndc{{2}}, cndl{{10}};
+    int32_t exoT = -1, endT = -1, shkT = -1, cndT = -1;
+    float U = 0.0f;
+    ClosureReread& r = s.reread;
+    r.RDCLOS = 1;
+    r.MMCOMP = 5;
+    r.MMLIST = 10;
+    r.names = &rnames;
+    r.sizes = rsizes.view();
+    r.exocounts = exoc.view();
+    r.endcounts = endc.view();
+    r.exolist = exol.view();
+    r.endlist = endl.view();
+    r.exoT = &exoT;
+    r.endT = &endT;
+    r.U = &U;
+    r.shkcounts = shkc.view();
+    r.shklist = shkl.view();
+    r.shkT = &shkT;
+    r.cndcounts = cndc.view();
+    r.cndlist = cndl.view();
+    r.cndT = &cndT;
+    s.shock_unit = u;
+    s.NUMCVC = numcvc;
+    s.ISTEP = s.d.ctx.step = 2;
+    s.d.ctx.reuse_on = 0;
+    rhs(1.0f);
+    ZVSIM(s, st, err);
+    if (numcvc == 2) {
+      EXPECT_EQ(err.trimmed(), "E--TYPE: 1  POSITION: 210") << text();
+      err.blank_out();
+      continue;
+    }
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << text();  // no previous sum: the variation warning
+    EXPECT_EQ(U, 0.25f);
+    EXPECT_EQ(rsizes(1), 5);
+    EXPECT_EQ(endc(1), 5);
+    EXPECT_EQ(shkT, 2);
+    EXPECT_EQ(shkl(2), 4);
+    EXPECT_EQ(cndc(1), 5);
+    expect_solves(system5(), 1.0f);
+    err.blank_out();
+  }
+}
+
 TEST_F(StepSolve, DebugOption101WritesAModelLhFileTheSolutionSatisfies) {
   for (int32_t use48 : {1, 0}) {
     SCOPED_TRACE(use48);
@@ -614,6 +916,7 @@ TEST_F(StepSolve, SavedLuFileIsTakenUpByALaterRunWithItsFamily) {
     int32_t uselu = 1;
     s.USELU = &uselu;
     s.USOEBC = 1;
+    equations_file(e);
     KQUNIT("new", s.oldlu, err);
     ASSERT_EQ(records::open(s.oldlu, "saved.lu4", unitio::Access::read), 0);
     screen.out.clear();
@@ -648,6 +951,7 @@ TEST_F(StepSolve, RedoneSubintervalReadsTheFirstDecompositionFromThePivotWorkFil
     EQCOL.fill(0);
     IKEEP1.fill(0);
     s.REDO1 = 1;
+    equations_file(system5());  // the LHS was not kept: it is read again
     rhs(1.0f);
     screen.out.clear();
     ZVSIM(s, st, err);

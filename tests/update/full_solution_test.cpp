@@ -3,6 +3,8 @@
 // SIMRES (ZVSPDV, ZVSPD1).
 #include "update/full_solution.hpp"
 
+#include <algorithm>
+
 #include "update_fixture.hpp"
 
 namespace qm::updatetest {
@@ -63,6 +65,26 @@ TEST_F(FullSolution, ASubtotalColumnWhoseCountsDisagreeFailsItsAssertion) {
   err.blank_out();
   ZVFSSB(4, in(shock), 2, in(stepsol), 6, io(full), 2, cl.view(), err);
   EXPECT_EQ(err.trimmed(), "E--TYPE: 2  POSITION: 360");
+}
+
+// More "n" (or "s") letters than solution rows (or shocks): the assertion
+// fires before any value is taken, so nothing past the vectors is read. The
+// vectors are views onto longer buffers whose next value is a marker.
+TEST_F(FullSolution, MoreLettersThanValuesFailBeforeReadingPastTheVectors) {
+  const Closure cl;  // "nsxssn": two "n", three "s"
+  const std::vector<float> shock{1, 2, 3}, stepsol{7, 8};
+  const std::vector<float> sol_buf{7, 99}, shock_buf{1, 2, 99};
+  const Arr<const float> short_sol(sol_buf.data(), Shape({Dim(1)}));
+  const Arr<const float> short_shock(shock_buf.data(), Shape({Dim(2)}));
+  std::vector<float> full(6, -9.0f);
+  ZVFSSB(3, in(shock), 1, short_sol, 6, io(full), 2, cl.view(), err);
+  EXPECT_EQ(err.trimmed(), "E--TYPE: 1  POSITION: 360");
+  EXPECT_EQ(std::count(full.begin(), full.end(), 99.0f), 0);
+  err.blank_out();
+  std::fill(full.begin(), full.end(), -9.0f);
+  ZVFSSB(2, short_shock, 2, in(stepsol), 6, io(full), 2, cl.view(), err);
+  EXPECT_EQ(err.trimmed(), "E--TYPE: 2  POSITION: 360");
+  EXPECT_EQ(std::count(full.begin(), full.end(), 99.0f), 0);
 }
 
 // Sets 1..3 of current sizes 2, 3, 0 and upper bounds 4, 3, 2; variables:
