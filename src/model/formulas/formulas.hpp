@@ -28,4 +28,74 @@ void S00015(const generated::SetTables& t, char flag, Chr err);
 void S00016(const generated::SetTables& t, char flag, Chr err);
 void S00017(const generated::SetTables& t, char flag, Chr err);
 
+// Group 3 (model/formulas/group03.cpp); dividing form where a default
+// division occurs.
+void S00018(const generated::SetTables& t, char flag, Chr err);
+void S00019(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00020(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00021(const generated::SetTables& t, char flag, Chr err);
+void S00022(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00023(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00024(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00025(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00026(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00027(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00028(const generated::SetTables& t, char flag, Chr err);
+void S00029(const generated::SetTables& t, char flag, Chr err);
+void S00030(const generated::SetTables& t, char flag, Chr err);
+void S00031(const generated::SetTables& t, char flag, Chr err);
+void S00032(const generated::SetTables& t, char flag, Chr err);
+void S00033(const generated::SetTables& t, char flag, Chr err);
+void S00034(const generated::SetTables& t, char flag, Chr err);
+void S00035(const generated::SetTables& t, char flag, Chr err);
+void S00036(const generated::SetTables& t, char flag, Chr err);
+void S00037(const generated::SetTables& t, char flag, Chr err);
+void S00038(const generated::SetTables& t, char flag, Chr err);
+void S00039(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00040(const generated::SetTables& t, char flag, Chr err);
+void S00041(const generated::SetTables& t, char flag, Chr err);
+void S00042(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00043(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00044(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00045(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00046(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00047(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00048(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00049(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00050(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00051(const generated::SetTables& t, char flag, Chr err);
+void S00052(const generated::SetTables& t, char flag, Chr err);
+void S00053(const generated::SetTables& t, char flag, Chr err);
+void S00054(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00055(const generated::SetTables& t, char flag, Chr err);
+void S00056(const generated::SetTables& t, bool echo, char flag, float DFZBZ,
+            float DFNBZ, Chr err);
+void S00057(const generated::SetTables& t, char flag, Chr err);
+void S00058(const generated::SetTables& t, char flag, Chr err);
+void S00059(const generated::SetTables& t, char flag, Chr err);
+void S00060(const generated::SetTables& t, char flag, Chr err);
+void S00061(const generated::SetTables& t, char flag, Chr err);
+void S00062(const generated::SetTables& t, char flag, Chr err);
+void S00063(const generated::SetTables& t, char flag, Chr err);
+void S00064(const generated::SetTables& t, char flag, Chr err);
+
 }  // namespace qm

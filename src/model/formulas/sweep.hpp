@@ -72,6 +72,8 @@ generated::SetTables current_set_tables();
 // group routine, and nothing after the failing statement is done.
 void M00001(SweepContext& ctx, Chr err);
 void M00002(SweepContext& ctx, Chr err);
+// M00003: statement group 3 (three executor statements, 47 formulas).
+void M00003(SweepContext& ctx, Chr err);
 
 // M00001's reservation for subset s with small set `small` (preliminary
 // sweep only, and only when SSMPST(s) is not yet positive): SSMPST(s) :=
@@ -136,5 +138,7 @@ void run_group(CChr group, std::span<const GroupStep> steps, SweepContext& ctx, 
 
 // The statement table of group 2 (M00002 runs it).
 std::span<const GroupStep> group02_steps();
+// The statement table of group 3 (M00003 runs it).
+std::span<const GroupStep> group03_steps();
 
 }  // namespace qm
