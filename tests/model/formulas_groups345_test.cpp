@@ -1,8 +1,9 @@
-// Statement group 3 (M00003) on small crafted tables: every formula value
-// recomputed here in double from the arrays it reads, the form of every
-// routine and the kind of its divisions, the zero-divide defaults, counts
-// and reports, the nonzero-by-zero failure, and the 0-1 indicators with
-// their conditions (values that are not numbers included).
+// Statement groups 3, 4 and 5 (M00003 .. M00005) on small crafted tables:
+// every formula value recomputed here in double from the arrays it reads,
+// the form of every routine and the kind of its divisions, the zero-divide
+// defaults, counts and reports, the nonzero-by-zero and strict-division
+// failures, and the 0-1 indicators with their conditions (values that are
+// not numbers included).
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -68,7 +69,7 @@ protected:
       JVINC5::SSMPST(s) = next;
       for (int32_t k = 1; k <= JVINC5::SSZ(d.small); ++k) JVINC6::SSMP(next++) = k;
     }
-    for (int32_t c = 1; c <= 86; ++c) SSAL1C(c, JVINC5::MMNST, JVINC5::SSZ, err);
+    for (int32_t c = 1; c <= 137; ++c) SSAL1C(c, JVINC5::MMNST, JVINC5::SSZ, err);
     ASSERT_FALSE(isfatal(err)) << err.trimmed();
   }
   // The data coefficients (and the two read-only ones of group 3) filled
@@ -76,13 +77,13 @@ protected:
   void data() {
     uint32_t h = 12345;
     for (int32_t c : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                      22, 23, 27, 28}) {
+                      22, 23, 27, 28, 29, 31}) {
       const auto& st = model_arrays::kCoefficients[c - 1];
       if (st.array == nullptr) continue;
       for (int64_t k = 0; k < st.array->size(); ++k) {
         h = h * 1103515245u + 12345u;
         const float v = static_cast<float>(1 + (h >> 16) % 9);
-        st.array->data()[k] = c == 27 ? v / 16.0f : v;
+        st.array->data()[k] = c == 27 || c == 29 ? v / 16.0f : v;
       }
     }
   }
@@ -92,6 +93,14 @@ protected:
     M00002(ctx, err);
     ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
     M00003(ctx, err);
+  }
+  void sweep5(bool echo) {
+    SweepContext ctx;
+    ctx.ECHOST = echo;
+    for (auto g : {M00002, M00003, M00004, M00005}) {
+      g(ctx, err);
+      ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+    }
   }
   bool printed(const std::string& t) const { return out.find(t) != std::string::npos; }
   static int32_t n(int s) { return JVINC5::SSZ(s); }
@@ -447,6 +456,299 @@ TEST_F(Group3Test, EmptySets) {
   EXPECT_EQ(C1::C00077(1), 0.25f);
   EXPECT_EQ(C1::C00077(2), 0.0f);
   for (int r = 1; r <= 2; ++r) EXPECT_EQ(C1::C00059(r), 0.0f);
+}
+
+}  // namespace
+}  // namespace qm::modeltest
+
+namespace qm::modeltest {
+namespace {
+
+// Groups 4 and 5 after groups 2 and 3: the identities the model's data
+// give exactly, and every value recomputed in double from what it reads.
+TEST_F(Group3Test, GroupsFourAndFiveAgreeWithARecomputationInDouble) {
+  tables(kSizes);
+  data();
+  C1::C00013(2, 1) = 0.0f;
+  C1::C00013(1, 3) = -2.0f;
+  sweep5(false);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  EXPECT_EQ(g_calls, 33 + 3 + 2);
+  using D = double;
+  for (int r = 1; r <= n(1); ++r) {
+    {  // SURPLUS: zero on a balanced data base; here as the twelve sums say
+      D x = -D(C1::C00011(r));
+      for (int k = 1; k <= n(6); ++k) x += C1::C00036(map(2, map(5, k)), r);
+      for (int p = 1; p <= n(3); ++p) x += D(C1::C00039(p, r)) - C1::C00036(p, r);
+      for (int j = 1; j <= n(5); ++j)
+        for (int k = 1; k <= n(6); ++k) x += D(C1::C00035(map(5, k), j, r)) - C1::C00014(k, j, r);
+      for (int i = 1; i <= n(2); ++i) {
+        x += D(C1::C00007(i, r)) - C1::C00017(i, r) + C1::C00006(i, r) - C1::C00018(i, r) +
+             C1::C00009(i, r) - C1::C00019(i, r) + C1::C00008(i, r) - C1::C00020(i, r);
+        for (int j = 1; j <= n(5); ++j)
+          x += D(C1::C00005(i, j, r)) - C1::C00015(i, j, r) + C1::C00004(i, j, r) - C1::C00016(i, j, r);
+        for (int s = 1; s <= n(1); ++s)
+          x += D(C1::C00022(i, r, s)) - C1::C00012(i, r, s) + C1::C00021(i, s, r) - C1::C00023(i, s, r);
+        x -= D(C1::C00040(i, r)) + C1::C00042(i, r);
+      }
+      EXPECT_EQ(C1::C00089(r), static_cast<float>(x - C1::C00003(r))) << r;
+    }
+    for (int j = 1; j <= n(5); ++j) {
+      D s4 = 0, s6 = 0;
+      for (int b = 1; b <= n(4); ++b) s4 += C1::C00035(b, j, r);
+      EXPECT_EQ(C1::C00088(j, r), static_cast<float>(C1::C00036(map(1, j), r) - s4));
+      for (int k = 1; k <= n(6); ++k) s6 += C1::C00035(map(5, k), j, r);
+      EXPECT_EQ(C1::C00105(j, r), static_cast<float>(s6));
+      auto term = [&](int p) {
+        return (D(C1::C00035(map(5, p), j, r)) - C1::C00014(p, j, r)) * C1::C00084(p, j, r);
+      };
+      D c114 = 0;
+      for (int k = 1; k <= n(8); ++k) c114 -= term(map(9, k));
+      for (int k = 1; k <= n(7); ++k) c114 -= term(map(8, k));
+      EXPECT_CLOSE(C1::C00114(j, r), c114);
+      for (int i = 1; i <= n(6); ++i) {
+        EXPECT_CLOSE(C1::C00115(i, j, r), c114 * C1::C00031(j) * C1::C00069(i, j, r));
+        EXPECT_EQ(C1::C00115(i, j, r), -C1::C00116(i, j, r));
+      }
+      D s117 = 0;
+      for (int i = 1; i <= n(2); ++i)
+        s117 += (-(D(C1::C00004(i, j, r)) - C1::C00016(i, j, r)) -
+                 (D(C1::C00005(i, j, r)) - C1::C00015(i, j, r))) * C1::C00085(i, j, r);
+      EXPECT_CLOSE(C1::C00117(j, r), C1::C00114(j, r) + s117);
+      EXPECT_EQ(C1::C00117(j, r), -C1::C00118(j, r));
+    }
+    for (int j = 1; j <= n(8); ++j) {
+      D s = 0;
+      for (int i = 1; i <= n(5); ++i) s += C1::C00014(map(9, j), i, r);
+      EXPECT_EQ(C1::C00090(j, r), static_cast<float>(s));
+    }
+    EXPECT_EQ(C1::C00103(r), -C1::C00102(r));
+    EXPECT_EQ(C1::C00120(r), C1::C00043(r));
+    EXPECT_EQ(C1::C00122(r), -C1::C00043(r));
+    D c100 = 0, c103 = 0, c125 = 0, c128 = 0, c129 = 0, c131 = 0, c132 = 0, c134 = 0, c137 = 0,
+      c135 = 0;
+    const D gov = C1::C00043(r);
+    for (int i = 1; i <= n(2); ++i) {
+      const D c29 = C1::C00029(i);
+      EXPECT_EQ(C1::C00087(i, r), C1::C00013(i, r) > 0 ? 1.0f : 0.0f);
+      D sxwd = 0, sxmd = 0, svims = 0, smshrs = 0, s101 = 0, s104 = 0;
+      for (int s = 1; s <= n(1); ++s) {
+        sxwd += C1::C00022(i, r, s);
+        sxmd += C1::C00012(i, r, s);
+        svims += C1::C00021(i, s, r);
+        smshrs += C1::C00073(i, s, r);
+        s101 -= D(C1::C00047(i, s, r)) * C1::C00073(i, s, r);
+        s104 -= D(C1::C00047(i, s, r)) * C1::C00023(i, s, r);
+        c100 += (D(C1::C00023(i, s, r)) - C1::C00021(i, s, r)) * C1::C00047(i, s, r);
+        c103 += D(C1::C00047(i, s, r)) * C1::C00023(i, s, r);
+      }
+      D sdfa = 0, sifm = 0, sifa = 0;
+      D s106 = 0, s107 = 0, s108 = 0, s109 = 0, s110 = 0, s111 = 0, s112 = 0, s113 = 0;
+      for (int j = 1; j <= n(5); ++j) {
+        const D fm = C1::C00072(i, j, r), ifm = C1::C00052(i, j, r), dfm = C1::C00049(i, j, r);
+        const D ia = D(C1::C00005(i, j, r)) - C1::C00015(i, j, r);
+        const D da = D(C1::C00004(i, j, r)) - C1::C00016(i, j, r);
+        sdfa += da;
+        sifm += C1::C00015(i, j, r);
+        sifa += C1::C00005(i, j, r);
+        s106 += c29 * ifm * (1 - fm);
+        s107 += (c29 - fm * c29) * ifm;
+        s108 -= ia * c29 * (1 - fm);
+        s109 += ia * (c29 - fm * c29);
+        s110 += (c29 - (1 - fm) * c29) * dfm;
+        s111 += c29 * dfm * fm;
+        s112 += (c29 - (1 - fm) * c29) * da;
+        s113 -= da * c29 * fm;
+      }
+      const D c91 = -((sdfa - C1::C00018(i, r) - C1::C00020(i, r)) - sxmd);
+      EXPECT_EQ(C1::C00091(i, r), static_cast<float>(c91));
+      const D c92 = sifm + C1::C00017(i, r) + C1::C00019(i, r);
+      EXPECT_EQ(C1::C00092(i, r), static_cast<float>(c92));
+      EXPECT_EQ(C1::C00093(i, r), static_cast<float>(-sifa - C1::C00007(i, r) + c92));
+      EXPECT_EQ(C1::C00094(i, r), static_cast<float>(-svims));
+      EXPECT_CLOSE(C1::C00095(i, r), -smshrs);
+      EXPECT_EQ(C1::C00096(i, r), static_cast<float>(c91 - sxwd));
+      EXPECT_EQ(C1::C00097(i, r), static_cast<float>(sxwd));
+      EXPECT_EQ(C1::C00098(i, r), static_cast<float>(-(C1::C00013(i, r) + sxwd)));
+      EXPECT_EQ(C1::C00099(i, r), C1::C00097(i, r));
+      EXPECT_CLOSE(C1::C00101(i, r), s101);
+      EXPECT_CLOSE(C1::C00104(i, r), s104);
+      EXPECT_CLOSE(C1::C00106(i, r), -s106);
+      EXPECT_CLOSE(C1::C00107(i, r), s107);
+      const D c108 = s108 - C1::C00008(i, r) - C1::C00006(i, r) + C1::C00096(i, r);
+      EXPECT_CLOSE(C1::C00108(i, r), c108);
+      const D c109 = s109 - C1::C00009(i, r) + C1::C00093(i, r);
+      EXPECT_CLOSE(C1::C00109(i, r), c109);
+      EXPECT_CLOSE(C1::C00110(i, r), s110);
+      EXPECT_CLOSE(C1::C00111(i, r), -s111);
+      EXPECT_CLOSE(C1::C00112(i, r), C1::C00108(i, r) + s112);
+      EXPECT_CLOSE(C1::C00113(i, r), C1::C00109(i, r) + s113);
+      const D vga = C1::C00042(i, r), gm = C1::C00071(i, r);
+      D s119 = 0, s123 = 0, s124 = 0, s126 = 0, s127 = 0, s130 = 0, s133 = 0, s136 = 0;
+      for (int k = 1; k <= n(2); ++k) {
+        s119 += vga * C1::C00042(k, r) / gov;
+        const D ig = D(C1::C00009(k, r)) - C1::C00019(k, r);
+        const D dg = D(C1::C00008(k, r)) - C1::C00020(k, r);
+        s123 += (1 - gm) * (-(ig * vga) / gov);
+        s124 += gm * (-(ig * vga) / gov);
+        s126 += (1 - gm) * (-(dg * vga) / gov);
+        s127 += gm * (-(dg * vga) / gov);
+        s130 -= D(C1::C00083(k, i, r)) * C1::C00040(k, r);
+        s133 -= (D(C1::C00006(k, r)) - C1::C00018(k, r)) * C1::C00083(k, i, r);
+        s136 -= (D(C1::C00007(k, r)) - C1::C00017(k, r)) * C1::C00083(k, i, r);
+      }
+      EXPECT_CLOSE(C1::C00119(i, r), s119);
+      EXPECT_CLOSE(C1::C00121(i, r), -s119);
+      const D ig = D(C1::C00009(i, r)) - C1::C00019(i, r);
+      const D dg = D(C1::C00008(i, r)) - C1::C00020(i, r);
+      EXPECT_CLOSE(C1::C00123(i, r), ig * (1 - c29) * (1 - gm) + C1::C00112(i, r) + s123);
+      EXPECT_CLOSE(C1::C00124(i, r), C1::C00113(i, r) + ig * ((1 - c29) * gm + c29) + s124);
+      EXPECT_CLOSE(C1::C00126(i, r),
+                   C1::C00123(i, r) + dg * ((1 - c29) * (1 - gm) + c29) + s126);
+      EXPECT_CLOSE(C1::C00127(i, r), dg * (1 - c29) * gm + C1::C00124(i, r) + s127);
+      EXPECT_CLOSE(C1::C00130(i, r), s130 - C1::C00040(i, r));
+      const D dp = D(C1::C00006(i, r)) - C1::C00018(i, r);
+      const D ip = D(C1::C00007(i, r)) - C1::C00017(i, r);
+      EXPECT_CLOSE(C1::C00133(i, r), s133 - dp * c29);
+      EXPECT_CLOSE(C1::C00136(i, r), C1::C00133(i, r) + s136 - ip * c29);
+      c125 -= ig;
+      c128 -= dg;
+      const D ey = C1::C00082(i, r), vpa = C1::C00040(i, r);
+      c129 -= (1 - ey) * vpa;
+      c131 -= ey * vpa;
+      c132 -= dp * (1 - ey);
+      c134 -= dp * ey;
+      c135 -= ip * (1 - ey);
+      c137 -= ip * ey;
+    }
+    EXPECT_CLOSE(C1::C00100(r), c100);
+    EXPECT_CLOSE(C1::C00103(r), c103);
+    EXPECT_EQ(C1::C00125(r), static_cast<float>(c125));
+    EXPECT_EQ(C1::C00128(r), static_cast<float>(c125 + c128));
+    EXPECT_CLOSE(C1::C00129(r), c129);
+    EXPECT_CLOSE(C1::C00131(r), c131);
+    EXPECT_CLOSE(C1::C00132(r), c132);
+    EXPECT_CLOSE(C1::C00134(r), c134);
+    EXPECT_CLOSE(C1::C00135(r), C1::C00132(r) + c135);
+    EXPECT_CLOSE(C1::C00137(r), C1::C00134(r) + c137);
+  }
+}
+
+// The forms and statements of groups 4 and 5: all plain; statement
+// numbers as the model gives them; names those of the coefficients.
+TEST(Group45Table, FormsAndStatementsAreThoseOfTheModel) {
+  std::string kinds;
+  int f = 0;
+  for (const GroupStep& s : group04_steps()) {
+    kinds += static_cast<char>(s.kind);
+    if (s.kind != GroupStep::formula) continue;
+    const int no = 65 + f;
+    SCOPED_TRACE(no);
+    const int first[] = {358, 359, 361, 363};
+    const int statement = no <= 68 ? first[no - 65] : 464 + 2 * (no - 69);
+    EXPECT_EQ(s.statement, statement);
+    EXPECT_EQ(s.coefficient, no <= 66 ? 87 : no + 21);
+    EXPECT_STREQ(s.name, catalogue::coefficients()[static_cast<size_t>(s.coefficient - 1)].name);
+    EXPECT_NE(s.plain, nullptr);
+    EXPECT_EQ(s.dividing, nullptr);
+    ++f;
+  }
+  EXPECT_EQ(f, 48);
+  EXPECT_EQ(kinds, "ffffx" + std::string(44, 'f'));
+  f = 0;
+  for (const GroupStep& s : group05_steps()) {
+    EXPECT_EQ(s.kind, GroupStep::formula);
+    EXPECT_EQ(s.statement, 552 + 2 * f);
+    EXPECT_EQ(s.coefficient, 134 + f);
+    EXPECT_NE(s.plain, nullptr);
+    ++f;
+  }
+  EXPECT_EQ(f, 4);
+}
+
+// A zero GOVEXP(r): S00098 completes every element, fails with "E-Division
+// by zero" after its loops and stops the group; with its flag "n" the
+// first failure comes from S00100; with set 2 empty no division is made.
+TEST_F(Group3Test, AZeroGovexpIsAStrictDivisionFailure) {
+  tables(kSizes);
+  C1::C00042.fill(2.0f);
+  C1::C00043.fill(6.0f);
+  C1::C00043(2) = 0.0f;
+  C1::C00120.fill(-5.0f);
+  SweepContext ctx;
+  executors_standin::statement_hook = counting_executor;
+  const auto t = current_set_tables();
+  S00098(t, 'y', err);
+  EXPECT_EQ(err.trimmed(), "E-Division by zero");
+  EXPECT_TRUE(printed(" %% Division by zero (when this is not allowed).")) << out;
+  EXPECT_TRUE(printed("   (This occurred while doing a formula.)")) << out;
+  EXPECT_FALSE(printed("while calculating")) << out;
+  EXPECT_EQ(C1::C00119(1, 1), 2.0f);  // 3 * (4 / 6)
+  EXPECT_EQ(C1::C00119(1, 2), 3.0f);  // 3 * 1.0
+  EXPECT_EQ(C1::C00119(3, 3), 2.0f);
+  // Through the group, S00098's flag "n": S00100 fails first.
+  err.blank_out();
+  out.clear();
+  JVINC5::DOIG(522).assign("n");
+  M00004(ctx, err);
+  EXPECT_EQ(err.trimmed(), "E-Division by zero");
+  EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: S00100)")) << out;
+  EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: M00004)")) << out;
+  EXPECT_FALSE(printed("ROUTINE: S00098")) << out;
+  EXPECT_EQ(C1::C00120(2), 6.0f);  // S00099 ran before
+  // Set 2 empty: no division, no error.
+  err.blank_out();
+  reset_coefficient_tables();
+  tables({3, 0, 3, 1, 1, 1, 1, 1, 1, 1});
+  C1::C00043.fill(0.0f);
+  JVINC5::DOIG(522).assign("y");
+  M00004(ctx, err);
+  EXPECT_FALSE(isfatal(err)) << err.trimmed() << out;
+}
+
+// D_VST: 1.0 where VST > 0.0, 0.0 elsewhere (-0.0 included); a VST that
+// is not a number leaves its element and is reported by S00066's check.
+TEST_F(Group3Test, DvstIndicatorAndANanVst) {
+  tables(kSizes);
+  C1::C00013.fill(3.0f);
+  C1::C00013(1, 1) = -0.0f;
+  C1::C00013(2, 1) = -1.0f;
+  C1::C00013(3, 1) = 0.0f;
+  const auto t = current_set_tables();
+  S00065(t, 'y', err);
+  S00066(t, 'y', err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(C1::C00087(i, 1), 0.0f);
+  EXPECT_EQ(C1::C00087(1, 2), 1.0f);
+  C1::C00013(2, 2) = std::numeric_limits<float>::quiet_NaN();
+  S00065(t, 'y', err);
+  S00066(t, 'y', err);
+  EXPECT_EQ(err.trimmed().rfind("E-Arithmetic problem -", 0), 0u) << err.trimmed();
+  EXPECT_TRUE(printed(" while calculating formula for coefficient \"D_VST\"")) << out;
+  EXPECT_EQ(C1::C00087(2, 2), 0.0f);
+  EXPECT_EQ(C1::C00087(3, 3), 1.0f);
+}
+
+// Group 5 with set 2 empty: C00134 = 0, C00135 = C00132, C00137 = C00134;
+// a flag "n" on S00113 leaves S00116 the old C00134.
+TEST_F(Group3Test, GroupFiveSumsAndFlags) {
+  tables({2, 0, 3, 1, 1, 1, 1, 1, 1, 1});
+  C1::C00132.fill(4.5f);
+  C1::C00134.fill(8.0f);
+  SweepContext ctx;
+  M00005(ctx, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(C1::C00134(1), 0.0f);
+  EXPECT_EQ(C1::C00135(2), 4.5f);
+  EXPECT_EQ(C1::C00137(2), 0.0f);
+  C1::C00134.fill(8.0f);
+  JVINC5::DOIG(552).assign("n");
+  ctx.ECHOST = true;
+  out.clear();
+  M00005(ctx, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(C1::C00137(1), 8.0f);
+  EXPECT_EQ(out, "  Formula for 'C00135'\n  Formula for 'C00136'\n  Formula for 'C00137'\n");
 }
 
 }  // namespace
