@@ -330,6 +330,56 @@ TEST_F(SweepTest, PreliminaryAndLaterSweepsOfTheTinyAndShapeCases) {
   }
 }
 
+// Groups 2 to 5 in order on the tiny and shape data bases: the balances
+// the data bases are built to (PROFITS and SURPLUS zero, GLOBINV the sum
+// of SAVE, VT the sum of VST) and the pairs of formulas that must agree,
+// exactly; the shares summing to 1 to single-precision rounding.
+TEST_F(SweepTest, GroupsTwoToFiveKeepTheBalancesOfTheTinyAndShapeCases) {
+  for (const std::string name : {"tiny", "shape"}) {
+    SCOPED_TRACE(name);
+    TearDown();
+    SetUp();
+    instance_case(name);
+    all_flags('y');
+    start_sweep(true, false, false);
+    M00001(ctx, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+    data_values();
+    for (auto g : {M00002, M00003, M00004, M00005}) {
+      g(ctx, err);
+      ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+    }
+    const int32_t n1 = JVINC5::SSZ(1), n2 = JVINC5::SSZ(2), n5 = JVINC5::SSZ(5), n6 = JVINC5::SSZ(6);
+    double save = 0, vst = 0;
+    for (int32_t r = 1; r <= n1; ++r) {
+      save += C1::C00003(r);
+      EXPECT_EQ(C1::C00089(r), 0.0f) << r;
+      for (int32_t j = 1; j <= n5; ++j) {
+        EXPECT_EQ(C1::C00088(j, r), 0.0f) << j << " " << r;
+        EXPECT_EQ(C1::C00117(j, r), -C1::C00118(j, r));
+        for (int32_t i = 1; i <= n6; ++i) EXPECT_EQ(C1::C00115(i, j, r), -C1::C00116(i, j, r));
+      }
+      EXPECT_EQ(C1::C00103(r), -C1::C00102(r));
+      EXPECT_EQ(C1::C00120(r), C1::C00043(r));
+      EXPECT_EQ(C1::C00122(r), -C1::C00043(r));
+      double ey = 0;
+      for (int32_t i = 1; i <= n2; ++i) {
+        vst += C1::C00013(i, r);
+        EXPECT_EQ(C1::C00097(i, r), C1::C00099(i, r));
+        double ms = 0, ep = 0;
+        for (int32_t s = 1; s <= n1; ++s) ms += C1::C00073(i, s, r);
+        EXPECT_NEAR(ms, 1.0, 1e-6);
+        for (int32_t k = 1; k <= n2; ++k) ep += C1::C00083(i, k, r);
+        EXPECT_NEAR(ep, -C1::C00082(i, r), 1e-5 * (1 + std::fabs(C1::C00082(i, r))));
+        ey += static_cast<double>(C1::C00074(i, r)) * C1::C00082(i, r);
+      }
+      EXPECT_NEAR(ey, 1.0, 1e-5);
+    }
+    EXPECT_EQ(C1::C00057, static_cast<float>(save));
+    EXPECT_EQ(C1::C00048, static_cast<float>(vst));
+  }
+}
+
 // A SUBSET record whose number is not the one M00001 passes.
 TEST_F(SweepTest, ASubsetRecordOutOfStepEndsTheGroup) {
   instance_case("tiny");
