@@ -82,11 +82,12 @@ protected:
 
   // The tables of the Auxiliary files, the case's data base written, the
   // statement file just after "BCBC".
-  void instance_case(const std::string& name) {
+  void instance_case(const std::string& name, const std::string& spoil = "") {
     load();
     ASSERT_FALSE(isfatal(err)) << err.trimmed();
     instance::CaseDef c;
     ASSERT_TRUE(instance::preset_case(name, c));
+    c.spoil = spoil;
     ASSERT_EQ(instance::generate(c, db), "");
     instance::write_data_base(db, ".", err);
     ASSERT_FALSE(isfatal(err));
@@ -377,6 +378,54 @@ TEST_F(SweepTest, GroupsTwoToFiveKeepTheBalancesOfTheTinyAndShapeCases) {
     }
     EXPECT_EQ(C1::C00057, static_cast<float>(save));
     EXPECT_EQ(C1::C00048, static_cast<float>(vst));
+  }
+}
+
+// The spoiled variants of the tiny case, groups 2 to 5 in order: a zero
+// VIWS under a nonzero VXWD ends S00019 and M00003; a zero GOVEXP ends
+// S00098 and M00004; a VST that is not a number passes every formula
+// before S00066, whose condition raises the invalid flag.
+TEST_F(SweepTest, SpoiledVariantsFailWhereTheirFaultIsMet) {
+  struct Case {
+    const char* spoil;
+    const char* message;
+    const char* error;
+    const char* routine;
+    const char* group;
+  };
+  const Case cases[] = {
+      {"zero-viws", " %% Division of a nonzero by zero when this is not allowed.",
+       "E-Unexpected division of nonzero by zero", "S00019", "M00003"},
+      {"zero-govexp", " %% Division by zero (when this is not allowed).", "E-Division by zero",
+       "S00098", "M00004"},
+      {"nan-vst", " %% Have encountered the following arithmetic problem(s)", "E-Arithmetic problem -",
+       "S00066", "M00004"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.spoil);
+    TearDown();
+    err.blank_out();
+    out.clear();
+    SetUp();
+    instance_case("tiny", k.spoil);
+    all_flags('y');
+    start_sweep(true, false, false);
+    M00001(ctx, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+    data_values();
+    out.clear();
+    for (auto g : {M00002, M00003, M00004, M00005}) {
+      g(ctx, err);
+      if (isfatal(err)) break;
+    }
+    EXPECT_EQ(err.trimmed().rfind(k.error, 0), 0u) << err.trimmed();
+    EXPECT_TRUE(printed(k.message)) << out;
+    EXPECT_TRUE(printed(std::string("(ERROR RETURN FROM ROUTINE: ") + k.routine + ")")) << out;
+    EXPECT_TRUE(printed(std::string("(ERROR RETURN FROM ROUTINE: ") + k.group + ")")) << out;
+    if (std::string(k.spoil) == "nan-vst")
+      EXPECT_TRUE(printed(" while calculating formula for coefficient \"D_VST\"")) << out;
+    else
+      EXPECT_FALSE(printed("while calculating")) << out;
   }
 }
 
