@@ -82,11 +82,12 @@ protected:
 
   // The tables of the Auxiliary files, the case's data base written, the
   // statement file just after "BCBC".
-  void instance_case(const std::string& name) {
+  void instance_case(const std::string& name, const std::string& spoil = "") {
     load();
     ASSERT_FALSE(isfatal(err)) << err.trimmed();
     instance::CaseDef c;
     ASSERT_TRUE(instance::preset_case(name, c));
+    c.spoil = spoil;
     ASSERT_EQ(instance::generate(c, db), "");
     instance::write_data_base(db, ".", err);
     ASSERT_FALSE(isfatal(err));
@@ -327,6 +328,104 @@ TEST_F(SweepTest, PreliminaryAndLaterSweepsOfTheTinyAndShapeCases) {
     EXPECT_EQ(out, "");
     EXPECT_EQ(C1::C00025(1), 1.0f);
     EXPECT_EQ(C1::C00024(1), C1::C00044(1));
+  }
+}
+
+// Groups 2 to 5 in order on the tiny and shape data bases: the balances
+// the data bases are built to (PROFITS and SURPLUS zero, GLOBINV the sum
+// of SAVE, VT the sum of VST) and the pairs of formulas that must agree,
+// exactly; the shares summing to 1 to single-precision rounding.
+TEST_F(SweepTest, GroupsTwoToFiveKeepTheBalancesOfTheTinyAndShapeCases) {
+  for (const std::string name : {"tiny", "shape"}) {
+    SCOPED_TRACE(name);
+    TearDown();
+    SetUp();
+    instance_case(name);
+    all_flags('y');
+    start_sweep(true, false, false);
+    M00001(ctx, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+    data_values();
+    for (auto g : {M00002, M00003, M00004, M00005}) {
+      g(ctx, err);
+      ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+    }
+    const int32_t n1 = JVINC5::SSZ(1), n2 = JVINC5::SSZ(2), n5 = JVINC5::SSZ(5), n6 = JVINC5::SSZ(6);
+    double save = 0, vst = 0;
+    for (int32_t r = 1; r <= n1; ++r) {
+      save += C1::C00003(r);
+      EXPECT_EQ(C1::C00089(r), 0.0f) << r;
+      for (int32_t j = 1; j <= n5; ++j) {
+        EXPECT_EQ(C1::C00088(j, r), 0.0f) << j << " " << r;
+        EXPECT_EQ(C1::C00117(j, r), -C1::C00118(j, r));
+        for (int32_t i = 1; i <= n6; ++i) EXPECT_EQ(C1::C00115(i, j, r), -C1::C00116(i, j, r));
+      }
+      EXPECT_EQ(C1::C00103(r), -C1::C00102(r));
+      EXPECT_EQ(C1::C00120(r), C1::C00043(r));
+      EXPECT_EQ(C1::C00122(r), -C1::C00043(r));
+      double ey = 0;
+      for (int32_t i = 1; i <= n2; ++i) {
+        vst += C1::C00013(i, r);
+        EXPECT_EQ(C1::C00097(i, r), C1::C00099(i, r));
+        double ms = 0, ep = 0;
+        for (int32_t s = 1; s <= n1; ++s) ms += C1::C00073(i, s, r);
+        EXPECT_NEAR(ms, 1.0, 1e-6);
+        for (int32_t k = 1; k <= n2; ++k) ep += C1::C00083(i, k, r);
+        EXPECT_NEAR(ep, -C1::C00082(i, r), 1e-5 * (1 + std::fabs(C1::C00082(i, r))));
+        ey += static_cast<double>(C1::C00074(i, r)) * C1::C00082(i, r);
+      }
+      EXPECT_NEAR(ey, 1.0, 1e-5);
+    }
+    EXPECT_EQ(C1::C00057, static_cast<float>(save));
+    EXPECT_EQ(C1::C00048, static_cast<float>(vst));
+  }
+}
+
+// The spoiled variants of the tiny case, groups 2 to 5 in order: a zero
+// VIWS under a nonzero VXWD ends S00019 and M00003; a zero GOVEXP ends
+// S00098 and M00004; a VST that is not a number passes every formula
+// before S00066, whose condition raises the invalid flag.
+TEST_F(SweepTest, SpoiledVariantsFailWhereTheirFaultIsMet) {
+  struct Case {
+    const char* spoil;
+    const char* message;
+    const char* error;
+    const char* routine;
+    const char* group;
+  };
+  const Case cases[] = {
+      {"zero-viws", " %% Division of a nonzero by zero when this is not allowed.",
+       "E-Unexpected division of nonzero by zero", "S00019", "M00003"},
+      {"zero-govexp", " %% Division by zero (when this is not allowed).", "E-Division by zero",
+       "S00098", "M00004"},
+      {"nan-vst", " %% Have encountered the following arithmetic problem(s)", "E-Arithmetic problem -",
+       "S00066", "M00004"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.spoil);
+    TearDown();
+    err.blank_out();
+    out.clear();
+    SetUp();
+    instance_case("tiny", k.spoil);
+    all_flags('y');
+    start_sweep(true, false, false);
+    M00001(ctx, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+    data_values();
+    out.clear();
+    for (auto g : {M00002, M00003, M00004, M00005}) {
+      g(ctx, err);
+      if (isfatal(err)) break;
+    }
+    EXPECT_EQ(err.trimmed().rfind(k.error, 0), 0u) << err.trimmed();
+    EXPECT_TRUE(printed(k.message)) << out;
+    EXPECT_TRUE(printed(std::string("(ERROR RETURN FROM ROUTINE: ") + k.routine + ")")) << out;
+    EXPECT_TRUE(printed(std::string("(ERROR RETURN FROM ROUTINE: ") + k.group + ")")) << out;
+    if (std::string(k.spoil) == "nan-vst")
+      EXPECT_TRUE(printed(" while calculating formula for coefficient \"D_VST\"")) << out;
+    else
+      EXPECT_FALSE(printed("while calculating")) << out;
   }
 }
 

@@ -17,6 +17,8 @@
 // statement.
 #pragma once
 
+#include <cfenv>
+#include <cmath>
 #include <cstdint>
 
 #include "runctl/array7.hpp"
@@ -58,9 +60,24 @@ inline float sum_real_into(int32_t n, Step step) {
   return s;
 }
 
+// A value that is not a number, met in a test (a divisor tested against 0,
+// a condition "> 0.0"), raises the invalid-operation flag: the quiet
+// comparison raises none, and the check after the loops must report it.
+inline void raise_invalid_if_nan(float v) {
+  if (std::isnan(v)) std::feraiseexcept(FE_INVALID);
+}
+
+// The condition of a conditional formula: v > 0.0 (false for -0.0 and
+// for a value that is not a number, which raises the invalid flag).
+inline bool positive(float v) {
+  raise_invalid_if_nan(v);
+  return v > 0.0f;
+}
+
 // The strict quotient: num / divisor, or 1.0 with code 2 when the divisor
 // equals 0.0 (-0.0 included).
 inline Wide guarded_quotient(Wide num, float divisor, int32_t& code) {
+  raise_invalid_if_nan(divisor);
   if (divisor == 0.0f) {
     code = 2;
     return 1.0L;
@@ -72,6 +89,7 @@ inline Wide guarded_quotient(Wide num, float divisor, int32_t& code) {
 // 0.0, the zero-by-zero default when num is 0.0 too (counted in nzero),
 // else 1.0 with code 4.  Both operands are 4-byte values.
 inline Wide default_quotient(float num, float divisor, float dfzbz, int32_t& nzero, int32_t& code) {
+  raise_invalid_if_nan(divisor);
   if (divisor == 0.0f) {
     if (num == 0.0f) {
       ++nzero;

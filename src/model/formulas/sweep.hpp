@@ -72,6 +72,12 @@ generated::SetTables current_set_tables();
 // group routine, and nothing after the failing statement is done.
 void M00001(SweepContext& ctx, Chr err);
 void M00002(SweepContext& ctx, Chr err);
+// M00003: statement group 3 (three executor statements, 47 formulas).
+void M00003(SweepContext& ctx, Chr err);
+// M00004: statement group 4 (two executor statements, 48 formulas).
+// M00005: statement group 5 (four formulas).
+void M00004(SweepContext& ctx, Chr err);
+void M00005(SweepContext& ctx, Chr err);
 
 // M00001's reservation for subset s with small set `small` (preliminary
 // sweep only, and only when SSMPST(s) is not yet positive): SSMPST(s) :=
@@ -136,5 +142,10 @@ void run_group(CChr group, std::span<const GroupStep> steps, SweepContext& ctx, 
 
 // The statement table of group 2 (M00002 runs it).
 std::span<const GroupStep> group02_steps();
+// The statement table of group 3 (M00003 runs it).
+std::span<const GroupStep> group03_steps();
+// The statement tables of groups 4 and 5.
+std::span<const GroupStep> group04_steps();
+std::span<const GroupStep> group05_steps();
 
 }  // namespace qm
