@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -350,6 +351,82 @@ TEST_F(M00008GroupTest, ErrorStopsTheGroup) {
   ASSERT_EQ(g.equation, 36);
   general(a, g.equation, g.variable, placeholder(), err);
   EXPECT_FALSE(isfatal(err)) << err.trimmed();
+  fill_coefficients();
+}
+
+// The whole group over offset tables of its own, with coefficients that
+// satisfy the data identities (GOVEXP = sum of VGA, CONSHR and REVSHR
+// shares summing to 1, REGINV = VOA of the capital goods, NETINV = REGINV
+// - VDEP, GLOBINV = sum of NETINV): a uniform change of every price and
+// value (P) and a uniform growth of every quantity and value (Q) leave
+// every row at zero, to single precision.
+TEST_F(M00008GroupTest, HomogeneityOfEveryRow) {
+  struct Shape1 {
+    int32_t no;
+    std::vector<int32_t> sets;
+  };
+  const std::vector<Shape1> vars = {
+      {1, {3, 1}},  {2, {7, 5, 1}}, {17, {1}},  {18, {1}},  {19, {1}},  {29, {1}},     {30, {1}},
+      {31, {}},     {33, {1}},      {37, {3, 1}}, {43, {2, 1}}, {51, {3, 1}}, {52, {2, 1}}, {61, {7, 5, 1}},
+      {66, {1}},    {67, {1}},      {68, {1}},  {69, {}},   {70, {1}},  {71, {1}},     {103, {1}},
+      {104, {1}},   {105, {1}},     {106, {1}}, {114, {6, 1}}, {115, {1}}, {116, {1}}, {117, {1}}};
+  const std::vector<Shape1> eqs = {{35, {1}}, {36, {1}}, {42, {1}}, {44, {2, 1}}, {47, {7, 1}},
+                                   {48, {7, 5, 1}}, {49, {1}}, {50, {1}}, {51, {1}}, {52, {1}},
+                                   {53, {1}}, {54, {1}}, {55, {1}}, {56, {1}}, {57, {}}};
+  auto count = [](const std::vector<int32_t>& sets) {
+    int32_t n = 1;
+    for (int32_t s : sets) n *= kSizes[s - 1];
+    return n;
+  };
+  std::vector<int32_t> colvar(1, 0);
+  for (const Shape1& v : vars) {
+    coloff[static_cast<size_t>(v.no - 1)] = static_cast<int32_t>(colvar.size()) - 1;
+    colvar.insert(colvar.end(), static_cast<size_t>(count(v.sets)), v.no);
+  }
+  int32_t nrows = 0;
+  for (const Shape1& e : eqs) {
+    rowoff[static_cast<size_t>(e.no - 1)] = nrows;
+    nrows += count(e.sets);
+  }
+  C00057 = 0.0f;
+  for (int32_t r = 1; r <= 2; ++r) {
+    C00043(r) = C00042(1, r) + C00042(2, r);
+    C00074(1, r) = 0.25f;
+    C00074(2, r) = 0.75f;
+    for (int32_t x = 1; x <= 2; ++x) {
+      C00075(x, 1, r) = 0.5f;
+      C00075(x, 2, r) = 0.25f;
+      C00075(x, 3, r) = 0.25f;
+    }
+    C00055(r) = C00036(map(6, 1), r);
+    C00011(r) = 0.25f * C00055(r);
+    C00056(r) = C00055(r) - C00011(r);
+    C00057 += C00056(r);
+  }
+  write_records();
+  M00008(a, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  ASSERT_LE(a.EQNZ, kStore);
+  const std::vector<int32_t> prices = {37, 43, 51, 52, 61, 66, 70, 71, 103, 104};
+  const std::vector<int32_t> quantities = {1, 2, 17, 18, 19, 29, 30, 31, 33, 103, 104, 106};
+  for (const auto* vec : {&prices, &quantities}) {
+    std::vector<double> res(static_cast<size_t>(nrows) + 1, 0.0), scale(res.size(), 0.0);
+    std::vector<int32_t> seen(res.size(), 0);
+    for (const Triple& t : entries()) {
+      ASSERT_GE(t.row, 1);
+      ASSERT_LE(t.row, nrows);
+      seen[static_cast<size_t>(t.row)] = 1;
+      const int32_t v = colvar.at(static_cast<size_t>(t.col));
+      const double x = std::find(vec->begin(), vec->end(), v) != vec->end() ? 1.0 : 0.0;
+      res[static_cast<size_t>(t.row)] += t.v * x;
+      scale[static_cast<size_t>(t.row)] += std::fabs(t.v * x);
+    }
+    for (int32_t row = 1; row <= nrows; ++row) {
+      EXPECT_TRUE(seen[static_cast<size_t>(row)]) << "row " << row;
+      EXPECT_LE(std::fabs(res[static_cast<size_t>(row)]), 1e-6 * scale[static_cast<size_t>(row)] + 1e-12)
+          << "row " << row << (vec == &prices ? " (prices)" : " (quantities)");
+    }
+  }
   fill_coefficients();
 }
 
