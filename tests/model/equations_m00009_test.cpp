@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -347,6 +348,98 @@ TEST_F(M00009GroupTest, ErrorStopsTheGroup) {
   ASSERT_EQ(g.equation, 59);
   general(a, g.equation, g.variable, scalar_view(C00048), err);
   EXPECT_FALSE(isfatal(err)) << err.trimmed();
+  fill_coefficients();
+}
+
+// The group over offset tables of its own, with coefficients that satisfy
+// the data identities (VT = sum of VST = sum of VTWR, D_VST = 1, VWLDSALES
+// the sum of import values and SAVE and of export values and NETINV,
+// GLOBINV = sum of NETINV, PRIVEXP = sum of VPA): a uniform change of every
+// price (P) and of the transport quantities (Q) leaves the rows of the
+// price and transport equations at zero, to single precision.  (EVREG and
+// EVWLD relate ordinary changes, VGDP_r and PGDP_r wait for their
+// coefficients' formulas.)
+TEST_F(M00009GroupTest, HomogeneityOfThePriceAndTransportRows) {
+  struct Shape1 {
+    int32_t no;
+    std::vector<int32_t> sets;
+  };
+  const std::vector<Shape1> vars = {
+      {3, {2, 1, 1}}, {4, {2, 1}}, {18, {1}},  {32, {}},  {33, {1}},  {43, {2, 1}}, {47, {1}},
+      {51, {3, 1}},   {52, {2, 1}}, {65, {}},  {70, {1}}, {71, {1}},  {72, {1}},    {73, {1}},
+      {74, {1}},      {76, {1}},   {81, {2, 1, 1}}, {90, {2, 1, 1}}, {93, {2, 1}}, {102, {1}},
+      {104, {1}},     {106, {1}},  {107, {1}}, {108, {1}}, {109, {}}};
+  const std::vector<Shape1> eqs = {{58, {}}, {59, {}}, {60, {2, 1}}, {61, {}}, {63, {1}}, {64, {1}},
+                                   {65, {1}}, {66, {1}}, {67, {}}, {68, {1}}, {69, {1}}, {70, {1}}};
+  const std::vector<int32_t> checked = {58, 59, 60, 61, 63, 64, 65, 68};
+  auto count = [](const std::vector<int32_t>& sets) {
+    int32_t n = 1;
+    for (int32_t s : sets) n *= kSizes[s - 1];
+    return n;
+  };
+  std::vector<int32_t> colvar(1, 0), roweq(1, 0);
+  for (const Shape1& v : vars) {
+    coloff[static_cast<size_t>(v.no - 1)] = static_cast<int32_t>(colvar.size()) - 1;
+    colvar.insert(colvar.end(), static_cast<size_t>(count(v.sets)), v.no);
+  }
+  for (const Shape1& e : eqs) {
+    rowoff[static_cast<size_t>(e.no - 1)] = static_cast<int32_t>(roweq.size()) - 1;
+    roweq.insert(roweq.end(), static_cast<size_t>(count(e.sets)), e.no);
+  }
+  const int32_t nrows = static_cast<int32_t>(roweq.size()) - 1;
+  C00048 = 0.0f;
+  for (int32_t r = 1; r <= 2; ++r)
+    for (int32_t i = 1; i <= 2; ++i) {
+      C00087(i, r) = 1.0f;
+      C00048 += C00013(i, r);
+    }
+  for (int32_t r = 1; r <= 2; ++r)
+    for (int32_t s = 1; s <= 2; ++s)
+      for (int32_t i = 1; i <= 2; ++i) C00045(i, s, r) = C00048 / 8.0f;
+  C00057 = 0.0f;
+  for (int32_t r = 1; r <= 2; ++r) {
+    long double imports = 0, transport = 0, exports = 0, vpa = 0;
+    for (int32_t s = 1; s <= 2; ++s)
+      for (int32_t i = 1; i <= 2; ++i) {
+        imports += w(C00046(i, s, r)) * C00023(i, s, r);
+        transport += w(C00047(i, s, r)) * C00023(i, s, r);
+      }
+    for (int32_t i = 1; i <= 2; ++i) {
+      exports += C00098(i, r);
+      vpa += C00040(i, r);
+    }
+    C00102(r) = f(transport);
+    C00065(r) = f(imports + C00102(r) + C00003(r));
+    C00056(r) = f(C00065(r) - exports);
+    C00057 += C00056(r);
+    C00041(r) = f(vpa);
+  }
+  write_records();
+  M00009(a, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  ASSERT_LE(a.EQNZ, kStore);
+  const std::vector<int32_t> prices = {43, 47, 51, 52, 65, 70, 71, 72, 73};
+  const std::vector<int32_t> quantities = {3, 4, 32};
+  for (const auto* vec : {&prices, &quantities}) {
+    std::vector<double> res(static_cast<size_t>(nrows) + 1, 0.0), scale(res.size(), 0.0);
+    std::vector<int32_t> seen(res.size(), 0);
+    for (const Triple& t : entries()) {
+      ASSERT_GE(t.row, 1);
+      ASSERT_LE(t.row, nrows);
+      seen[static_cast<size_t>(t.row)] = 1;
+      const int32_t v = colvar.at(static_cast<size_t>(t.col));
+      const double x = std::find(vec->begin(), vec->end(), v) != vec->end() ? 1.0 : 0.0;
+      res[static_cast<size_t>(t.row)] += t.v * x;
+      scale[static_cast<size_t>(t.row)] += std::fabs(t.v * x);
+    }
+    for (int32_t row = 1; row <= nrows; ++row) {
+      EXPECT_TRUE(seen[static_cast<size_t>(row)]) << "row " << row;
+      const int32_t e = roweq[static_cast<size_t>(row)];
+      if (std::find(checked.begin(), checked.end(), e) == checked.end()) continue;
+      EXPECT_LE(std::fabs(res[static_cast<size_t>(row)]), 1e-6 * scale[static_cast<size_t>(row)] + 1e-12)
+          << "row " << row << " of equation " << e << (vec == &prices ? " (prices)" : " (quantities)");
+    }
+  }
   fill_coefficients();
 }
 
