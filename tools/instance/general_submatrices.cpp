@@ -87,16 +87,16 @@ const std::vector<GeneralSubmatrix>& general_submatrices() {
       {7, 34, 107, 44, '+', false},  // UTILITY: +INCOME u
       {8, 35, 19, 0, '+', false},  // SAVINGS
       {8, 35, 70, 0, '+', false},  // SAVINGS
-      {8, 35, 103, 0, '+', false},  // SAVINGS
-      {8, 35, 116, 0, '+', false},  // SAVINGS
-      {8, 36, 103, 0, '+', false},  // GOVERTU
+      {8, 35, 103, 0, '-', false},  // SAVINGS
+      {8, 35, 116, 0, '-', false},  // SAVINGS
+      {8, 36, 103, 0, '-', false},  // GOVERTU
       {8, 36, 106, 0, '+', false},  // GOVERTU
-      {8, 36, 117, 0, '+', false},  // GOVERTU
-      {8, 42, 33, 0, '+', false},  // PRIVATEU
-      {8, 42, 43, 74, '+', false},  // PRIVATEU
+      {8, 36, 117, 0, '-', false},  // GOVERTU
+      {8, 42, 33, 0, '-', false},  // PRIVATEU
+      {8, 42, 43, 74, '-', false},  // PRIVATEU
       {8, 42, 104, 0, '+', false},  // PRIVATEU
       {8, 44, 43, 0, '+', false},  // PCOMPRICE
-      {8, 44, 52, 70, '+', false},  // PCOMPRICE
+      {8, 44, 52, 70, '-', false},  // PCOMPRICE
       {8, 48, 2, 0, '+', false},  // ENDW_SUPPLY
       {8, 48, 61, 32, '+', false},  // ENDW_SUPPLY
       {8, 49, 17, 0, '+', false},  // KAPSVCES
@@ -104,40 +104,40 @@ const std::vector<GeneralSubmatrix>& general_submatrices() {
       {8, 51, 18, 0, '+', false},  // CAPGOODS
       {8, 52, 71, 0, '+', false},  // PRCGOODS
       {8, 53, 17, 0, '+', false},  // KBEGINNING
-      {8, 53, 29, 0, '+', false},  // KBEGINNING
-      {8, 54, 66, 77, '+', false},  // RORCURRENT
+      {8, 53, 29, 0, '-', false},  // KBEGINNING
+      {8, 54, 66, 77, '-', false},  // RORCURRENT
       {8, 54, 67, 0, '+', false},  // RORCURRENT
       {8, 54, 71, 77, '+', false},  // RORCURRENT
-      {8, 55, 29, 33, '+', false},  // ROREXPECTED
+      {8, 55, 29, 33, '-', false},  // ROREXPECTED
       {8, 55, 30, 33, '+', false},  // ROREXPECTED
-      {8, 55, 67, 0, '+', false},  // ROREXPECTED
+      {8, 55, 67, 0, '-', false},  // ROREXPECTED
       {8, 55, 68, 0, '+', false},  // ROREXPECTED
       {8, 56, 68, 34, '+', false},  // RORGLOBAL
-      {8, 56, 69, 34, '+', false},  // RORGLOBAL
-      {8, 56, 115, 0, '+', false},  // RORGLOBAL
+      {8, 56, 69, 34, '-', false},  // RORGLOBAL
+      {8, 56, 115, 0, '-', false},  // RORGLOBAL
       {8, 57, 31, 34, '+', false},  // GLOBALINV
       {9, 58, 70, 0, '+', false},  // PRICGDS
       {9, 59, 65, 48, '+', false},  // PTRANS
       {9, 60, 4, 0, '+', false},  // TRANSVCES
-      {9, 60, 32, 87, '+', false},  // TRANSVCES
-      {9, 60, 65, 87, '+', false},  // TRANSVCES
-      {9, 61, 3, 45, '+', false},  // QTRANS
+      {9, 60, 32, 87, '-', false},  // TRANSVCES
+      {9, 60, 65, 87, '-', false},  // TRANSVCES
+      {9, 61, 3, 45, '-', false},  // QTRANS
       {9, 61, 32, 48, '+', false},  // QTRANS
       {9, 61, 81, 45, '+', false},  // QTRANS
       {9, 63, 71, 56, '+', false},  // REGSUPRICE
-      {9, 63, 72, 65, '+', false},  // REGSUPRICE
-      {9, 63, 90, 22, '+', false},  // REGSUPRICE
-      {9, 63, 93, 99, '+', false},  // REGSUPRICE
-      {9, 64, 65, 102, '+', false},  // REGDEMPRICE
-      {9, 64, 70, 3, '+', false},  // REGDEMPRICE
+      {9, 63, 72, 65, '-', false},  // REGSUPRICE
+      {9, 63, 90, 22, '-', false},  // REGSUPRICE
+      {9, 63, 93, 99, '-', false},  // REGSUPRICE
+      {9, 64, 65, 102, '-', false},  // REGDEMPRICE
+      {9, 64, 70, 3, '-', false},  // REGDEMPRICE
       {9, 64, 73, 65, '+', false},  // REGDEMPRICE
-      {9, 65, 72, 0, '+', false},  // TOTeq
+      {9, 65, 72, 0, '-', false},  // TOTeq
       {9, 65, 73, 0, '+', false},  // TOTeq
       {9, 65, 74, 0, '+', false},  // TOTeq
       {9, 66, 108, 0, '+', false},  // EVREG
-      {9, 67, 108, 0, '+', false},  // EVWLD
+      {9, 67, 108, 0, '-', false},  // EVWLD
       {9, 67, 109, 0, '+', false},  // EVWLD
-      {9, 68, 43, 40, '+', false},  // PHHLDINDEX
+      {9, 68, 43, 40, '-', false},  // PHHLDINDEX
       {9, 68, 47, 41, '+', false},  // PHHLDINDEX
       {9, 69, 4, 13, '+', false},  // VGDP_r
       {9, 69, 18, 55, '+', false},  // VGDP_r
