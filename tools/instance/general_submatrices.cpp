@@ -19,10 +19,11 @@
 //   a row index by the same rule, else a summation index of the same set
 //   opened by the variable and not yet taken by it, else a new one.
 //
-// Every constant is 1.  The signs of groups 6 and 7 are settled from
+// Every constant is 1.  The signs of groups 6 to 9 are settled from
 // their equations' levels forms against the signs of the generated
-// routines (docs/INSTANCE.md, sections 8.6 and 8.9); those of groups 8 to
-// 11 are provisional ("+") until their equations are built.
+// routines (docs/INSTANCE.md, sections 8.6, 8.6b and 8.9), except the 16
+// records of VGDP_r and PGDP_r in group 8; those and the records of groups
+// 10 and 11 are provisional ("+") until they can be checked.
 #include "general_submatrices.hpp"
 
 #include <string>
