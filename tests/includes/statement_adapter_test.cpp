@@ -166,9 +166,17 @@ TEST_F(Adapter, ReadsLandInTheCoefficientsAndWritesLeaveThemAlone) {
   CLNWHF(units.WRUN, "keep", err);
 }
 
-// The first READ's records copied to a file of their own with another
-// action code.
-TEST_F(Adapter, AnActionThatIsNotAStatementsIsRefused) {
+// The first READ's records copied to a file of their own, changed: another
+// action code, or the READ marked as a statement of an update group.
+struct Refusal {
+  const char* what;
+  bool update_group;
+  const char* code;
+};
+
+TEST_F(Adapter, StatementsThatAreNotTheAdaptersAreRefused) {
+  const Refusal cases[] = {{"action xx", false, "E-Unexpected IGTYPE"},
+                           {"update-group read", true, "E-Expect wr in UPDMOD"}};
   to_statements();
   std::vector<std::vector<unsigned char>> recs;
   for (int k = 0; k < 2; ++k) {
@@ -179,18 +187,33 @@ TEST_F(Adapter, AnActionThatIsNotAStatementsIsRefused) {
     recs.push_back(r);
   }
   ASSERT_EQ(recs[0][4], 'r');
-  recs[0][4] = 'x';
-  recs[0][5] = 'x';
-  const int32_t u = unit();
-  ASSERT_EQ(records::open(u, "bad.axs", unitio::Access::create), 0);
-  for (const auto& r : recs) ASSERT_EQ(records::write(u, r.data(), static_cast<int64_t>(r.size())), 0);
-  records::close(u);
-  ASSERT_EQ(records::open(u, "bad.axs", unitio::Access::read), 0);
-  SSSCRS("zv", 1, u, true, run, err);
-  EXPECT_TRUE(isfatal(err));
-  EXPECT_EQ(err.trimmed(), "E-Unexpected IGTYPE");
-  EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: SSSCRS)")) << out;
-  records::close(u);
+  ASSERT_EQ(recs[0][5], 'd');
+  for (const Refusal& c : cases) {
+    std::vector<std::vector<unsigned char>> bad = recs;
+    if (c.update_group) {
+      // UPDMOD: after the 13-byte head, the arguments and 42 bytes of tail.
+      int32_t narg = 0;
+      std::memcpy(&narg, bad[1].data() + 9, 4);
+      const size_t at = static_cast<size_t>(13 + 4 * narg + 42);
+      ASSERT_LE(at + 4, bad[1].size());
+      const int32_t one = 1;
+      std::memcpy(bad[1].data() + at, &one, 4);
+    } else {
+      bad[0][4] = 'x';
+      bad[0][5] = 'x';
+    }
+    err.blank_out();
+    out.clear();
+    const int32_t u = unit();
+    ASSERT_EQ(records::open(u, "bad.axs", unitio::Access::create), 0);
+    for (const auto& r : bad) ASSERT_EQ(records::write(u, r.data(), static_cast<int64_t>(r.size())), 0);
+    records::close(u);
+    ASSERT_EQ(records::open(u, "bad.axs", unitio::Access::read), 0);
+    SSSCRS("zv", 1, u, true, run, err);
+    EXPECT_EQ(err.trimmed(), c.code) << c.what;
+    EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: SSSCRS)")) << c.what << out;
+    records::close(u);
+  }
 }
 
 }  // namespace
