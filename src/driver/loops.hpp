@@ -27,6 +27,7 @@
 
 #include "driver/phases.hpp"
 #include "driver/run_state.hpp"
+#include "includes/run_words.hpp"
 #include "model/equation_store.hpp"
 #include "runctl/array7.hpp"
 #include "runctl/clock.hpp"
@@ -170,6 +171,7 @@ D:
   s.MMNZSM = false;
   s.LHSSNG = false;
   s.PRELIM = s.ISTEP == 0;
+  run_words::PRELST = s.PRELIM;
   s.KSTEPA += 1;
   p.ZVBPRE(s, err);
   if (isfatal(err)) return LoopEnd::propagate;

@@ -25,6 +25,7 @@
 #include "driver/run_state.hpp"
 #include "extras/extra_pass.hpp"
 #include "files/unit_io.hpp"
+#include "includes/run_words.hpp"
 #include "files/unit_pool.hpp"
 #include "model/auxiliary_files.hpp"
 #include "model/catalogue.hpp"
@@ -216,6 +217,7 @@ void prepare_model(ModelState& m, RunState& s, ExitState& x, Chr err) {
   // preliminary step whatever debug option 82 says.
   s.PRELSW = true;
   s.PRELIM = false;
+  run_words::PRELST = false;
 
   ZVOAXF("zv", m.AXSNAM, m.AXTNAM, m.AXSUN, m.AXTUN, m.AXSOPN, m.AXTOPN, m.CMFON, KQCM::MMCMCH,
          KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, err);

@@ -1,9 +1,9 @@
 #include "extras/front_ends_standin.hpp"
 
 #include "extras/statement_diagnostics.hpp"
-#include "extras/preliminary_switch_standin.hpp"
 #include "extras/set_checker.hpp"
 #include "extras/statement_tokeniser.hpp"
+#include "includes/run_words.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
@@ -46,7 +46,7 @@ void ZVPEST(int32_t numfl, int32_t& nelnm, const ModelTables& mt, const StmtCont
   // action cannot be written yet.
   CharArray eltsrc(1, {Dim(JVINC5::MMNST)});
   for (int32_t s = 1; s <= JVINC5::MMNST; ++s) eltsrc(s).assign("u");
-  SetCheckTables t{&mt.cs, &mt.vc, numfl, &nelnm, &eltsrc, prelim_standin::PRELIMINARY_STEP};
+  SetCheckTables t{&mt.cs, &mt.vc, numfl, &nelnm, &eltsrc, run_words::PRELST};
   SetDescription d;
   ZPSST(t, d, sc, err);
   if (failed(err, "ZVPEST")) return;

@@ -13,7 +13,7 @@
 #include "files/ha_headers.hpp"
 #include "files/record_layout.hpp"
 #include "model/area_growth.hpp"
-#include "model/run_state_standin.hpp"
+#include "includes/run_words.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/io_failures.hpp"
@@ -383,7 +383,7 @@ void ZVST(CChr kind, int32_t unit, int32_t& SETNO, int32_t NUMST, Array<int32_t>
   }
   if (eq(kind, "jv")) SETNO = r.N1;
   // 4. Nothing more outside the preliminary step unless asked to build.
-  const bool prelim = run_state_standin::PRELST;
+  const bool prelim = run_words::PRELST;
   if (!build && !prelim) return;
   if (!b.set_ok(r.N1) || r.N1 > static_cast<int32_t>(ELAD.size()) ||
       r.N1 > static_cast<int32_t>(STIST.size())) {

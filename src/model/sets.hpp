@@ -36,7 +36,7 @@ namespace qm {
 
 // Carries out one SET statement.  The record is read at every call; the
 // set is built while the preliminary step is in progress
-// (run_state_standin::PRELST) or when `build` is set.
+// (run_words::PRELST) or when `build` is set.
 //
 //   kind     in   (2) "zv": the model's statements (action record first;
 //                 SETNO must match the record); "jv": an extra statement

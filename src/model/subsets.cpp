@@ -3,7 +3,7 @@
 
 #include "data/subset_maps.hpp"
 #include "files/record_layout.hpp"
-#include "model/run_state_standin.hpp"
+#include "includes/run_words.hpp"
 #include "model/statement_records.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
@@ -48,7 +48,7 @@ void ZVNISS(CChr kind, int32_t unit, int32_t SSNO, int32_t DSSMP, Array<int32_t>
     return;
   }
   // Subset maps are laid out once, in the preliminary step.
-  if (!run_state_standin::PRELST) return;
+  if (!run_words::PRELST) return;
   const int32_t N1 = le32(rec + 4), small = le32(rec + 8), big = le32(rec + 12);
   const CChr SSTP = text(rec + 16, 1);
   const int32_t efile = le32(rec + 17);

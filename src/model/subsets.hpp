@@ -19,7 +19,7 @@ namespace qm {
 
 // Carries out one SUBSET statement.  The record is read at every call, so
 // the statement file stays in step; the map is built only while the
-// preliminary step is in progress (run_state_standin::PRELST).
+// preliminary step is in progress (run_words::PRELST).
 //
 //   kind     in   (2) "zv": the model's statements (the action record comes
 //                 first); "jv": an extra statement (its action and short

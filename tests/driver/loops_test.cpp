@@ -71,6 +71,9 @@ TEST_F(Loops, GraggTwoFourSixWithExtrapolation) {
   ASSERT_EQ(p.of("memory_plan").size(), 1u);
   EXPECT_TRUE(p.of("memory_plan")[0].PRELIM);
   EXPECT_EQ(p.of("preliminary_tables").size(), 1u);
+  // The builders' preliminary-step word follows the run state's.
+  for (const PhaseCall& c : p.calls) EXPECT_EQ(c.PRELST, c.PRELIM) << c.phase << " " << c.ISTEP;
+  EXPECT_TRUE(p.of("preliminary_tables")[0].PRELST);
   // The second and third solutions take over the first step: no reads.
   for (const PhaseCall& r : p.of("reads_formulas")) EXPECT_TRUE(r.KMSTSL == 1 || r.ISTEP > 1);
   EXPECT_EQ(p.of("reads_formulas").size(), 4u + 4u + 6u);

@@ -12,6 +12,7 @@
 #include "driver/loops.hpp"
 #include "driver/phases.hpp"
 #include "driver/run_state.hpp"
+#include "includes/run_words.hpp"
 
 namespace qm::drivertest {
 
@@ -20,6 +21,7 @@ struct PhaseCall {
   int32_t KSINT, KMSTSL, ISTEP, KSTEPA, NSTEP;
   bool PRELIM, EXTPAS, XTRSTP;
   double SISTRT, SIEND;
+  bool PRELST;  // the shared preliminary-step word at that moment
 };
 
 struct ScriptedPhases {
@@ -35,7 +37,7 @@ struct ScriptedPhases {
 
   void note(const char* name, RunState& s, Chr err) {
     calls.push_back({name, s.KSINT, s.KMSTSL, s.ISTEP, s.KSTEPA, s.NSTEP, s.PRELIM, s.EXTPAS,
-                     s.XTRSTP, s.SISTRT, s.SIEND});
+                     s.XTRSTP, s.SISTRT, s.SIEND, run_words::PRELST});
     if (fail_in == name) err.assign(fail_code);
     // A loop that never ends stops the test instead of hanging it.
     if (calls.size() > 100000) err.assign("E-Scripted run does not end");

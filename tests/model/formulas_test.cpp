@@ -20,7 +20,7 @@
 #include "model/formulas/executors_standin.hpp"
 #include "model/formulas/formulas.hpp"
 #include "model/formulas/sweep.hpp"
-#include "model/run_state_standin.hpp"
+#include "includes/run_words.hpp"
 #include "synthetic_data.hpp"
 
 namespace qm::modeltest {
@@ -66,7 +66,7 @@ protected:
   void SetUp() override {
     AuxiliaryTest::SetUp();
     reset_coefficient_tables();
-    saved_prelst = run_state_standin::PRELST;
+    saved_prelst = run_words::PRELST;
     executors_standin::statement_hook = nullptr;
     g_calls = g_fail_at = 0;
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -74,7 +74,7 @@ protected:
   void TearDown() override {
     if (dataunit != 0 && unitio::connected(dataunit)) unitio::close(dataunit);
     executors_standin::statement_hook = nullptr;
-    run_state_standin::PRELST = saved_prelst;
+    run_words::PRELST = saved_prelst;
     reset_coefficient_tables();
     std::feclearexcept(FE_ALL_EXCEPT);
     AuxiliaryTest::TearDown();
@@ -105,7 +105,7 @@ protected:
     Text<4> work;
     POSFIL(axsun, "BCBC", work, err);
     ASSERT_FALSE(isfatal(err));
-    run_state_standin::PRELST = prelst;
+    run_words::PRELST = prelst;
     ctx.PRELST = prelst;
     ctx.FRSTST = frstst;
     ctx.ECHOST = echo;

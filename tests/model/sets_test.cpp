@@ -14,7 +14,7 @@
 #include "files/ha_headers.hpp"
 #include "model/catalogue.hpp"
 #include "model/area_growth.hpp"
-#include "model/run_state_standin.hpp"
+#include "includes/run_words.hpp"
 #include "model/sets.hpp"
 #include "model/subsets.hpp"
 #include "synthetic_data.hpp"
@@ -56,14 +56,14 @@ class SetStatements : public AuxiliaryTest {
 protected:
   void SetUp() override {
     AuxiliaryTest::SetUp();
-    saved_prelst = run_state_standin::PRELST;
-    run_state_standin::PRELST = true;
+    saved_prelst = run_words::PRELST;
+    run_words::PRELST = true;
     ICMEM.allocate({Dim(3)});
   }
   void TearDown() override {
     for (int32_t u : {stu, dataunit})
       if (u != 0 && unitio::connected(u)) unitio::close(u);
-    run_state_standin::PRELST = saved_prelst;
+    run_words::PRELST = saved_prelst;
     AuxiliaryTest::TearDown();
   }
 
@@ -202,7 +202,7 @@ TEST_F(SetStatements, TheInstanceSetsAndSubsetsComeOutAsGenerated) {
       ASSERT_FALSE(isfatal(err)) << k << " " << err.trimmed() << out;
     }
     for (int32_t s = 1; s <= 10; ++s) {
-      if (run_state_standin::PRELST) reserve(s, catalogue::subsets()[static_cast<size_t>(s - 1)].small);
+      if (run_words::PRELST) reserve(s, catalogue::subsets()[static_cast<size_t>(s - 1)].small);
       subset_statement("zv", s);
       ASSERT_FALSE(isfatal(err)) << s << " " << err.trimmed() << out;
     }
@@ -231,7 +231,7 @@ TEST_F(SetStatements, TheInstanceSetsAndSubsetsComeOutAsGenerated) {
   const int32_t nel0 = nel, nssmp0 = nssmp;
   std::vector<int32_t> ssmp0(JVINC6::SSMP.data(), JVINC6::SSMP.data() + JVINC6::DSSMP);
   POSFIL(axsun, "BCBC", work, err);
-  run_state_standin::PRELST = false;
+  run_words::PRELST = false;
   out.clear();
   sweep();
   EXPECT_EQ(out, "");
@@ -320,7 +320,7 @@ TEST_F(SetStatements, UnionsKeepTheFirstNameAndADisjointUnionRefusesARepeat) {
   EXPECT_EQ(names_of(3), (std::vector<std::string>{"a", "b", "c"}));
   r.iscn = -112;
   JVINC5::SSZ(3) = -1;
-  run_state_standin::PRELST = true;
+  run_words::PRELST = true;
   set_record(r);
   EXPECT_EQ(err.trimmed(), "E-Sets not disjoint");
   EXPECT_TRUE(shown(R"(
@@ -429,7 +429,7 @@ TEST_F(SetStatements, RecordsOutOfStepAndRebuildsAreRefused) {
   EXPECT_EQ(JVINC5::SSZ(2), 3);
   // A rebuild after the preliminary step with another size: refused,
   // naming the set; with the same size the names are written again.
-  run_state_standin::PRELST = false;
+  run_words::PRELST = false;
   unitio::close(dataunit);
   lfno = 0;
   element_file({{"EL01", {"a", "b", "c", "d"}}});
@@ -484,7 +484,7 @@ TEST_F(SetStatements, SubsetsByNumbersAndByNamesAreChecked) {
   subset_statement("jv", 2);
   EXPECT_EQ(err.trimmed(), "E-Unexpected N1");
   // Outside the preliminary step: the record is read, nothing else.
-  run_state_standin::PRELST = false;
+  run_words::PRELST = false;
   JVINC6::SSMP(1) = 99;
   out.clear();
   statements({subset(3, 3, 'n', "MP01"), action("rd")});
@@ -582,7 +582,7 @@ namespace {
 TEST_F(SetStatements, ASetFirstBuiltAfterThePreliminaryStepGetsItsRoom) {
   tables(2);
   give_names(1, {"a", "b"});
-  run_state_standin::PRELST = false;
+  run_words::PRELST = false;
   SetRec r;
   r.n1 = 2;
   r.elst = '=';

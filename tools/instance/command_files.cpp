@@ -38,6 +38,7 @@ std::string check_command_file(const std::string& casename, const std::string& p
     << file_statements(casename, prefix, stem + report_suffix())
     << "display file = " << stem << "-display.txt ;\n"
     << "simulation = no ;\n"
+    << "NEQ = yes ;\n"
     << "log file = " << stem << ".log ;\n";
   return s.str();
 }

@@ -1,8 +1,7 @@
-// Stand-ins for the executors SSSCRS and SSST (executors_standin.hpp).
+// Stand-in for the executor SSSCRS (executors_standin.hpp).
 #include "model/formulas/executors_standin.hpp"
 
 #include "files/record_layout.hpp"
-#include "model/sets.hpp"
 #include "model/shared_tables.hpp"
 #include "model/statement_records.hpp"
 #include "runctl/errors.hpp"
@@ -29,18 +28,6 @@ void SSSCRS(SweepContext& ctx, Chr err) {
   st = records::skip(ctx.AXSUN);
   if (st == 0 && write) st = records::skip(ctx.AXSUN);
   if (st != 0) statement_read_failure(ctx.AXSUN, st, "SSSCRS", err);
-}
-
-void SSST(SweepContext& ctx, int32_t SETNO, Chr err) {
-  // The size, start and end coefficients' values: none of the model's
-  // sets takes its size from a coefficient.
-  static Array<int32_t> icmem{Dim(3)};
-  int32_t setno = SETNO;
-  ZVST("zv", ctx.AXSUN, setno, JVINC5::NUMST, JVINC5::SSZ, JVINC5::SZUB, JVINC5::STIST,
-       JVINC5::ELAD, JVINC5::STNM, icmem, JVINC5::MMNFL, JVINC5::AFN, JVINC5::AFS, ctx.lfno,
-       ctx.lfver, ctx.version, ctx.dataunit, false, JVINC6::DSSMP, JVINC6::SSMP,
-       JVINC5::SSMPST, ctx.check_names, ctx.NELUSE, ctx.NSSMP, err);
-  if (failed(err, "SSST")) return;
 }
 
 }  // namespace qm

@@ -1,12 +1,11 @@
-// Stand-ins for the statement executors of the group routines, until the
-// model-bound adapters of the main program replace them (and delete these
-// two files):
+// Stand-in for the statement executor of the group routines, until the
+// model-bound adapter of the main program (includes/statement_adapter.hpp)
+// replaces it and deletes these two files:
 //   SSSCRS  one READ, WRITE or DISPLAY statement: consumes the statement's
 //           records (action record, statement record, and a WRITE's long-
 //           name record) from the Auxiliary Statement file and carries
-//           nothing out;
-//   SSST    one SET statement: ZVST on the statement file with the
-//           sweep's words.
+//           nothing out.
+// SSST, one SET statement, is the real adapter (includes/set_adapter.hpp).
 // A test may put its own action in `executors_standin::statement_hook`:
 // SSSCRS then calls it in place of reading records.
 #pragma once
@@ -26,8 +25,5 @@ inline void (*statement_hook)(SweepContext& ctx, Chr err) = nullptr;
 // Codes: "E-Expected RD, WR, DS or WM" (internal error) for another
 // action; the read failures of the statement readers.  Origin "SSSCRS".
 void SSSCRS(SweepContext& ctx, Chr err);
-
-// Set SETNO, its record next in the file; ZVST's codes.
-void SSST(SweepContext& ctx, int32_t SETNO, Chr err);
 
 }  // namespace qm

@@ -12,6 +12,7 @@
 // catalogue.
 #include <algorithm>
 
+#include "includes/set_adapter.hpp"
 #include "model/area_growth.hpp"
 #include "model/catalogue.hpp"
 #include "model/coefficient_storage.hpp"

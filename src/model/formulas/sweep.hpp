@@ -33,7 +33,7 @@ namespace qm {
 //              divide counts, the executors' progress messages)
 //   PRELST     the sweep belongs to the preliminary step: M00001 reserves
 //              the subset maps and allocates the coefficients; it must
-//              agree with run_state_standin::PRELST, which the set and
+//              agree with run_words::PRELST, which the set and
 //              subset builders read
 //   FRSTST     the sweep belongs to the first step of the simulation
 //   DFZBZ      zero-by-zero default of the formulas (0 at the start of a

@@ -1,0 +1,220 @@
+// The statement adapter on the instance's READ, WRITE and DISPLAY
+// statements with the tiny data base: the reads land in the coefficients,
+// the writes and displays leave them as they were, and an action that is
+// not a statement's is refused.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "auxiliary_statements.hpp"
+#include "data/data_fixture.hpp"
+#include "data/statement_executor.hpp"
+#include "data_files.hpp"
+#include "files/ha_headers.hpp"
+#include "files/ha_real_read.hpp"
+#include "includes/statement_adapter.hpp"
+#include "model/catalogue.hpp"
+#include "model/coefficient_memory.hpp"
+#include "model/coefficient_storage.hpp"
+#include "model/statement_records.hpp"
+#include "synthetic_data.hpp"
+
+namespace qm::datatest {
+namespace {
+
+class Adapter : public DataFilesTest {
+protected:
+  void SetUp() override {
+    DataFilesTest::SetUp();
+    instance::CaseDef c;
+    ASSERT_TRUE(instance::preset_case("tiny", c));
+    ASSERT_EQ(instance::generate(c, db), "");
+    instance::write_data_base(db, dir, err);
+    instance::write_auxiliary_statements("qm4471.axs", err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    // The sets as the set group leaves them, SZUB = SSZ as after the
+    // memory plan.
+    const int32_t nsets = static_cast<int32_t>(catalogue::sets().size());
+    int32_t total = 0;
+    for (int32_t s = 1; s <= nsets; ++s) total += db.size[static_cast<size_t>(s)];
+    ALLST("p", nsets, err);
+    ALLSS("p", 10, err);
+    ALLEL("p", total, err);
+    ALLSSM("p", 1, err);
+    int32_t ngroups = 0;
+    for (const catalogue::Group& g : catalogue::active_groups()) ngroups = std::max(ngroups, g.number);
+    ALLIG(ngroups, err);
+    ASSERT_FALSE(isfatal(err));
+    JVINC5::NUMST = nsets;
+    JVINC5::NUMIG = ngroups;
+    for (int32_t g = 1; g <= ngroups; ++g) {
+      JVINC5::IGTP(g).assign("  ");
+      JVINC5::DOIG(g).assign("y");
+    }
+    for (const catalogue::Group& g : catalogue::active_groups()) JVINC5::IGTP(g.number).assign(g.type);
+    int32_t at = 1;
+    for (int32_t s = 1; s <= nsets; ++s) {
+      JVINC5::STNM(s).assign(catalogue::sets()[static_cast<size_t>(s - 1)].name);
+      JVINC5::STLB(s).assign(catalogue::sets()[static_cast<size_t>(s - 1)].label);
+      JVINC5::STELST(s).assign("k");
+      JVINC5::SSZ(s) = JVINC5::SZUB(s) = db.size[static_cast<size_t>(s)];
+      JVINC5::ELAD(s) = at;
+      for (const std::string& e : db.names[static_cast<size_t>(s)]) JVINC3::STEL(at++).assign(e);
+    }
+    model_files({{"SETDEFS"}, {"BASEDATA"}, {"REPORT", "new"}});
+    JVINC5::AFN(1, 1).assign(instance::sets_file_name("tiny"));
+    JVINC5::AFN(2, 1).assign(instance::data_file_name("tiny"));
+    JVINC5::AFN(3, 1).assign("report.har");
+    JVINC5::AFN(4, 1).assign("extra.har");
+    make_ha("report.har");
+    make_ha("extra.har");
+    for (int32_t k = 1; k <= 137; ++k) SSAL1C(k, JVINC5::MMNST, JVINC5::SSZ, err);
+    ALLRCM("p", 1, err);
+    ALLICM("p", 1, err);
+    ALLUCM("p", 4096, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    // The read tables of the Auxiliary Table file.
+    const auto& reads = catalogue::reads();
+    const int32_t nr = static_cast<int32_t>(reads.size());
+    rdargs.allocate({Dim(nr), Dim(7)});
+    rdletter.allocate(1, {Dim(nr)});
+    rdlong.allocate(70, {Dim(nr)});
+    rdorder.allocate(1, {Dim(nr)});
+    for (int32_t k = 1; k <= nr; ++k) {
+      const catalogue::ReadDef& d = reads[static_cast<size_t>(k - 1)];
+      rdcoef.push_back(d.coef);
+      rdfile.push_back(d.file);
+      const auto& sets = catalogue::coefficients()[static_cast<size_t>(d.coef - 1)].sets;
+      for (int32_t j = 1; j <= 7; ++j)
+        rdargs(k, j) = j <= static_cast<int32_t>(sets.size()) ? sets[static_cast<size_t>(j - 1)] : 0;
+      rdletter(k).assign(std::string(1, d.rdin));
+    }
+    labels.allocate(80, {Dim(137)});
+    for (int32_t k = 1; k <= 137; ++k) labels(k).assign(catalogue::coefficient_label(k));
+    units.RDUN = unit();
+    units.WRUN = unit();
+    units.LFVORD = units.LFVOWR = 1;
+    run.numfl = 3;
+    run.du = &units;
+    run.reads = ReadTables{nr, rdcoef.data(), &rdargs, rdfile.data(), &rdletter, &rdlong, &rdorder};
+    run.ncoef = 137;
+    run.labels = &labels;
+    run.check = "fffn";
+    su = unit();
+    ASSERT_EQ(records::open(su, "qm4471.axs", unitio::Access::read), 0);
+  }
+  void TearDown() override {
+    reset_coefficient_tables();
+    JVINC4::RCMEM.deallocate();
+    JVINC4::ICMEM.deallocate();
+    JVINC7::UCMEM.deallocate();
+    JVINC4::DRCMEM = JVINC4::DICMEM = JVINC7::DUCMEM = 0;
+    DataFilesTest::TearDown();
+  }
+  // The statement file after the ten SET and ten SUBSET statements.
+  void to_statements() {
+    Text<4> work;
+    POSFIL(su, "BCBC", work, err);
+    ASSERT_FALSE(isfatal(err));
+    for (int k = 0; k < 40; ++k) ASSERT_EQ(records::skip(su), 0);
+  }
+  // The present values of coefficient csno, through a copy of their own.
+  std::vector<float> values(int32_t csno) {
+    const int32_t n = SSCSZ(csno, err);
+    std::vector<float> v(static_cast<size_t>(std::max(n, 1)));
+    SSCTRI(JVINC5::MMNST, JVINC5::SSZ, csno, static_cast<int32_t>(v.size()), v.data(), 0, nullptr,
+           err);
+    v.resize(static_cast<size_t>(n));
+    return v;
+  }
+
+  instance::DataBase db;
+  DataUnits units;
+  StatementRun run;
+  std::vector<int32_t> rdcoef, rdfile;
+  Array<int32_t> rdargs;
+  CharArray rdletter, rdlong, rdorder, labels;
+  int32_t su = 0;
+};
+
+TEST_F(Adapter, ReadsLandInTheCoefficientsAndWritesLeaveThemAlone) {
+  to_statements();
+  run.report = true;
+  const auto& reads = catalogue::reads();
+  for (size_t k = 0; k < reads.size(); ++k) {
+    SSSCRS("zv", 1, su, true, run, err);
+    ASSERT_FALSE(isfatal(err)) << k + 1 << err.trimmed() << out;
+    const catalogue::ReadDef& d = reads[k];
+    if (d.file == 0) continue;
+    ASSERT_EQ(run.copyback, 1) << k + 1;
+    EXPECT_EQ(values(d.coef), db.values[static_cast<size_t>(d.coef)]) << k + 1;
+  }
+  for (const catalogue::ShowDef& d : catalogue::shows()) {
+    const std::vector<float> before = values(d.coef);
+    // Leave something else in the working memory: the statement must copy
+    // the coefficient in, and must not copy the memory back.
+    for (int32_t k = 1; k <= JVINC4::DRCMEM; ++k) JVINC4::RCMEM(k) = -3.0f;
+    SSSCRS("zv", 1, su, true, run, err);
+    ASSERT_FALSE(isfatal(err)) << d.header << err.trimmed() << out;
+    EXPECT_EQ(run.copyback, 1) << d.header;
+    EXPECT_EQ(values(d.coef), before) << d.header;
+  }
+  EXPECT_TRUE(printed("Displaying 'COMPDEM")) << out;
+  EXPECT_TRUE(printed("Writing 'PROFITS")) << out;
+  CLNWHF(units.WRUN, "keep", err);
+}
+
+// The first READ's records copied to a file of their own, changed: another
+// action code, or the READ marked as a statement of an update group.
+struct Refusal {
+  const char* what;
+  bool update_group;
+  const char* code;
+};
+
+TEST_F(Adapter, StatementsThatAreNotTheAdaptersAreRefused) {
+  const Refusal cases[] = {{"action xx", false, "E-Unexpected IGTYPE"},
+                           {"update-group read", true, "E-Expect wr in UPDMOD"}};
+  to_statements();
+  std::vector<std::vector<unsigned char>> recs;
+  for (int k = 0; k < 2; ++k) {
+    std::vector<unsigned char> r(4096);
+    int64_t len = 0;
+    ASSERT_EQ(records::read_some(su, r.data(), static_cast<int64_t>(r.size()), len), 0);
+    r.resize(static_cast<size_t>(len));
+    recs.push_back(r);
+  }
+  ASSERT_EQ(recs[0][4], 'r');
+  ASSERT_EQ(recs[0][5], 'd');
+  for (const Refusal& c : cases) {
+    std::vector<std::vector<unsigned char>> bad = recs;
+    if (c.update_group) {
+      // UPDMOD: after the 13-byte head, the arguments and 42 bytes of tail.
+      int32_t narg = 0;
+      std::memcpy(&narg, bad[1].data() + 9, 4);
+      const size_t at = static_cast<size_t>(13 + 4 * narg + 42);
+      ASSERT_LE(at + 4, bad[1].size());
+      const int32_t one = 1;
+      std::memcpy(bad[1].data() + at, &one, 4);
+    } else {
+      bad[0][4] = 'x';
+      bad[0][5] = 'x';
+    }
+    err.blank_out();
+    out.clear();
+    const int32_t u = unit();
+    ASSERT_EQ(records::open(u, "bad.axs", unitio::Access::create), 0);
+    for (const auto& r : bad) ASSERT_EQ(records::write(u, r.data(), static_cast<int64_t>(r.size())), 0);
+    records::close(u);
+    ASSERT_EQ(records::open(u, "bad.axs", unitio::Access::read), 0);
+    SSSCRS("zv", 1, u, true, run, err);
+    EXPECT_EQ(err.trimmed(), c.code) << c.what;
+    EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: SSSCRS)")) << c.what << out;
+    records::close(u);
+  }
+}
+
+}  // namespace
+}  // namespace qm::datatest
