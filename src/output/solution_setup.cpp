@@ -90,8 +90,10 @@ void choose_retained(bool cmf, bool recovery,
       KQTO1(R"(\n CUMULATIVELY-RETAINED ENDOGENOUS\n%s\n)", " --------------------------------",
             0, err);
       if (failed(err, kWho)) return;
+      int32_t chosen = 0;
+      Text<77> desc;
       CMCHSS("endogenous", "cumulatively-retained endogenous", "a", rep.nrep, *rep.names, sizes,
-             endo, endo, cl.MMLIST, keep.cum, err);
+             endo, endo, cl.MMLIST, keep.cum, chosen, desc, err);
     } else {
       CHSS("endogenous", "cumulatively-retained endogenous", "am1fsLw", rep.nrep, endo, cl.MMLIST,
            keep.cum, err);
@@ -117,8 +119,10 @@ void choose_xac(const SolutionSetupRun& run, bool cmf, const ReportedVariables& 
   const bool wanted = run.XACFLG || run.AUTACC;
   if (wanted && cmf) {
     const ConstChoiceList all{cview(rep.sizes), 0, cl.ENDLST};
+    int32_t chosen = 0;
+    Text<77> desc;
     CMCHSS("all", "XAC-retained", "d", rep.nrep, *rep.names, cview(rep.sizes), all, endo,
-           cl.MMLIST, keep.xac, err);
+           cl.MMLIST, keep.xac, chosen, desc, err);
     failed(err, kWho);
     return;
   }
