@@ -95,8 +95,9 @@ void choose_retained(bool cmf, bool recovery,
       CMCHSS("endogenous", "cumulatively-retained endogenous", "a", rep.nrep, *rep.names, sizes,
              endo, endo, cl.MMLIST, keep.cum, chosen, desc, err);
     } else {
-      CHSS("endogenous", "cumulatively-retained endogenous", "am1fsLw", rep.nrep, endo, cl.MMLIST,
-           keep.cum, err);
+      int32_t chosen = 0;
+      CHSS("endogenous", "cumulatively-retained endogenous", "am1fsLw", rep.nrep, *rep.names,
+           sizes, cl.MMLIST, "MMLIST", endo, keep.cum, chosen, 80, err);
     }
     if (failed(err, kWho)) return;
     if (total(rep.nrep, keep.cum.COUNTS) > 0) return;
@@ -128,7 +129,9 @@ void choose_xac(const SolutionSetupRun& run, bool cmf, const ReportedVariables& 
   }
   if (wanted && run.svx) {
     const ConstChoiceList all{cview(rep.sizes), 0, cl.ENDLST};
-    CHSS("all", "XAC-retained", "am1fsLw", rep.nrep, all, cl.MMLIST, keep.xac, err);
+    int32_t chosen = 0;
+    CHSS("all", "XAC-retained", "am1fsLw", rep.nrep, *rep.names, cview(rep.sizes), cl.MMLIST,
+         "MMLIST", all, keep.xac, chosen, 80, err);
     failed(err, kWho);
     return;
   }
