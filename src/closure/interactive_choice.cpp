@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 
+#include "closure/choice_dialogues.hpp"
 #include "closure/component_lists.hpp"
 #include "cmdfile/name_lookup.hpp"
 #include "runctl/answer_checks.hpp"
@@ -28,10 +29,13 @@ Arr<const T> cview(Arr<T> a) {
 // The letter vectors of a list dialogue: pool "y"/"n", target all "n".
 struct Letters {
   CharArray pool, target;
+  Array<int32_t> firsts;
   int32_t nall = 0;
+  ChoiceWork work;
 };
 
-void prepare(int32_t NVAR, Arr<const int32_t> sizes, const ConstChoiceList& pool, Letters& v,
+void prepare(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
+             const ConstChoiceList& pool, CChr pooladj, CChr purpose, int32_t width, Letters& v,
              Arr<int32_t> tcounts, const char* who, Chr err) {
   int64_t n = 0;
   for (int32_t i = 1; i <= NVAR; ++i) n += sizes(i);
@@ -46,6 +50,23 @@ void prepare(int32_t NVAR, Arr<const int32_t> sizes, const ConstChoiceList& pool
   if (failed(err, who)) return;
   for (int32_t k = 1; k <= v.nall; ++k) v.target(k).at(1) = 'n';
   for (int32_t i = 1; i <= NVAR; ++i) tcounts(i) = 0;
+  v.firsts.allocate({{1, NVAR > 0 ? NVAR : 1}});
+  int32_t off = 0;
+  for (int32_t i = 1; i <= NVAR; ++i) {
+    v.firsts(i) = off;
+    off += sizes(i);
+  }
+  v.work.NVAR = NVAR;
+  v.work.sizes = sizes;
+  v.work.names = &names;
+  v.work.firsts = cview(v.firsts.view());
+  v.work.pool = pool;
+  v.work.poolv = &v.pool;
+  v.work.target = &v.target;
+  v.work.tcounts = tcounts;
+  v.work.adj1 = CChr(pooladj).trimmed();
+  v.work.adj2 = CChr(purpose).trimmed();
+  v.work.width = width;
 }
 
 int32_t sum(int32_t NVAR, Arr<const int32_t> counts) {
@@ -65,9 +86,6 @@ void CHSSL(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
            const ConstChoiceList& pool, int32_t MMLIST, CChr listname, CChr pooladj,
            CChr purpose, bool& quit, int32_t& total, ChoiceList& out, int32_t width, Chr err) {
   constexpr const char* kWho = "CHSSL";
-  (void)names;
-  (void)pooladj;
-  (void)purpose;
   if (width > 200) {
     internal_error("E-Variable LINE not long enough", kWho, err);
     return;
@@ -78,7 +96,7 @@ void CHSSL(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
     return;
   }
   Letters v;
-  prepare(NVAR, sizes, pool, v, out.COUNTS, kWho, err);
+  prepare(NVAR, sizes, names, pool, pooladj, purpose, width, v, out.COUNTS, kWho, err);
   if (failed(err, kWho)) return;
   quit = false;
   bool recovery = false;
@@ -107,8 +125,18 @@ void CHSSL(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
       }
       continue;
     }
-    if (t == "m" || t == "M" || t == "w" || t == "W" || t == "c" || t == "C") {
+    if (t == "m" || t == "M") {
       not_available(t, err);
+      if (failed(err, kWho)) return;
+      continue;
+    }
+    if (t == "w" || t == "W") {
+      WHICHC(0, v.work, err);
+      if (failed(err, kWho)) return;
+      continue;
+    }
+    if (t == "c" || t == "C") {
+      CHWCH(0, v.work, err);
       if (failed(err, kWho)) return;
       continue;
     }
@@ -126,8 +154,13 @@ void CHSSL(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
         const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(w[0])));
         command = c == 'a' || c == 's';
       }
+      if (command && w[0] == '?') {
+        CHHLP(CChr(line).sub(ws + 1, line.len()), v.work, err);
+        if (failed(err, kWho)) return;
+        continue;
+      }
       if (command) {
-        not_available(w.substr(0, 1), err);
+        CHASL(line, we + 1, w, v.work, err);
         if (failed(err, kWho)) return;
         continue;
       }
@@ -144,7 +177,7 @@ void CHSSL(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
     ANSCK(yn, " yn", err);
     if (failed(err, kWho)) return;
     if (yn.first() != 'n') {
-      not_available("?", err);
+      CHHLP(" ", v.work, err);
       if (failed(err, kWho)) return;
     }
   }
@@ -159,12 +192,20 @@ void CHSS(CChr pooladj, CChr purpose, CChr letters, int32_t NVAR, const CharArra
           ChoiceList& out, int32_t& total, int32_t width, Chr err) {
   constexpr const char* kWho = "CHSS";
   total = 0;
-  const std::string offered = CChr(letters).trimmed();
+  std::string offered = CChr(letters).trimmed();
   for (char c : offered) {
     if (std::string(kMenuLetters).find(c) == std::string::npos) {
       error_return("E--UNEXPECTED CHOICE IN GLOBANSCHOICE", kWho, err);
       return;
     }
+  }
+  // F with no variable in the pool would ask for a number from 1 to 0 for
+  // ever: it is left out of the menu then.
+  bool anypool = false;
+  for (int32_t i = 1; i <= NVAR; ++i) anypool = anypool || pool.COUNTS(i) > 0;
+  if (!anypool && offered.size() > 1) {
+    const size_t f = offered.find('f');
+    if (f != std::string::npos) offered.erase(f, 1);
   }
   const bool hasL = offered.find('L') != std::string::npos;
   const bool hasn = offered.find('n') != std::string::npos;
@@ -272,13 +313,17 @@ void CHSS(CChr pooladj, CChr purpose, CChr letters, int32_t NVAR, const CharArra
 
     bool ok = true;
     switch (choice) {
-      case 'w':
-        not_available("w", err);
+      case 'w': {
+        Letters v;
+        prepare(NVAR, sizes, names, pool, pooladj, purpose, width, v, out.COUNTS, kWho, err);
+        if (failed(err, kWho)) return;
+        WHICHC(0, v.work, err);
         if (failed(err, kWho)) return;
         KQTO2(R"(\n You will now be asked again to choose the)", R"(\n      %t variables.)", purpose,
               " ", 0, 0, err);
         if (failed(err, kWho)) return;
         continue;
+      }
       case 'a':
         EQPTR(NVAR, pool.COUNTS, MMLIST, pool.T, pool.LIST, out.COUNTS, out.T, out.LIST, err);
         if (failed(err, kWho)) return;
@@ -307,7 +352,21 @@ void CHSS(CChr pooladj, CChr purpose, CChr letters, int32_t NVAR, const CharArra
         ok = !quit;
         break;
       }
-      default:  // 1, f, s
+      case '1':
+      case 'f': {
+        Letters v;
+        prepare(NVAR, sizes, names, pool, pooladj, purpose, width, v, out.COUNTS, kWho, err);
+        if (failed(err, kWho)) return;
+        CHFEW(v.work, choice == '1' ? 1 : 0, ok, err);
+        if (failed(err, kWho)) return;
+        if (ok) {
+          SSCTL("y", v.nall, 1, v.target, NVAR, sizes, NVAR, 0, cview(out.COUNTS), MMLIST,
+                listname, 0, out.LIST, out.T, err);
+          if (failed(err, kWho)) return;
+        }
+        break;
+      }
+      default:  // s
         not_available(std::string(1, choice), err);
         if (failed(err, kWho)) return;
         ok = false;

@@ -177,3 +177,83 @@ TEST_F(MenuTest, ARecoveredWrongLineOffersTheCommands) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(MenuTest, OneVariableByNameTakesItsPoolComponents) {
+  coretest::Typing typing({"1", "c"});
+  menu("am1fsLw", poolc, 1);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_TRUE(printed(" Enter the NAME of the vector to be shocked.")) << screen.out;
+  EXPECT_FALSE(printed("NAMES")) << screen.out;
+  EXPECT_EQ(counts(), (std::vector<int32_t>{0, 0, 1}));
+  EXPECT_EQ(T, 1);
+  EXPECT_EQ(outl[0], 2);
+}
+
+TEST_F(MenuTest, AFewVariablesAreAskedForByOrdinalAndARepetitionFails) {
+  coretest::Typing typing({"f", "3", "a", "xb", "c"});
+  menu("am1fsLw", poolc, 1);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_TRUE(printed("Type in the 3 NAMES of the vectors you want")) << screen.out;
+  const size_t f = screen.out.find(" Enter the NAME of the first vector");
+  const size_t n = screen.out.find(" Enter the NAME of the next vector");
+  const size_t l = screen.out.find(" Enter the NAME of the last vector");
+  ASSERT_TRUE(f != std::string::npos && n != std::string::npos && l != std::string::npos)
+      << screen.out;
+  EXPECT_LT(f, n);
+  EXPECT_LT(n, l);
+  EXPECT_EQ(counts(), (std::vector<int32_t>{1, 3, 1}));
+
+  KQSREC(false);
+  coretest::Typing again({"f", "2", "xb", "xb"});
+  screen.out.clear();
+  err.blank_out();
+  menu("am1fsLw", poolc, 1);
+  EXPECT_EQ(err.trimmed(), "E - Error in non-recovery mode");
+  EXPECT_TRUE(printed("This is a repetition since vector 'xb' has")) << screen.out;
+}
+
+TEST_F(MenuTest, FewIsLeftOutWhenThePoolIsEmpty) {
+  coretest::Typing typing({"n"});
+  menu("amn1fsLw", empty, 0);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_TRUE(printed("  L(ists - the default) A(ll) M(acros) N(one) 1(one) S(ome) W(hich)"))
+      << screen.out;
+}
+
+TEST_F(MenuTest, WhichListsThePoolAndAsksAgain) {
+  coretest::Typing typing({"w", "a"});
+  menu("am1fsLw", poolc, 1);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_TRUE(printed("TOTAL NUMBER OF exogenous VARIABLES IS 5.")) << screen.out;
+  EXPECT_TRUE(printed(" All 3 components of 'xb'")) << screen.out;
+  EXPECT_TRUE(printed(" Just 1 of the 4 components of 'c' -- namely components:")) << screen.out;
+  EXPECT_TRUE(printed(" You will now be asked again to choose the")) << screen.out;
+  EXPECT_EQ(total, 5);
+}
+
+TEST_F(MenuTest, TheLoopChoosesListedVariablesAndShowsThem) {
+  coretest::Typing typing({"a xb c", "c", "?", "? a q", "a", "f"});
+  loop();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(counts(), (std::vector<int32_t>{0, 3, 1}));
+  EXPECT_EQ(total, 4);
+  EXPECT_TRUE(printed("TOTAL NUMBER OF shocked VARIABLES (SO FAR) IS 4.")) << screen.out;
+  EXPECT_TRUE(printed("The commands are:")) << screen.out;
+  EXPECT_TRUE(printed("TO CHOOSE ALL exogenous COMPONENTS OF A VARIABLE")) << screen.out;
+  EXPECT_TRUE(printed("TO QUIT THIS ATTEMPT AT CHOOSING A SET OF VARIABLES")) << screen.out;
+  EXPECT_TRUE(printed(" No variables specified. (No change made.)")) << screen.out;
+}
+
+TEST_F(MenuTest, AnArgumentListWithoutSetInformationIsSkipped) {
+  coretest::Typing typing({"a c(reg, com) xb", "f"});
+  loop();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_TRUE(printed("Cannot process 'c(reg, com)'.")) << screen.out;
+  EXPECT_EQ(counts(), (std::vector<int32_t>{0, 3, 0}));
+}
+
+}  // namespace
+}  // namespace qm
