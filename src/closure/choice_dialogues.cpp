@@ -4,8 +4,10 @@
 #include <cctype>
 #include <string>
 
+#include "closure/component_dialogue_services_standin.hpp"
 #include "closure/component_lists.hpp"
 #include "cmdfile/name_lookup.hpp"
+#include "runctl/answer_checks.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/prompted_input.hpp"
@@ -304,8 +306,18 @@ void CHASL(CChr line, int32_t start, CChr command, ChoiceWork& w, Chr err) {
       if (failed(err, kWho)) return;
       continue;
     }
-    KQTO1(R"( (Choosing some components is not available in this version.))", " ", 0, err);
+    const int32_t size = w.sizes(iv);
+    Array<int32_t> numbers({{1, size > 0 ? size : 1}});
+    int32_t count = 0;
+    bool got = false;
+    CHGCN(item, size, w.adj2, size, "MMLIST", 0, numbers.view(), w.width, count, got, err);
     if (failed(err, kWho)) return;
+    if (got) {
+      entry(w, item, "s", count, Arr<const int32_t>(numbers.view().data(), numbers.view().shape()),
+            iv, nold, ok, err);
+      if (failed(err, kWho)) return;
+      continue;
+    }
     KQTO1(R"( No change made to the variable '%t'.))", item, 0, err);
     if (failed(err, kWho)) return;
     if (!rec) {
@@ -317,6 +329,94 @@ void CHASL(CChr line, int32_t start, CChr command, ChoiceWork& w, Chr err) {
     KQTO(R"(\n No variables specified. (No change made.))", err);
     if (failed(err, kWho)) return;
     if (!rec) error_return("E-Unexpected input in non-recovery mode", kWho, err);
+  }
+}
+
+void CHSOME(ChoiceWork& w, Chr err) {
+  constexpr const char* kWho = "CHSOME";
+  KQTO1(R"(\n What follows is a list of all the %t variables.)", w.adj1, 0, err);
+  if (failed(err, kWho)) return;
+  bool full = false;
+  KQFPRT(full, err);
+  if (failed(err, kWho)) return;
+  if (!full) {
+    KQTO2("   In each case enter A(ll)/S(ome)/N(one)/W(hich) to ", R"(say which \n     are to be %t.)",
+          w.adj2, " ", 0, 0, err);
+  } else {
+    KQTO1(R"(\n In each case type:     a, s or n     and RETURN\n%s)",
+          " depending on whether you wish  ALL, SOME or NONE  of the", 0, err);
+    if (!isfatal(err))
+      KQTO2(R"( %t components of this variable to)", R"(\n  be %t.)", w.adj1, w.adj2, 0, 0, err);
+    if (!isfatal(err))
+      KQTO1(R"( (Alternatively, type:   w   and RETURN  to find out %s)", " which are the ", 0, err);
+    if (!isfatal(err)) KQTO1(R"(  %t components of this variable.)", w.adj1, 0, err);
+  }
+  if (failed(err, kWho)) return;
+  KQTO(" ", err);
+  if (failed(err, kWho)) return;
+  const bool rec = recovery_mode(err);
+  if (failed(err, kWho)) return;
+  int32_t poolpos = 0;
+  for (int32_t i = 1; i <= w.NVAR; ++i) {
+    const int32_t pc = w.pool.COUNTS(i), size = w.sizes(i);
+    const int32_t here = poolpos;
+    if (pc > 0 && pc < size) poolpos += pc;
+    if (pc == 0) {
+      w.tcounts(i) = 0;
+      continue;
+    }
+    const std::string name = (*w.names)(i).trimmed();
+    for (;;) {
+      KQTO1("%t", name, 0, err);
+      if (failed(err, kWho)) return;
+      Text<1> ans;
+      ANSCK(ans, "asnw", err);
+      if (failed(err, kWho)) return;
+      while (ans.first() == 'w') {
+        AVLC(w.adj1, i, *w.names, w.sizes, w.pool.COUNTS, w.pool.T, w.pool.LIST, here, w.width,
+             err);
+        if (failed(err, kWho)) return;
+        KQTO2(" Now enter a response  (a/s/n) ", R"( for variable '%t'.)", name, " ", 0, 0, err);
+        if (failed(err, kWho)) return;
+        ANSCK(ans, "asnw", err);
+        if (failed(err, kWho)) return;
+      }
+      if (ans.first() == 'n') {
+        w.tcounts(i) = 0;
+        break;
+      }
+      int32_t iv = 0, nold = 0;
+      bool ok = false;
+      if (ans.first() == 'a') {
+        entry(w, name, "a", 0, w.pool.COUNTS, iv, nold, ok, err);
+        if (failed(err, kWho)) return;
+      } else {
+        Array<int32_t> numbers({{1, size > 0 ? size : 1}});
+        int32_t count = 0;
+        bool got = false;
+        CHGCN(name, pc, w.adj2, size, "MMLIST", 0, numbers.view(), w.width, count, got, err);
+        if (failed(err, kWho)) return;
+        if (got) {
+          entry(w, name, "s", count,
+                Arr<const int32_t>(numbers.view().data(), numbers.view().shape()), iv, nold, ok,
+                err);
+          if (failed(err, kWho)) return;
+        }
+      }
+      if (ok) {
+        TSTEQI(iv, i, "E 1 200", err);
+        if (failed(err, kWho)) return;
+        break;
+      }
+      if (!rec) {
+        error_return("E - Error in non-recovery mode", kWho, err);
+        return;
+      }
+      KQTO2(" Please enter the information for ", R"(variable '%t' again.)", name, " ", 0, 0, err);
+      if (failed(err, kWho)) return;
+      KQTO1(R"( Begin by entering again the %s)", "response (a/s/n/w) for this variable.", 0, err);
+      if (failed(err, kWho)) return;
+    }
   }
 }
 

@@ -38,12 +38,15 @@ void CHHLP(CChr after, const ChoiceWork& w, Chr err);
 // number asked) of variables named one per line; ok false after a wrong
 // name in recovery mode, "E - Error in non-recovery mode" otherwise.
 void CHFEW(ChoiceWork& w, int32_t wanted, bool& ok, Chr err);
+// CHSOME: variable by variable, all (a), some (s: how many and which) or
+// none (n) of its pool components; w lists them first.  A wrong entry is
+// asked again in recovery mode, else "E - Error in non-recovery mode".
+void CHSOME(ChoiceWork& w, Chr err);
 // CHASL: the items of line after position start for the command a or s.
 // Set patterns and argument lists need set information, which this version
 // does not hand over: such an item is reported ("Cannot process") and, in
-// recovery mode, the next item follows.  Command s asks for component
-// numbers, which this version cannot yet do: its variables are reported
-// unchanged.
+// recovery mode, the next item follows.  Command s asks for the number and
+// the component numbers of each listed variable.
 void CHASL(CChr line, int32_t start, CChr command, ChoiceWork& w, Chr err);
 
 }  // namespace qm

@@ -366,11 +366,17 @@ void CHSS(CChr pooladj, CChr purpose, CChr letters, int32_t NVAR, const CharArra
         }
         break;
       }
-      default:  // s
-        not_available(std::string(1, choice), err);
+      default: {  // s
+        Letters v;
+        prepare(NVAR, sizes, names, pool, pooladj, purpose, width, v, out.COUNTS, kWho, err);
         if (failed(err, kWho)) return;
-        ok = false;
+        CHSOME(v.work, err);
+        if (failed(err, kWho)) return;
+        SSCTL("y", v.nall, 1, v.target, NVAR, sizes, NVAR, 0, cview(out.COUNTS), MMLIST,
+              listname, 0, out.LIST, out.T, err);
+        if (failed(err, kWho)) return;
         break;
+      }
     }
     if (ok) {
       total = sum(NVAR, cview(out.COUNTS));

@@ -26,9 +26,8 @@ namespace qm {
 // "amn1fsLw": "E--UNEXPECTED CHOICE IN GLOBANSCHOICE".  An unsuccessful
 // choice is asked again in recovery mode; otherwise "E-Unexpected input in
 // non-recovery mode".  F is left out of the menu when no variable has a
-// pool component.  The dialogue behind s (some components of each
-// variable) and the loop's command m are not part of this version:
-// choosing one says so and counts as an unsuccessful choice.
+// pool component.  The loop's command m (variables without arguments)
+// needs argument tables not handed over yet: it says so and does nothing.
 void CHSS(CChr pooladj, CChr purpose, CChr letters, int32_t NVAR, const CharArray& names,
           Arr<const int32_t> sizes, int32_t MMLIST, CChr listname, const ConstChoiceList& pool,
           ChoiceList& out, int32_t& total, int32_t width, Chr err);

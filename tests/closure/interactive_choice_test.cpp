@@ -257,3 +257,41 @@ TEST_F(MenuTest, AnArgumentListWithoutSetInformationIsSkipped) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(MenuTest, SomeGoesVariableByVariable) {
+  // Offered alone, s is taken without a menu; the heading still shows.
+  coretest::Typing typing({"a", "w", "s", "2", "1", "3", "n"});
+  menu("s", poolc, 1);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_TRUE(printed("CHOICE OF WHICH exogenous VARIABLES YOU WANT")) << screen.out;
+  EXPECT_FALSE(printed("Make ONE of the following choices")) << screen.out;
+  EXPECT_TRUE(printed(" All 3 components of variable 'xb' are")) << screen.out;
+  EXPECT_TRUE(printed(" Now enter a response  (a/s/n)  for variable 'xb'.")) << screen.out;
+  EXPECT_EQ(counts(), (std::vector<int32_t>{1, 2, 0}));
+  ASSERT_EQ(T, 2);
+  EXPECT_EQ(outl[0], 1);
+  EXPECT_EQ(outl[1], 3);
+}
+
+TEST_F(MenuTest, SomeAsksTheSameVariableAgainAfterAWrongEntry) {
+  coretest::Typing typing({"n", "n", "s", "1", "3", "s", "1", "2"});
+  menu("s", poolc, 1);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_TRUE(printed("variable 'c' again.")) << screen.out;
+  EXPECT_EQ(counts(), (std::vector<int32_t>{0, 0, 1}));
+  EXPECT_EQ(outl[0], 2);
+}
+
+TEST_F(MenuTest, TheLoopsSCommandAsksForComponentNumbers) {
+  coretest::Typing typing({"s xb", "2", "3", "1", "f"});
+  loop();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(counts(), (std::vector<int32_t>{0, 2, 0}));
+  EXPECT_TRUE(printed("Type in the NUMBER of components of 'xb' you")) << screen.out;
+}
+
+}  // namespace
+}  // namespace qm
