@@ -420,4 +420,46 @@ void CHSOME(ChoiceWork& w, Chr err) {
   }
 }
 
+void CHSVS(ChoiceWork& w, int32_t nsets, const int32_t* sets, int32_t& nchosen, Chr err) {
+  constexpr const char* kWho = "CHSVS";
+  nchosen = 0;
+  int64_t a = 0;
+  for (int32_t i = 1; i <= w.NVAR; ++i) {
+    const int32_t na = w.nargs(i);
+    bool match = w.pool.COUNTS(i) > 0 && na == nsets;
+    for (int32_t k = 1; k <= na && match; ++k) match = w.argsets(a + k) == sets[k - 1];
+    a += na;
+    if (!match) continue;
+    int32_t iv = 0, nold = 0;
+    bool ok = false;
+    entry(w, (*w.names)(i), "a", 0, w.pool.COUNTS, iv, nold, ok, err);
+    if (failed(err, kWho)) return;
+    if (!ok) {
+      error_return("E-var by set arg choice not done correctly", kWho, err);
+      return;
+    }
+    ++nchosen;
+  }
+  if (nchosen > 0) return;
+  if (nsets == 0) {
+    KQTO(R"(\n There are no macro variables available for selection.)", err);
+    failed(err, kWho);
+    return;
+  }
+  std::string pattern = " '(";
+  for (int32_t k = 0; k < nsets; ++k) {
+    if (k > 0) pattern += ",";
+    pattern += (*w.setnames)(sets[k]).trimmed();
+  }
+  pattern += ")'";
+  if (pattern.size() > 80) {
+    internal_error("E-LINE not long enough", kWho, err);
+    return;
+  }
+  KQTO(R"(\n There are no variables of the form)", err);
+  if (failed(err, kWho)) return;
+  KQTO2("%s", R"(\n available for selection.)", pattern, " ", 0, 0, err);
+  failed(err, kWho);
+}
+
 }  // namespace qm

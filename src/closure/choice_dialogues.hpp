@@ -26,6 +26,12 @@ struct ChoiceWork {
   Arr<int32_t> tcounts;          // 1..NVAR chosen so far
   std::string adj1, adj2;        // pool adjective, purpose
   int32_t width = 80;
+  // Set and argument information (absent: setnames null): the number of
+  // arguments of each variable (1..NVAR), their set numbers variable after
+  // variable, and the set names (12 characters).
+  Arr<const int32_t> nargs;
+  Arr<const int32_t> argsets;
+  const CharArray* setnames = nullptr;
 };
 
 // WHICHC: the pool's components on unit (0 the terminal).
@@ -42,6 +48,10 @@ void CHFEW(ChoiceWork& w, int32_t wanted, bool& ok, Chr err);
 // none (n) of its pool components; w lists them first.  A wrong entry is
 // asked again in recovery mode, else "E - Error in non-recovery mode".
 void CHSOME(ChoiceWork& w, Chr err);
+// CHSVS: all pool components of every variable whose argument sets are
+// exactly sets(1..nsets) (none: the variables without arguments); nchosen
+// variables.  With none, the message "There are no ...".
+void CHSVS(ChoiceWork& w, int32_t nsets, const int32_t* sets, int32_t& nchosen, Chr err);
 // CHASL: the items of line after position start for the command a or s.
 // Set patterns and argument lists need set information, which this version
 // does not hand over: such an item is reported ("Cannot process") and, in

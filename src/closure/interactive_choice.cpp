@@ -84,7 +84,8 @@ void not_available(CChr what, Chr err) {
 
 void CHSSL(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
            const ConstChoiceList& pool, int32_t MMLIST, CChr listname, CChr pooladj,
-           CChr purpose, bool& quit, int32_t& total, ChoiceList& out, int32_t width, Chr err) {
+           CChr purpose, bool& quit, int32_t& total, ChoiceList& out, int32_t width,
+           const ChoiceArguments* args, Chr err) {
   constexpr const char* kWho = "CHSSL";
   if (width > 200) {
     internal_error("E-Variable LINE not long enough", kWho, err);
@@ -98,6 +99,11 @@ void CHSSL(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
   Letters v;
   prepare(NVAR, sizes, names, pool, pooladj, purpose, width, v, out.COUNTS, kWho, err);
   if (failed(err, kWho)) return;
+  if (args != nullptr) {
+    v.work.nargs = args->nargs;
+    v.work.argsets = args->argsets;
+    v.work.setnames = args->setnames;
+  }
   quit = false;
   bool recovery = false;
   KQREC(recovery, err);
@@ -126,7 +132,12 @@ void CHSSL(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
       continue;
     }
     if (t == "m" || t == "M") {
-      not_available(t, err);
+      if (v.work.setnames == nullptr) {
+        not_available(t, err);
+      } else {
+        int32_t n = 0;
+        CHSVS(v.work, 0, nullptr, n, err);
+      }
       if (failed(err, kWho)) return;
       continue;
     }
@@ -189,7 +200,8 @@ void CHSSL(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
 
 void CHSS(CChr pooladj, CChr purpose, CChr letters, int32_t NVAR, const CharArray& names,
           Arr<const int32_t> sizes, int32_t MMLIST, CChr listname, const ConstChoiceList& pool,
-          ChoiceList& out, int32_t& total, int32_t width, Chr err) {
+          ChoiceList& out, int32_t& total, int32_t width, const ChoiceArguments* args,
+          Chr err) {
   constexpr const char* kWho = "CHSS";
   total = 0;
   std::string offered = CChr(letters).trimmed();
@@ -347,7 +359,7 @@ void CHSS(CChr pooladj, CChr purpose, CChr letters, int32_t NVAR, const CharArra
         bool quit = false;
         int32_t t = 0;
         CHSSL(NVAR, sizes, names, pool, MMLIST, listname, pooladj, purpose, quit, t, out, width,
-              err);
+              args, err);
         if (failed(err, kWho)) return;
         ok = !quit;
         break;

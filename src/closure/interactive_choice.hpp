@@ -4,12 +4,21 @@
 
 #include <cstdint>
 
+#include "closure/choice_dialogues.hpp"
 #include "closure/command_file_choice.hpp"
 #include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
 
 namespace qm {
+
+// The set and argument information a choice may use (views; setnames 12
+// characters).  A null pointer where it is asked for: not available.
+struct ChoiceArguments {
+  Arr<const int32_t> nargs;    // 1..NVAR arguments of each variable
+  Arr<const int32_t> argsets;  // their set numbers, variable after variable
+  const CharArray* setnames = nullptr;
+};
 
 // CHSS: the menu of ways to choose components of the pool.
 //
@@ -27,10 +36,11 @@ namespace qm {
 // choice is asked again in recovery mode; otherwise "E-Unexpected input in
 // non-recovery mode".  F is left out of the menu when no variable has a
 // pool component.  The loop's command m (variables without arguments)
-// needs argument tables not handed over yet: it says so and does nothing.
+// needs args; with a null args it says so and does nothing.
 void CHSS(CChr pooladj, CChr purpose, CChr letters, int32_t NVAR, const CharArray& names,
           Arr<const int32_t> sizes, int32_t MMLIST, CChr listname, const ConstChoiceList& pool,
-          ChoiceList& out, int32_t& total, int32_t width, Chr err);
+          ChoiceList& out, int32_t& total, int32_t width, const ChoiceArguments* args,
+          Chr err);
 
 // CHSSL: the command loop of lists; commands one per line until f (finish)
 // or q (quit: quit := true, after "[y/n]" in recovery mode).  The target
@@ -40,6 +50,7 @@ void CHSS(CChr pooladj, CChr purpose, CChr letters, int32_t NVAR, const CharArra
 // in non-recovery mode, else the offer of the list of commands.
 void CHSSL(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
            const ConstChoiceList& pool, int32_t MMLIST, CChr listname, CChr pooladj,
-           CChr purpose, bool& quit, int32_t& total, ChoiceList& out, int32_t width, Chr err);
+           CChr purpose, bool& quit, int32_t& total, ChoiceList& out, int32_t width,
+           const ChoiceArguments* args, Chr err);
 
 }  // namespace qm

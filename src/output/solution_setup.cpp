@@ -97,7 +97,7 @@ void choose_retained(bool cmf, bool recovery,
     } else {
       int32_t chosen = 0;
       CHSS("endogenous", "cumulatively-retained endogenous", "am1fsLw", rep.nrep, *rep.names,
-           sizes, cl.MMLIST, "MMLIST", endo, keep.cum, chosen, 80, err);
+           sizes, cl.MMLIST, "MMLIST", endo, keep.cum, chosen, 80, nullptr, err);
     }
     if (failed(err, kWho)) return;
     if (total(rep.nrep, keep.cum.COUNTS) > 0) return;
@@ -131,7 +131,7 @@ void choose_xac(const SolutionSetupRun& run, bool cmf, const ReportedVariables& 
     const ConstChoiceList all{cview(rep.sizes), 0, cl.ENDLST};
     int32_t chosen = 0;
     CHSS("all", "XAC-retained", "am1fsLw", rep.nrep, *rep.names, cview(rep.sizes), cl.MMLIST,
-         "MMLIST", all, keep.xac, chosen, 80, err);
+         "MMLIST", all, keep.xac, chosen, 80, nullptr, err);
     failed(err, kWho);
     return;
   }

@@ -34,14 +34,14 @@ protected:
     ConstChoiceList pool{Arr<const int32_t>(pc, {{1, 3}}), pt, Arr<const int32_t>(pooll, {{1, 10}})};
     ChoiceList out{Arr<int32_t>(outc, {{1, 3}}), 0, Arr<int32_t>(outl, {{1, 10}})};
     CHSS("exogenous", "shocked", letters, 3, names, Arr<const int32_t>(sizes, {{1, 3}}), 10,
-         "MMLIST", pool, out, total, 80, err);
+         "MMLIST", pool, out, total, 80, nullptr, err);
     T = out.T;
   }
   void loop() {
     ConstChoiceList pool{Arr<const int32_t>(poolc, {{1, 3}}), 1, Arr<const int32_t>(pooll, {{1, 10}})};
     ChoiceList out{Arr<int32_t>(outc, {{1, 3}}), 0, Arr<int32_t>(outl, {{1, 10}})};
     CHSSL(3, Arr<const int32_t>(sizes, {{1, 3}}), names, pool, 10, "MMLIST", "exogenous",
-          "shocked", quit, total, out, 80, err);
+          "shocked", quit, total, out, 80, args, err);
   }
   std::vector<int32_t> counts() const { return {outc[0], outc[1], outc[2]}; }
   bool printed(const std::string& s) const { return screen.out.find(s) != std::string::npos; }
@@ -54,6 +54,7 @@ protected:
   int32_t outl[10] = {};
   int32_t T = -1, total = -1;
   bool quit = false;
+  const ChoiceArguments* args = nullptr;
   CharArray names;
   coretest::Screen screen;
   ErrText err;
@@ -291,6 +292,36 @@ TEST_F(MenuTest, TheLoopsSCommandAsksForComponentNumbers) {
   ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
   EXPECT_EQ(counts(), (std::vector<int32_t>{0, 2, 0}));
   EXPECT_TRUE(printed("Type in the NUMBER of components of 'xb' you")) << screen.out;
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(MenuTest, TheLoopsMChoosesTheVariablesWithoutArguments) {
+  // a has no argument; xb and c one each (set 1, then set 2).
+  int32_t nargs[3] = {0, 1, 1};
+  int32_t argsets[2] = {1, 2};
+  CharArray sets(12, {{1, 2}});
+  sets(1).assign("reg");
+  sets(2).assign("com");
+  ChoiceArguments info{Arr<const int32_t>(nargs, {{1, 3}}), Arr<const int32_t>(argsets, {{1, 2}}),
+                       &sets};
+  args = &info;
+  coretest::Typing typing({"m", "f"});
+  loop();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(counts(), (std::vector<int32_t>{1, 0, 0}));
+
+  // No variable without arguments in the pool.
+  poolc[0] = 0;
+  coretest::Typing again({"m", "f"});
+  screen.out.clear();
+  loop();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_TRUE(printed(" There are no macro variables available for selection.")) << screen.out;
 }
 
 }  // namespace
