@@ -5,7 +5,9 @@
 #include <climits>
 #include <string>
 
+#include "closure/choice_dialogues.hpp"
 #include "closure/component_lists.hpp"
+#include "cmdfile/argument_lists.hpp"
 #include "cmdfile/component_number_lists.hpp"
 #include "cmdfile/name_lookup.hpp"
 #include "cmdfile/statement_lookup.hpp"
@@ -239,7 +241,8 @@ void sem_error(int32_t num, int32_t pos, CChr message, CChr word, CChr code, con
 
 void CMCHSS(CChr pooladj, CChr keyword, CChr deflt, int32_t NVAR, const CharArray& names,
             Arr<const int32_t> sizes, const ConstChoiceList& from, const ConstChoiceList& dflt,
-            int32_t MMLIST, ChoiceList& out, int32_t& total, Chr desc, Chr err) {
+            int32_t MMLIST, ChoiceList& out, int32_t& total, Chr desc,
+            const ChoiceArguments* args, Chr err) {
   constexpr const char* kWho = "CMCHSS";
   total = 0;
   int64_t ncomp = 0;
@@ -255,6 +258,27 @@ void CMCHSS(CChr pooladj, CChr keyword, CChr deflt, int32_t NVAR, const CharArra
   CharArray pool, target;
   Array<int32_t> firsts, numbers;
   bool any = false;
+  // The dialogues' view of this choice (for the choices by argument sets).
+  auto work = [&]() {
+    ChoiceWork w;
+    w.NVAR = NVAR;
+    w.sizes = sizes;
+    w.names = &names;
+    w.firsts = cview(firsts.view());
+    w.pool = from;
+    w.poolv = &pool;
+    w.target = &target;
+    w.tcounts = out.COUNTS;
+    w.adj1 = CChr(pooladj).trimmed();
+    w.adj2 = std::string(purpose.data(), static_cast<size_t>(purpose.len()));
+    w.width = 80;
+    if (args != nullptr) {
+      w.nargs = args->nargs;
+      w.argsets = args->argsets;
+      w.setnames = args->setnames;
+    }
+    return w;
+  };
   for (;;) {
     int32_t num = 0;
     CMGNCK(key, num, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
@@ -333,10 +357,40 @@ void CMCHSS(CChr pooladj, CChr keyword, CChr deflt, int32_t NVAR, const CharArra
         } else if (cmd == "none") {
           for (int32_t i = 1; i <= NVAR; ++i) out.COUNTS(i) = 0;
           for (int64_t k = 1; k <= ncomp; ++k) at(target, k) = 'n';
-        } else {
+        } else if (args == nullptr) {
           sem_error(num, wpos,
                     R"(Cannot process '%t'.\n Set name and/or variable argument info is not available.)",
                     wt, "E-Set or variable info not available", kWho, err);
+          return;
+        } else {
+          ChoiceWork w = work();
+          int32_t n = 0;
+          CHSVS(w, 0, nullptr, n, err);
+          if (failed(err, kWho)) return;
+          if (n == 0) {
+            error_return("E-No macros chosen", kWho, err);
+            return;
+          }
+        }
+        CMGNWC(word, num, end, end, 0, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM,
+               KQCM::CMST.view(), KQCM::CMEN.view(), err);
+        if (failed(err, kWho)) return;
+        continue;
+      }
+      if (wt.len() >= 1 && wt.at(1) == '(' && args != nullptr) {
+        int32_t narg = 0;
+        int32_t setlist[10] = {};
+        CharArray argtxt(12, {{1, 10}});
+        CMGAS(num, wpos, end, args->numsets, args->numsets, *args->setnames, false, 10, narg,
+              Arr<int32_t>(setlist, {{1, 10}}), argtxt, KQCM::MMCMCH, KQCM::CMCH.view(),
+              KQCM::MMCM, KQCM::CMST.view(), KQCM::CMEN.view(), err);
+        if (failed(err, kWho)) return;
+        ChoiceWork w = work();
+        int32_t n = 0;
+        CHSVS(w, narg, setlist, n, err);
+        if (failed(err, kWho)) return;
+        if (n == 0) {
+          error_return("E-None chosen from set specification", kWho, err);
           return;
         }
         CMGNWC(word, num, end, end, 0, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM,

@@ -25,6 +25,16 @@ struct ConstChoiceList {
   Arr<const int32_t> LIST;
 };
 
+// The set and argument information a choice may use (views; setnames 12
+// characters, 1..numsets).  A null pointer where it is asked for: not
+// available.
+struct ChoiceArguments {
+  Arr<const int32_t> nargs;    // 1..NVAR arguments of each variable
+  Arr<const int32_t> argsets;  // their set numbers, variable after variable
+  const CharArray* setnames = nullptr;
+  int32_t numsets = 0;
+};
+
 // CAI1V2: one variable's entry of a choice.
 //
 //   NVAR, sizes, names    the variables (1..NVAR; names 15 characters)
@@ -72,12 +82,14 @@ void CAI1V2(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
 //   out, total            (out) the choice and its number of components
 //   desc                  (out) the subtotal description (its length is
 //                         the longest allowed: 77 for subtotals)
-// The statements come from the Command-file store (KQCM).  Set and
-// argument information is not handed to this routine: entries "(sets)",
-// "name(args)", "%macro" and "%scalar" are refused with the statement's
-// "Cannot process" report.
+//   args                  set and argument information, or null
+// The statements come from the Command-file store (KQCM).  Entries
+// "(sets)", "%macro" and "%scalar" need args, else they are refused with
+// the statement's "Cannot process" report; "name(args)" (element and
+// subset arguments) is always refused so for now.
 void CMCHSS(CChr pooladj, CChr keyword, CChr deflt, int32_t NVAR, const CharArray& names,
             Arr<const int32_t> sizes, const ConstChoiceList& from, const ConstChoiceList& dflt,
-            int32_t MMLIST, ChoiceList& out, int32_t& total, Chr desc, Chr err);
+            int32_t MMLIST, ChoiceList& out, int32_t& total, Chr desc,
+            const ChoiceArguments* args, Chr err);
 
 }  // namespace qm

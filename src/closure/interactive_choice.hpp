@@ -12,14 +12,6 @@
 
 namespace qm {
 
-// The set and argument information a choice may use (views; setnames 12
-// characters).  A null pointer where it is asked for: not available.
-struct ChoiceArguments {
-  Arr<const int32_t> nargs;    // 1..NVAR arguments of each variable
-  Arr<const int32_t> argsets;  // their set numbers, variable after variable
-  const CharArray* setnames = nullptr;
-};
-
 // CHSS: the menu of ways to choose components of the pool.
 //
 //   pooladj    what the pool's components are ("exogenous", "endogenous",

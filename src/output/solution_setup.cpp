@@ -93,7 +93,7 @@ void choose_retained(bool cmf, bool recovery,
       int32_t chosen = 0;
       Text<77> desc;
       CMCHSS("endogenous", "cumulatively-retained endogenous", "a", rep.nrep, *rep.names, sizes,
-             endo, endo, cl.MMLIST, keep.cum, chosen, desc, err);
+             endo, endo, cl.MMLIST, keep.cum, chosen, desc, nullptr, err);
     } else {
       int32_t chosen = 0;
       CHSS("endogenous", "cumulatively-retained endogenous", "am1fsLw", rep.nrep, *rep.names,
@@ -123,7 +123,7 @@ void choose_xac(const SolutionSetupRun& run, bool cmf, const ReportedVariables& 
     int32_t chosen = 0;
     Text<77> desc;
     CMCHSS("all", "XAC-retained", "d", rep.nrep, *rep.names, cview(rep.sizes), all, endo,
-           cl.MMLIST, keep.xac, chosen, desc, err);
+           cl.MMLIST, keep.xac, chosen, desc, nullptr, err);
     failed(err, kWho);
     return;
   }

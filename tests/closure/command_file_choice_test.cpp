@@ -74,7 +74,7 @@ protected:
     ConstChoiceList dflt{Arr<const int32_t>(dfltc, {{1, 3}}), 0, Arr<const int32_t>(pooll, {{1, 10}})};
     ChoiceList out{Arr<int32_t>(outc, {{1, 3}}), 0, Arr<int32_t>(outl, {{1, 10}})};
     CMCHSS(pooladj, keyword, deflt, 3, names, Arr<const int32_t>(sizes, {{1, 3}}), from, dflt,
-           10, out, total, desc, err);
+           10, out, total, desc, args, err);
     T = out.T;
   }
   std::vector<int32_t> counts() const { return {outc[0], outc[1], outc[2]}; }
@@ -89,6 +89,7 @@ protected:
   int32_t outl[10] = {};
   int32_t T = -1, total = -1, unit = 0;
   Text<77> desc;
+  const ChoiceArguments* args = nullptr;
   CharArray names;
   coretest::Screen screen;
   coretest::ScratchDir scratch;
@@ -200,6 +201,59 @@ TEST_F(CommandChoiceTest, WithoutAStatementTheDefaultDecides) {
   choose("shocked exogenous", "subtotal", "?");
   EXPECT_EQ(err.trimmed(), "E-set not specified");
   EXPECT_TRUE(printed(" The subtotal variables have not been specified.")) << screen.out;
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// a has no argument, xb one over reg, c one over com.
+class CommandChoiceBySets : public CommandChoiceTest {
+protected:
+  void SetUp() override {
+    CommandChoiceTest::SetUp();
+    sets.allocate(12, {{1, 2}});
+    sets(1).assign("reg");
+    sets(2).assign("com");
+    info = ChoiceArguments{Arr<const int32_t>(nargs, {{1, 3}}),
+                           Arr<const int32_t>(argsets, {{1, 2}}), &sets, 2};
+    args = &info;
+  }
+  int32_t nargs[3] = {0, 1, 1};
+  int32_t argsets[2] = {1, 2};
+  CharArray sets;
+  ChoiceArguments info;
+};
+
+TEST_F(CommandChoiceBySets, ASetPatternChoosesTheVariablesOverExactlyThoseSets) {
+  load_cmf("XAC-retained (com) ;\n");
+  choose("shocked exogenous", "XAC-retained", "?");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(counts(), (std::vector<int32_t>{0, 0, 2}));
+  EXPECT_EQ(list(), (std::vector<int32_t>{2, 4}));
+}
+
+TEST_F(CommandChoiceBySets, NoMatchIsAnError) {
+  load_cmf("XAC-retained (reg, com) ;\n");
+  choose("shocked exogenous", "XAC-retained", "?");
+  EXPECT_EQ(err.trimmed(), "E-None chosen from set specification") << screen.out;
+  EXPECT_TRUE(printed(" '(reg,com)'")) << screen.out;
+}
+
+TEST_F(CommandChoiceBySets, MacrosAreTheVariablesWithoutArguments) {
+  load_cmf("XAC-retained %MACRO ;\n");
+  choose("shocked exogenous", "XAC-retained", "?");
+  EXPECT_EQ(err.trimmed(), "E-No macros chosen") << screen.out;
+}
+
+TEST_F(CommandChoiceBySets, ScalarTakesAMacroOfThePool) {
+  poolc[0] = 1;
+  load_cmf("XAC-retained %scalar ;\n");
+  choose("shocked exogenous", "XAC-retained", "?");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(counts(), (std::vector<int32_t>{1, 0, 0}));
 }
 
 }  // namespace
