@@ -90,11 +90,14 @@ void choose_retained(bool cmf, bool recovery,
       KQTO1(R"(\n CUMULATIVELY-RETAINED ENDOGENOUS\n%s\n)", " --------------------------------",
             0, err);
       if (failed(err, kWho)) return;
+      int32_t chosen = 0;
+      Text<77> desc;
       CMCHSS("endogenous", "cumulatively-retained endogenous", "a", rep.nrep, *rep.names, sizes,
-             endo, endo, cl.MMLIST, keep.cum, err);
+             endo, endo, cl.MMLIST, keep.cum, chosen, desc, nullptr, err);
     } else {
-      CHSS("endogenous", "cumulatively-retained endogenous", "am1fsLw", rep.nrep, endo, cl.MMLIST,
-           keep.cum, err);
+      int32_t chosen = 0;
+      CHSS("endogenous", "cumulatively-retained endogenous", "am1fsLw", rep.nrep, *rep.names,
+           sizes, cl.MMLIST, "MMLIST", endo, keep.cum, chosen, 80, nullptr, err);
     }
     if (failed(err, kWho)) return;
     if (total(rep.nrep, keep.cum.COUNTS) > 0) return;
@@ -117,14 +120,18 @@ void choose_xac(const SolutionSetupRun& run, bool cmf, const ReportedVariables& 
   const bool wanted = run.XACFLG || run.AUTACC;
   if (wanted && cmf) {
     const ConstChoiceList all{cview(rep.sizes), 0, cl.ENDLST};
+    int32_t chosen = 0;
+    Text<77> desc;
     CMCHSS("all", "XAC-retained", "d", rep.nrep, *rep.names, cview(rep.sizes), all, endo,
-           cl.MMLIST, keep.xac, err);
+           cl.MMLIST, keep.xac, chosen, desc, nullptr, err);
     failed(err, kWho);
     return;
   }
   if (wanted && run.svx) {
     const ConstChoiceList all{cview(rep.sizes), 0, cl.ENDLST};
-    CHSS("all", "XAC-retained", "am1fsLw", rep.nrep, all, cl.MMLIST, keep.xac, err);
+    int32_t chosen = 0;
+    CHSS("all", "XAC-retained", "am1fsLw", rep.nrep, *rep.names, cview(rep.sizes), cl.MMLIST,
+         "MMLIST", all, keep.xac, chosen, 80, nullptr, err);
     failed(err, kWho);
     return;
   }

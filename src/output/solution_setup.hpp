@@ -28,8 +28,8 @@
 
 #include <cstdint>
 
+#include "closure/interactive_choice.hpp"
 #include "output/bcv_file.hpp"
-#include "output/component_choice_standin.hpp"
 #include "output/verbal_description.hpp"
 #include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
