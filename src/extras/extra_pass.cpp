@@ -5,6 +5,7 @@
 #include "cmdfile/statement_lookup.hpp"
 #include "extras/extra_words.hpp"
 #include "extras/exs_executor_standin.hpp"
+#include "extras/front_end_file.hpp"
 #include "extras/front_ends_standin.hpp"
 #include "extras/front_ends_write_transfer.hpp"
 #include "extras/scratch_files.hpp"
@@ -101,7 +102,7 @@ void ZVPEAC(int32_t& exsun, bool& exsopn, int32_t& hasxtr, bool xtralw, int32_t&
         JVINC5::IGTP(g).assign("fl");
         INCPAR(numfl + 1, JVINC5::MMNFL, "MMNFL", err);
         if (isfatal(err)) return leave();
-        ZVPEFL(sc, hasxtr, err);
+        ZVPEFL(numfl, sc, err);
         if (isfatal(err)) return leave();
         JVINC5::NCSRIG(g) = 0;
         break;

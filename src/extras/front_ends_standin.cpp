@@ -32,11 +32,6 @@ void stand_in(const char* what, const char* routine, const StmtContext& sc, Chr 
 
 }  // namespace
 
-void ZVPEFL(const StmtContext& sc, int32_t& hasxtr, Chr err) {
-  (void)hasxtr;
-  stand_in("FILE", "ZVPEFL", sc, err);
-}
-
 void ZVPEST(int32_t numfl, int32_t& nelnm, const ModelTables& mt, const StmtContext& sc,
             int32_t& hasxtr, Chr err) {
   (void)hasxtr;
