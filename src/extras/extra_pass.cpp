@@ -6,6 +6,7 @@
 #include "extras/extra_words.hpp"
 #include "extras/exs_executor_standin.hpp"
 #include "extras/front_end_file.hpp"
+#include "extras/front_end_set.hpp"
 #include "extras/front_ends_standin.hpp"
 #include "extras/front_ends_write_transfer.hpp"
 #include "extras/scratch_files.hpp"
@@ -110,7 +111,7 @@ void ZVPEAC(int32_t& exsun, bool& exsopn, int32_t& hasxtr, bool xtralw, int32_t&
         JVINC5::IGTP(g).assign("st");
         INCPAR(JVINC5::NUMST + 1, JVINC5::MMNST, "MMNST", err);
         if (isfatal(err)) return leave();
-        ZVPEST(numfl, nelnm, mt, sc, hasxtr, err);
+        ZVPEST(exsun, numfl, nelnm, mt, ncsrus, sc, hasxtr, err);
         if (isfatal(err)) return leave();
         break;
       case Keyword::subset:

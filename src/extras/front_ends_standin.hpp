@@ -1,11 +1,11 @@
-// Stand-ins for the front ends of extra SET and SUBSET statements,
+// Stand-in for the front end of extra SUBSET statements,
 // until their code stages exist: each reads its statement's
 // tokens up to the ";" (or up to the first lexical error, which the
 // tokeniser has reported), writes no action and leaves the have-actions
 // flag alone.  A statement read without an error cannot be carried out
 // yet: "E-Extra statement not carried out" ends the run (exit status 1).
 //
-// Replaced by ZVPEST, ZVPESS (SET, SUBSET) with the tables of
+// Replaced by ZVPESS with the tables of
 // their kind.
 #pragma once
 
@@ -19,10 +19,6 @@
 
 namespace qm {
 
-// numfl: logical files in use; nelnm: element names stored (raised by a
-// set entered); mt: the coefficient and variable tables.  Runs ZPSST.
-void ZVPEST(int32_t numfl, int32_t& nelnm, const ModelTables& mt, const StmtContext& sc,
-            int32_t& hasxtr, Chr err);
 void ZVPESS(const StmtContext& sc, int32_t& hasxtr, Chr err);
 
 }  // namespace qm
