@@ -7,7 +7,7 @@
 #include "extras/exs_executor_standin.hpp"
 #include "extras/front_end_file.hpp"
 #include "extras/front_end_set.hpp"
-#include "extras/front_ends_standin.hpp"
+#include "extras/front_end_subset.hpp"
 #include "extras/front_ends_write_transfer.hpp"
 #include "extras/scratch_files.hpp"
 #include "files/unit_pool.hpp"
@@ -118,7 +118,7 @@ void ZVPEAC(int32_t& exsun, bool& exsopn, int32_t& hasxtr, bool xtralw, int32_t&
         JVINC5::IGTP(g).assign("ss");
         INCPAR(JVINC5::NUMSS + 1, JVINC5::MMNSS, "MMNSS", err);
         if (isfatal(err)) return leave();
-        ZVPESS(sc, hasxtr, err);
+        ZVPESS(exsun, numfl, sc, hasxtr, err);
         if (isfatal(err)) return leave();
         JVINC5::NCSRIG(g) = 0;
         break;
