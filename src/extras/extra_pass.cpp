@@ -5,7 +5,9 @@
 #include "cmdfile/statement_lookup.hpp"
 #include "extras/extra_words.hpp"
 #include "extras/exs_executor_standin.hpp"
-#include "extras/front_ends_standin.hpp"
+#include "extras/front_end_file.hpp"
+#include "extras/front_end_set.hpp"
+#include "extras/front_end_subset.hpp"
 #include "extras/front_ends_write_transfer.hpp"
 #include "extras/scratch_files.hpp"
 #include "files/unit_pool.hpp"
@@ -101,7 +103,7 @@ void ZVPEAC(int32_t& exsun, bool& exsopn, int32_t& hasxtr, bool xtralw, int32_t&
         JVINC5::IGTP(g).assign("fl");
         INCPAR(numfl + 1, JVINC5::MMNFL, "MMNFL", err);
         if (isfatal(err)) return leave();
-        ZVPEFL(sc, hasxtr, err);
+        ZVPEFL(numfl, sc, err);
         if (isfatal(err)) return leave();
         JVINC5::NCSRIG(g) = 0;
         break;
@@ -109,14 +111,14 @@ void ZVPEAC(int32_t& exsun, bool& exsopn, int32_t& hasxtr, bool xtralw, int32_t&
         JVINC5::IGTP(g).assign("st");
         INCPAR(JVINC5::NUMST + 1, JVINC5::MMNST, "MMNST", err);
         if (isfatal(err)) return leave();
-        ZVPEST(numfl, nelnm, mt, sc, hasxtr, err);
+        ZVPEST(exsun, numfl, nelnm, mt, ncsrus, sc, hasxtr, err);
         if (isfatal(err)) return leave();
         break;
       case Keyword::subset:
         JVINC5::IGTP(g).assign("ss");
         INCPAR(JVINC5::NUMSS + 1, JVINC5::MMNSS, "MMNSS", err);
         if (isfatal(err)) return leave();
-        ZVPESS(sc, hasxtr, err);
+        ZVPESS(exsun, numfl, sc, hasxtr, err);
         if (isfatal(err)) return leave();
         JVINC5::NCSRIG(g) = 0;
         break;

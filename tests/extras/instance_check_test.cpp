@@ -15,6 +15,7 @@
 #include "extras/exs_executor_standin.hpp"
 #include "extras/extra_pass.hpp"
 #include "files/open_sequential.hpp"
+#include "files/unit_io.hpp"
 #include "runctl/close_sequential.hpp"
 
 namespace qm::modeltest {
@@ -148,6 +149,94 @@ TEST_F(InstanceExtrasTest, CheckRunWithSoundExtraStatementsWritesTheirActions) {
   EXPECT_NE(a[2].find(",-1,-1,t,"), std::string::npos) << a[2];
   EXPECT_EQ(a[3].substr(0, 10), "tr | MP04,");
   EXPECT_EQ(a[4], "dn");
+  if (exsopn) {
+    ErrText e;
+    CLSEQ(exsun, "delete", e);
+  }
+}
+
+// All six kinds of extra statement against the instance's own tables: the
+// file, set and subset entered, and every action in statement order.
+TEST_F(InstanceExtrasTest, CheckRunWithAllSixKindsWritesTheirActions) {
+  exs_executor_standin::PRESENT = true;
+  struct Restore {
+    ~Restore() { exs_executor_standin::PRESENT = false; }
+  } restore;
+  load_with_room();
+  store_command_file(instance::check_command_file("tiny", "", "tiny-check") +
+                     "xfile (new) XOUT \"example-extra.har\" ;\n"
+                     "xset ZONE2 (zone02) ;\n"
+                     "xsubset (by_numbers) ZONE2 is subset of AREA read element numbers from "
+                     "file SETDEFS header \"ZNUM\" ;\n"
+                     "xset NONFREE = RESOURCE - RESFREE ;\n"
+                     "xwrite (all,r,ZONE2) SAVE(r) to file XOUT header \"XSAV\" ;\n"
+                     "xwrite (set) ZONE2 to file XOUT header \"XZ2\" ;\n"
+                     "xdisplay (all,j,NONFREE)(all,r,AREA) EVOA(j,r) ;\n"
+                     "xtransfer \"MP04\" from file SETDEFS to file XOUT ;\n");
+  KQBAS1::CMDFIL = "model.cmf";
+  out.clear();
+  // The element-name scratch file, as the main program opens it (the
+  // instance's sets have no element names yet during the pass).
+  int32_t el2 = 0;
+  KQUNIT("new", el2, err);
+  ASSERT_EQ(unitio::open(el2, "model.el2", unitio::Access::create, unitio::Form::direct, 12), 0);
+  struct CloseEl2 {
+    int32_t u;
+    ~CloseEl2() {
+      if (unitio::connected(u)) unitio::close(u, true);
+    }
+  } close_el2{el2};
+  int32_t exsun = 0, hasxtr = 0, nelnm = 0, numdsp = 0, ncsrus = 0;
+  int32_t numfl = head.files();
+  const int32_t numfl0 = numfl, numst = JVINC5::NUMST, numss = JVINC5::NUMSS;
+  const int32_t mapend = JVINC5::SSMPST(numss + 1);
+  bool exsopn = false;
+  ZVPEAC(exsun, exsopn, hasxtr, true, numfl, nelnm, numdsp, ncsrus, tables, el2, err);
+  struct CloseExs {
+    int32_t u;
+    bool open;
+    ~CloseExs() {
+      ErrText e;
+      if (open) CLSEQ(u, "delete", e);
+    }
+  } close_exs{exsun, exsopn};
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  EXPECT_EQ(hasxtr, 1);
+  ASSERT_EQ(numfl, numfl0 + 1);
+  EXPECT_EQ(JVINC5::FLLNAM(numfl).trimmed(), "XOUT");
+  EXPECT_EQ(JVINC5::FLANAM(numfl).trimmed(), "example-extra.har");
+  EXPECT_EQ(JVINC5::FLSM(numfl), 1);
+  EXPECT_EQ(JVINC5::NUMST, numst + 2);
+  EXPECT_EQ(JVINC5::NUMSS, numss + 2);
+  EXPECT_EQ(JVINC5::SSENHD(numss + 1).trimmed(), "ZNUM");
+  EXPECT_EQ(JVINC5::SSMPST(JVINC5::NUMSS + 1),
+            mapend + JVINC5::SZUB(numst + 1) + JVINC5::SZUB(numst + 2));
+  extrastest::ExsReader r(exsun);
+  std::string codes;
+  for (std::string x = r.next(); !x.empty(); x = r.next()) {
+    codes += x.substr(0, 2) + " ";
+    if (x == "dn") break;
+  }
+  EXPECT_EQ(codes, "st ss st ss 3t 3t 3t tr dn ") << out;
+}
+
+// FILE statements alone write no action: the run never reads the EXS file.
+TEST_F(InstanceExtrasTest, FileStatementsAloneWriteNoAction) {
+  load_with_room();
+  store_command_file(instance::check_command_file("tiny", "", "tiny-check") +
+                     "xfile (new) XOUT \"example-extra.har\" ;\n"
+                     "xfile (new, text, spreadsheet) XTXT ;\n");
+  KQBAS1::CMDFIL = "model.cmf";
+  out.clear();
+  int32_t exsun = 0, hasxtr = 0, nelnm = 0, numdsp = 0, ncsrus = 0;
+  int32_t numfl = head.files();
+  const int32_t numfl0 = numfl;
+  bool exsopn = false;
+  ZVPEAC(exsun, exsopn, hasxtr, true, numfl, nelnm, numdsp, ncsrus, tables, 0, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  EXPECT_EQ(hasxtr, 0);
+  EXPECT_EQ(numfl, numfl0 + 2);
+  EXPECT_EQ(JVINC5::FLTOO(numfl).str(), "sso");
   if (exsopn) {
     ErrText e;
     CLSEQ(exsun, "delete", e);
