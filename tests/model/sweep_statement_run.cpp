@@ -59,7 +59,7 @@ StatementRun* SweepStatementRun::build(const std::string& data_file, int32_t num
   m.run.numfl = numfl;
   m.run.du = &m.units;
   m.run.writes = m.run.displays = false;
-  m.run.reads = ReadTables{nr, m.rdcoef.data(), &m.rdargs, m.rdfile.data(), &m.rdletter, &m.rdlong,
+  m.run.reads = StatementReads{nr, m.rdcoef.data(), &m.rdargs, m.rdfile.data(), &m.rdletter, &m.rdlong,
                            &m.rdorder};
   m.run.ncoef = 137;
   m.run.labels = &m.labels;

@@ -1,6 +1,5 @@
 // The statement executor's words for the sweep tests on an instance data
-// base, built in their own file: the executor's read tables and the
-// Auxiliary fixture's fixed tables are two types of the same name.
+// base.
 #pragma once
 
 #include <cstdint>
