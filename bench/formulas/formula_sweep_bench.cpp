@@ -12,12 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "file_output.hpp"
 #include "model/coefficient_storage.hpp"
-#include "model/formulas/executors_standin.hpp"
 #include "model/formulas/formulas.hpp"
 #include "model/formulas/sweep.hpp"
 #include "model/generated/model_arrays.hpp"
@@ -53,7 +53,19 @@ double best_of(int n, F f) {
   return best;
 }
 
-void pass_over(SweepContext&, Chr) {}
+// A group's formulas and ZERODIVIDE statements, its executor statements
+// passed over (the data are set up in memory; no statement file).
+void formulas_of(CChr group, std::span<const GroupStep> steps, SweepContext& ctx, Chr err) {
+  for (const GroupStep& s : steps) {
+    if (s.kind == GroupStep::executor) continue;
+    run_group(group, std::span<const GroupStep>(&s, 1), ctx, err);
+    if (isfatal(err)) return;
+  }
+}
+void G2(SweepContext& ctx, Chr err) { formulas_of("M00002", group02_steps(), ctx, err); }
+void G3(SweepContext& ctx, Chr err) { formulas_of("M00003", group03_steps(), ctx, err); }
+void G4(SweepContext& ctx, Chr err) { formulas_of("M00004", group04_steps(), ctx, err); }
+void G5(SweepContext& ctx, Chr err) { formulas_of("M00005", group05_steps(), ctx, err); }
 
 bool set_up(const std::string& name, Chr err) {
   instance::CaseDef c;
@@ -100,7 +112,6 @@ int main(int argc, char** argv) {
   instance::output_setup(err);
   std::vector<std::string> cases(argv + 1, argv + argc);
   if (cases.empty()) cases = {"bench-m", "bench-l", "bench-xl"};
-  executors_standin::statement_hook = pass_over;
   std::vector<std::string> rows;
   for (const std::string& name : cases) {
     if (!set_up(name, err)) {
@@ -109,7 +120,7 @@ int main(int argc, char** argv) {
     }
     SweepContext ctx;
     auto sweep = [&] {
-      for (auto g : {M00002, M00003, M00004, M00005}) {
+      for (auto g : {G2, G3, G4, G5}) {
         g(ctx, err);
         if (isfatal(err)) {
           std::printf("%s: %s\n", name.c_str(), err.trimmed().c_str());

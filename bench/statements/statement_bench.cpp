@@ -137,7 +137,7 @@ bool prepare(const std::string& name, Case& c, Chr err) {
   c.units.LFVORD = c.units.LFVOWR = 1;
   c.run.numfl = 3;
   c.run.du = &c.units;
-  c.run.reads = ReadTables{nr, c.rdcoef.data(), &c.rdargs, c.rdfile.data(), &c.rdletter, &c.rdlong,
+  c.run.reads = StatementReads{nr, c.rdcoef.data(), &c.rdargs, c.rdfile.data(), &c.rdletter, &c.rdlong,
                            &c.rdorder};
   c.run.ncoef = 137;
   c.run.labels = &c.labels;

@@ -44,7 +44,7 @@ namespace qm {
 // | letter   | *1 "y": its long name may be reused by a WRITE (RDIN)     |
 // | longname | *70 long name found on the file (in/out)                  |
 // | order    | *1 first letter of the text order of a text READ (in/out) |
-struct ReadTables {
+struct StatementReads {
   int32_t size = 0;
   const int32_t* coef = nullptr;
   const Array<int32_t>* args = nullptr;
@@ -98,7 +98,7 @@ struct StatementRun {
   int32_t* lines = nullptr;
   Text<3> tworder = "row";
   bool nolabels = false;
-  ReadTables reads;
+  StatementReads reads;
   int32_t ncoef = 0;
   const CharArray* labels = nullptr;
   Text<4> check = "nnnn";

@@ -87,7 +87,7 @@ void default_long_name(Statement& s, const StatementRun& r, Chr err) {
   // The first earlier READ of the coefficient from a Header Array file
   // with the same arguments and a long name.
   int32_t readno = 0;
-  const ReadTables& t = r.reads;
+  const StatementReads& t = r.reads;
   for (int32_t g = 1; g < s.group && g <= JVINC5::NUMIG; ++g) {
     if (!eq(JVINC5::IGTP(g), "rd")) continue;
     ++readno;

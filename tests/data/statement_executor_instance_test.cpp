@@ -98,7 +98,7 @@ protected:
     units.LFVORD = units.LFVOWR = 1;
     run.numfl = 3;
     run.du = &units;
-    run.reads = ReadTables{nr, rdcoef.data(), &rdargs, rdfile.data(), &rdletter, &rdlong, &rdorder};
+    run.reads = StatementReads{nr, rdcoef.data(), &rdargs, rdfile.data(), &rdletter, &rdlong, &rdorder};
     run.ncoef = 137;
     run.labels = &labels;
     run.check = "fffn";

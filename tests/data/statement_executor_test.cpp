@@ -160,7 +160,7 @@ protected:
     labels(1).assign("Value of domestic flows");
     run.numfl = 3;
     run.du = &units;
-    run.reads = ReadTables{12, rdcoef.data(), &rdargs, rdfile.data(), &rdletter, &rdlong, &rdorder};
+    run.reads = StatementReads{12, rdcoef.data(), &rdargs, rdfile.data(), &rdletter, &rdlong, &rdorder};
     run.ncoef = 2;
     run.labels = &labels;
     fill(-1.0f);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +19,6 @@
 #include "instance/instance_fixture.hpp"
 #include "model/catalogue.hpp"
 #include "model/coefficient_storage.hpp"
-#include "model/formulas/executors_standin.hpp"
 #include "model/formulas/formulas.hpp"
 #include "model/formulas/sweep.hpp"
 #include "model/generated/model_arrays.hpp"
@@ -29,8 +29,24 @@ namespace {
 
 namespace C1 = QM4471_C1;
 
+// A group on crafted tables, which have no statement file: its formulas
+// and ZERODIVIDE statements through run_group one at a time, its executor
+// statements counted in g_calls and passed over.
 int g_calls = 0;
-void counting_executor(SweepContext&, Chr) { ++g_calls; }
+void crafted(CChr group, std::span<const GroupStep> steps, SweepContext& ctx, Chr err) {
+  for (const GroupStep& s : steps) {
+    if (s.kind == GroupStep::executor) {
+      g_calls += s.count;
+      continue;
+    }
+    run_group(group, std::span<const GroupStep>(&s, 1), ctx, err);
+    if (isfatal(err)) return;
+  }
+}
+void C2(SweepContext& ctx, Chr err) { crafted("M00002", group02_steps(), ctx, err); }
+void C3(SweepContext& ctx, Chr err) { crafted("M00003", group03_steps(), ctx, err); }
+void C4(SweepContext& ctx, Chr err) { crafted("M00004", group04_steps(), ctx, err); }
+void C5(SweepContext& ctx, Chr err) { crafted("M00005", group05_steps(), ctx, err); }
 
 void all_flags(char c) {
   for (int32_t n = 1; n <= JVINC5::MMNIG; ++n) JVINC5::DOIG(n).assign(std::string(1, c));
@@ -44,7 +60,6 @@ protected:
     reset_coefficient_tables();
     std::feclearexcept(FE_ALL_EXCEPT);
     g_calls = 0;
-    executors_standin::statement_hook = counting_executor;
     ALLST("p", 10, err);
     ALLSS("p", 10, err);
     ALLIG(600, err);
@@ -53,7 +68,6 @@ protected:
     all_flags('y');
   }
   void TearDown() override {
-    executors_standin::statement_hook = nullptr;
     reset_coefficient_tables();
     reset_shared_tables();
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -90,14 +104,14 @@ protected:
   void sweep(bool echo) {
     SweepContext ctx;
     ctx.ECHOST = echo;
-    M00002(ctx, err);
+    C2(ctx, err);
     ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
-    M00003(ctx, err);
+    C3(ctx, err);
   }
   void sweep5(bool echo) {
     SweepContext ctx;
     ctx.ECHOST = echo;
-    for (auto g : {M00002, M00003, M00004, M00005}) {
+    for (auto g : {C2, C3, C4, C5}) {
       g(ctx, err);
       ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
     }
@@ -449,7 +463,7 @@ TEST_F(Group3Test, EmptySets) {
   C1::C00048 = C1::C00057 = 9.0f;
   SweepContext ctx;
   ctx.DFZBZ = 0.25f;
-  M00003(ctx, err);
+  C3(ctx, err);
   ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
   EXPECT_EQ(C1::C00048, 0.0f);
   EXPECT_EQ(C1::C00060.size(), 0);
@@ -676,7 +690,6 @@ TEST_F(Group3Test, AZeroGovexpIsAStrictDivisionFailure) {
   C1::C00043(2) = 0.0f;
   C1::C00120.fill(-5.0f);
   SweepContext ctx;
-  executors_standin::statement_hook = counting_executor;
   const auto t = current_set_tables();
   S00098(t, 'y', err);
   EXPECT_EQ(err.trimmed(), "E-Division by zero");
@@ -690,7 +703,7 @@ TEST_F(Group3Test, AZeroGovexpIsAStrictDivisionFailure) {
   err.blank_out();
   out.clear();
   JVINC5::DOIG(522).assign("n");
-  M00004(ctx, err);
+  C4(ctx, err);
   EXPECT_EQ(err.trimmed(), "E-Division by zero");
   EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: S00100)")) << out;
   EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: M00004)")) << out;
@@ -702,7 +715,7 @@ TEST_F(Group3Test, AZeroGovexpIsAStrictDivisionFailure) {
   tables({3, 0, 3, 1, 1, 1, 1, 1, 1, 1});
   C1::C00043.fill(0.0f);
   JVINC5::DOIG(522).assign("y");
-  M00004(ctx, err);
+  C4(ctx, err);
   EXPECT_FALSE(isfatal(err)) << err.trimmed() << out;
 }
 
@@ -736,7 +749,7 @@ TEST_F(Group3Test, GroupFiveSumsAndFlags) {
   C1::C00132.fill(4.5f);
   C1::C00134.fill(8.0f);
   SweepContext ctx;
-  M00005(ctx, err);
+  C5(ctx, err);
   ASSERT_FALSE(isfatal(err)) << err.trimmed();
   EXPECT_EQ(C1::C00134(1), 0.0f);
   EXPECT_EQ(C1::C00135(2), 4.5f);
@@ -745,7 +758,7 @@ TEST_F(Group3Test, GroupFiveSumsAndFlags) {
   JVINC5::DOIG(552).assign("n");
   ctx.ECHOST = true;
   out.clear();
-  M00005(ctx, err);
+  C5(ctx, err);
   ASSERT_FALSE(isfatal(err)) << err.trimmed();
   EXPECT_EQ(C1::C00137(1), 8.0f);
   EXPECT_EQ(out, "  Formula for 'C00135'\n  Formula for 'C00136'\n  Formula for 'C00137'\n");

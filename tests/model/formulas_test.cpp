@@ -8,6 +8,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,10 @@
 #include "files/unit_pool.hpp"
 #include "model/catalogue.hpp"
 #include "model/coefficient_storage.hpp"
-#include "model/formulas/executors_standin.hpp"
 #include "model/formulas/formulas.hpp"
 #include "model/formulas/sweep.hpp"
 #include "includes/run_words.hpp"
+#include "sweep_statement_run.hpp"
 #include "synthetic_data.hpp"
 
 namespace qm::modeltest {
@@ -49,11 +50,19 @@ const FormulaRow kGroup2[] = {
     {"S00017", 263, 24, "INC", true},
 };
 
-// Counts the executor calls of a test; fails the call numbered fail_at.
+// A group on crafted tables, which have no statement file: its formulas
+// and ZERODIVIDE statements through run_group one at a time, its executor
+// statements counted in g_calls and passed over.
 int g_calls = 0;
-int g_fail_at = 0;
-void counting_executor(SweepContext&, Chr err) {
-  if (++g_calls == g_fail_at) err.assign("E-Read failed here");
+void crafted(CChr group, std::span<const GroupStep> steps, SweepContext& ctx, Chr err) {
+  for (const GroupStep& s : steps) {
+    if (s.kind == GroupStep::executor) {
+      g_calls += s.count;
+      continue;
+    }
+    run_group(group, std::span<const GroupStep>(&s, 1), ctx, err);
+    if (isfatal(err)) return;
+  }
 }
 
 // Every statement flag "y".
@@ -67,15 +76,15 @@ protected:
     AuxiliaryTest::SetUp();
     reset_coefficient_tables();
     saved_prelst = run_words::PRELST;
-    executors_standin::statement_hook = nullptr;
-    g_calls = g_fail_at = 0;
+    g_calls = 0;
     std::feclearexcept(FE_ALL_EXCEPT);
   }
   void TearDown() override {
     if (dataunit != 0 && unitio::connected(dataunit)) unitio::close(dataunit);
-    executors_standin::statement_hook = nullptr;
+    srun.close();
     run_words::PRELST = saved_prelst;
     reset_coefficient_tables();
+
     std::feclearexcept(FE_ALL_EXCEPT);
     AuxiliaryTest::TearDown();
   }
@@ -100,6 +109,12 @@ protected:
     ctx.dataunit = dataunit;
     ctx.AXSUN = axsun;
     ASSERT_FALSE(isfatal(err));
+    statement_run(name);
+  }
+  // The statement executor's words for the case's data base.
+  void statement_run(const std::string& name) {
+    ctx.run = srun.build(instance::data_file_name(name), head.files(), err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
   }
   void start_sweep(bool prelst, bool frstst, bool echo) {
     Text<4> work;
@@ -110,19 +125,32 @@ protected:
     ctx.FRSTST = frstst;
     ctx.ECHOST = echo;
     ctx.DFZBZ = ctx.DFNBZ = 0.0f;
+    srun.step(prelst, prelst || frstst);
+    // After the preliminary step the memory plan has set the upper bounds.
+    if (!prelst)
+      for (int32_t k = 1; k <= JVINC5::NUMST; ++k) JVINC5::SZUB(k) = JVINC5::SSZ(k);
   }
-  // The data coefficients given their values from the data base (its
-  // orders are those of the sets as read).
-  void data_values() {
+  // The data coefficients set to 0 (the sweeps' READs must fill them).
+  void zero_data() {
+    for (int32_t c : catalogue::data_coefficients()) {
+      const auto& st = model_arrays::kCoefficients[c - 1];
+      if (st.scalar != nullptr)
+        *st.scalar = 0.0f;
+      else
+        st.array->fill(0.0f);
+    }
+  }
+  // Every data coefficient as the data base holds it.
+  void expect_data_values() {
     for (int32_t c : catalogue::data_coefficients()) {
       const std::vector<float>& v = db.values[static_cast<size_t>(c)];
       const auto& st = model_arrays::kCoefficients[c - 1];
       if (st.scalar != nullptr) {
-        *st.scalar = v.at(0);
+        EXPECT_EQ(*st.scalar, v.at(0)) << c;
         continue;
       }
       ASSERT_EQ(st.array->size(), static_cast<int64_t>(v.size())) << c;
-      std::copy(v.begin(), v.end(), st.array->data());
+      for (size_t k = 0; k < v.size(); ++k) ASSERT_EQ(st.array->data()[k], v[k]) << c << " " << k;
     }
   }
   std::string next_action() {
@@ -135,6 +163,7 @@ protected:
   SweepContext ctx;
   int32_t dataunit = 0;
   bool saved_prelst = false;
+  SweepStatementRun srun;
 };
 
 // The values of group 2 recomputed from the data base in 64-bit integers
@@ -275,7 +304,10 @@ TEST_F(SweepTest, PreliminaryAndLaterSweepsOfTheTinyAndShapeCases) {
       for (int32_t k = 1; k <= db.size[static_cast<size_t>(catalogue::subsets()[static_cast<size_t>(s - 1)].small)]; ++k)
         ASSERT_EQ(JVINC6::SSMP(JVINC5::SSMPST(s) + k - 1), db.map[static_cast<size_t>(s)][static_cast<size_t>(k - 1)]);
     const int32_t nssmp = ctx.NSSMP;
-    data_values();
+    // The data coefficients zeroed: group 2's READ statements (through the
+    // statement adapter and the data base on its read unit) bring back
+    // every value of the data base.
+    zero_data();
     out.clear();
     M00002(ctx, err);
     ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
@@ -345,11 +377,12 @@ TEST_F(SweepTest, GroupsTwoToFiveKeepTheBalancesOfTheTinyAndShapeCases) {
     start_sweep(true, false, false);
     M00001(ctx, err);
     ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
-    data_values();
+    zero_data();
     for (auto g : {M00002, M00003, M00004, M00005}) {
       g(ctx, err);
       ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
     }
+    expect_data_values();
     const int32_t n1 = JVINC5::SSZ(1), n2 = JVINC5::SSZ(2), n5 = JVINC5::SSZ(5), n6 = JVINC5::SSZ(6);
     double save = 0, vst = 0;
     for (int32_t r = 1; r <= n1; ++r) {
@@ -412,7 +445,7 @@ TEST_F(SweepTest, SpoiledVariantsFailWhereTheirFaultIsMet) {
     start_sweep(true, false, false);
     M00001(ctx, err);
     ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
-    data_values();
+    zero_data();
     out.clear();
     for (auto g : {M00002, M00003, M00004, M00005}) {
       g(ctx, err);
@@ -466,14 +499,20 @@ TEST_F(SweepTest, ASubsetRecordOutOfStepEndsTheGroup) {
   EXPECT_LE(JVINC5::SSMPST(2), 0);
 }
 
-// The executor stand-in takes exactly one READ, WRITE or DISPLAY
-// statement; a SET record where one is expected is out of step.
-TEST_F(SweepTest, TheExecutorStandInRefusesAnotherKindOfStatement) {
+// A group's executor step where the statement file holds a SET statement
+// (the sweep out of step with the file): refused by the statement
+// adapter, the group's trace-back after it.
+TEST_F(SweepTest, AnExecutorStepAtASetStatementIsRefused) {
   instance_case("tiny");
   start_sweep(true, false, false);
-  SSSCRS(ctx, err);
-  EXPECT_EQ(err.trimmed(), "E-Expected RD, WR, DS or WM");
-  EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: SSSCRS)")) << out;
+  const GroupStep one[] = {{GroupStep::executor, 0, "", 0, "", nullptr, nullptr, 1, 0.0f}};
+  run_group("M00002", one, ctx, err);
+  EXPECT_TRUE(isfatal(err));
+  const size_t a = out.find("(ERROR RETURN FROM ROUTINE: SSSCRS)");
+  const size_t b = out.find("(ERROR RETURN FROM ROUTINE: M00002)");
+  ASSERT_NE(a, std::string::npos) << err.trimmed() << out;
+  ASSERT_NE(b, std::string::npos) << out;
+  EXPECT_LT(a, b);
 }
 
 // Small crafted tables: sets of the sizes given, each subset's map the
@@ -485,7 +524,7 @@ protected:
     reset_shared_tables();
     reset_coefficient_tables();
     std::feclearexcept(FE_ALL_EXCEPT);
-    g_calls = g_fail_at = 0;
+    g_calls = 0;
     ALLST("p", 10, err);
     ALLSS("p", 10, err);
     ALLIG(600, err);
@@ -494,7 +533,6 @@ protected:
     all_flags('y');
   }
   void TearDown() override {
-    executors_standin::statement_hook = nullptr;
     reset_coefficient_tables();
     reset_shared_tables();
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -558,7 +596,6 @@ TEST_F(FormulaTest, AnOverflowLeftOverStopsTheGroupAtItsFirstFormula) {
   SweepContext ctx;
   ctx.PRELST = true;
   ctx.ECHOST = true;
-  executors_standin::statement_hook = counting_executor;
   std::feraiseexcept(FE_OVERFLOW);
   M00002(ctx, err);
   EXPECT_EQ(err.trimmed().rfind("E-Arithmetic problem -", 0), 0u) << err.trimmed();
@@ -575,7 +612,6 @@ TEST_F(FormulaTest, AnOverflowLeftOverStopsTheGroupAtItsFirstFormula) {
   EXPECT_LT(a, b);
   EXPECT_LT(b, c);
   EXPECT_EQ(C1::C00025(1), 4.0f);
-  EXPECT_EQ(g_calls, 0);
 }
 
 // An overflow raised by the arithmetic: the check after stops the run;
@@ -624,8 +660,7 @@ TEST_F(FormulaTest, EmptySetsStoreNothingAndSumToZero) {
   tables({2, 0, 3, 0, 2, 0, 1, 1, 1, 1});
   fill_all(5.0f);
   SweepContext ctx;
-  executors_standin::statement_hook = counting_executor;
-  M00002(ctx, err);
+  crafted("M00002", group02_steps(), ctx, err);
   ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
   for (int32_t r = 1; r <= 2; ++r) {
     for (int32_t j = 1; j <= 2; ++j) EXPECT_EQ(C1::C00036(j, r), 0.0f);  // S00006 over set 5
@@ -639,19 +674,16 @@ TEST_F(FormulaTest, EmptySetsStoreNothingAndSumToZero) {
   EXPECT_EQ(g_calls, 33);
 }
 
-// A fatal error in the third executor statement: the rest of the group is
-// not done.
-TEST_F(FormulaTest, AFailingExecutorStatementEndsTheGroup) {
+// An executor statement without the executor's words is an internal
+// error: the rest of the group is not done.
+TEST_F(FormulaTest, AnExecutorStatementWithoutAStatementRunEndsTheGroup) {
   tables(kSmall);
   fill_all(5.0f);
   SweepContext ctx;
   ctx.FRSTST = true;
-  executors_standin::statement_hook = counting_executor;
-  g_fail_at = 3;
   M00002(ctx, err);
-  EXPECT_EQ(err.trimmed(), "E-Read failed here");
+  EXPECT_EQ(err.trimmed(), "E-No statement run");
   EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: M00002)"));
-  EXPECT_EQ(g_calls, 3);
   EXPECT_EQ(C1::C00025(1), 1.0f);  // before the reads
   EXPECT_EQ(C1::C00035(1, 1, 1), 5.0f);
   EXPECT_EQ(C1::C00024(1), 5.0f);

@@ -1,10 +1,11 @@
 // The checks around every formula routine, the current set tables that
 // the formula routines read, and the walk over a statement group's table.
 #include "model/arithmetic_errors.hpp"
-#include "model/formulas/executors_standin.hpp"
+#include "includes/statement_adapter.hpp"
 #include "model/formulas/sweep.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/arithmetic_checks.hpp"
+#include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 
 namespace qm {
@@ -88,8 +89,12 @@ void run_group(CChr group, std::span<const GroupStep> steps, SweepContext& ctx, 
         break;
       }
       case GroupStep::executor:
+        if (ctx.run == nullptr) {
+          internal_error("E-No statement run", group, err);
+          return;
+        }
         for (int32_t k = 1; k <= s.count; ++k) {
-          SSSCRS(ctx, err);
+          SSSCRS("zv", 1, ctx.AXSUN, ctx.KS1MS1, *ctx.run, err);
           if (failed(err, group)) return;
         }
         break;

@@ -16,7 +16,6 @@
 #include "model/area_growth.hpp"
 #include "model/catalogue.hpp"
 #include "model/coefficient_storage.hpp"
-#include "model/formulas/executors_standin.hpp"
 #include "model/formulas/sweep.hpp"
 #include "model/shared_tables.hpp"
 #include "model/subsets.hpp"

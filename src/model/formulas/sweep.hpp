@@ -25,6 +25,9 @@
 
 namespace qm {
 
+// The statement executor's words (data/statement_executor.hpp).
+struct StatementRun;
+
 // The main program's words of one sweep.
 //   dataunit   the data (read) unit: the executors attach data files to it
 //   AXSUN      the Auxiliary Statement file's unit, standing at the next
@@ -44,6 +47,11 @@ namespace qm {
 //   lfno, lfver  the logical file and version attached to the data unit
 //   version    the column of AFN to use
 //   check_names  the element-name check of the set builder (RUNOPT.ZPSTYL)
+//   run        the statement executor's words: data units, Display file,
+//              run state (SSSCRS carries every READ, WRITE and DISPLAY out
+//              through it); an executor statement without it is an
+//              internal error
+//   KS1MS1     this is the first pass: SSSCRS copies no update-time values
 struct SweepContext {
   int32_t dataunit = 0;
   int32_t AXSUN = 0;
@@ -58,6 +66,8 @@ struct SweepContext {
   int32_t lfver = 0;
   int32_t version = 1;
   bool check_names = true;
+  StatementRun* run = nullptr;
+  bool KS1MS1 = true;
 };
 
 // The current set and subset tables (JVINC5, JVINC6) as the formula
@@ -136,7 +146,8 @@ struct GroupStep {
 // Runs the steps of statement group `group` (its routine's name, such as
 // "M00002") in order: the formula line (" Formula for '%t'") when DOIG of
 // the statement is "y" and ECHOST, then the formula routine whatever DOIG
-// says; the executor statements; the ZERODIVIDE assignments.  On an "E":
+// says; the executor statements (SSSCRS "zv", one statement, the
+// statement unit AXSUN, KS1MS1, *run); the ZERODIVIDE assignments.  On an "E":
 // the group's trace-back line, and the rest is not done.
 void run_group(CChr group, std::span<const GroupStep> steps, SweepContext& ctx, Chr err);
 
