@@ -100,7 +100,6 @@ void OPPTR(int32_t NVAR, Arr<const int32_t> sizes, const ConstChoiceList& exo, i
     const int32_t n = sizes(i), c = exo.COUNTS(i);
     if (c == 0 || c == n) {
       end.COUNTS(i) = n - c;
-      if (c != 0) pin += 0;
       continue;
     }
     mark.assign(static_cast<size_t>(n) + 1, 0);

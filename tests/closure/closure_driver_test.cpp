@@ -274,6 +274,40 @@ TEST_F(ClosureDriver, AnLuFileKeptOpenWhenItsDecompositionIsUsed) {
   EXPECT_TRUE(printed("(Completed specifying a closure.)"));
 }
 
+TEST_F(ClosureDriver, AnLuFileTakenForItsClosureOnlyIsClosedAfterReading) {
+  KQSREC(true);
+  lureuse = true;
+  write_env("c.lu4");
+  coretest::Typing typing({"e", "l", "c", "c", "u"});
+  run();
+  ASSERT_TRUE(err.blank()) << err.trimmed() << out();
+  EXPECT_FALSE(o.luinuse);
+  EXPECT_FALSE(unitio::connected(closeunit));
+  EXPECT_EQ(exocounts(), (std::vector<int32_t>{2, 1, 1, 0}));
+}
+
+TEST_F(ClosureDriver, UseLuFileKeepsTheFileOpenWhenTheRunCanReuseIt) {
+  lureuse = true;
+  write_env("c.lu4");
+  load_cmf("use lu file c.lu4 ;\n");
+  run();
+  ASSERT_TRUE(err.blank()) << err.trimmed() << out();
+  EXPECT_TRUE(o.luinuse);
+  EXPECT_TRUE(unitio::connected(closeunit));
+  EXPECT_TRUE(printed("LU FILE TO BE USED"));
+}
+
+TEST_F(ClosureDriver, AnLuFileWithoutReuseIsReadForItsClosureAndTheDecompositionRecalculated) {
+  KQSREC(true);
+  write_env("c.lu4");
+  coretest::Typing typing({"e", "l", "c", "", "u"});
+  run();
+  ASSERT_TRUE(err.blank()) << err.trimmed() << out();
+  EXPECT_TRUE(printed("(Will calculate LU decomposition of LHS matrix from scratch - not reading"));
+  EXPECT_FALSE(o.luinuse);
+  EXPECT_FALSE(unitio::connected(closeunit));
+}
+
 TEST_F(ClosureDriver, GivingUpWithoutRecoveryAsksNothing) {
   coretest::Typing typing({"g"});
   run();
