@@ -308,6 +308,17 @@ TEST_F(ClosureDriver, AnLuFileWithoutReuseIsReadForItsClosureAndTheDecomposition
   EXPECT_FALSE(unitio::connected(closeunit));
 }
 
+TEST_F(ClosureDriver, PromptsChooseTheExogenousAndTheRestIsEndogenous) {
+  KQSREC(true);
+  required = 1;
+  coretest::Typing typing({"p", "a", "n", "a", "u"});
+  run();
+  ASSERT_TRUE(err.blank()) << err.trimmed() << out();
+  EXPECT_EQ(exocounts(), (std::vector<int32_t>{3, 0, 4, 0}));
+  EXPECT_EQ(end.counts, (std::vector<int32_t>{0, 1, 0, 0}));
+  EXPECT_TRUE(printed("(Completed specifying a closure.)")) << out();
+}
+
 TEST_F(ClosureDriver, GivingUpWithoutRecoveryAsksNothing) {
   coretest::Typing typing({"g"});
   run();
