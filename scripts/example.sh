@@ -5,7 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Ninja builds the subsystem libraries side by side; a build folder made
+# earlier keeps the generator it was made with.
+gen=(); [ -f "build/CMakeCache.txt" ] || gen=(-G Ninja)
+cmake "${gen[@]}" -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
 if [ -x build/src/driver/qm4471 ]; then
   cd examples

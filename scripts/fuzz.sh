@@ -9,7 +9,10 @@ cd "$(dirname "$0")/.."
 minutes=${1:?usage: scripts/fuzz.sh MINUTES [SEED]}
 seed=${2:-1}
 dir=$(pwd)/build-asan
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_CHECKED=ON -DQM_SANITIZE=ON >/dev/null
+# Ninja builds the subsystem libraries side by side; a build folder made
+# earlier keeps the generator it was made with.
+gen=(); [ -f "$dir/CMakeCache.txt" ] || gen=(-G Ninja)
+cmake "${gen[@]}" -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_CHECKED=ON -DQM_SANITIZE=ON >/dev/null
 cmake --build "$dir" -j "$(nproc)" --target fuzz_inputs
 out=$(pwd)/fuzz-finds
 mkdir -p "$out"

@@ -8,7 +8,10 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
 dir=build-asan
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_CHECKED=ON -DQM_SANITIZE=ON >/dev/null
+# Ninja builds the subsystem libraries side by side; a build folder made
+# earlier keeps the generator it was made with.
+gen=(); [ -f "$dir/CMakeCache.txt" ] || gen=(-G Ninja)
+cmake "${gen[@]}" -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_CHECKED=ON -DQM_SANITIZE=ON >/dev/null
 cmake --build "$dir" -j "$jobs" --target runctl_tests files_tests cmdfile_tests fuzz_inputs
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=detect_leaks=0
