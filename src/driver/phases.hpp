@@ -48,6 +48,8 @@
 
 namespace qm {
 
+struct StatementRun;
+
 // What the end of a step asks for (E.16).
 enum class StepNext {
   tail,        // the step is over: the step-loop tail (F)
@@ -66,6 +68,10 @@ struct MainPhases {
   CoefficientTables* cs = nullptr;  // the model's coefficient tables (ZVBPRE)
   int32_t NXRCM = 0, NXICM = 0;     // next free places of the coefficient memory
   int32_t NSSMP = 0;                // subset-map places in use
+  // The statement run through which the step's READ, WRITE and DISPLAY
+  // statements and the extra statements' actions are carried out (data
+  // units, display settings, run words); set up once at preparation.
+  StatementRun* run = nullptr;
 
   void preliminary_tables(RunState& s, Chr err);
   void ZVBPRE(RunState& s, Chr err);
