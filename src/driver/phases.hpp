@@ -93,6 +93,16 @@ struct MainPhases {
   void ZVCPPR(CChr which, RunState& s, Chr err);
   void end_of_subinterval(RunState& s, Chr err);
   void accurate_run(RunState& s, Chr err);
+
+  // The run's closure, shocks and subtotals, set up once at the first
+  // place the reads and formulas (or the extra statements) allow: the
+  // closure (ZVEN; sets CLSTOP when the run is to end after it), the shocks
+  // (ZVSHK; writes the shock work file) and the subtotals (FXUIST; returns
+  // in NSUBCT the number of subtotal columns it set up).
+  bool CLSTOP = false;
+  void set_up_closure(RunState& s, Chr err);
+  void set_up_shocks(RunState& s, Chr err);
+  void set_up_subtotals(RunState& s, int32_t& NSUBCT, Chr err);
 };
 
 }  // namespace qm
