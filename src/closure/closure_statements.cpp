@@ -269,7 +269,7 @@ void values_item(Work& w, int32_t num, int32_t at, int32_t eqnext, CChr word, ch
     return;
   }
   apply_item(w, num, at, L, (*t.names)(iv), "s", count, err);
-  if (failed(err, kWho)) return;
+  if (isfatal(err)) return;
 }
 
 // An "exogenous" or "endogenous" statement.
@@ -289,9 +289,9 @@ void closure_statement(Work& w, int32_t num, char L, Chr err) {
       Text<40> name;
       int32_t count = 0;
       argument_item(w, num, at, word, w.wk1, name, count, next, err);
-      if (failed(err, kWho)) return;
+      if (isfatal(err)) return;
       apply_item(w, num, at, L, name, "s", count, err);
-      if (failed(err, kWho)) return;
+      if (isfatal(err)) return;
       pos = next;
       continue;
     }
@@ -300,7 +300,7 @@ void closure_statement(Work& w, int32_t num, char L, Chr err) {
     if (failed(err, kWho)) return;
     if (eq(after, "=")) {
       values_item(w, num, at, anext, word, L, err);
-      if (failed(err, kWho)) return;
+      if (isfatal(err)) return;
       return;
     }
     Text<40> name;
@@ -312,7 +312,7 @@ void closure_statement(Work& w, int32_t num, char L, Chr err) {
            KQCM::CMST.view(), KQCM::CMEN.view(), err);
     if (failed(err, kWho)) return;
     apply_item(w, num, at, L, name, kind, count, err);
-    if (failed(err, kWho)) return;
+    if (isfatal(err)) return;
     pos = next;
   }
 }
@@ -329,7 +329,7 @@ void swap_side(Work& w, int32_t num, int32_t& pos, Arr<int32_t> list, Text<40>& 
   count = 0;
   if (CChr(word).trimmed().find('(') != std::string::npos) {
     argument_item(w, num, at, word, list, name, count, next, err);
-    if (failed(err, kWho)) return;
+    if (isfatal(err)) return;
     pos = next;
     return;
   }
@@ -352,11 +352,11 @@ void swap_statement(Work& w, int32_t num, Chr err) {
   Text<40> lname, rname;
   int32_t lcount = 0, rcount = 0;
   swap_side(w, num, pos, w.wk1, lname, lcount, err);
-  if (failed(err, kWho)) return;
+  if (isfatal(err)) return;
   expect_word("=", num, pos, pos, err);
   if (failed(err, kWho)) return;
   swap_side(w, num, pos, w.wk2, rname, rcount, err);
-  if (failed(err, kWho)) return;
+  if (isfatal(err)) return;
   expect_word(";", num, pos, pos, err);
   if (failed(err, kWho)) return;
   ENCKSW(w.mmcomp, lname, 0, Arr<const int32_t>(w.wk1.data(), w.wk1.shape()), lcount, rname, 0,
@@ -438,7 +438,7 @@ void ENINCF(const ClosureTables& t, Arr<const int32_t> offsets, CharArray& lette
     if (pick <= 1) closure_statement(w, num, pick == 0 ? 'x' : 'n', err);
     else if (pick == 2) swap_statement(w, num, err);
     else rest_statement(w, num, err);
-    if (failed(err, kWho)) return;
+    if (isfatal(err)) return;
   }
 
   for (int32_t k = 1; k <= NTOT; ++k) {
@@ -519,7 +519,7 @@ void ENCKSW(int32_t mmcomp, CChr lname, int32_t loff, Arr<const int32_t> llist, 
     if (count <= size) continue;
     const CChr name = side == 0 ? L : R;
     swap_heading(L, R, err);
-    if (failed(err, kSwap)) return;
+    if (isfatal(err)) return;
     KQTO2(R"( The number of swap components (%i) of '%t' is greater than)", R"(\x)", name, " ",
           count, 0, err);
     if (failed(err, kSwap)) return;
@@ -548,7 +548,7 @@ void ENCKSW(int32_t mmcomp, CChr lname, int32_t loff, Arr<const int32_t> llist, 
   };
   auto out_of_range = [&](int32_t k, CChr name) {
     swap_heading(L, R, err);
-    if (failed(err, kSwap)) return;
+    if (isfatal(err)) return;
     KQTO2(R"( Component %i is not in range of valid components for %t.)", R"(\x)", name, " ", k, 0,
           err);
     if (failed(err, kSwap)) return;
@@ -573,7 +573,7 @@ void ENCKSW(int32_t mmcomp, CChr lname, int32_t loff, Arr<const int32_t> llist, 
     }
     if (c == ll) continue;
     swap_heading(L, R, err);
-    if (failed(err, kSwap)) return;
+    if (isfatal(err)) return;
     KQTO2(R"( Exog/endog type not consistent in swap)", R"( command, variable '%t'.)", L, " ", 0, 0,
           err);
     if (failed(err, kSwap)) return;
@@ -595,7 +595,7 @@ void ENCKSW(int32_t mmcomp, CChr lname, int32_t loff, Arr<const int32_t> llist, 
     }
     if (letter(rv, k) == rl) continue;
     swap_heading(L, R, err);
-    if (failed(err, kSwap)) return;
+    if (isfatal(err)) return;
     KQTO2(R"( Exog/endog type not consistent in swap)", R"( command, variable '%t'.)", R, " ", 0, 0,
           err);
     if (failed(err, kSwap)) return;
