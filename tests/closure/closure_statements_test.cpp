@@ -294,6 +294,11 @@ TEST_F(ClosureStatements, ValuesFileErrors) {
     clear_store();
     err.blank_out();
     load_cmf(std::string(c.cmf) + "\nrest endogenous ;\n");
+    // The unit the values file is opened on.
+    int32_t u = 0;
+    ErrText e;
+    KQUNIT("new", u, e);
+    KQUNIT("end", u, e);
     apply();
     EXPECT_EQ(err.trimmed(), c.code) << out();
     if (*c.message != '\0') {
@@ -304,11 +309,11 @@ TEST_F(ClosureStatements, ValuesFileErrors) {
                 eq(c.code, "E-Error reading closure values file"))
         << out();
     // The values file is closed again and its unit free.
-    int32_t u = 0;
-    ErrText e;
-    KQUNIT("new", u, e);
     EXPECT_FALSE(unitio::connected(u));
-    KQUNIT("end", u, e);
+    int32_t again = 0;
+    KQUNIT("new", again, e);
+    EXPECT_EQ(again, u);
+    KQUNIT("end", again, e);
   }
 }
 
