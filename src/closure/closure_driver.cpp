@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "closure/closure_check.hpp"
 #include "closure/closure_services_standin.hpp"
+#include "closure/closure_statements.hpp"
 #include "closure/environment_file.hpp"
 #include "closure/interactive_choice.hpp"
+#include "closure/old_file_variables.hpp"
 #include "cmdfile/statement_lookup.hpp"
 #include "files/ask_file_names.hpp"
 #include "files/ha_headers.hpp"
@@ -91,10 +94,10 @@ void use_statement(CChr keys, CChr suffix, bool& found, Chr name, Chr err) {
 }
 
 void no_conflict(CChr keyword, Chr err) {
-  bool conflict = false;
+  int32_t conflict = 0;
   CMUSCK(conflict, keyword, err);
   if (failed(err, kWho)) return;
-  if (conflict) error_return("E-Error in command file input", kWho, err);
+  if (conflict != 0) error_return("E-Error in command file input", kWho, err);
 }
 
 void alternatives(Chr err) {
@@ -306,7 +309,7 @@ void ENINI(const ClosureInputs& in, ClosureOutputs& out, Chr err) {
       if (err.at(1) == 'W') err.blank_out();
       if (failed(err, kWho)) return;
       Text<2> result;
-      COMPAT(in.modelname, in.version, NVAR, names, in.sizes, fmodel, fversion, fNVAR, fnames,
+      COMPAT(NVAR, names, in.sizes, fNVAR, fnames,
              Arr<const int32_t>(fsizes.data(), {{1, static_cast<int32_t>(fsizes.size())}}),
              "Equations", out.filename, CChr(&kind, 1), result, err);
       if (failed(err, kWho)) return;
@@ -350,7 +353,9 @@ void ENINI(const ClosureInputs& in, ClosureOutputs& out, Chr err) {
         if (failed(err, kWho)) return;
         const ConstChoiceList exo{Arr<const int32_t>(out.exo.COUNTS.data(), {{1, NVAR}}), out.exo.T,
                                   Arr<const int32_t>(out.exo.LIST.data(), {{1, in.mmlist}})};
-        OPPTR(NVAR, in.sizes, exo, in.mmlist, out.end, err);
+        std::vector<int32_t> work(static_cast<size_t>(in.mmcomp > 0 ? in.mmcomp : 1), 0);
+        OPPTR(NVAR, in.sizes, exo, in.mmlist,
+              Arr<int32_t>(work.data(), {{1, static_cast<int32_t>(work.size())}}), out.end, err);
         if (failed(err, kWho)) return;
       }
     } else if (first == 'x' || first == 'n') {
@@ -370,7 +375,15 @@ void ENINI(const ClosureInputs& in, ClosureOutputs& out, Chr err) {
       }
       if (cmf) {
         if (pending) {
-          ENINCF(NVAR, names, in.sizes, out.exo, out.end, asmod, err);
+          if (!asmod) {
+            // From nothing: no component specified yet.
+            for (int64_t k = 1; k <= total; ++k) (*in.letters)(k).assign("u");
+            for (int32_t i = 1; i <= NVAR; ++i) out.exo.COUNTS(i) = out.end.COUNTS(i) = 0;
+            out.exo.T = 0;
+            out.end.T = 0;
+          }
+          ENINCF(*in.tables, counts(out.offsets), *in.letters, in.mmncol, in.wk1, in.wk2,
+                 in.mmcomp, 0, in.mmlist, 80, asmod, out.exo, out.end, in.values, in.mmshk, err);
           if (failed(err, kWho)) return;
           pending = false;
           continue;
@@ -382,7 +395,11 @@ void ENINI(const ClosureInputs& in, ClosureOutputs& out, Chr err) {
         KQTO1(R"(   [Only variables and equations in the condensed system\n%s)",
               "     are mentioned in this report.]", 0, err);
         if (failed(err, kWho)) return;
-        ENECL(NVAR, names, in.sizes, counts(out.exo.COUNTS), counts(out.end.COUNTS), err);
+        const ConstChoiceList exo{counts(out.exo.COUNTS), out.exo.T,
+                                  Arr<const int32_t>(out.exo.LIST.data(), out.exo.LIST.shape())};
+        const ConstChoiceList end{counts(out.end.COUNTS), out.end.T,
+                                  Arr<const int32_t>(out.end.LIST.data(), out.end.LIST.shape())};
+        ENECL(*in.tables, exo, end, in.mmlist, err);
         if (failed(err, kWho)) return;
         KQTO(R"(\n End of Closure on Command file.\n)", err);
         if (failed(err, kWho)) return;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "closure/closure_tables.hpp"
 #include "closure/command_file_choice.hpp"
 #include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
@@ -26,6 +27,11 @@ namespace qm {
 //   envsuffix, lusuffix, slnsuffix  ".en4", ".lu4", ".sl4"
 //   lureuse       the run can take its LU decomposition from an LU file
 //   mmlist, mmcomp, mmncol  capacities MMLIST, MMCOMP, MMNCOL
+//   tables        the closure's variables, equations, sets and argument
+//                 tables (the closure statements and the closure report)
+//   letters       the closure letter vector (SBSET1), mmncol letters
+//   wk1, wk2      the component work lists (CMPWK1, CMPWK2), mmcomp each
+//   values, mmshk real scratch for a closure values file (SHOCK)
 // The Command-file statements are read from KQCM.
 struct ClosureInputs {
   CChr caller;
@@ -43,6 +49,12 @@ struct ClosureInputs {
   int32_t mmlist = 0;
   int32_t mmcomp = 0;
   int32_t mmncol = 0;
+  const ClosureTables* tables = nullptr;
+  CharArray* letters = nullptr;
+  Arr<int32_t> wk1;
+  Arr<int32_t> wk2;
+  Arr<float> values;
+  int32_t mmshk = 0;
 };
 
 // What the driver settles.
