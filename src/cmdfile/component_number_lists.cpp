@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cmdfile/argument_lists.hpp"
+#include "cmdfile/component_number_append.hpp"
 #include "cmdfile/component_services_standin.hpp"
 #include "cmdfile/name_lookup.hpp"
 #include "cmdfile/statement_lookup.hpp"
