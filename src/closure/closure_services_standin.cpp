@@ -165,12 +165,6 @@ void ENECL(int32_t NVAR, const CharArray& names, Arr<const int32_t> sizes,
   }
 }
 
-void ENMOD(bool& valid, Chr err) {
-  KQTO(R"( (Closure editing is not available in this build.))", err);
-  if (failed(err, "ENMOD")) return;
-  valid = false;
-}
-
 void ENINCF(int32_t NVAR, const CharArray& names, Arr<const int32_t> sizes, ChoiceList& exo,
             ChoiceList& end, bool modify, Chr err) {
   // 1 exogenous, 2 endogenous, 0 not placed.

@@ -42,10 +42,6 @@ void ENSUM(int32_t total, int32_t required, int32_t NVAR, Arr<const int32_t> exo
 void ENECL(int32_t NVAR, const CharArray& names, Arr<const int32_t> sizes,
            Arr<const int32_t> exocounts, Arr<const int32_t> endcounts, Chr err);
 
-// The closure editor stand-in: prints that editing is not available here and
-// abandons the closure (valid := false).
-void ENMOD(bool& valid, Chr err);
-
 // Applies the Command file's "exogenous NAME ... ;", "endogenous NAME ... ;"
 // and "rest exogenous|endogenous ;" statements (whole variables) to the
 // lists, as a modification of the lists given (modify true) or from nothing
