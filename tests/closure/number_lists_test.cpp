@@ -164,13 +164,26 @@ TEST_F(NumberLists, RdcmpReadsAListOverSeveralLines) {
 }
 
 TEST_F(NumberLists, RdcmpReportsAFaultyList) {
-  coretest::Typing typing({"3 1 - 2 3"});
+  struct Case {
+    const char* typed;
+    const char* why;
+  };
+  for (const Case& c : {Case{"3 1 - 2 3", "Number 3 is duplicated."},
+                        Case{"1 2 3 4 5", "Expected 4 integers but found 5."},
+                        Case{"1 x", "Expecting an integer."}}) {
+    out().clear();
+    coretest::Typing typing({c.typed});
+    std::vector<int32_t> v(6, 0);
+    Text<2> result;
+    RDCMP(6, "MMLIST", view(v), 4, 0, 80, result, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    EXPECT_EQ(result.str(), "no") << c.typed;
+    EXPECT_TRUE(printed(c.why)) << out();
+  }
   std::vector<int32_t> v(6, 0);
   Text<2> result;
-  RDCMP(6, "MMLIST", view(v), 4, 0, 80, result, err);
-  ASSERT_FALSE(isfatal(err)) << err.trimmed();
-  EXPECT_EQ(result.str(), "no");
-  EXPECT_TRUE(printed("Number 3 is duplicated.")) << out();
+  RDCMP(6, "MMLIST", view(v), 4, 0, 0, result, err);
+  EXPECT_EQ(err.trimmed(), "E--TYPE: 1  POSITION: 105");
 }
 
 TEST_F(NumberLists, RdcmpCutsALongLineWithAWarningThatStopsNothing) {
