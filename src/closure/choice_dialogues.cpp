@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "closure/component_dialogue_services_standin.hpp"
+#include "closure/component_entry.hpp"
 #include "closure/component_lists.hpp"
 #include "cmdfile/name_lookup.hpp"
 #include "runctl/answer_checks.hpp"
@@ -14,7 +14,7 @@
 #include "runctl/prompted_numbers.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/words.hpp"
-#include "solve/number_list_standin.hpp"
+#include "closure/number_list_printing.hpp"
 
 namespace qm {
 
@@ -30,9 +30,9 @@ int32_t total_of(int32_t n, Arr<const int32_t> c) {
 void entry(ChoiceWork& w, CChr name, CChr which, int32_t nlisted, Arr<const int32_t> numbers,
            int32_t& iv, int32_t& nold, bool& ok, Chr err) {
   int32_t nnew = 0;
-  CAI1V2(w.NVAR, w.sizes, *w.names, w.firsts, w.adj1, w.adj2, *w.poolv, *w.target, name, which,
-         "y", "?", iv, nlisted, numbers, true, w.pool.COUNTS, w.tcounts, w.width, nnew, nold,
-         false, *w.names, false, ok, err);
+  CHAI1V(w.NVAR, w.sizes, *w.names, w.firsts, w.adj1, w.adj2, *w.poolv, *w.target, name, which,
+         w.letter, "?", iv, nlisted, numbers, true, w.pool.COUNTS, w.tcounts, w.width, nnew, nold,
+         false, ok, err);
 }
 
 bool recovery_mode(Chr err) {
@@ -97,13 +97,14 @@ void CHWCH(int32_t unit, const ChoiceWork& w, Chr err) {
           R"(\x)", name, " ", " ", c, s, 0.0f, 0.0f, err);
     if (failed(err, kWho)) return;
     Text<80> line;
-    int32_t started = 0, last = 0, first = 0, length = 0;
+    bool started = false;
+    int32_t last = 0, first = 0, length = 0;
     for (int32_t k = 1; k <= s; ++k) {
       if ((*w.target)(w.firsts(i) + k).at(1) != 'y') continue;
-      KQLSTC(unit, 79, line, 1, k, started, last, first, length, err);
+      KQLSTC(unit, 79, line, true, k, started, last, first, length, err);
       if (failed(err, kWho)) return;
     }
-    KQLSTC(unit, 79, line, 0, 0, started, last, first, length, err);
+    KQLSTC(unit, 79, line, false, 0, started, last, first, length, err);
     if (failed(err, kWho)) return;
   }
 }
@@ -373,8 +374,8 @@ void CHSOME(ChoiceWork& w, Chr err) {
       ANSCK(ans, "asnw", err);
       if (failed(err, kWho)) return;
       while (ans.first() == 'w') {
-        AVLC(w.adj1, i, *w.names, w.sizes, w.pool.COUNTS, w.pool.T, w.pool.LIST, here, w.width,
-             err);
+        AVLC(w.adj1, w.NVAR, i, *w.names, w.sizes, w.pool.COUNTS, w.pool.T, 0, w.pool.LIST, here,
+             w.width, err);
         if (failed(err, kWho)) return;
         KQTO2(" Now enter a response  (a/s/n) ", R"( for variable '%t'.)", name, " ", 0, 0, err);
         if (failed(err, kWho)) return;

@@ -25,6 +25,7 @@ struct ChoiceWork {
   CharArray* target = nullptr;   // target letters, "y" chosen
   Arr<int32_t> tcounts;          // 1..NVAR chosen so far
   std::string adj1, adj2;        // pool adjective, purpose
+  std::string letter = "y";      // the target letter of a chosen component
   int32_t width = 80;
   // Set and argument information (absent: setnames null): the number of
   // arguments of each variable (1..NVAR), their set numbers variable after

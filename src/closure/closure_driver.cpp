@@ -1,11 +1,12 @@
 // The closure driver (see the header).
 #include "closure/closure_driver.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "closure/closure_check.hpp"
-#include "closure/closure_services_standin.hpp"
+#include "closure/closure_editing.hpp"
 #include "closure/closure_statements.hpp"
 #include "closure/environment_file.hpp"
 #include "closure/interactive_choice.hpp"
@@ -18,6 +19,7 @@
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
+#include "runctl/numeric_facts.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/words.hpp"
 
@@ -443,7 +445,21 @@ void ENINI(const ClosureInputs& in, ClosureOutputs& out, Chr err) {
       }
       if (a == 'u') break;
       if (a == 'm') {
-        ENMOD(valid, err);
+        int32_t mmrli = 0, mmrlch = 0;
+        KQBNF1("mmrli", mmrli, err);
+        if (failed(err, kWho)) return;
+        KQBNF1("mmrlch", mmrlch, err);
+        if (failed(err, kWho)) return;
+        CharArray letters(1, {{1, total > 0 ? total : 1}});
+        int32_t largest = 1;
+        for (int32_t i = 1; i <= NVAR; ++i) largest = std::max(largest, in.sizes(i));
+        std::vector<int32_t> work(static_cast<size_t>(largest), 0);
+        ENMOD(NVAR, in.required, total, in.sizes, names, in.version, in.modelname, in.identifier,
+              in.unit, "unformatted", in.envsuffix, counts(out.offsets), valid, out.exo.T,
+              out.end.T, out.exo.COUNTS, out.end.COUNTS, static_cast<int32_t>(letters.size()),
+              letters, out.exo.LIST, out.end.LIST,
+              Arr<int32_t>(work.data(), {{1, static_cast<int32_t>(work.size())}}), in.mmlist,
+              "MMLIST", nullptr, mmrli, mmrlch, err);
         if (failed(err, kWho)) return;
         if (!valid) again = true;
       } else if (a == 's') {

@@ -23,6 +23,8 @@ namespace qm {
 //   names, sizes  the variables (names 15 characters, 1..NVAR)
 //   required      endogenous components a valid closure has
 //   modelname, version  the model's identity (compatibility check)
+//   identifier    the model identifier written on an Environment file
+//                 saved while the closure is modified
 //   unit          the closure-file unit (from the unit pool)
 //   envsuffix, lusuffix, slnsuffix  ".en4", ".lu4", ".sl4"
 //   lureuse       the run can take its LU decomposition from an LU file
@@ -41,6 +43,7 @@ struct ClosureInputs {
   int32_t required = 0;
   CChr modelname;
   int32_t version = 0;
+  CChr identifier;
   int32_t unit = 0;
   CChr envsuffix;
   CChr lusuffix;

@@ -15,7 +15,7 @@
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/run_control.hpp"
-#include "solve/number_list_standin.hpp"
+#include "closure/number_list_printing.hpp"
 
 namespace qm {
 
@@ -200,7 +200,8 @@ void CAI1V2(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
           shownc, 0, 0, err);
     if (failed(err, kWho)) return;
     Text<80> line;
-    int32_t started = 0, last = 0, first = 0, length = 0, listed = 0;
+    bool started = false;
+    int32_t last = 0, first = 0, length = 0, listed = 0;
     for (int32_t k = 1; k <= size; ++k) {
       char& t = at(target, f0 + k);
       if (t != mk && t != '+') continue;
@@ -209,10 +210,10 @@ void CAI1V2(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
         return;
       }
       ++listed;
-      KQLSTC(0, width, line, 1, k, started, last, first, length, err);
+      KQLSTC(0, width, line, true, k, started, last, first, length, err);
       if (failed(err, kWho)) return;
     }
-    KQLSTC(0, width, line, 0, 0, started, last, first, length, err);
+    KQLSTC(0, width, line, false, 0, started, last, first, length, err);
     if (failed(err, kWho)) return;
     TSTEQI(listed, marked, "E 1 320", err);
     if (failed(err, kWho)) return;

@@ -6,7 +6,7 @@
 
 #include "cmdfile/argument_lists.hpp"
 #include "closure/argument_positions.hpp"
-#include "cmdfile/component_services_standin.hpp"
+#include "cmdfile/component_number_append.hpp"
 #include "cmdfile/name_lookup.hpp"
 #include "cmdfile/statement_lookup.hpp"
 #include "runctl/errors.hpp"
