@@ -14,6 +14,7 @@
 #include "driver/phases.hpp"
 #include "extras/exs_records.hpp"
 #include "files/record_layout.hpp"
+#include "includes/run_words.hpp"
 #include "model/coefficient_memory.hpp"
 #include "model/shared_tables.hpp"
 #include "model/simulation_tables.hpp"
@@ -285,6 +286,57 @@ TEST_F(ExtraStatements, AClosureThatEndsTheRunStopsTheActions) {
   ASSERT_FALSE(isfatal(err)) << err.trimmed();
   EXPECT_FALSE(s.ENDRUN);
   EXPECT_EQ(b.statements, 1);
+}
+
+// The preliminary step reserves the maps of extra subsets by names or
+// numbers before ZVDEAC builds them: each after the places in use, an empty
+// one still one place.
+TEST_F(ExtraStatements, ThePreliminaryStepReservesTheSubsetMaps) {
+  // Sets BIG (a, b, c), SMALL (c, a), NONE (empty).
+  ALLEL("p", 5, err);
+  JVINC5::NUMST = 3;
+  const char* names[] = {"BIG", "SMALL", "NONE"};
+  const int32_t sizes[] = {3, 2, 0};
+  for (int32_t k = 1; k <= 3; ++k) {
+    JVINC5::STNM(k).assign(names[k - 1]);
+    JVINC5::SSZ(k) = JVINC5::SZUB(k) = sizes[k - 1];
+    JVINC5::STTP(k).assign("n");
+    JVINC5::STELST(k).assign("k");
+  }
+  JVINC5::ELAD(1) = 1;
+  JVINC5::ELAD(2) = 4;
+  JVINC5::ELAD(3) = 6;
+  const char* elements[] = {"a", "b", "c", "c", "a"};
+  for (int32_t e = 1; e <= 5; ++e) JVINC3::STEL(e).assign(elements[e - 1]);
+  JVINC5::NUMSS = 2;
+  nssmp = 4;  // places the model's own subsets hold
+  for (int32_t ss = 1; ss <= 2; ++ss) {
+    const int32_t small = ss == 1 ? 2 : 3;
+    header("ss");
+    ExsRecord k;
+    k.i(ss).c("n", 1).i(small).c("e", 1);
+    ASSERT_TRUE(write_exs(exsun, k, "TEST", err));
+    ExsRecord r;
+    r.i(ss).i(small).i(1).c("e", 1).i(0).c(" ", 4).c(names[small - 1], 12).c("BIG", 12);
+    ASSERT_EQ(r.size(), 49);
+    ASSERT_TRUE(write_exs(exsun, r, "TEST", err));
+  }
+  done();
+  s.PRELIM = true;
+  s.FSTPAS = false;
+  run_words::PRELST = true;
+  struct Restore {
+    ~Restore() { run_words::PRELST = false; }
+  } restore;
+  run_real();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  EXPECT_EQ(JVINC5::SSMPST(1), 5);
+  EXPECT_EQ(JVINC5::SSMPST(2), 7);
+  EXPECT_EQ(nssmp, 6);
+  EXPECT_GE(JVINC6::DSSMP, 7) << "room for one place of the empty subset";
+  EXPECT_EQ(JVINC6::SSMP(5), 3);
+  EXPECT_EQ(JVINC6::SSMP(6), 1);
+  EXPECT_EQ(calls(), "") << "no closure in the preliminary step";
 }
 
 // The failures of the file: an unknown code, no "dn", a short header, a
