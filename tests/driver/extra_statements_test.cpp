@@ -13,11 +13,14 @@
 #include "driver/pass_extras.hpp"
 #include "driver/phases.hpp"
 #include "extras/exs_records.hpp"
+#include "files/open_sequential.hpp"
 #include "files/record_layout.hpp"
 #include "includes/run_words.hpp"
 #include "model/coefficient_memory.hpp"
 #include "model/shared_tables.hpp"
 #include "model/simulation_tables.hpp"
+#include "output/bcv_file.hpp"
+#include "output/set_tables_fixture.hpp"
 
 namespace qm {
 namespace {
@@ -437,6 +440,51 @@ TEST_F(ExtraStatements, AStartFromExistingFilesWithoutASimulationEndsAfterTheClo
   EXPECT_TRUE(s.SZENDN);
   EXPECT_TRUE(s.ENDRUN);
   EXPECT_FALSE(s.SHDONE);
+}
+
+// The set information of an existing BCV file: the sizes become the
+// bounds, the subset maps and element names land in the shared tables, the
+// element names grow as the file needs.
+TEST_F(ExtraStatements, TheSetsOfAnExistingBcvFile) {
+  static outtest::Tables w;
+  int32_t u = unit();
+  bool ok = false;
+  OPFLPN(u, "old.bcv", "new", "header", ok, err);
+  ASSERT_TRUE(ok);
+  int32_t cunit = 0;
+  ZVRWCV("w", "b", u, 0, 1, false, static_cast<const BcvTables&>(w.t), cunit, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  ALLST("d", 3, err);
+  ALLSS("d", 1, err);
+  ALLSSM("d", 1, err);
+  ALLEL("p", 2, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  JVINC5::NUMST = 3;
+  JVINC5::NUMSS = 1;
+  x.BCVUN = u;
+  read_bcv_sets(s, x, nssmp, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  EXPECT_EQ(nssmp, 2);
+  EXPECT_GE(JVINC6::DSSMP, 2);
+  EXPECT_EQ(JVINC6::SSMP(2), 2);
+  EXPECT_EQ(JVINC5::SSMPST(1), 1);
+  EXPECT_EQ(JVINC5::SSLTSN(1), 3);
+  for (int32_t k = 1; k <= 3; ++k) {
+    EXPECT_EQ(JVINC5::SSZ(k), w.ssz[k - 1]) << k;
+    EXPECT_EQ(JVINC5::SZUB(k), w.ssz[k - 1]) << k;
+  }
+  EXPECT_EQ(JVINC5::STNM(3).trimmed(), "SUB");
+  EXPECT_EQ(JVINC5::STELST(2).trimmed(), "u");
+  EXPECT_GE(JVINC3::MMEL, 5);
+  EXPECT_EQ(JVINC5::ELAD(3), 3) << "after the two places of set 1, its size";
+  EXPECT_EQ(JVINC3::STEL(2).trimmed(), "c2");
+  EXPECT_EQ(JVINC3::STEL(4).trimmed(), "s2");
+
+  // A model with fewer subsets than the file.
+  JVINC5::NUMSS = 0;
+  read_bcv_sets(s, x, nssmp, err);
+  EXPECT_EQ(err.trimmed(), "E-Incompatible BCV file");
+  unitio::close(u);
 }
 
 // Levels of the first pass on in-memory tables: a constant and a variable
