@@ -13,6 +13,9 @@
 #include "driver/pass_extras.hpp"
 #include "driver/phases.hpp"
 #include "extras/exs_records.hpp"
+#include "files/creation_info.hpp"
+#include "files/ha_headers.hpp"
+#include "files/ha_matrices.hpp"
 #include "files/open_sequential.hpp"
 #include "files/record_layout.hpp"
 #include "includes/run_words.hpp"
@@ -289,6 +292,54 @@ TEST_F(ExtraStatements, AClosureThatEndsTheRunStopsTheActions) {
   ASSERT_FALSE(isfatal(err)) << err.trimmed();
   EXPECT_FALSE(s.ENDRUN);
   EXPECT_EQ(b.statements, 1);
+}
+
+// An extra TRANSFER in the first pass, through the transfer tables bound
+// over the shared file, WRITE and transfer tables.
+TEST_F(ExtraStatements, AnExtraTransferInTheFirstPass) {
+  const char* names[] = {"BASE", "REPORT"};
+  const char* actual[] = {"base.har", "report.har"};
+  const char* types[] = {"old", "new"};
+  for (int32_t f = 1; f <= 2; ++f) {
+    JVINC5::FLLNAM(f).assign(names[f - 1]);
+    JVINC5::FLFM(f).assign("h");
+    JVINC5::FLTYP(f).assign(types[f - 1]);
+    JVINC5::AFN(f, 1).assign(actual[f - 1]);
+    const int32_t u = unit();
+    bool ok = false;
+    OPFLPN(u, actual[f - 1], "new", "header", ok, err);
+    ASSERT_TRUE(ok);
+    WRCREF(u, "<qm4471 test>", "header", err);
+    int32_t v = 7;
+    PUTIM(u, f == 1 ? "MP04" : "XCMP", &v, 1, 1, 1, 1, "an array", err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    unitio::close(u);
+  }
+  KQUNIT("new", du.RDUN, err);
+  KQUNIT("new", du.WRUN, err);
+  static ReadTables rd;
+  bind_transfer_tables(rd, files, transfers);
+  x.DOWR = true;
+  s.ECHO1 = true;
+  s.SZENDN = s.SHDONE = true;
+  transfer_action();
+  done();
+  run_real();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  EXPECT_TRUE(printed(R"(Transferring "MP04" from file 'BASE' to file 'REPORT')")) << out;
+  if (unitio::connected(du.WRUN)) unitio::close(du.WRUN);
+  if (unitio::connected(du.RDUN)) unitio::close(du.RDUN);
+  const int32_t u = unit();
+  bool ok = false;
+  OPFLPN(u, "report.har", "old", "header", ok, err);
+  ASSERT_TRUE(ok);
+  CharArray h(4, {20});
+  int32_t n = 0;
+  LSTHD2(u, false, 20, "H", h, n, err);
+  unitio::close(u);
+  std::vector<std::string> heads;
+  for (int32_t i = 1; i <= n; ++i) heads.push_back(h(i).str());
+  EXPECT_EQ(heads, (std::vector<std::string>{"XXCR", "XXCD", "XCMP", "MP04"}));
 }
 
 // The preliminary step reserves the maps of extra subsets by names or
