@@ -538,6 +538,38 @@ TEST_F(ExtraStatements, TheSetsOfAnExistingBcvFile) {
   unitio::close(u);
 }
 
+// The program's phase after the statement groups: the extra statements up
+// to "dn", the first-pass checks, the CPU report; without its words it is
+// an internal error.
+TEST_F(ExtraStatements, ThePhaseAfterTheStatementGroups) {
+  MainPhases phases;
+  phases.extras = &x;
+  x.du = nullptr;
+  s.DOEQ = s.DOSIM = false;
+  s.CPUREP = true;
+  set_action(1);
+  done();
+  finish();
+  phases.extras_levels(s, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  EXPECT_EQ(s.CURSKD.trimmed(), "??");
+  EXPECT_TRUE(printed("[CPU for reads, formulas etc is ")) << out;
+  // A simulation's first pass whose closure was never set up: its last
+  // SET statement never came.
+  s.DOEQ = s.DOSIM = true;
+  s.LSTSKD = "st";
+  s.LSTSNO = 9;
+  finish();
+  phases.extras_levels(s, err);
+  EXPECT_EQ(err.trimmed(), "E-Expect SZENDN  true");
+
+  err = " ";
+  MainPhases bare;
+  bare.extras_levels(s, err);
+  EXPECT_EQ(err.trimmed(), "E-Pass words not set up");
+  EXPECT_TRUE(s.OWNERR);
+}
+
 // Levels of the first pass on in-memory tables: a constant and a variable
 // without levels; the approximate complementarity run keeps its own copy.
 TEST_F(ExtraStatements, LevelsOfTheFirstPass) {
