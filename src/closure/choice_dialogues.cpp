@@ -6,6 +6,8 @@
 
 #include "closure/component_entry.hpp"
 #include "closure/component_lists.hpp"
+#include "cmdfile/argument_lists.hpp"
+#include "cmdfile/component_number_lists.hpp"
 #include "cmdfile/name_lookup.hpp"
 #include "runctl/answer_checks.hpp"
 #include "runctl/errors.hpp"
@@ -42,6 +44,20 @@ bool recovery_mode(Chr err) {
 }
 
 }  // namespace
+
+ArgumentTables choice_argument_tables(const ChoiceWork& w) {
+  ArgumentTables t = *w.elements;
+  t.NUMST = w.numsets;
+  t.STNM = w.setnames;
+  t.NUMVAR = w.NVAR;
+  t.VCNAM = w.names;
+  t.VCNARG = w.nargs.data();
+  t.DARGS = static_cast<int32_t>(w.argsets.size());
+  t.VCARGS = w.argsets.data();
+  t.second = false;
+  t.second_names = nullptr;
+  return t;
+}
 
 void WHICHC(int32_t unit, const ChoiceWork& w, Chr err) {
   constexpr const char* kWho = "WHICHC";
@@ -280,17 +296,96 @@ void CHASL(CChr line, int32_t start, CChr command, ChoiceWork& w, Chr err) {
     pos = e;
     any = true;
     const char cmd = command.first();
-    if (cmd == 'a' && item.find('(') != std::string::npos) {
-      KQTO2(R"(Cannot process '%t'.)",
-            item[0] == '(' ? R"(\n Set name and/or variable argument info is not available.)"
-                           : R"(\n Set,subset and/or variable argument info is not available.)",
-            item, " ", 0, 0, err);
-      if (failed(err, kWho)) return;
-      if (!rec) {
-        error_return("E-Unexpected input in non-recovery mode", kWho, err);
+    const size_t paren = item.find('(');
+    if (cmd == 'a' && paren != std::string::npos) {
+      const bool pattern = paren == 0;
+      if (w.setnames == nullptr || (!pattern && w.elements == nullptr)) {
+        KQTO2(R"(Cannot process '%t'.)",
+              pattern ? R"(\n Set name and/or variable argument info is not available.)"
+                      : R"(\n Set,subset and/or variable argument info is not available.)",
+              item, " ", 0, 0, err);
+        if (failed(err, kWho)) return;
+        if (!rec) {
+          error_return("E-Unexpected input in non-recovery mode", kWho, err);
+          return;
+        }
+        continue;  // the next item: the tables are not read
+      }
+      if (paren > 80) {
+        internal_error("E-VNAME not long enough", kWho, err);
         return;
       }
-      continue;  // the next item: the tables are not read
+      // The argument list, read to its closing parenthesis.
+      const int32_t from = b + static_cast<int32_t>(paren);
+      const std::string rest = text.substr(static_cast<size_t>(from - 1));
+      int32_t narg = 0, endpos = 0;
+      int32_t setlist[10] = {};
+      CharArray argtxt(12, {{1, 10}});
+      bool readable = false, valid = false, closed = false;
+      CLAS("w", CChr(rest), w.numsets, w.numsets, *w.setnames, !pattern, 10, narg,
+           Arr<int32_t>(setlist, {{1, 10}}), argtxt, readable, valid, closed, endpos, false, err);
+      if (failed(err, kWho)) return;
+      if (readable && valid && !closed) {
+        internal_error("E-FNDEND should be TRUE", kWho, err);
+        return;
+      }
+      if (!readable || !valid) {
+        if (!rec) {
+          error_return("E-Unexpected input in non-recovery mode", kWho, err);
+          return;
+        }
+        if (!readable) {
+          KQTO(R"(\n Ignoring the rest of this input line.)", err);
+          failed(err, kWho);
+          return;
+        }
+        continue;
+      }
+      pos = from + endpos;  // the next item follows the ")"
+      if (pattern) {
+        int32_t n = 0;
+        CHSVS(w, narg, setlist, n, err);
+        if (failed(err, kWho)) return;
+        if (n == 0 && !rec) {
+          error_return("E-Unexpected input in non-recovery mode", kWho, err);
+          return;
+        }
+        continue;
+      }
+      const std::string vn = item.substr(0, paren);
+      const ArgumentTables t = choice_argument_tables(w);
+      const int32_t cap = total_of(w.NVAR, w.sizes) > 0 ? total_of(w.NVAR, w.sizes) : 1;
+      Array<int32_t> numbers({{1, cap}});
+      int32_t count = 0;
+      bool made = false, sorted = false;
+      CLCMPA(CChr(vn), 10, narg, Arr<const int32_t>(setlist, {{1, 10}}), argtxt, t, cap, "MMLIST",
+             0, numbers.view(), count, made, sorted, err);
+      if (isfatal(err) || !made) {
+        if (rec && !isfatal(err)) continue;  // reported by CLCMPA
+        err.assign(" ");
+        internal_error("E-CLCMPA error", kWho, err);
+        return;
+      }
+      int32_t iv = 0, nold = 0;
+      bool ok = false;
+      entry(w, CChr(vn), "s", count,
+            Arr<const int32_t>(numbers.view().data(), numbers.view().shape()), iv, nold, ok, err);
+      if (isfatal(err) || !ok) {
+        if (rec && !isfatal(err)) continue;  // reported by CAI1V2
+        err.assign(" ");
+        internal_error("E-CHAI1V error", kWho, err);
+        return;
+      }
+      if (nold > 0) {
+        KQTO2(R"(\n Some components of '%t' have been specified )", "more than once.", CChr(vn),
+              " ", 0, 0, err);
+        if (failed(err, kWho)) return;
+        if (!rec) {
+          error_return("E-Unexpected input in non-recovery mode", kWho, err);
+          return;
+        }
+      }
+      continue;
     }
     int32_t iv = 0, nold = 0;
     bool ok = false;
