@@ -236,8 +236,12 @@ D8:
     goto E15;
   }
   s.RDFORM = true;
+  s.EXITTO = PhaseExit::none;
   p.reads_formulas(s, err);
+  if (s.EXITTO == PhaseExit::internal) return LoopEnd::internal;
+  if (s.EXITTO == PhaseExit::originate) return LoopEnd::originate;
   if (isfatal(err)) return LoopEnd::propagate;
+  if (s.EXITTO == PhaseExit::end_of_run) return LoopEnd::end_of_run;
   p.extras_levels(s, err);
   if (isfatal(err)) return LoopEnd::propagate;
   p.coefficient_files(s, err);
@@ -246,7 +250,9 @@ D8:
 
 E11:
   if (s.PRELIM) {
+    s.EXITTO = PhaseExit::none;
     p.memory_plan(s, err);
+    if (s.EXITTO == PhaseExit::originate) return LoopEnd::originate;
     if (isfatal(err)) return LoopEnd::propagate;
     goto F;
   }

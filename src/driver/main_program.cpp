@@ -17,6 +17,7 @@
 #include "data/display_name_check.hpp"
 #include "driver/closure_shocks_standin.hpp"
 #include "driver/loops.hpp"
+#include "driver/model_state.hpp"
 #include "driver/options_menu.hpp"
 #include "driver/phases.hpp"
 #include "driver/program_identity.hpp"
@@ -61,52 +62,6 @@ struct ExitState {
   bool FLSOPN = false;  // the model's file tables exist: the data files are closed
   bool EXSOPN = false;  // the EXS file is open: closed with "delete"
   int32_t EXSUN = 0;
-};
-
-// What the preparation learns about the model: the Auxiliary files, their
-// head blocks, the main program's fixed tables and the start-up's counts.
-struct ModelState {
-  Text<512> AXSNAM, AXTNAM;  // the files' name without suffix
-  int32_t AXSUN = 0;         // unit of the Auxiliary Statement file
-  int32_t AXTUN = 0;         // unit of the Auxiliary Table file
-  bool AXSOPN = false, AXTOPN = false;
-  bool CMFON = false;        // a Command file is in use
-  bool CPAPRQ = false;       // complementarity run asked for
-  AxsHead head;              // the head blocks of the Statement file
-  Text<40> AXTSTP;           // the Table file's creation stamp
-  ModelTables tables;        // the fixed tables of the model
-  int32_t NUMFL = 0;         // logical files (the model's, then the extra ones)
-  int32_t NUMDSP = 0;        // DISPLAY statements (the model's, then the extra ones)
-  int32_t NCSRUS = 0;        // used length of CSRIG
-  int32_t NSSMP = 0;         // subset-map places in use
-  int32_t NELUSE = 0;        // names-in-use count: places of STEL handed out
-  int32_t EL2UN = 0;         // unit of the element-name scratch file (ZVRFE to ZVTEM)
-  ExtraCounts extra;         // the extra statements by kind
-  // The last SET or SUBSET statement (ZVLSS) and the statement after which
-  // the shocks can be read (ZVLSSW); the closure and shock points stay at
-  // the end of the first group until they are found.
-  Text<2> LSTSKD = "1 ", LSTWKD = "1 ";
-  int32_t LSTSNO = 0, LSTWNO = 0;
-  bool CLSGP1 = true, SHKGP1 = true;
-  // What the run does and what the capability report counts.
-  bool MDLSIM = false;       // the model allows a simulation
-  int32_t NEQDO = 0, NDSPDO = 0, NWRDO = 0, NASRDO = 0;
-  bool HASCLS = false, HASSHK = false, HASRSH = false;
-  int32_t NSUBSV = 0;        // NSUBTO as counted from the subtotal statements
-  bool LEVCAL = true;        // levels values are computed
-  // The method, the accuracy and the program's own files; the data units.
-  MethodSettings method;
-  AccuracyOptions accuracy;
-  RunFiles files;
-  DataUnits data;
-  BindSettings bind;
-  // The saved method of the complementarity runs.
-  Text<6> SVMETH;
-  int32_t SVNMSL = 1, SVMSTS[3] = {0, 0, 0};
-  // Start sizes of the sparse equation store.
-  int32_t MMNZ0 = 0, MMNZ10 = 0;
-  // Per-variable and per-READ words.
-  CharArray VNEED, RDSTAT, RDTEXT;
 };
 
 ModelState& model_state() {
@@ -518,8 +473,12 @@ void main_program() {
   x.LOGSET = true;
 
   // The loops.
+  build_statement_run(m);
   MainPhases phases;
   phases.cs = &m.tables.cs;
+  phases.NSSMP = m.NSSMP;
+  phases.run = &m.run;
+  phases.model = &m;
   loop_setup(s, RUNOPT.SSLOPT, RUNOPT.SUPOPT);
   s.CURSKD = m.LSTSKD;
   s.CURSNO = m.LSTSNO;

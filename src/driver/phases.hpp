@@ -49,6 +49,7 @@
 namespace qm {
 
 struct StatementRun;
+struct ModelState;
 
 // What the end of a step asks for (E.16).
 enum class StepNext {
@@ -72,6 +73,11 @@ struct MainPhases {
   // statements and the extra statements' actions are carried out (data
   // units, display settings, run words); set up once at preparation.
   StatementRun* run = nullptr;
+  // The model as the preparation left it (driver/model_state.hpp): the
+  // Auxiliary files, the fixed tables, the program's own files, the data
+  // units and the sweep words.  Without it the reads and formulas and the
+  // memory plan do nothing (the loop tests).
+  ModelState* model = nullptr;
 
   void preliminary_tables(RunState& s, Chr err);
   void ZVBPRE(RunState& s, Chr err);
