@@ -17,6 +17,7 @@
 #include "model/fixed_tables.hpp"
 #include "model/formulas/sweep.hpp"
 #include "output/accuracy_options.hpp"
+#include "output/run_closing.hpp"
 #include "output/run_setup.hpp"
 #include "runctl/array7.hpp"
 #include "runctl/fixtext.hpp"
@@ -80,6 +81,9 @@ struct ModelState {
   // CSRDNO(c): the READ statement that read coefficient c in this step, -1
   // none (reset before the first statement group).
   Array<int32_t> CSRDNO;
+  // The open and completion flags of the files the program's own closing
+  // (ZVCMF) decides on, beside RunFiles; their writers set them.
+  EndOfRunFlags ends;
   // CSRC(c): "y" when the coming sweep requires coefficient c (ZVRFTD).
   CharArray CSRC;
 };
