@@ -99,6 +99,7 @@ void MainPhases::memory_plan(RunState& s, Chr err) {
   const int32_t S = plan.XSMRES, P = plan.NCB, W = plan.NB, Ur = plan.RDBUF, Ui = plan.IDBUF;
   const int32_t K = plan.MAXUD;
   s.ZPCOL = P;
+  JVINC5::ZPCOL = P;
 
   {
     SimulationMemoryInputs in;
