@@ -72,7 +72,7 @@ void step_run_words(const RunState& s, StatementRun& r) {
 // One statement group with the sweep's data unit and the statement run's
 // read unit in step: the group attaches files to the read unit through
 // either, so both see the file the other left open.
-void run_group(void (*group)(SweepContext&, Chr), ModelState& m, Chr err) {
+void sweep_group(void (*group)(SweepContext&, Chr), ModelState& m, Chr err) {
   SweepContext& ctx = m.sweep;
   DataUnits& du = m.data;
   ctx.dataunit = du.RDUN;
@@ -186,7 +186,7 @@ void MainPhases::reads_formulas(RunState& s, Chr err) {
   ctx.NSSMP = NSSMP;
   step_run_words(s, m.run);
 
-  run_group(M00001, m, err);
+  sweep_group(M00001, m, err);
   NSSMP = ctx.NSSMP;
   if (isfatal(err)) return;
 
@@ -242,7 +242,7 @@ void MainPhases::reads_formulas(RunState& s, Chr err) {
   }
 
   for (auto group : {M00002, M00003, M00004, M00005}) {
-    run_group(group, m, err);
+    sweep_group(group, m, err);
     if (isfatal(err)) return;
   }
 }
