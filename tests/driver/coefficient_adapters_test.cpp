@@ -33,9 +33,12 @@ struct CoefficientAdapters : ::testing::Test {
   ErrText err;
   CoefficientTables cs;
   outtest::Tables tables;
+  std::vector<int32_t> opened;  // the units the test opened, closed at its end
 
   void SetUp() override {
     reset_coefficient_tables();
+    reset_shared_tables();
+    reset_coefficient_memory();
     ALLST("p", 10, err);
     ASSERT_FALSE(isfatal(err));
     JVINC5::NUMST = 10;
@@ -62,10 +65,11 @@ struct CoefficientAdapters : ::testing::Test {
   }
   bool printed(const std::string& s) const { return started.screen.out.find(s) != std::string::npos; }
   void TearDown() override {
+    for (int32_t u : opened)
+      if (unitio::connected(u)) unitio::close(u);
     reset_coefficient_tables();
-    JVINC4::RCMEM.deallocate();
-    JVINC4::ICMEM.deallocate();
-    JVINC4::DRCMEM = JVINC4::DICMEM = 0;
+    reset_shared_tables();
+    reset_coefficient_memory();
   }
   // VIFA(i, j, r) := base + the element's place; VDPA likewise from 100.
   void fill(float base) {
@@ -78,6 +82,7 @@ struct CoefficientAdapters : ::testing::Test {
     int32_t u = 0;
     instance::open_new_header_file(started.dir.path() + "/" + name, u, err);
     EXPECT_FALSE(isfatal(err)) << err.trimmed();
+    opened.push_back(u);
     return u;
   }
   // The real array at header, of VIFA's shape; the error string it left.

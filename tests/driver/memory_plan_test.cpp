@@ -11,6 +11,7 @@
 #include "model/equation_store.hpp"
 #include "model/shared_tables.hpp"
 #include "model/simulation_tables.hpp"
+#include "model/variable_storage.hpp"
 #include "runctl/core_test_support.hpp"
 
 namespace qm {
@@ -26,6 +27,9 @@ struct MemoryPlan : ::testing::Test {
 
   void SetUp() override {
     p.model = &m;
+    reset_shared_tables();
+    reset_coefficient_memory();
+    reset_variable_tables();
     ALLST("p", 1, err);
     ALLSS("p", 1, err);
     ALLFL(4, err);
@@ -41,6 +45,9 @@ struct MemoryPlan : ::testing::Test {
     ZVDEBG::DEBG[71 - 1] = 0;
     reset_simulation_tables();
     reset_equation_store();
+    reset_shared_tables();
+    reset_coefficient_memory();
+    reset_variable_tables();
   }
   void plan() {
     p.memory_plan(s, err);
