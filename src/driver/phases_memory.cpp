@@ -11,7 +11,7 @@
 #include "cmdfile/run_options.hpp"
 #include "data/memory_plan.hpp"
 #include "data/memory_totals.hpp"
-#include "driver/coefficient_values_standin.hpp"
+#include "driver/model_views.hpp"
 #include "driver/model_state.hpp"
 #include "driver/phases.hpp"
 #include "files/file_position.hpp"
@@ -21,6 +21,7 @@
 #include "model/shared_tables.hpp"
 #include "model/simulation_tables.hpp"
 #include "model/variable_storage.hpp"
+#include "output/coefficient_values_file.hpp"
 #include "output/equations_file.hpp"
 #include "runctl/clock.hpp"
 #include "runctl/messages.hpp"
@@ -39,6 +40,19 @@ void memory_report(CChr stage, Chr err) {
 
 }  // namespace
 
+namespace {
+
+// ZVWACV "w" with the action word ("slc" or "udctmp") on the model's tables.
+void write_coefficient_values(CChr action, const RunState& s, ModelState& m, Chr err) {
+  const CoefficientViews c = coefficient_views(m);
+  const BcvTables t = bcv_tables(m);
+  const SlcExtraTables x{&JVINC5::STLB};
+  ZVWACV("zv", "w", action, 0, s.KMSTSL, s.KSINT, c, t, x, JVINC5::SSZ, m.files, m.ends,
+         m.files.MMRLR, s.ECHO1, JVCOMP::NUMCP, s.CPACCR, err);
+}
+
+}  // namespace
+
 // Steps 1 and 2: the coefficient values after the first pass's reads and
 // formulas (SLC or CVL file), and the extra step's values (temporary UDC
 // file).  Steps 3 to 5 are the loops' (the memory plan in the preliminary
@@ -47,10 +61,10 @@ void MainPhases::coefficient_files(RunState& s, Chr err) {
   if (model == nullptr) return;
   ModelState& m = *model;
   if (s.KSINTA == 1 && s.FSTPAS && (s.DOSIM || m.files.CVLFLG)) {
-    write_coefficient_values("slc", s, err);
+    write_coefficient_values("slc", s, m, err);
     if (isfatal(err)) return;
   }
-  if (s.XTRAWN && s.XTRSTP) write_coefficient_values("udctmp", s, err);
+  if (s.XTRAWN && s.XTRSTP) write_coefficient_values("udctmp", s, m, err);
 }
 
 // Steps 9 to 22.

@@ -60,8 +60,8 @@ void build_statement_run(ModelState& m) {
 
   m.CSRDNO.allocate({Dim(std::max(1, cs.NUMCS))});
   m.CSRDNO.fill(-1);
-  m.CSRC.allocate(1, {Dim(std::max(1, cs.NUMCS))});
-  for (int32_t c = 1; c <= cs.NUMCS; ++c) m.CSRC(c).assign("n");
+  m.CSRC.allocate(1, {Dim(std::max(catalogue::kCapCoef, cs.NUMCS))});
+  for (int32_t c = 1; c <= m.CSRC.size(); ++c) m.CSRC(c).assign("n");
 }
 
 }  // namespace qm

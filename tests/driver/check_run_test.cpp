@@ -130,6 +130,23 @@ TEST_F(CheckRun, TinyAndShapeCasesRunTheirStatementsAndWriteReport) {
   }
 }
 
+// A Coefficient Values file asked for: written after the reads and
+// formulas of the first pass, COMPDEM in it as in REPORT.
+TEST_F(CheckRun, CoefficientValuesFileHoldsTheValuesOfTheFirstPass) {
+  make_case("tiny");
+  std::string cmf = w.read("tiny-check.cmf");
+  cmf += "CVL file = yes ;\n";
+  w.write("cvl.cmf", cmf);
+  const Result r = run(w, {"-cmf", "cvl.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, " (Writing the Coefficient Values (CVL) file.)\n")) << r.out;
+  ASSERT_TRUE(w.has("cvl.cvl"));
+  const qm::Dims7 d{n(2), n(1), 1, 1, 1, 1, 1};
+  EXPECT_EQ(read_array("cvl.cvl", "0081", d), read_array("tiny-check-report.har", "R081", d));
+  EXPECT_EQ(read_array("cvl.cvl", "0088", {n(5), n(1), 1, 1, 1, 1, 1}),
+            std::vector<float>(static_cast<size_t>(n(5) * n(1)), 0.0f));
+}
+
 // A data base cut short (its last 16 bytes, or half of it): the reader's
 // own message when the file is first looked through, and exit status 1.
 TEST_F(CheckRun, DataBaseCutShortStopsWithTheReadersMessage) {

@@ -1,7 +1,0 @@
-#include "driver/coefficient_values_standin.hpp"
-
-namespace qm {
-
-void write_coefficient_values(CChr, const RunState&, Chr) {}
-
-}  // namespace qm
