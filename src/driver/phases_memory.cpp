@@ -15,6 +15,7 @@
 #include "driver/model_state.hpp"
 #include "driver/phases.hpp"
 #include "files/file_position.hpp"
+#include "model/catalogue.hpp"
 #include "model/coefficient_memory.hpp"
 #include "model/coefficient_storage.hpp"
 #include "model/equation_store.hpp"
