@@ -245,9 +245,9 @@ bool choose_file(Statement& s, StatementRun& r, Chr err) {
   if (s.write) {
     const bool first = r.started == 1 && r.firststep;
     if (first || s.UPDMOD != 0) {
-      if (s.UPDMOD != 0 && eq(s.stage, "n") && !r.save_fi && r.step == r.nsteps &&
-          r.subint == r.nsubint)
-        return false;
+      const bool last = r.finalstep >= 0 ? r.finalstep != 0
+                                         : r.step == r.nsteps && r.subint == r.nsubint;
+      if (s.UPDMOD != 0 && eq(s.stage, "n") && !r.save_fi && last) return false;
     } else if (!s.terminal) {
       return false;
     }

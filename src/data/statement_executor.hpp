@@ -77,6 +77,9 @@ struct StatementReads {
 // | reads         | the read tables                                       |
 // | ncoef, labels | coefficients and their *80 labels                     |
 // | check         | *4 the run's check-on-read setting                    |
+// | finalstep     | the update groups' final-step flag (1 the final step, |
+// |               | 0 not); -1 elsewhere: step = nsteps of the last       |
+// |               | subinterval is the final step                         |
 // | copyback      | out: 1 when the statement was carried out             |
 // | wrflag, group | out: 1 for a WRITE, and its group number              |
 struct StatementRun {
@@ -102,6 +105,7 @@ struct StatementRun {
   int32_t ncoef = 0;
   const CharArray* labels = nullptr;
   Text<4> check = "nnnn";
+  int32_t finalstep = -1;
   int32_t copyback = 0;
   int32_t wrflag = 0;
   int32_t group = 0;

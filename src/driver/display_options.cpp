@@ -11,7 +11,7 @@
 
 namespace qm {
 
-void ZVDXO1(const DisplayOptions& d, Chr err) {
+void ZVDXO1(const DisplayMenuChoices& d, Chr err) {
   KQTO2(R"(\n\n %s%s)", R"(\x)", std::string(49, '+'), std::string(11, '+'), 0, 0, err);
   if (failed(err, "ZVDXO1")) return;
   KQTO2(R"(\n\n%s%s OPTIONS\x)", R"(\x)", std::string(14, ' '), "DISPLAY/TERMINAL/TEXT FILE", 0,
@@ -50,7 +50,7 @@ void ZVDXO1(const DisplayOptions& d, Chr err) {
   if (failed(err, "ZVDXO1")) return;
 }
 
-void ZVCXO1(bool batch, CChr sti, DisplayOptions& d, int32_t& DSPLEN, int32_t deflen,
+void ZVCXO1(bool batch, CChr sti, DisplayMenuChoices& d, int32_t& DSPLEN, int32_t deflen,
             int32_t& DSPWID, int32_t defwid, int32_t& DSPDEC, int32_t defdec, Chr err) {
   (void)defdec;
   bool draw = true;

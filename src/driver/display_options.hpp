@@ -15,7 +15,7 @@ namespace qm {
 // The sub-screen's part of the menu's state (kept by the menu between
 // visits).  Flags "in effect"; the three marks say that a new width,
 // length or number of decimals was chosen.
-struct DisplayOptions {
+struct DisplayMenuChoices {
   bool DWS = false;  // displays and terminal writes at all steps
   bool TWC = false;  // terminal writes in column order
   bool DPN = true;   // new page in the Display file only when needed
@@ -29,10 +29,10 @@ struct DisplayOptions {
 // stored-input letter) decide whether an invalid code is fatal ("E-
 // Unexpected input in non-recovery mode").  DSPWID/DSPLEN/DSPDEC are the
 // record's fields, with their defaults (the decimals' default is 6).
-void ZVCXO1(bool batch, CChr sti, DisplayOptions& d, int32_t& DSPLEN, int32_t deflen,
+void ZVCXO1(bool batch, CChr sti, DisplayMenuChoices& d, int32_t& DSPLEN, int32_t deflen,
             int32_t& DSPWID, int32_t defwid, int32_t& DSPDEC, int32_t defdec, Chr err);
 
 // ZVDXO1: draws the sub-screen; changes nothing.
-void ZVDXO1(const DisplayOptions& d, Chr err);
+void ZVDXO1(const DisplayMenuChoices& d, Chr err);
 
 }  // namespace qm

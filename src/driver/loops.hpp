@@ -237,8 +237,12 @@ D8:
     goto E15;
   }
   s.RDFORM = true;
+  s.EXITTO = PhaseExit::none;
   p.reads_formulas(s, err);
+  if (s.EXITTO == PhaseExit::internal) return LoopEnd::internal;
+  if (s.EXITTO == PhaseExit::originate) return LoopEnd::originate;
   if (isfatal(err)) return LoopEnd::propagate;
+  if (s.EXITTO == PhaseExit::end_of_run) return LoopEnd::end_of_run;
   if (s.ENDRUN) return LoopEnd::end_of_run;
   p.extras_levels(s, err);
   if (isfatal(err)) return s.OWNERR ? LoopEnd::originate : LoopEnd::propagate;
@@ -249,7 +253,9 @@ D8:
 
 E11:
   if (s.PRELIM) {
+    s.EXITTO = PhaseExit::none;
     p.memory_plan(s, err);
+    if (s.EXITTO == PhaseExit::originate) return LoopEnd::originate;
     if (isfatal(err)) return LoopEnd::propagate;
     goto F;
   }

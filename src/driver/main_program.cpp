@@ -13,16 +13,17 @@
 #include "cmdfile/debug_options.hpp"
 #include "cmdfile/option_statements.hpp"
 #include "cmdfile/run_options.hpp"
+#include "data/closing_data_files.hpp"
 #include "data/data_binding.hpp"
 #include "data/display_name_check.hpp"
 #include "driver/closure_shocks_standin.hpp"
 #include "driver/loops.hpp"
+#include "driver/model_state.hpp"
 #include "driver/options_menu.hpp"
 #include "driver/pass_extras.hpp"
 #include "driver/phases.hpp"
 #include "driver/program_identity.hpp"
 #include "driver/run_checks.hpp"
-#include "driver/run_end_standin.hpp"
 #include "driver/run_state.hpp"
 #include "extras/extra_pass.hpp"
 #include "files/unit_io.hpp"
@@ -40,6 +41,7 @@
 #include "model/statement_selection.hpp"
 #include "model/table_file_readers.hpp"
 #include "output/range_warnings_standin.hpp"
+#include "output/run_closing.hpp"
 #include "output/run_setup.hpp"
 #include "runctl/clock.hpp"
 #include "runctl/close_sequential.hpp"
@@ -51,64 +53,19 @@
 #include "runctl/run_control.hpp"
 #include "runctl/startup.hpp"
 #include "runctl/stop.hpp"
+#include "solve/equation_reports.hpp"
 #include "solve/equation_store.hpp"
+#include "solve/run_words_standin.hpp"
 
 namespace qm {
 namespace {
 
 // The words of the start-up that decide what the error exit does.
-struct ExitState {
+struct ExitWords {
   bool LOGSET = false;  // the log file is settled: no log entry of the report file
   bool FLSOPN = false;  // the model's file tables exist: the data files are closed
   bool EXSOPN = false;  // the EXS file is open: closed with "delete"
   int32_t EXSUN = 0;
-};
-
-// What the preparation learns about the model: the Auxiliary files, their
-// head blocks, the main program's fixed tables and the start-up's counts.
-struct ModelState {
-  Text<512> AXSNAM, AXTNAM;  // the files' name without suffix
-  int32_t AXSUN = 0;         // unit of the Auxiliary Statement file
-  int32_t AXTUN = 0;         // unit of the Auxiliary Table file
-  bool AXSOPN = false, AXTOPN = false;
-  bool CMFON = false;        // a Command file is in use
-  bool CPAPRQ = false;       // complementarity run asked for
-  AxsHead head;              // the head blocks of the Statement file
-  Text<40> AXTSTP;           // the Table file's creation stamp
-  ModelTables tables;        // the fixed tables of the model
-  int32_t NUMFL = 0;         // logical files (the model's, then the extra ones)
-  int32_t NUMDSP = 0;        // DISPLAY statements (the model's, then the extra ones)
-  int32_t NCSRUS = 0;        // used length of CSRIG
-  int32_t NSSMP = 0;         // subset-map places in use
-  int32_t NELUSE = 0;        // names-in-use count: places of STEL handed out
-  int32_t EL2UN = 0;         // unit of the element-name scratch file (ZVRFE to ZVTEM)
-  ExtraCounts extra;         // the extra statements by kind
-  int32_t HASXTR = 0;        // 1: the extra statements wrote actions to the EXS file
-  // The last SET or SUBSET statement (ZVLSS) and the statement after which
-  // the shocks can be read (ZVLSSW); the closure and shock points stay at
-  // the end of the first group until they are found.
-  Text<2> LSTSKD = "1 ", LSTWKD = "1 ";
-  int32_t LSTSNO = 0, LSTWNO = 0;
-  bool CLSGP1 = true, SHKGP1 = true;
-  // What the run does and what the capability report counts.
-  bool MDLSIM = false;       // the model allows a simulation
-  int32_t NEQDO = 0, NDSPDO = 0, NWRDO = 0, NASRDO = 0;
-  bool HASCLS = false, HASSHK = false, HASRSH = false;
-  int32_t NSUBSV = 0;        // NSUBTO as counted from the subtotal statements
-  bool LEVCAL = true;        // levels values are computed
-  // The method, the accuracy and the program's own files; the data units.
-  MethodSettings method;
-  AccuracyOptions accuracy;
-  RunFiles files;
-  DataUnits data;
-  BindSettings bind;
-  // The saved method of the complementarity runs.
-  Text<6> SVMETH;
-  int32_t SVNMSL = 1, SVMSTS[3] = {0, 0, 0};
-  // Start sizes of the sparse equation store.
-  int32_t MMNZ0 = 0, MMNZ10 = 0;
-  // Per-variable and per-READ words.
-  CharArray VNEED, RDSTAT, RDTEXT;
 };
 
 ModelState& model_state() {
@@ -121,15 +78,15 @@ RunState& run_state() {
   return s;
 }
 
-ExitState& exit_state() {
-  static ExitState x;
+ExitWords& exit_state() {
+  static ExitWords x;
   return x;
 }
 
 // The EXS file, when the extra-statement pass left it open, is closed with
 // "delete" and its unit given back (at the end of the run and at the error
 // exit alike); a failure here keeps the error string as it was.
-void close_extra_file(ExitState& x, Chr err) {
+void close_extra_file(ExitWords& x, Chr err) {
   if (!x.EXSOPN) return;
   ErrText e2;
   CLSEQ(x.EXSUN, "delete", e2);
@@ -138,11 +95,38 @@ void close_extra_file(ExitState& x, Chr err) {
   if (!isfatal(err) && isfatal(e2)) err.assign(e2);
 }
 
+// ZVCMF on the program's own files with the Auxiliary files and the
+// element-name scratch file as the preparation left them and the run's
+// summary.  earlystop: the run ends right after its closure.
+void close_own_files(ModelState& m, const RunState& s, Chr err, bool earlystop = false) {
+  EndOfRunFlags& g = m.ends;
+  g.AXSUN = m.AXSUN;
+  g.AXTUN = m.AXTUN;
+  g.AXSOPN = m.AXSOPN && m.AXSUN > 0 && unitio::connected(m.AXSUN);
+  g.AXTOPN = m.AXTOPN && m.AXTUN > 0 && unitio::connected(m.AXTUN);
+  RunSummary r;
+  r.earlystop = earlystop;
+  r.cmdfile = m.CMFON;
+  r.cmdname = KQBAS1::CMDFIL;
+  r.method = s.METHOD;
+  r.levels = m.LEVCAL && RUNOPT.LEVOUT;
+  r.individual = ne(RUNOPT.SSLOPT, "n");
+  r.nsubto = s.NSUBTO;
+  r.nsubin = s.NSUBIN;
+  r.nsol = s.NMSOL;
+  for (int k = 0; k < 3; ++k) r.mstsl[k] = s.MSTSL[k];
+  r.numcp = JVCOMP::NUMCP;
+  r.autoacc = s.AUTOAC;
+  ZVCMF(m.files, g, r, Arr<const int32_t>(ZVDEBG::DEBG, ZVDEBG::kSize), err);
+  m.AXSOPN = g.AXSOPN;
+  m.AXTOPN = g.AXTOPN;
+}
+
 // The error exit.  banner: an internal inconsistency the main program
 // found; originate: an error the main program raised itself (its code in
 // err), otherwise an error of a callee.
 [[noreturn]] void error_exit(bool banner, bool originate, Chr err) {
-  ExitState& x = exit_state();
+  ExitWords& x = exit_state();
   if (banner) KQPGER(0, err);
   if (!x.LOGSET) KQLFRP(err);
   if (banner || originate) {
@@ -151,8 +135,15 @@ void close_extra_file(ExitState& x, Chr err) {
     PERET("Main Program");
   }
   ModelState& m = model_state();
-  if (x.FLSOPN) ZVCDFE(m.data, err);
-  ZVCMF(m.files, err);
+  if (x.FLSOPN) {
+    const RunState& s = run_state();
+    ExitState xs;
+    xs.EXTIF = m.bind.EXTIF;
+    xs.extrapolating = s.EXTRAP;
+    for (int k = 0; k < 4; ++k) xs.XUN[k] = m.files.UXUN[k];
+    ZVCDFE(m.NUMFL, m.data, xs, err);
+  }
+  close_own_files(m, run_state(), err);
   close_extra_file(x, err);
   // The element-name scratch file, when an error came between its writing
   // and its reading, goes too.
@@ -170,7 +161,7 @@ void close_extra_file(ExitState& x, Chr err) {
 // Stages 8 to 29: the options, the Command file, the Auxiliary files and
 // the model's tables, the option statements, the shared tables and the
 // extra statements.
-void prepare_model(ModelState& m, RunState& s, ExitState& x, Chr err) {
+void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
   RunOptions& o = RUNOPT;
   KQCMDF(m.CMFON, err);
   MAIN_CHECK(err);
@@ -489,7 +480,7 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
 
 // The words of the BCV start, the extra statements and the levels of a
 // pass (driver/pass_extras.hpp).
-void bind_pass_extras(ModelState& m, const ExitState& x, RunState& s, PassExtras& pe) {
+void bind_pass_extras(ModelState& m, const ExitWords& x, RunState& s, PassExtras& pe) {
   static TransferFiles files;
   static TransferStatements transfers;
   const RunOptions& o = RUNOPT;
@@ -521,12 +512,54 @@ void bind_pass_extras(ModelState& m, const ExitState& x, RunState& s, PassExtras
   s.LSTWNO = m.LSTWNO;
 }
 
+// The end of the run as far as a run without a simulation's results
+// reaches it (the early ends join here): the CPU report, the advice on the
+// equation store, the singular-system warning, the program's own files, the
+// warning on equations not well satisfied, the stop.  earlystop: the run
+// ends right after its closure.
+[[noreturn]] void end_of_run(ModelState& m, RunState& s, ExitWords& x, bool earlystop, Chr err) {
+  float now = 0;
+  KQCPU(now, err);
+  MAIN_CHECK(err);
+  if (s.CPUREP) {
+    KQTOG("t", 0, R"( [Total CPU is %r seconds.])", R"(\x)", R"(\x)", " ", " ", " ", 0, 0,
+          now - s.RUNCPU, 0.0f, err);
+    MAIN_CHECK(err);
+  }
+  if (s.DOSIM) {
+    KQTO2(R"(\n (Minimum values for successful completion seem to be:)",
+          R"(\n   MMNZ=%i and MMNZ1=%i.)\n%s\n%s)", "  (But if you reset these parameters,",
+          "   ideally set them a few percent higher.)", step_words::MINNZ, step_words::MINNZ1, err);
+    MAIN_CHECK(err);
+  }
+  if (s.SNGMOD) {
+    KQTOG("t", 0, R"(\n \%\% LHS Matrix was structurally singular and have\n%t.)",
+          R"(\n  [See section 15.2 of KQD-3.]\n%t)",
+          R"(\n  Keep this in mind when looking at the simulation\n%t\n)",
+          "   modified the equations in order to solve the model",
+          "  Check the LOG file to see the details.", "   results and updated data.", 0, 0, 0.0f,
+          0.0f, err);
+    MAIN_CHECK(err);
+    err.assign("E-LHS Structurally Singular");
+    error_exit(false, true, err);
+  }
+  close_own_files(m, s, err, earlystop);
+  if (s.DOSIM && RUNOPT.WARNEQ) FXRENS(step_words::NBDEQT, err);
+  close_extra_file(x, err);
+  if (ZVDEBG::DEBG[95 - 1] != 0) {
+    float mb = 0;
+    KQHMEM("at the end", mb, err);
+    MAIN_CHECK(err);
+  }
+  KQSTOP(err);
+}
+
 }  // namespace
 
 void main_program() {
   ErrText ERRMES;
   RunState& s = run_state();
-  ExitState& x = exit_state();
+  ExitWords& x = exit_state();
   ModelState& m = model_state();
 
   ZVIPFL(m.files);
@@ -555,8 +588,12 @@ void main_program() {
   x.LOGSET = true;
 
   // The loops.
+  build_statement_run(m);
   MainPhases phases;
   phases.cs = &m.tables.cs;
+  phases.NSSMP = m.NSSMP;
+  phases.run = &m.run;
+  phases.model = &m;
   static PassExtras pass_extras;
   bind_pass_extras(m, x, s, pass_extras);
   phases.extras = &pass_extras;
@@ -574,10 +611,7 @@ void main_program() {
       break;
   }
 
-  // The end of the run: the program's own files, the EXS file, the stop.
-  ZVCMF(m.files, ERRMES);
-  close_extra_file(x, ERRMES);
-  KQSTOP(ERRMES);
+  end_of_run(m, s, x, phases.CLSTOP, ERRMES);
 }
 
 }  // namespace qm

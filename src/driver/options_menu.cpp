@@ -27,7 +27,7 @@ namespace {
 struct Menu {
   BasicOptions basic;
   MenuMarks marks;
-  DisplayOptions display;
+  DisplayMenuChoices display;
   Text<512> naxname;
   int32_t defwid = 80, deflen = 58;
 };

@@ -50,6 +50,7 @@ namespace qm {
 
 struct StatementRun;
 struct PassExtras;
+struct ModelState;
 
 // What the end of a step asks for (E.16).
 enum class StepNext {
@@ -76,6 +77,11 @@ struct MainPhases {
   // What the BCV start, the extra statements and the levels of a pass read
   // besides the run state (driver/pass_extras.hpp); set up at preparation.
   PassExtras* extras = nullptr;
+  // The model as the preparation left it (driver/model_state.hpp): the
+  // Auxiliary files, the fixed tables, the program's own files, the data
+  // units and the sweep words.  Without it the reads and formulas and the
+  // memory plan do nothing (the loop tests).
+  ModelState* model = nullptr;
 
   void preliminary_tables(RunState& s, Chr err);
   void ZVBPRE(RunState& s, Chr err);

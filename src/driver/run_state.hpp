@@ -21,6 +21,12 @@
 
 namespace qm {
 
+// Where a phase sends the loops besides on (none): the end of the run, or,
+// with its code in the error string, the originating error exit, with the
+// internal-error banner first (internal).  A failed call of a phase's own
+// callee (an "E" with none) goes to the propagating error exit.
+enum class PhaseExit : char { none, end_of_run, originate, internal };
+
 struct RunState {
   // --- loop counters and limits -------------------------------------------------
   int32_t KSINT = 0;    // current subinterval (+1 at the head, -1 before the accurate run)
@@ -91,7 +97,6 @@ struct RunState {
   // be read (ZVLSSW); "1" and 0 for one among the model's statements.
   Text<2> LSTSKD = "1 ", LSTWKD = "1 ";
   int32_t LSTSNO = 0, LSTWNO = 0;
-  bool MEMPLN = false;  // the memory plan of the preliminary step has been made
   // A phase has reached one of the early ends of the run (after the
   // closure, or a run from existing files that does not simulate): the
   // loops end the run there with its end-of-run reports.
@@ -101,16 +106,27 @@ struct RunState {
   // origin lines with the code.  An internal error has had its banner.
   bool OWNERR = false;
 
-  // --- words of a pass, set by the step flags ---------------------------------
-  bool FSTPAS = false;  // first pass of the run (KSTEPA, KMSTSL, KSINT all 1)
-  bool KS1MS1 = false;  // first pass of the first cycle of the subinterval
-  bool LATER = false;   // a later subinterval or a later pass
-  bool ECHO1 = false;   // the pass's statement actions are echoed
-  int32_t RDFSNO = 1;   // the file-set number (AFN column) read in the pass
-  int32_t WRFSNO = 0;   // the file-set number written in the pass
+  // --- words of the step, set at its head (first_flags, step_flags) --------
+  bool LATER = false;   // KSINT > 1 or KSTEPA > 1
+  bool KEEPZS = false;  // keep zero coefficients in this step (KEEPZ1 / KEEPZ2)
+  bool ECHO1 = false;   // echo the statement actions of this step
+  bool SLVSRT = true;   // the solve sorts the left-hand-side entries itself
+  bool FSTPAS = false;  // first step of the run (KSTEPA = KMSTSL = KSINT = 1)
+  bool KS1MS1 = false;  // KSTEPA = 1 and KMSTSL = 1
+  int32_t RDFSNO = 1;   // data-file slot the step reads: 1, 3, 4, 8 or 9
+  int32_t WRFSNO = 0;   // data-file slot the statement groups write: 1 or 0
+  int32_t GRPWD1 = 0, GRPWD2 = 0;  // shared by the statement routines of a phase
+  // --- words of the run set once by the reads and formulas -----------------
+  bool RFTDON = false;  // the statement-group choice is made for the later steps
+  int32_t NSUBCT = 0;   // subtotal columns the subtotal set-up made
+  PhaseExit EXITTO = PhaseExit::none;  // set by a phase that leaves the step early
+  // --- the memory plan ---------------------------------------------------------
+  bool MEMPLN = false;  // the memory plan has been made
+  int32_t ZPCOL = 0;    // result components (P of the memory plan)
 
   // --- CPU marks (seconds) ------------------------------------------------------------
   float RUNCPU = 0, SICPU0 = 0, RNCPU0 = 0, STCPU0 = 0, CPUNOW = 0;
+  float EQCPU0 = 0;  // the CPU mark of the equations of the step (allocate_store)
 };
 
 }  // namespace qm

@@ -27,7 +27,7 @@ namespace {
 constexpr const char* kWho = "ZVWACV";
 
 // The table part, from "VRNO" to "CSMC".
-void write_tables(int32_t u, int32_t lcnh, const CoefficientTables& c, const BcvTables& t,
+void write_tables(int32_t u, int32_t lcnh, const CoefficientViews& c, const BcvTables& t,
                   const SlcExtraTables& x, Chr err) {
   const int32_t vrno = 3;
   PUTIM(u, "VRNO", &vrno, 1, 1, 1, 1, "SLC version number", err);
@@ -121,7 +121,7 @@ void copy_to_front(const BcvTables& t, const Array<int32_t>& SSZ, int32_t k, Chr
 }
 
 // The coefficient arrays.
-void write_coefficients(CChr kind, int32_t u, int32_t lcnh, const CoefficientTables& c,
+void write_coefficients(CChr kind, int32_t u, int32_t lcnh, const CoefficientViews& c,
                         const BcvTables& t, const Array<int32_t>& SSZ, int32_t limit, bool echo,
                         Chr err) {
   int32_t first = 1;
@@ -170,7 +170,7 @@ void write_coefficients(CChr kind, int32_t u, int32_t lcnh, const CoefficientTab
 
 }  // namespace
 
-void gather_coefficient_sets(const CoefficientTables& c, const BcvTables& t, int32_t coef,
+void gather_coefficient_sets(const CoefficientViews& c, const BcvTables& t, int32_t coef,
                              int32_t first, CoefficientSets& out) {
   out.nargs = c.CSNIND(coef);
   out.room = 1;
@@ -198,7 +198,7 @@ Text<4> slc_coefficient_header(int32_t c) {
 }
 
 void ZVWACV(CChr kind, CChr action, CChr filekind, int32_t unit, int32_t pass, int32_t ksint,
-            const CoefficientTables& c, const BcvTables& t, const SlcExtraTables& x,
+            const CoefficientViews& c, const BcvTables& t, const SlcExtraTables& x,
             const Array<int32_t>& SSZ, RunFiles& f, EndOfRunFlags& g, int32_t limit, bool echo,
             int32_t numcp, bool accurate, Chr err) {
   const bool slc = eq(filekind, "slc"), tmp = eq(filekind, "udctmp"), top = eq(filekind, "top");

@@ -31,7 +31,7 @@
 namespace qm {
 
 // The model's coefficient tables (views of the model tables).
-struct CoefficientTables {
+struct CoefficientViews {
   int32_t MMCS = 137;                 // coefficient capacity
   int32_t NUMCS = 0;                  // total number of coefficients
   int32_t NUCS = 0;                   // the "NUCS" count (user coefficients)
@@ -65,7 +65,7 @@ struct CoefficientSets {
 };
 // Gathers coefficient c's sets; first is the position of its first argument
 // in CSSTN.
-void gather_coefficient_sets(const CoefficientTables& c, const BcvTables& t, int32_t coef,
+void gather_coefficient_sets(const CoefficientViews& c, const BcvTables& t, int32_t coef,
                              int32_t first, CoefficientSets& out);
 // The header of coefficient c: four digits with leading zeros.
 Text<4> slc_coefficient_header(int32_t c);
@@ -95,7 +95,7 @@ Text<4> slc_coefficient_header(int32_t c);
 // "E-Expect KSINT=1", "E - too many subset maps", "E-Unexpected STTP",
 // "E-CSCALC,CSOW mismatch"; "E-Could not open temporary UDC file".
 void ZVWACV(CChr kind, CChr action, CChr filekind, int32_t unit, int32_t pass, int32_t ksint,
-            const CoefficientTables& c, const BcvTables& t, const SlcExtraTables& x,
+            const CoefficientViews& c, const BcvTables& t, const SlcExtraTables& x,
             const Array<int32_t>& SSZ, RunFiles& f, EndOfRunFlags& g, int32_t limit, bool echo,
             int32_t numcp, bool accurate, Chr err);
 

@@ -30,10 +30,10 @@ constexpr const char* kWho = "ZVWUDC";
 
 // The state of one call.
 struct UdcRun {
-  UdcRun(const BcvTables& tt, const CoefficientTables& cc, int32_t ns, Arr<const int32_t> st, CChr me)
+  UdcRun(const BcvTables& tt, const CoefficientViews& cc, int32_t ns, Arr<const int32_t> st, CChr me)
       : t(tt), c(cc), nsol(ns), mstsl(st), method(me) {}
   const BcvTables& t;
-  const CoefficientTables& c;
+  const CoefficientViews& c;
   int32_t nsol = 1;
   Arr<const int32_t> mstsl;
   CChr method;
@@ -142,7 +142,7 @@ void pass(UdcRun& s, bool avc, const int32_t* src, int32_t out, CChr suffix, Chr
 }  // namespace
 
 void ZVWUDC(RunFiles& f, EndOfRunFlags& g, int32_t /*maxsol*/, int32_t nsol, Arr<const int32_t> mstsl,
-            CChr method, int32_t& r, const BcvTables& t, const CoefficientTables& c,
+            CChr method, int32_t& r, const BcvTables& t, const CoefficientViews& c,
             int32_t lmmres, int32_t lmmfig, Arr<const int32_t> debg, Chr err) {
   Text<5> saved;
   KQEHA(saved, err);

@@ -46,7 +46,7 @@ namespace qm {
 // been written "E-Arithmetic problem encountered during routine ZVWUDC":
 // the UDC and AVC files are then deleted, as incomplete files are.
 void ZVWUDC(RunFiles& f, EndOfRunFlags& g, int32_t maxsol, int32_t nsol, Arr<const int32_t> mstsl,
-            CChr method, int32_t& r, const BcvTables& t, const CoefficientTables& c,
+            CChr method, int32_t& r, const BcvTables& t, const CoefficientViews& c,
             int32_t lmmres, int32_t lmmfig, Arr<const int32_t> debg, Chr err);
 
 }  // namespace qm

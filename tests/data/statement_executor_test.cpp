@@ -422,6 +422,42 @@ TEST_F(StatementExecutor, UpdatedDataWritesGoToTheExtraDataRow) {
   EXPECT_EQ(err.trimmed(), "E-Unexpected NWFLNO");
 }
 
+// An updated-data write of a statement that is not a data statement (stage
+// "n") is passed over at the final step unless updated formula(initial)
+// data are saved; the final step is the run's words' (step = nsteps in the
+// last subinterval) or, from the update groups, their own flag.
+TEST_F(StatementExecutor, UpdatedDataWritesOfTheFinalStep) {
+  struct Case {
+    int32_t finalstep, step, nsteps;
+    bool save_fi, written;
+  } cases[] = {{-1, 2, 2, false, false}, {-1, 1, 2, false, true}, {-1, 2, 2, true, true},
+               {1, 1, 2, false, false},  {0, 2, 2, false, true},  {1, 2, 2, true, true}};
+  char tag = '0';
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.finalstep << " " << c.step << " " << c.save_fi);
+    ++tag;  // a header of its own for every write to the file
+    if (unitio::connected(units.WRUN)) CLNWHF(units.WRUN, "keep", err);
+    units.LFNOWR = 0;
+    err.blank_out();
+    Stmt w;
+    w.action = "wr";
+    w.group = 2;
+    w.flno = 3;
+    w.form = 't';
+    w.updmod = 1;
+    w.stage = 'n';
+    w.header = std::string("XVD") + tag;
+    w.hasv = 'y';
+    run.finalstep = c.finalstep;
+    run.step = c.step;
+    run.nsteps = c.nsteps;
+    run.save_fi = c.save_fi;
+    one(w);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+    EXPECT_EQ(units.LFNOWR, c.written ? 4 : 0);
+  }
+}
+
 TEST_F(StatementExecutor, RefusedStatements) {
   struct Case { Stmt s; const char* code; };
   std::vector<Case> cases;

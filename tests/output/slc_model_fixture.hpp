@@ -38,7 +38,7 @@ struct SlcModel {
   std::vector<int32_t> csow = std::vector<int32_t>(8, 0), csmp = std::vector<int32_t>(8, 1),
                        csmd = std::vector<int32_t>(8, 5), csmc = std::vector<int32_t>(8, 6);
   BcvTables t;
-  CoefficientTables c;
+  CoefficientViews c;
   SlcExtraTables x;
 
   // Coefficient k's array (count values).

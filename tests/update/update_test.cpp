@@ -4,42 +4,99 @@
 // Work file, and VFM's two parts.
 #include <cmath>
 
+#include "auxiliary_statements.hpp"
+#include "data/data_units.hpp"
+#include "data/statement_executor.hpp"
 #include "files/direct_files.hpp"
+#include "files/ha_headers.hpp"
 #include "files/ha_real_write.hpp"
+#include "files/record_layout.hpp"
+#include "files/unit_io.hpp"
+#include "model/coefficient_storage.hpp"
+#include "model/generated/model_arrays.hpp"
+#include "model/shared_tables.hpp"
 #include "model_fixture.hpp"
 #include "runctl/work_arrays.hpp"
-#include "update/driver_services_standin.hpp"
 #include "update/generated/update.hpp"
 #include "update_fixture.hpp"
 
 namespace qm::updatetest {
 namespace {
 
+// The groups carry their statement records out through the statement
+// adapter on the instance's Auxiliary Statement file, positioned at "BUPD",
+// with a statement run that writes nothing (the records are read and
+// passed over; the coefficients are copied to the working memory).
 class Update : public UpdateTest {
 protected:
   void SetUp() override {
     UpdateTest::SetUp();
-    update_standin::ssscrs_log.clear();
-    update_standin::ssscrs_fail_at = 0;
+    instance::write_auxiliary_statements("qm4471.axs", err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    axs = unit();
+    ASSERT_EQ(unitio::open(axs, "qm4471.axs", unitio::Access::read, unitio::Form::unformatted), 0);
+    reset_shared_tables();
+    ALLST("p", 10, err);
+    ASSERT_FALSE(isfatal(err));
+    srun.writes = false;
+    srun.numfl = 3;
+    srun.du = &units;
   }
   void TearDown() override {
-    update_standin::ssscrs_log.clear();
-    update_standin::ssscrs_fail_at = 0;
+    if (axs != 0 && unitio::connected(axs)) unitio::close(axs);
+    reset_shared_tables();
     UpdateTest::TearDown();
+  }
+  // The set sizes of the case in the shared set table (the adapter's copies
+  // take their extents from it) and storage for the coefficients the update
+  // records write without an update routine; the statement file at "BUPD".
+  void bind(const Model& md, const char* block = "BUPD") {
+    JVINC5::NUMST = 10;
+    for (int32_t k = 1; k <= 10; ++k) JVINC5::SSZ(k) = JVINC5::SZUB(k) = md.ssz[static_cast<size_t>(k - 1)];
+    for (int32_t c = 24; c <= 34; ++c) {
+      if (c == 25 || c == 26) continue;
+      const auto& st = model_arrays::kCoefficients[c - 1];
+      if (st.array == nullptr || st.array->allocated()) continue;
+      SSAL1C(c, JVINC5::MMNST, JVINC5::SSZ, err);
+      ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    }
+    Text<4> work;
+    POSFIL(axs, block, work, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  }
+  generated::UpdateGroup group(int32_t echo) {
+    generated::UpdateGroup g;
+    g.echo = echo;
+    g.axsunit = axs;
+    g.run = &srun;
+    return g;
   }
   // One step's updates with the given method and step.
   void run(Model& md, const char* method, int32_t step, int32_t nsteps, int32_t echo = 0) {
+    bind(md);
+    if (HasFatalFailure()) return;
     generated::UpdateStep s{method, dwk, step, nsteps, 137, Arr<const int32_t>(dwkp.data(), 137)};
-    generated::UpdateGroup g;
-    g.echo = echo;
+    generated::UpdateGroup g = group(echo);
     g.stepctr = step;
     g.nstepsol = nsteps;
     M00013(md.sets, s, g, err);
     if (isfatal(err)) return;
     M00014(md.sets, s, g, err);
   }
+  // The record the statement file stands at: the header of the block
+  // after the update records when the groups read all of theirs.
+  std::string next_record() {
+    std::string r(64, '\0');
+    int64_t len = 0;
+    EXPECT_EQ(records::read_some(axs, reinterpret_cast<unsigned char*>(r.data()), 64, len), 0);
+    r.resize(static_cast<size_t>(std::min<int64_t>(len, 64)));
+    return r;
+  }
   std::vector<int32_t> dwkp = std::vector<int32_t>(137, 0);
   int32_t dwk = 0;
+  int32_t axs = 0;
+  DataUnits units;
+  StatementRun srun;
 };
 
 void expect_close(float got, double want, const char* what) {
@@ -48,26 +105,25 @@ void expect_close(float got, double want, const char* what) {
 
 TEST_F(Update, EachGroupEchoesItsUpdateStatementsAndCarriesOutItsRecords) {
   Model md("tiny", 11);
+  bind(md);
   generated::UpdateStep s{"euler", 0, 1, 1, 137, Arr<const int32_t>(dwkp.data(), 137)};
-  generated::UpdateGroup g;
-  g.echo = 1;
+  generated::UpdateGroup g = group(1);
   M00013(md.sets, s, g, err);
-  ASSERT_TRUE(err.blank()) << err.trimmed();
+  ASSERT_TRUE(err.blank()) << err.trimmed() << out;
   EXPECT_EQ(count_printed(" Update of '"), 22);
   EXPECT_EQ(count_printed(" Update of 'VFM'"), 2);
   EXPECT_LT(out.find("'URATIO'"), out.find("'EVOA'"));
-  EXPECT_EQ(update_standin::ssscrs_log.size(), 29u);
   out.clear();
   M00014(md.sets, s, g, err);
-  ASSERT_TRUE(err.blank()) << err.trimmed();
+  ASSERT_TRUE(err.blank()) << err.trimmed() << out;
   EXPECT_EQ(count_printed(" Update of '"), 4);
-  EXPECT_EQ(update_standin::ssscrs_log.size(), 34u);
-  for (const auto& c : update_standin::ssscrs_log) {
-    EXPECT_EQ(c.count, 1);
-    EXPECT_EQ(c.finalstep, 1);
-    EXPECT_EQ(c.echo, 1);
-  }
+  // Every record of "BUPD" read, no more: the next is the next block's.
+  EXPECT_EQ(next_record(), "BUDX");
+  // The run's words are as they were.
+  EXPECT_EQ(srun.finalstep, -1);
+  EXPECT_FALSE(srun.report);
   out.clear();
+  bind(md);
   g.echo = 0;
   M00013(md.sets, s, g, err);
   EXPECT_FALSE(printed("Update of"));
@@ -92,7 +148,7 @@ TEST_F(Update, TheOrderOfTheUpdatesIsThatOfTheInstancesUpdateRecords) {
     if (instance::has_update_array(coef)) want.push_back(instance::coefficients()[static_cast<size_t>(coef - 1)].name);
   }
   EXPECT_EQ(echoed, want);
-  EXPECT_EQ(update_standin::ssscrs_log.size(), instance::update_record_reads().size());
+  EXPECT_EQ(next_record(), "BUDX");
 }
 
 TEST_F(Update, AnOverflowInAnUpdateIsReportedWithTheCoefficientsName) {
@@ -233,13 +289,26 @@ TEST_F(Update, VfmUpdatesItsTwoPartsAndLeavesOtherResourcesAlone) {
   EXPECT_FLOAT_EQ(U1::U00014(3, 1, 1), 30.0f * (1.0f + (7.0f + 3.0f) / 100.0f));
 }
 
+// A record that is not a statement record (the statement file at the
+// model's SET statements instead of "BUPD") and a group without a statement
+// run stop the group at its first record.
 TEST_F(Update, AFailingStatementRecordStopsTheGroup) {
   Model md("tiny", 15);
-  update_standin::ssscrs_fail_at = 5;
-  run(md, "euler", 1, 1);
-  EXPECT_EQ(err.trimmed(), "E-Expect wr in UPDMOD");
+  bind(md, "BCBC");
+  generated::UpdateStep s{"euler", 0, 1, 1, 137, Arr<const int32_t>(dwkp.data(), 137)};
+  generated::UpdateGroup g = group(0);
+  M00013(md.sets, s, g, err);
+  EXPECT_EQ(err.trimmed(), "E--READ ERROR");
+  EXPECT_FALSE(printed("Update of"));
+  EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: SSSCRS)"));
   EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: M00013)"));
-  EXPECT_EQ(update_standin::ssscrs_log.size(), 5u);
+  err.blank_out();
+  out.clear();
+  bind(md);
+  g.run = nullptr;
+  M00014(md.sets, s, g, err);
+  EXPECT_EQ(err.trimmed(), "E-No statement run");
+  EXPECT_TRUE(printed("M00014"));
 }
 
 TEST_F(Update, TheFinalStepFlag) {

@@ -10,7 +10,6 @@
 
 #include "runctl/block_copies.hpp"
 #include "runctl/messages.hpp"
-#include "update/driver_services_standin.hpp"
 #include "update/generated/model_modules.hpp"
 
 namespace qm {
@@ -39,8 +38,7 @@ bool echo_line(const UpdateGroup& g, CChr name, CChr group, Chr err) {
 
 // The next statement record of the Auxiliary Statement file.
 bool next_record(const UpdateGroup& g, int32_t fin, CChr group, Chr err) {
-  update_standin::SSSCRS("zv", 1, g.axsunit, fin, g.echo, err);
-  return !failed(err, group);
+  return generated::update_record(g, fin, group, err);
 }
 
 }  // namespace

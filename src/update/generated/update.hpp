@@ -22,6 +22,8 @@
 
 namespace qm {
 
+struct StatementRun;
+
 namespace generated {
 
 // What the single-statement update routines need of the step:
@@ -49,6 +51,10 @@ struct UpdateStep {
 //   approxonly the no-accurate-run setting (only the approximate run)
 //   approxdone fraction of the approximate run done by the end of this step
 //   axsunit    unit of the Auxiliary Statement file, at the header "BUPD"
+//   run        the statement executor's words (data units, run words):
+//              every statement record of a group is carried out by the
+//              statement adapter SSSCRS through it; a group reaching a
+//              record without it is the internal error "E-No statement run"
 struct UpdateGroup {
   int32_t echo = 0;
   int32_t stepctr = 1;
@@ -57,10 +63,16 @@ struct UpdateGroup {
   bool approxonly = false;
   double approxdone = 0.0;
   int32_t axsunit = 0;
+  StatementRun* run = nullptr;
 };
 
 // The final-step flag that the groups pass to the statement executor.
 int32_t final_step_flag(const UpdateGroup& g);
+
+// The next statement record of the group (one SSSCRS statement on axsunit
+// with the final-step flag fin and the echo of the group); the trace-back
+// line of group on a failure.  False when the group must stop.
+bool update_record(const UpdateGroup& g, int32_t fin, CChr group, Chr err);
 
 // The change of one element: c (p1/100 + p2/100), each term divided by
 // 100 on its own, rounded once where it is stored.

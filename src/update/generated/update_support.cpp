@@ -1,12 +1,31 @@
 // The shared steps of the generated updates: the final-step flag of the
 // groups and the end of each update (ZVUDA between the taking and giving
 // back of RWORK, and the closing floating-point check).
+#include "data/statement_executor.hpp"
+#include "includes/statement_adapter.hpp"
 #include "runctl/arithmetic_checks.hpp"
+#include "runctl/errors.hpp"
 #include "runctl/work_arrays.hpp"
 #include "update/driver_services_standin.hpp"
 #include "update/generated/update.hpp"
 
 namespace qm::generated {
+
+bool update_record(const UpdateGroup& g, int32_t fin, CChr group, Chr err) {
+  if (g.run == nullptr) {
+    internal_error("E-No statement run", group, err);
+    return false;
+  }
+  StatementRun& r = *g.run;
+  const int32_t finalstep = r.finalstep;
+  const bool report = r.report;
+  r.finalstep = fin;
+  r.report = g.echo != 0;
+  SSSCRS("zv", 1, g.axsunit, false, r, err);
+  r.finalstep = finalstep;
+  r.report = report;
+  return !failed(err, group);
+}
 
 int32_t final_step_flag(const UpdateGroup& g) {
   if (g.approx && g.approxonly) return g.approxdone == 1.0 ? 1 : 0;

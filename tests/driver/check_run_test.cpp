@@ -1,0 +1,170 @@
+// The check run on the instance data bases, tried as a new user would: the
+// generator's files and Command file in a folder, the built program run on
+// the Command file without a simulation and without equations.  The run
+// reads the sets and the data, evaluates the formulas, displays COMPDEM and
+// writes COMPDEM, PROFITS and SURPLUS to REPORT; REPORT is read back and
+// COMPDEM checked against figures recomputed here from the data base.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "command_files.hpp"
+#include "data_files.hpp"
+#include "file_output.hpp"
+#include "files/ha_real_read.hpp"
+#include "files/open_sequential.hpp"
+#include "files/unit_pool.hpp"
+#include "run_process.hpp"
+#include "runctl/close_sequential.hpp"
+#include "synthetic_data.hpp"
+
+namespace {
+
+using namespace qm::drivertest;
+namespace fs = std::filesystem;
+namespace inst = qm::instance;
+
+class CheckRun : public ::testing::Test {
+protected:
+  void SetUp() override {
+    inst::output_setup(err);
+    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+  }
+  // The case's data base and Command files in the work directory.
+  void make_case(const std::string& name) {
+    inst::CaseDef c;
+    ASSERT_TRUE(inst::preset_case(name, c));
+    ASSERT_EQ(inst::generate(c, db), "");
+    inst::write_data_base(db, w.path().string(), err);
+    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+    inst::write_command_files(name, w.path().string(), err);
+    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+  }
+  // The real array at header of the Header Array file, its sizes n.
+  std::vector<float> read_array(const std::string& file, const char* header, qm::Dims7 n) {
+    int64_t count = 1;
+    for (int32_t k : n) count *= k;
+    std::vector<float> a(static_cast<size_t>(count), -999.0f), work(static_cast<size_t>(count) + 1);
+    int32_t u = 0;
+    bool ok = false;
+    qm::KQUNIT("new", u, err);
+    qm::OPFLPN(u, (w.path() / file).string(), "old", "header", ok, err);
+    EXPECT_TRUE(ok) << file;
+    const qm::Dims7 ones{1, 1, 1, 1, 1, 1, 1};
+    qm::Text<70> longname;
+    qm::FGTR7C(u, header, a.data(), n, ones, n, false, longname, static_cast<int32_t>(count),
+               work.data(), 1, err);
+    EXPECT_FALSE(qm::isfatal(err)) << header << " " << err.trimmed();
+    qm::ErrText e2;
+    qm::CLSEQ(u, "keep", e2);
+    qm::KQUNIT("end", u, e2);
+    return a;
+  }
+  int32_t n(int s) const { return db.size[static_cast<size_t>(s)]; }
+  // Data coefficient c at (i, r) over sets 2 and 1.
+  double v(int c, int32_t i, int32_t r) const {
+    return db.values[static_cast<size_t>(c)][static_cast<size_t>((i - 1) + n(2) * (r - 1))];
+  }
+
+  Workdir w;
+  inst::DataBase db;
+  qm::ErrText err;
+};
+
+// COMPDEM(i,r) = CONSHR(i,r) * APE(i,i,r), with VPA = VIPA + VDPA, CONSHR
+// its share over the wares, ALPHA = 1 - C00027 and APE(i,i,r) = 2 ALPHA(i,r)
+// - sum_m ALPHA(m,r) CONSHR(m,r) - ALPHA(i,r) / CONSHR(i,r), in double.
+TEST_F(CheckRun, TinyAndShapeCasesRunTheirStatementsAndWriteReport) {
+  for (const std::string name : {"tiny", "shape"}) {
+    SCOPED_TRACE(name);
+    make_case(name);
+    const Result r = run(w, {"-cmf", name + "-check.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "  (The program has completed without error.)\n")) << r.out;
+    for (const char* line : {" Reading 'VXMD'\n", "  Formula for 'SURPLUS'\n",
+                             " Displaying 'COMPDEM'\n", " Writing 'PROFITS'\n",
+                             " Writing 'SURPLUS'\n", " Writing 'COMPDEM'\n",
+                             "   approximately "})
+      EXPECT_TRUE(contains(r.out, line)) << line << r.out;
+    EXPECT_FALSE(contains(r.out, "ERROR RETURN")) << r.out;
+    // A run without equations ends after its first ordinary pass: the
+    // data are read twice (the preliminary pass and the first), not more.
+    size_t reads = 0;
+    for (size_t p = r.out.find("Reading 'VXMD'"); p != std::string::npos;
+         p = r.out.find("Reading 'VXMD'", p + 1))
+      ++reads;
+    EXPECT_LE(reads, 2u);
+    EXPECT_TRUE(w.has(name + "-check-display.txt"));
+    EXPECT_TRUE(contains(w.read(name + "-check-display.txt"), "COMPDEM"));
+
+    const std::string report = name + "-check-report.har";
+    const std::vector<float> profits = read_array(report, "R088", {n(5), n(1), 1, 1, 1, 1, 1});
+    for (float x : profits) EXPECT_EQ(x, 0.0f);
+    const std::vector<float> surplus = read_array(report, "R089", {n(1), 1, 1, 1, 1, 1, 1});
+    for (float x : surplus) EXPECT_EQ(x, 0.0f);
+    const std::vector<float> compdem = read_array(report, "R081", {n(2), n(1), 1, 1, 1, 1, 1});
+    for (int32_t rr = 1; rr <= n(1); ++rr) {
+      double total = 0, weighted = 0;
+      std::vector<double> share(static_cast<size_t>(n(2) + 1)), alpha(share);
+      for (int32_t i = 1; i <= n(2); ++i) total += v(7, i, rr) + v(6, i, rr);
+      for (int32_t i = 1; i <= n(2); ++i) {
+        share[static_cast<size_t>(i)] = (v(7, i, rr) + v(6, i, rr)) / total;
+        alpha[static_cast<size_t>(i)] = 1.0 - v(27, i, rr);
+        weighted += alpha[static_cast<size_t>(i)] * share[static_cast<size_t>(i)];
+      }
+      for (int32_t i = 1; i <= n(2); ++i) {
+        const double s = share[static_cast<size_t>(i)], a = alpha[static_cast<size_t>(i)];
+        const double ape = 2 * a - weighted - a / s;
+        const double want = s * ape;
+        // Each term rounded to single precision on the program's way:
+        // a few units in the last place of the largest term.
+        const double scale = std::max({std::fabs(want), std::fabs(s * 2 * a), std::fabs(s * weighted),
+                                       std::fabs(a)});
+        const float got = compdem[static_cast<size_t>((i - 1) + n(2) * (rr - 1))];
+        EXPECT_NEAR(got, want, 8 * scale * 1.2e-7) << "i " << i << " r " << rr;
+      }
+    }
+  }
+}
+
+// A Coefficient Values file asked for: written after the reads and
+// formulas of the first pass, COMPDEM in it as in REPORT.
+TEST_F(CheckRun, CoefficientValuesFileHoldsTheValuesOfTheFirstPass) {
+  make_case("tiny");
+  std::string cmf = w.read("tiny-check.cmf");
+  cmf += "CVL file = yes ;\n";
+  w.write("cvl.cmf", cmf);
+  const Result r = run(w, {"-cmf", "cvl.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, " (Writing the Coefficient Values (CVL) file.)\n")) << r.out;
+  ASSERT_TRUE(w.has("cvl.cvl"));
+  const qm::Dims7 d{n(2), n(1), 1, 1, 1, 1, 1};
+  EXPECT_EQ(read_array("cvl.cvl", "0081", d), read_array("tiny-check-report.har", "R081", d));
+  EXPECT_EQ(read_array("cvl.cvl", "0088", {n(5), n(1), 1, 1, 1, 1, 1}),
+            std::vector<float>(static_cast<size_t>(n(5) * n(1)), 0.0f));
+}
+
+// A data base cut short (its last 16 bytes, or half of it): the reader's
+// own message when the file is first looked through, and exit status 1.
+TEST_F(CheckRun, DataBaseCutShortStopsWithTheReadersMessage) {
+  for (const bool half : {false, true}) {
+  SCOPED_TRACE(half);
+  make_case("tiny");
+  const fs::path data = w.path() / inst::data_file_name("tiny");
+  const auto size = fs::file_size(data);
+  fs::resize_file(data, half ? size / 2 : size - 16);
+  const Result r = run(w, {"-cmf", "tiny-check.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "**STOP since error during read from unit number ")) << r.out;
+  EXPECT_TRUE(contains(r.out, "   [Unit is RDUN  ]\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(ERROR RETURN FROM ROUTINE: ZVOADF)")) << r.out;
+  EXPECT_TRUE(contains(r.out, "  (The program terminated with an error.)\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(ERROR RETURN FROM ROUTINE: Main Program)")) << r.out;
+  EXPECT_FALSE(contains(r.out, "(The program has completed without error.)")) << r.out;
+  }
+}
+
+}  // namespace
