@@ -157,10 +157,8 @@ void open_ha(int32_t unit, CChr name, CChr status, CChr code, Chr err) {
   bool ok = false;
   OPFLPN(unit, name, status, "header", ok, err);
   if (failed(err, kWho)) return;
-  if (!ok) {
-    err.assign(code);
-    PERET(kWho);
-  }
+  // The opener has explained the failure; the origin lines show the code.
+  if (!ok) error_return(code, kWho, err);
 }
 
 void write_creation(const State& s, int32_t unit, Chr err) {
@@ -260,8 +258,7 @@ void act_sf(State& s, Chr err) {
       ENDSEQ(out, "header", found, err);
       if (failed(err, kWho)) return;
       if (!found) {
-        err.assign("E-ENDSEQ failed");
-        PERET(kWho);
+        error_return("E-ENDSEQ failed", kWho, err);
         return;
       }
     }

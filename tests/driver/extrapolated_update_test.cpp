@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/files_fixture.hpp"
+#include "files/ha_char_arrays.hpp"
 #include "files/ha_matrices.hpp"
 #include "files/ha_real_read.hpp"
 #include "files/open_sequential.hpp"
@@ -187,6 +188,13 @@ protected:
       PUTRV(u, "S002", sh, 3, 1, 3, 1, "shares", err);
       int32_t num[6] = {1, 2, 3, 4, 5, 6};
       PUTIM(u, "N003", num, 2, 3, 2, 3, "numbers", err);
+      int32_t sizes[3] = {7, 8, 9};
+      PUTIV(u, "SIZE", sizes, 3, 1, 3, 1, "sizes", err);
+      CharArray names(12, {Dim(3)});
+      names(1).assign("j1");
+      names(2).assign("j2");
+      names(3).assign("j3");
+      PUTCV(u, "ELEM", names, 3, 1, 3, 12, "names", err);
       ASSERT_FALSE(isfatal(err)) << err.trimmed();
       CLSEQ(u, "keep", err);
       KQUNIT("end", const_cast<int32_t&>(u), err);
@@ -202,13 +210,13 @@ protected:
 
   // A "wr" of coefficient `name` at `header`.
   void wr(const std::string& name, const std::string& header, int32_t nind,
-          std::vector<int32_t> sets, char type, bool updated, char kind = 's') {
+          std::vector<int32_t> sets, char type, bool updated, char kind = 's', char origin = 'y') {
     prog.push_back(Rec().t("wr", 2));
     Rec w;
     w.t(std::string(1, kind), 1).i(0).i(nind);
     for (int32_t s : sets) w.i(s);
     w.i(1).i(0).t("h", 1).t(header, 4).t("    ", 4).i(0).t(std::string(1, type), 1).i(0).i(1);
-    w.t(name, 12).i(0).t("y", 1).t("   ", 3).t(" ", 1).i(3).t(updated ? "y" : "n", 1).i(1).t("", 80);
+    w.t(name, 12).i(0).t(std::string(1, origin), 1).t("   ", 3).t(" ", 1).i(3).t(updated ? "y" : "n", 1).i(1).t("", 80);
     prog.push_back(w);
     prog.push_back(Rec());
   }
@@ -435,6 +443,98 @@ TEST_F(BudxTest, MissingSolutionFileStopsWithItsText) {
   usual();
   run();
   EXPECT_EQ(err.trimmed(), "E-Old file not opened");
+  EXPECT_TRUE(printed("E-Old file not opened"));  // the origin lines show the code
+}
+
+TEST_F(BudxTest, FormulaInitialDataGoToTheSuiFileAtTheLastSubinterval) {
+  solution_files(1);
+  solution_files(2);
+  usual(false, false);
+  sf(0, 0);
+  wr("FLOW", "F001", 2, {1, 2}, 'r', true, 's', 'n');
+  ef();
+  prog.push_back(Rec().t("dn", 2));
+  r.SAVSUI = true;
+  r.SUIFNM = dir + "/sim.sui";
+  run();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  const std::vector<float> f = read_real(dir + "/sim.sui", "F001");
+  ASSERT_EQ(f.size(), 6u);
+  EXPECT_EQ(f[2], static_cast<float>(0.5 * double(flow(1, 2)) - 4.0 * double(flow(2, 2)) +
+                                     4.5 * double(flow(3, 2))));
+  EXPECT_TRUE(printed("NEXT SUMMARY IS FOR UPDATED FORMULA INITIAL DATA FILE"));
+  EXPECT_TRUE(printed("NEXT SUMMARY IS FOR ALL UPDATED DATA"));
+  int32_t counted = 0;
+  for (int32_t x : udfig) counted += x;
+  EXPECT_EQ(counted, 12);  // both files' flows
+}
+
+TEST_F(BudxTest, FormulaInitialDataAreSkippedWithoutTheSuiOption) {
+  solution_files(1);
+  solution_files(2);
+  prog.push_back(Rec().t("st", 2));
+  sf(0, 0);
+  wr("FLOW", "F001", 2, {1, 2}, 'r', true, 's', 'n');
+  ef();
+  prog.push_back(Rec().t("dn", 2));
+  const auto before = fs::file_size(dir + "/f2v2");
+  run();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(fs::file_size(dir + "/f2v2"), before);
+  EXPECT_FALSE(fs::exists(dir + "/sim.sui"));
+  EXPECT_FALSE(printed("NEXT SUMMARY"));
+}
+
+TEST_F(BudxTest, SetVectorsAndElementNamesAreCopied) {
+  solution_files();
+  prog.push_back(Rec().t("st", 2));
+  sf(1, 1);
+  prog.push_back(Rec().t("sn", 2));
+  prog.push_back(Rec().i(2).t("SIZE", 4));
+  prog.push_back(Rec().t("el", 2));
+  prog.push_back(Rec().i(2).t("ELEM", 4));
+  ef();
+  prog.push_back(Rec().t("dn", 2));
+  run();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(JVINC3::STEL(4).trimmed(), "j2");
+  int32_t u = unit();
+  bool ok = false;
+  OPFLPN(u, dir + "/f1v2", "old", "header", ok, err);
+  int32_t v[3] = {}, nrow = 0, ncol = 0;
+  Text<70> ln;
+  GETIVN(u, "SIZE", v, 3, 1, nrow, ncol, ln, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(v[2], 9);
+  CharArray names(12, {Dim(3)});
+  GETCVC(u, "ELEM", names, 3, 1, 3, 12, ln, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(names(3).trimmed(), "j3");
+}
+
+TEST_F(BudxTest, OneSolutionLeavesHeaderArraySectionsAlone) {
+  solution_files();
+  usual();
+  r.NMSOL = 1;
+  const auto before = fs::file_size(dir + "/f1v2");
+  run();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(fs::file_size(dir + "/f1v2"), before);
+  EXPECT_TRUE(fs::exists(dir + "/f1v5"));
+  EXPECT_FALSE(printed("Beginning the update"));
+}
+
+TEST_F(BudxTest, ThreeTRuleOfTheOtherProgramKind) {
+  solution_files();
+  r.kind = "jv";
+  prog.push_back(Rec().t("st", 2));
+  sf(1, 1);
+  prog.push_back(Rec().t("3t", 2));
+  wr("FLOW", "F001", 2, {1, 2}, 'r', true);
+  prog.push_back(Rec().t("3t", 2));
+  ef();
+  run();
+  EXPECT_EQ(err.trimmed(), "E-Expect wr");
 }
 
 }  // namespace
