@@ -197,7 +197,8 @@ protected:
       PUTCV(u, "ELEM", names, 3, 1, 3, 12, "names", err);
       ASSERT_FALSE(isfatal(err)) << err.trimmed();
       CLSEQ(u, "keep", err);
-      KQUNIT("end", const_cast<int32_t&>(u), err);
+      int32_t uu = u;
+      KQUNIT("end", uu, err);
     }
     const int32_t u = unit();
     bool ok = false;
@@ -344,7 +345,9 @@ TEST_F(BudxTest, SubintervalsWriteSlotsEightNineEightThenTheFinalFile) {
     ASSERT_EQ(f.size(), 6u);
     EXPECT_EQ(f[1], static_cast<float>((16.0 * double(flow(2, 1)) - 4.0 * double(flow(1, 1))) / 12.0));
     fs::remove(name);
-    if (k < 4) EXPECT_TRUE(fs::exists(dir + "/f2v" + std::to_string(slots[k - 1])));  // EX89
+    if (k < 4) {
+      EXPECT_TRUE(fs::exists(dir + "/f2v" + std::to_string(slots[k - 1])));  // EX89
+    }
   }
   int32_t counted = 0;
   for (int32_t x : udfig) counted += x;
