@@ -37,6 +37,8 @@ namespace qm {
 namespace ZVUDXW {
 inline std::vector<float> RWORK;   // (n+1) x the array's size
 inline std::vector<int32_t> IWORK; // an integer array or a set's vector
+inline CharArray SETNAMES(12, {Dim(7)});  // the set labels of the array written
+inline CharArray LETTERS(1, {Dim(7)});
 }  // namespace ZVUDXW
 
 namespace {
@@ -537,7 +539,12 @@ void act_wr(State& s, Chr err) {
   }
   echo_ha(r.KSINT == 1 || r.ECHO1 || last(s), err);
   if (failed(err, kWho)) return;
-  CharArray setnames(12, {7}), letters(1, {7});
+  CharArray& setnames = ZVUDXW::SETNAMES;
+  CharArray& letters = ZVUDXW::LETTERS;
+  for (int32_t i = 1; i <= 7; ++i) {
+    setnames(i).assign(" ");
+    letters(i).assign(" ");
+  }
   int32_t sizes[7] = {}, elad[7] = {};
   for (int32_t i = 0; i < w.nind; ++i) {
     const int32_t set = labelset[i];

@@ -169,6 +169,24 @@ protected:
     udfig.assign(21, 0);
   }
 
+  // The shared tables go back to their state before the test.
+  void TearDown() override {
+    JVINC5::SSZ = Array<int32_t>();
+    JVINC5::ELAD = Array<int32_t>();
+    JVINC5::STNM = CharArray();
+    JVINC5::STELST = CharArray();
+    JVINC5::AFN = CharArray();
+    JVINC5::AFS = CharArray();
+    JVINC5::FLUDST = CharArray();
+    JVINC5::FLLNAM = CharArray();
+    JVINC5::FLUDH1 = CharArray();
+    JVINC3::STEL = CharArray();
+    JVINC5::MMNST = 0;
+    JVINC5::MMNFL = 0;
+    JVINC3::MMEL = 0;
+    FilesTest::TearDown();
+  }
+
   // The values of solution b (1..3) of FLOW and SHARE.
   static float flow(int32_t b, int32_t i) { return 10.0f + 0.37f * static_cast<float>(i * b) + 0.013f * b * b; }
   static float share(int32_t b, int32_t i) { return 0.5f + 0.1f * static_cast<float>(i) + 0.001f * b; }
