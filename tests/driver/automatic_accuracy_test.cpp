@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "cmdfile/debug_options.hpp"
+#include "files/blocked_records.hpp"
 #include "files/files_fixture.hpp"
+#include "files/record_layout.hpp"
 #include "files/open_sequential.hpp"
 #include "files/unit_pool.hpp"
 #include "runctl/close_sequential.hpp"
@@ -288,6 +290,44 @@ TEST_F(AccuracyTest, AcceptedSubintervalsAppendToTheAalFile) {
   lengths(0.0, 0.5);
   run();
   EXPECT_EQ(err.trimmed(), "E-Could not open AAL file");
+}
+
+TEST_F(AccuracyTest, AcceptedSubintervalCopiesTheEnWorkFileIntoThePnWorkFile) {
+  files.NSUBTO = 1;
+  files.ENSUN = unit();
+  files.PNSUN = unit();
+  files.ENUSE = files.PNUSE = true;
+  ASSERT_EQ(records::open(files.ENSUN, dir + "/w.en0", unitio::Access::create), 0);
+  ASSERT_EQ(records::open(files.PNSUN, dir + "/w.pn0", unitio::Access::create), 0);
+  const float col2[3] = {4, 5, 6}, col1[3] = {7, 8, 9};
+  WR1R1B(files.ENSUN, 3, col2, 1, 3, 8000, "    ", err);
+  WR1R1B(files.ENSUN, 3, col1, 1, 3, 8000, "    ", err);
+  ASSERT_FALSE(isfatal(err));
+  results(5, 0);
+  ksint = 2;
+  lengths(0.5, 0.25);
+  run();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  records::rewind(files.PNSUN);
+  float got[4] = {};
+  int32_t n = 0;
+  Text<4> tag;
+  R1R1BD(files.PNSUN, 4, "MBNCOL", got, 1, n, "    ", tag, err);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(got[2], 6.0f);
+  R1R1BD(files.PNSUN, 4, "MBNCOL", got, 1, n, "    ", tag, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(got[0], 7.0f);
+  // A rejected one leaves both files alone.
+  records::close(files.PNSUN);
+  const std::string before = slurp(dir + "/w.pn0");
+  ASSERT_EQ(records::open(files.PNSUN, dir + "/w.pn0", unitio::Access::readwrite), 0);
+  results(0, 5);
+  lengths(0.5, 0.25);
+  run();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  records::close(files.PNSUN);
+  EXPECT_EQ(slurp(dir + "/w.pn0"), before);
 }
 
 // An XAC file with the reports of two subintervals.
