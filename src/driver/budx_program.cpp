@@ -1,0 +1,751 @@
+// ZVUDEX: the interpreter of the BUDX program (the update after
+// extrapolation of a subinterval's data).
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "cmdfile/name_lookup.hpp"
+#include "data/file_name_entries.hpp"
+#include "driver/extrapolated_update.hpp"
+#include "files/creation_info.hpp"
+#include "files/file_position.hpp"
+#include "files/ha_char_arrays.hpp"
+#include "files/ha_header_list.hpp"
+#include "files/ha_headers.hpp"
+#include "files/ha_matrices.hpp"
+#include "files/ha_real_write.hpp"
+#include "files/open_sequential.hpp"
+#include "files/record_layout.hpp"
+#include "files/unit_pool.hpp"
+#include "files/work_vector_reads.hpp"
+#include "model/shared_tables.hpp"
+#include "output/range_tests.hpp"
+#include "runctl/arithmetic_checks.hpp"
+#include "runctl/close_sequential.hpp"
+#include "runctl/errors.hpp"
+#include "runctl/messages.hpp"
+#include "runctl/numeric_facts.hpp"
+#include "runctl/run_control.hpp"
+#include "update/accuracy_reports.hpp"
+#include "update/update_history.hpp"
+
+namespace qm {
+
+// The work buffers of the update after extrapolation: they grow to the
+// largest array met and are kept, so that a subinterval allocates nothing
+// once the first has run.
+namespace ZVUDXW {
+inline std::vector<float> RWORK;   // (n+1) x the array's size
+inline std::vector<int32_t> IWORK; // an integer array or a set's vector
+inline CharArray SETNAMES(12, {Dim(7)});  // the set labels of the array written
+inline CharArray LETTERS(1, {Dim(7)});
+}  // namespace ZVUDXW
+
+namespace {
+
+constexpr const char* kWho = "ZVUDEX";
+
+// The fields of one record of the Auxiliary Statement file, read in order;
+// a field beyond the record's end sets bad.
+struct Fields {
+  const unsigned char* p = nullptr;
+  int64_t len = 0, at = 4;  // after the 4-character tag
+  bool bad = false;
+  int32_t i32() {
+    if (at + 4 > len) {
+      bad = true;
+      return 0;
+    }
+    uint32_t v = 0;
+    for (int k = 3; k >= 0; --k) v = (v << 8) | p[at + k];
+    at += 4;
+    return static_cast<int32_t>(v);
+  }
+  std::string_view text(int64_t n) {
+    if (n < 0 || at + n > len) {
+      bad = true;
+      return {};
+    }
+    std::string_view s(reinterpret_cast<const char*>(p + at), static_cast<size_t>(n));
+    at += n;
+    return s;
+  }
+};
+
+// The write record of "wr" with the records that follow it.
+struct WriteRecord {
+  char kind = ' ';
+  int32_t nind = 0;
+  int32_t sets[7] = {};
+  int32_t flno = 0;
+  Text<4> header;
+  int32_t lnlen = 0;
+  char type = ' ';
+  Text<12> name;
+  char origin = ' ';
+  Text<3> orderword;
+  int32_t readno = 0;
+  bool updated = false;
+  Text<70> longname;
+  int32_t ieint[7] = {};
+  int32_t subsets[7] = {};
+  int32_t nssmap[7] = {};
+  int32_t count = 0;
+};
+
+// The state of one call (the words the BUDX program works on).
+struct State {
+  explicit State(const UdexRun& run) : r(run) {}
+  const UdexRun& r;
+  int32_t extra = 0;       // NUMFL + 1
+  int32_t machf = 6;
+  int32_t rqfig = 0;
+  int32_t FLNO = 0, IFL = -100;
+  Text<1> WRFLTP;
+  int32_t slot = 2;
+  bool skip = true, passesopen = false, prevcv = false, arith = false;
+  int32_t suiun = 0;
+  bool suiopen = false;
+  int32_t summaries = 0;
+  Text<2> relation;
+  Text<20> bound;
+  AccuracyCounts all, section, sui;
+  bool* UPDOK = nullptr;
+  bool* SICONT = nullptr;
+  unsigned char rec[1024] = {};
+  int64_t reclen = 0;
+};
+
+bool last(const State& s) { return s.r.KSINT == s.r.NSUBIN; }
+
+// Reads the next record of the Auxiliary Statement file into s.rec; a read
+// error and the end of the file stop with their messages.
+void next_record(State& s, Chr err) {
+  const int32_t st = records::read_some(s.r.AXSUN, s.rec, sizeof s.rec, s.reclen);
+  if (st == 0 && s.reclen <= static_cast<int64_t>(sizeof s.rec)) return;
+  if (st < 0) {
+    KQTOG("t", 0, R"(\n  **STOP since end of file reached during)",
+          R"(\n    a read statement from unit number %i.)", R"(\x)", " ", " ", " ", s.r.AXSUN, 0,
+          0.0f, 0.0f, err);
+    if (failed(err, kWho)) return;
+    error_return("E--END OF FILE DURING READ", kWho, err);
+    return;
+  }
+  KQTOG("t", 0, R"(\n  **STOP since error during read from unit number %i.)",
+        R"(\n     (IOSTAT value is %i.))", R"(\x)", " ", " ", " ", s.r.AXSUN, st == 0 ? -1 : st,
+        0.0f, 0.0f, err);
+  if (failed(err, kWho)) return;
+  error_return("E--READ ERROR", kWho, err);
+}
+
+Fields fields(const State& s) {
+  Fields f;
+  f.p = s.rec;
+  f.len = s.reclen;
+  return f;
+}
+
+// A detail record shorter than its fields.
+void damaged(const State& s, Chr err) {
+  KQTOG("t", 0, R"(\n  **STOP since error during read from unit number %i.)",
+        R"(\n     (IOSTAT value is %i.))", R"(\x)", " ", " ", " ", s.r.AXSUN, -1, 0.0f, 0.0f, err);
+  if (failed(err, kWho)) return;
+  error_return("E--READ ERROR", kWho, err);
+}
+
+void echo_ha(bool on, Chr err) { KQSEHA(on ? "on" : "off", err); }
+
+void open_ha(int32_t unit, CChr name, CChr status, CChr code, Chr err) {
+  bool ok = false;
+  OPFLPN(unit, name, status, "header", ok, err);
+  if (failed(err, kWho)) return;
+  // The opener has explained the failure; the origin lines show the code.
+  if (!ok) error_return(code, kWho, err);
+}
+
+void write_creation(const State& s, int32_t unit, Chr err) {
+  WRCREF(unit, s.r.IDLINE, "header", err);
+  if (failed(err, kWho)) return;
+  ZVWHS(unit, "header", s.r.IDLINE, "3", s.r.NMSOL, Arr<const int32_t>(s.r.MSTSL, 3), s.r.METHOD,
+        err);
+  if (failed(err, kWho)) return;
+}
+
+void summary(const AccuracyCounts& c, State& s, Chr err) {
+  CharArray texts(3, {Dim(kUdexCodes)});
+  ZVWEXS("t", 0, s.machf, false, true, kUdexCodes, Arr<const int32_t>(c.count.data() + 1, kUdexCodes),
+         Arr<const int32_t>(c.fewest.data() + 1, kUdexCodes), texts, kUdexFigures,
+         Arr<const int32_t>(c.figs.data(), Shape({Dim(0, kUdexFigures)})), err);
+  if (failed(err, kWho)) return;
+  ++s.summaries;
+}
+
+// --- "st" --------------------------------------------------------------------
+void act_st(State& s, Chr err) {
+  const UdexRun& r = s.r;
+  if (r.NMSOL > 1 && r.KSINT < r.NSUBIN && r.PREP89) {
+    const int32_t slot = r.KSINT % 2 == 1 ? 8 : 9;
+    ZVCFN(JVINC5::MMNFL, JVINC5::AFN, s.extra, slot, err);
+    if (failed(err, kWho)) return;
+    open_ha(r.UXUN[3], JVINC5::AFN(s.extra, slot), "new", "E-EX89 file not opened", err);
+    if (isfatal(err)) return;
+    JVINC5::AFS(s.extra, slot).assign("r");
+    CLSEQ(r.UXUN[3], "keep", err);
+    if (failed(err, kWho)) return;
+    JVINC5::AFS(s.extra, slot).assign("d");
+  }
+  s.WRFLTP = " ";
+}
+
+// --- "sf" --------------------------------------------------------------------
+void act_sf(State& s, Chr err) {
+  const UdexRun& r = s.r;
+  Fields f = fields(s);
+  s.FLNO = f.i32();
+  s.IFL = f.i32();
+  s.WRFLTP = CChr(f.text(1));
+  if (f.bad) return damaged(s, err);
+  if (s.FLNO == 0) s.FLNO = s.extra;
+  if (s.IFL == 0) s.IFL = s.extra;
+  if (s.FLNO < 1 || s.FLNO > s.extra || s.IFL < 1 || s.IFL > s.extra || s.extra > JVINC5::MMNFL) {
+    internal_error("E-Unexpected FLNO", kWho, err);
+    return;
+  }
+  JVINC5::FLUDH1(s.IFL).assign(" ");
+  s.section.reset(s.machf);
+  s.skip = true;
+  s.passesopen = false;
+  const bool t = eq(s.WRFLTP, "t");
+  if (r.NMSOL == 1 && !t) return;
+  if (r.NMSOL == 1 && s.IFL == s.extra) {
+    if (!(r.TRMDAT || r.SAVSUI)) return;
+    if (!(eq(JVINC5::FLUDST(s.IFL), "y") || r.SAVSUI)) return;
+  }
+  s.skip = false;
+  for (int32_t b = 1; b <= r.NMSOL; ++b) {
+    KQSEFO(r.ECHO1);
+    ZVCFN(JVINC5::MMNFL, JVINC5::AFN, s.FLNO, b + 4, err);
+    if (failed(err, kWho)) return;
+    open_ha(r.UXUN[b - 1], JVINC5::AFN(s.FLNO, b + 4), "wro", "E-Old file not opened", err);
+    if (isfatal(err)) return;
+    JVINC5::AFS(s.FLNO, b + 4).assign("r");
+  }
+  s.passesopen = true;
+  s.slot = udex_slot(r.NMSOL, r.KSINT, r.NSUBIN);
+  bool writes = true;
+  if (last(s)) {
+    if (s.IFL <= r.NUMFL) {
+      writes = eq(JVINC5::FLUDST(s.IFL), "y");
+    } else {
+      writes = r.TRMDAT && eq(JVINC5::FLUDST(s.extra), "y");
+    }
+  }
+  if (!writes) {
+    s.skip = true;
+    return;
+  }
+  if (last(s)) KQSEFO(true);
+  const int32_t out = r.UXUN[3];
+  if (eq(s.WRFLTP, "h")) {
+    ZVCFN(JVINC5::MMNFL, JVINC5::AFN, s.IFL, s.slot, err);
+    if (failed(err, kWho)) return;
+    const CChr name = JVINC5::AFN(s.IFL, s.slot);
+    if (s.IFL > r.NUMFL || s.slot != 2) {
+      open_ha(out, name, "new", "E-New header file not opened", err);
+      if (isfatal(err)) return;
+    } else {
+      open_ha(out, name, "WRO", "E-WRO header file not opened", err);
+      if (isfatal(err)) return;
+      bool found = false;
+      ENDSEQ(out, "header", found, err);
+      if (failed(err, kWho)) return;
+      if (!found) {
+        error_return("E-ENDSEQ failed", kWho, err);
+        return;
+      }
+    }
+    JVINC5::AFS(s.IFL, s.slot).assign("w");
+    if (s.slot == 2) write_creation(s, out, err);
+    return;
+  }
+  if (t) {
+    // The instance has no text data files; their update is not built.
+    KQTO(R"(\n Updated text data files cannot be written by this program.)", err);
+    if (failed(err, kWho)) return;
+    error_return("E-Text data file update not available", kWho, err);
+    return;
+  }
+  internal_error("E-Unexpected WRFLTP", kWho, err);
+}
+
+// --- "ef" --------------------------------------------------------------------
+void act_ef(State& s, Chr err) {
+  const UdexRun& r = s.r;
+  Fields f = fields(s);
+  const Text<1> efact = CChr(f.text(1));
+  if (f.bad) return damaged(s, err);
+  const bool act = !s.skip || (s.IFL == s.extra && r.SAVSUI) ||
+                   (s.IFL == s.extra && s.FLNO == s.extra && s.passesopen);
+  if (act) {
+    if (!eq(efact, "d") && !eq(efact, "k")) {
+      internal_error("E-Unexpected EFACT", kWho, err);
+      return;
+    }
+    if (s.passesopen) {
+      for (int32_t b = 1; b <= r.NMSOL; ++b) {
+        const bool lastsol = b == r.NMSOL;
+        const bool keep = eq(r.SUPOPT, "a") || eq(efact, "k") || (lastsol && eq(r.SUPOPT, "l"));
+        CLSEQ(r.UXUN[b - 1], keep ? "keep" : "delete", err);
+        if (failed(err, kWho)) return;
+        JVINC5::AFS(s.FLNO, b + 4).assign(keep ? "k" : "d");
+      }
+      s.passesopen = false;
+    }
+    const bool close = r.KSINT < r.NSUBIN || s.IFL != s.extra ||
+                       (r.TRMDAT && eq(JVINC5::FLUDST(s.IFL), "y"));
+    if (close && !s.skip) {
+      CLNWHF(r.UXUN[3], "keep", err);
+      if (failed(err, kWho)) return;
+      JVINC5::AFS(s.IFL, s.slot).assign("k");
+      if (r.NMSOL == 3 && s.section.results() > 0) {
+        if (s.IFL < 1 || s.IFL > r.NUMFL) {
+          KQTOG("t", 0, R"(\n NEXT SUMMARY IS FOR UPDATED DATA READ FROM TERMINAL %s)",
+                R"(\n  INITIALISED VIA FORMULA(INITIAL)s (not %s))", R"(\x)", "and/or",
+                "written elsewhere", " ", 0, 0, 0.0f, 0.0f, err);
+        } else {
+          KQTO1(R"(\n NEXT SUMMARY IS FOR UPDATED DATA FROM LOGICAL FILE %t\n)",
+                JVINC5::FLLNAM(s.IFL), 0, err);
+        }
+        if (failed(err, kWho)) return;
+        summary(s.section, s, err);
+        if (isfatal(err)) return;
+      }
+    }
+  }
+  s.WRFLTP = " ";
+  s.IFL = 0;
+  s.skip = true;
+}
+
+// --- "wr" --------------------------------------------------------------------
+void read_write_record(State& s, WriteRecord& w, Chr err) {
+  Fields f = fields(s);
+  w.kind = f.text(1).empty() ? ' ' : f.p[4];
+  f.i32();
+  w.nind = f.i32();
+  if (f.bad || w.nind < 0 || w.nind > 7) return damaged(s, err);
+  for (int32_t i = 0; i < w.nind; ++i) w.sets[i] = f.i32();
+  w.flno = f.i32();
+  f.i32();
+  f.text(1);
+  w.header = CChr(f.text(4));
+  f.text(4);
+  w.lnlen = f.i32();
+  const std::string_view type = f.text(1);
+  w.type = type.empty() ? ' ' : type[0];
+  f.i32();
+  f.i32();
+  w.name = CChr(f.text(12));
+  f.i32();
+  const std::string_view origin = f.text(1);
+  w.origin = origin.empty() ? ' ' : origin[0];
+  w.orderword = CChr(f.text(3));
+  f.text(1);
+  w.readno = f.i32();
+  const std::string_view upd = f.text(1);
+  w.updated = !upd.empty() && upd[0] == 'y';
+  if (f.bad || w.lnlen < 0 || w.lnlen > 70) return damaged(s, err);
+  for (int32_t i = 0; i < w.nind; ++i) {
+    if (w.sets[i] < 1 || w.sets[i] > JVINC5::MMNST) return damaged(s, err);
+  }
+}
+
+void act_wr(State& s, Chr err) {
+  const UdexRun& r = s.r;
+  if (!eq(s.WRFLTP, "h") && !eq(s.WRFLTP, "t")) {
+    internal_error("E-Unexpected WRFLTP", kWho, err);
+    return;
+  }
+  Text<1> outkind = s.WRFLTP;
+  int32_t wunit = r.UXUN[3];
+  WriteRecord w;
+  next_record(s, err);
+  if (isfatal(err)) return;
+  read_write_record(s, w, err);
+  if (isfatal(err)) return;
+  next_record(s, err);
+  if (isfatal(err)) return;
+  {
+    Fields f = fields(s);
+    w.longname = CChr(f.text(w.lnlen));
+    if (f.bad) return damaged(s, err);
+  }
+  if (eq(outkind, "h") && JVINC5::FLUDH1(s.IFL).blank()) JVINC5::FLUDH1(s.IFL).assign(w.header);
+  if (w.kind == 'c' || w.kind == 'S') {
+    next_record(s, err);
+    if (isfatal(err)) return;
+    Fields f = fields(s);
+    for (int32_t i = 0; i < w.nind; ++i) w.ieint[i] = f.i32();
+    if (w.kind == 'S') {
+      for (int32_t i = 0; i < w.nind; ++i) w.subsets[i] = f.i32();
+      for (int32_t i = 0; i < w.nind; ++i) w.nssmap[i] = f.i32();
+      w.count = f.i32();
+    }
+    if (f.bad) return damaged(s, err);
+    if (w.kind == 'S') {
+      int64_t sum = 0;
+      for (int32_t i = 0; i < w.nind; ++i) {
+        if (w.ieint[i] > 0 && w.nssmap[i] != 0) {
+          internal_error("E-IEINT,NSSMAP error", kWho, err);
+          return;
+        }
+        if (w.ieint[i] < 1 && (w.subsets[i] < 1 || w.subsets[i] > JVINC5::MMNST))
+          return damaged(s, err);
+        sum += w.nssmap[i] < 0 ? -int64_t{w.nssmap[i]} : w.nssmap[i];
+      }
+      TSTEQI(static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX)), w.count, "E 1 123", err);
+      if (failed(err, kWho)) return;
+    }
+  } else if (w.kind != 's') {
+    internal_error("E-Unexpected ACTP", kWho, err);
+    return;
+  }
+  if (w.origin != 'n' && s.skip) return;
+  if (w.origin == 'n' && !r.SAVSUI && last(s)) return;
+  const int32_t n = w.updated ? r.NMSOL : 1;
+  if (eq(outkind, "t") && s.slot != 2) outkind = "h";
+  if (s.IFL == s.extra && s.slot == 2 && w.origin == 'n') {
+    wunit = s.suiun;
+    outkind = "h";
+  }
+  // Nothing to read or nowhere to write: the section's files are not open.
+  if (!s.passesopen || (s.skip && !(wunit == s.suiun && s.suiopen))) return;
+  if (w.origin == 'f') {
+    if (w.readno < 1 || w.readno > catalogue::kCapRead) {
+      internal_error("E-READNO out of range", kWho, err);
+      return;
+    }
+    if (eq(outkind, "h")) {
+      if (r.RDLNM) (*r.RDLNM)(w.readno).assign(w.longname);
+    } else if (r.RDTXOR) {
+      (*r.RDTXOR)(w.readno).assign("r");
+    }
+  }
+  // The extents.
+  Dims7 N{1, 1, 1, 1, 1, 1, 1}, labelset{0, 0, 0, 0, 0, 0, 0}, fixed{0, 0, 0, 0, 0, 0, 0};
+  int64_t size = 1;
+  for (int32_t i = 0; i < w.nind; ++i) {
+    labelset[i] = w.sets[i];
+    int32_t e = JVINC5::SSZ(w.sets[i]);
+    if ((w.kind == 'c' || w.kind == 'S') && w.ieint[i] >= 1) {
+      e = 1;
+      fixed[i] = w.ieint[i];
+    } else if (w.kind == 'S') {
+      labelset[i] = w.subsets[i];
+      e = JVINC5::SSZ(w.subsets[i]);
+    }
+    if (e < 0) e = 0;
+    N[i] = e;
+    size *= e;
+  }
+  if (size > INT32_MAX / 4) return damaged(s, err);
+  if (eq(outkind, "t")) {
+    KQTO(R"(\n Updated text data files cannot be written by this program.)", err);
+    if (failed(err, kWho)) return;
+    error_return("E-Text data file update not available", kWho, err);
+    return;
+  }
+  bool found = false;
+  int32_t coef = 0;
+  GICFD(w.name, catalogue::kCapCoef, r.cs->CSNM, 1, r.cs->NUMCS, found, coef, err);
+  if (failed(err, kWho)) return;
+  if (!found) {
+    KQTO1(R"( [%t])", w.name, 0, err);
+    if (failed(err, kWho)) return;
+    internal_error("E-Unknown coefficient " + w.name.trimmed(), kWho, err);
+    return;
+  }
+  const CChr rdln = (w.readno >= 1 && w.readno <= catalogue::kCapRead && r.RDLNM)
+                        ? (*r.RDLNM)(w.readno)
+                        : CChr(" ");
+  Text<70> outname = rdln.blank() ? CChr(w.longname) : rdln;
+  const int32_t sz = static_cast<int32_t>(size);
+  if (w.type == 'i') {
+    check_integer_write(w.nind, w.updated, err);
+    if (isfatal(err)) return;
+    if (ZVUDXW::IWORK.size() < static_cast<size_t>(std::max(sz, 1)))
+      ZVUDXW::IWORK.resize(static_cast<size_t>(std::max(sz, 1)));
+    const int32_t rows = N[0], cols = w.nind >= 2 ? N[1] : 1;
+    Text<70> ln;
+    echo_ha(r.ECHO1, err);
+    if (failed(err, kWho)) return;
+    GETISC(r.UXUN[0], w.header, ZVUDXW::IWORK.data(), std::max(rows, 1), std::max(cols, 1), 1, 1,
+           rows, cols, ln, err);
+    if (failed(err, kWho)) return;
+    echo_ha(true, err);
+    if (failed(err, kWho)) return;
+    PUTIM(wunit, w.header, ZVUDXW::IWORK.data(), std::max(rows, 1), std::max(cols, 1), rows, cols,
+          outname, err);
+    if (failed(err, kWho)) return;
+    return;
+  }
+  if (w.type != 'r') return;
+  const size_t need = static_cast<size_t>(n + 1) * static_cast<size_t>(std::max(sz, 1));
+  if (ZVUDXW::RWORK.size() < need) ZVUDXW::RWORK.resize(need);
+  float* buf = ZVUDXW::RWORK.data();
+  for (int32_t b = 1; b <= n; ++b) {
+    echo_ha(r.ECHO1, err);
+    if (failed(err, kWho)) return;
+    int32_t found7[7] = {1, 1, 1, 1, 1, 1, 1};
+    Text<70> ln;
+    float* slotb = buf + static_cast<size_t>(b - 1) * static_cast<size_t>(std::max(sz, 1));
+    GTRVAD(r.UXUN[b - 1], w.header, slotb, std::max(sz, 1), "DRUXWK", 1, found7, 7, ln, r.ECHO1,
+           err);
+    if (failed(err, kWho)) return;
+    for (int32_t i = 0; i < 7; ++i) {
+      if (found7[i] != N[static_cast<size_t>(i)]) {
+        internal_error("E-RDSZ() and N() differ", kWho, err);
+        return;
+      }
+    }
+  }
+  AccuracyCounts& part = (wunit == s.suiun && s.suiopen) ? s.sui : s.section;
+  if (r.NMSOL > 1 && w.updated) {
+    RichardsonWeights wt;
+    ZVUDWT(r.NMSOL, r.MSTSL, r.METHOD, wt);
+    const size_t stride = static_cast<size_t>(std::max(sz, 1));
+    CoefficientNames names;
+    if (w.kind == 's') {
+      names.cs = r.cs;
+      names.coef = coef;
+    }
+    ZVUDXA(wt, sz, buf, buf + stride, r.NMSOL == 3 ? buf + 2 * stride : nullptr, r.MSTSL,
+           r.METHOD, s.machf, s.rqfig, names, s.all, part, s.arith, err);
+    if (isfatal(err)) return;
+  }
+  const char rt = r.acc.RTUPD.first();
+  if ((rt == 'e' || rt == 'b' || rt == 'w') && s.prevcv && r.opts) {
+    bool inrange = true, accept = true;
+    SetNameTables tables;
+    tables.ELAD = Arr<const int32_t>(JVINC5::ELAD.data(), std::max(JVINC5::MMNST, 1));
+    tables.STELST = &JVINC5::STELST;
+    tables.STNM = &JVINC5::STNM;
+    tables.STEL = &JVINC3::STEL;
+    ZVCUV(s.relation, s.bound, w.name, "e", N, buf, N, w.nind, labelset, tables, r.ndebg, r.DEBG,
+          r.SILEN, r.acc, *r.opts, inrange, accept, err);
+    if (failed(err, kWho)) return;
+    range_outcome(inrange, accept, r.acc.AUTACC, *s.UPDOK, *s.SICONT);
+    s.prevcv = false;
+  }
+  echo_ha(r.KSINT == 1 || r.ECHO1 || last(s), err);
+  if (failed(err, kWho)) return;
+  CharArray& setnames = ZVUDXW::SETNAMES;
+  CharArray& letters = ZVUDXW::LETTERS;
+  for (int32_t i = 1; i <= 7; ++i) {
+    setnames(i).assign(" ");
+    letters(i).assign(" ");
+  }
+  int32_t sizes[7] = {}, elad[7] = {};
+  for (int32_t i = 0; i < w.nind; ++i) {
+    const int32_t set = labelset[i];
+    setnames(i + 1).assign(JVINC5::STNM(set));
+    if (fixed[i] > 0) {
+      letters(i + 1).assign("e");
+      elad[i] = JVINC5::ELAD(set) + fixed[i] - 1;
+      sizes[i] = 1;
+    } else {
+      letters(i + 1).assign(JVINC5::STELST(set));
+      elad[i] = JVINC5::ELAD(set);
+      sizes[i] = JVINC5::SSZ(set);
+    }
+  }
+  const Dims7 ones{1, 1, 1, 1, 1, 1, 1};
+  PUT7RE(wunit, w.header, buf, N, ones, N, true, true, w.nind, w.name, true, 7, setnames, letters,
+         sizes, elad, JVINC3::MMEL, JVINC3::STEL, outname, 7500, r.KSINT == 1 || r.ECHO1 || last(s),
+         err);
+  if (failed(err, kWho)) return;
+  bool any = false;
+  Text<128> problems;
+  KQAPRB(true, any, problems, err);
+  if (any) {
+    s.arith = true;
+    KQTO1(R"( \n \%\% Arithmetic problem: %t)", problems, 0, err);
+    if (failed(err, kWho)) return;
+    const std::string second = R"(\n  to find updated values of coefficient ")" +
+                               w.name.trimmed() + R"(".)";
+    KQTO2(" The problem occurred while extrapolating", CChr(second), " ", " ", 0, 0, err);
+    if (failed(err, kWho)) return;
+  }
+}
+
+// --- "sn" and "el" ------------------------------------------------------------
+void act_set(State& s, bool names, Chr err) {
+  const UdexRun& r = s.r;
+  Fields f = fields(s);
+  const int32_t set = f.i32();
+  const Text<4> header = CChr(f.text(4));
+  if (f.bad || set < 1 || set > JVINC5::MMNST) return damaged(s, err);
+  if (r.NMSOL == 1) return;
+  if (!s.passesopen || s.skip) return;  // no file open to read from or write to
+  const int32_t size = JVINC5::SSZ(set);
+  if (size < 0) return damaged(s, err);
+  Text<70> ln;
+  echo_ha(r.ECHO1, err);
+  if (failed(err, kWho)) return;
+  if (!names) {
+    if (ZVUDXW::IWORK.size() < static_cast<size_t>(std::max(size, 1)))
+      ZVUDXW::IWORK.resize(static_cast<size_t>(std::max(size, 1)));
+    int32_t nrow = 0, ncol = 0;
+    GETIVN(r.UXUN[0], header, ZVUDXW::IWORK.data(), std::max(size, 1), 1, nrow, ncol, ln, err);
+    if (failed(err, kWho)) return;
+    if (!((nrow == size && ncol == 1) || (nrow == 1 && ncol == size))) {
+      internal_error("E-Sizes not as expected", kWho, err);
+      return;
+    }
+    echo_ha(true, err);
+    if (failed(err, kWho)) return;
+    PUTIV(r.UXUN[3], header, ZVUDXW::IWORK.data(), std::max(size, 1), 1, nrow, ncol, ln, err);
+    if (failed(err, kWho)) return;
+    return;
+  }
+  const int32_t at = JVINC5::ELAD(set);
+  if (at < 1 || at + size - 1 > JVINC3::MMEL) return damaged(s, err);
+  GETCVC(r.UXUN[0], header, JVINC3::STEL, JVINC3::MMEL, at, size, 12, ln, err);
+  if (failed(err, kWho)) return;
+  echo_ha(true, err);
+  if (failed(err, kWho)) return;
+  PUTCV(r.UXUN[3], header, JVINC3::STEL, JVINC3::MMEL, at, size, 12, ln, err);
+  if (failed(err, kWho)) return;
+}
+
+// --- "dn" --------------------------------------------------------------------
+void act_dn(State& s, Arr<int32_t> UDCNT, Arr<int32_t> UDFIG, Chr err) {
+  const UdexRun& r = s.r;
+  if (s.suiopen) {
+    CLNWHF(s.suiun, "keep", err);
+    if (failed(err, kWho)) return;
+    s.suiopen = false;
+    KQUNIT("end", s.suiun, err);
+    if (failed(err, kWho)) return;
+    if (r.NMSOL == 3 && s.sui.results() > 0) {
+      KQTO1(R"(\n NEXT SUMMARY IS FOR %s\n)", "UPDATED FORMULA INITIAL DATA FILE", 0, err);
+      if (failed(err, kWho)) return;
+      summary(s.sui, s, err);
+      if (isfatal(err)) return;
+    }
+  }
+  if (r.NMSOL == 3 && s.summaries > 1) {
+    KQTO(R"(\n NEXT SUMMARY IS FOR ALL UPDATED DATA\n)", err);
+    if (failed(err, kWho)) return;
+    summary(s.all, s, err);
+    if (isfatal(err)) return;
+  }
+  for (int32_t c = 1; c <= kUdexCodes; ++c) UDCNT(c) = s.all.count[static_cast<size_t>(c)];
+  for (int32_t f = 0; f <= s.machf; ++f) UDFIG(f) = s.all.figs[static_cast<size_t>(f)];
+  if (!r.acc.AUTACC && !*s.UPDOK) {
+    KQTO2(R"(\n Extrapolated values of at least one coefficient are \n%s.)",
+          R"(\n (See the earlier message(s) referring to %s.))", "  not in the required range",
+          R"("test that extrapolated value")", 0, 0, err);
+    if (failed(err, kWho)) return;
+    error_return("E-Extrap value out of range", kWho, err);
+    return;
+  }
+  if (s.arith) {
+    error_return("E-Arithmetic problem encountered during routine ZVUDEX", kWho, err);
+    return;
+  }
+  KQAPRW("while updating coefficients in subroutine ZVUDEX", " ", err);
+  if (failed(err, kWho)) return;
+}
+
+}  // namespace
+
+void ZVUDEX(const UdexRun& r, int32_t& RQFIG, Arr<int32_t> UDCNT, Arr<int32_t> UDFIG,
+            bool& UPDOK, bool& SICONT, Chr err) {
+  KQAPRW("before calling subroutine ZVUDEX", " ", err);
+  if (failed(err, kWho)) return;
+  SICONT = true;
+  State s(r);
+  s.UPDOK = &UPDOK;
+  s.SICONT = &SICONT;
+  s.extra = r.NUMFL + 1;
+  KQBNF1("machf", s.machf, err);
+  if (failed(err, kWho)) return;
+  if (RQFIG < 0) RQFIG = 0;
+  if (RQFIG > s.machf) RQFIG = s.machf;
+  s.rqfig = RQFIG;
+  TSTLEI(s.machf, kUdexFigures, "E 1 861", err);
+  if (failed(err, kWho)) return;
+  s.all.reset(s.machf);
+  if (last(s) && r.SAVSUI) {
+    KQUNIT("new", s.suiun, err);
+    if (failed(err, kWho)) return;
+    open_ha(s.suiun, r.SUIFNM, "new", "E-suiun file not opened", err);
+    if (isfatal(err)) return;
+    s.suiopen = true;
+    write_creation(s, s.suiun, err);
+    if (isfatal(err)) return;
+    s.sui.reset(s.machf);
+  }
+  if (r.NMSOL > 1) {
+    KQTO(R"(\n (Beginning the update after the extrapolation.))", err);
+    if (failed(err, kWho)) return;
+  }
+  Text<4> work;
+  POSFIL(r.AXSUN, "BUDX", work, err);
+  if (failed(err, kWho)) return;
+  s.prevcv = false;
+  bool expectwr = false;
+  for (;;) {
+    next_record(s, err);
+    if (isfatal(err)) return;
+    Fields f = fields(s);
+    const Text<2> code = CChr(f.text(2));
+    if (f.bad) return damaged(s, err);
+    if (expectwr && !eq(code, "wr")) {
+      internal_error("E-Expect wr", kWho, err);
+      return;
+    }
+    expectwr = false;
+    if (eq(r.kind, "jv") && eq(code, "3t")) {
+      expectwr = true;
+      continue;
+    }
+    if (s.prevcv && !eq(code, "wr")) {
+      internal_error("E-Expect write after cv", kWho, err);
+      return;
+    }
+    if (eq(code, "st")) {
+      act_st(s, err);
+    } else if (eq(code, "sf")) {
+      next_record(s, err);
+      if (!isfatal(err)) act_sf(s, err);
+    } else if (eq(code, "ef")) {
+      next_record(s, err);
+      if (!isfatal(err)) act_ef(s, err);
+    } else if (eq(code, "dn")) {
+      act_dn(s, UDCNT, UDFIG, err);
+      return;
+    } else if (eq(code, "cv")) {
+      next_record(s, err);
+      if (!isfatal(err)) {
+        Fields d = fields(s);
+        s.relation = CChr(d.text(2));
+        s.bound = CChr(d.text(20));
+        if (d.bad) damaged(s, err);
+      }
+    } else if (eq(code, "wr")) {
+      act_wr(s, err);
+    } else if (eq(code, "sn") || eq(code, "el")) {
+      next_record(s, err);
+      if (!isfatal(err)) act_set(s, eq(code, "el"), err);
+    } else {
+      internal_error("E-Unexpected ACTP", kWho, err);
+      return;
+    }
+    if (isfatal(err)) return;
+    s.prevcv = eq(code, "cv");
+  }
+}
+
+}  // namespace qm
