@@ -78,6 +78,7 @@ protected:
   void SetUp() override {
     FilesTest::SetUp();
     reset_shared_tables();
+    reset_coefficient_memory();
     ALLST("p", 4, err);
     ALLSS("p", 4, err);
     ALLSSM("p", 1, err);
@@ -110,6 +111,7 @@ protected:
   void TearDown() override {
     records::close(exsun, true);
     reset_shared_tables();
+    reset_coefficient_memory();
     FilesTest::TearDown();
   }
 
