@@ -1,0 +1,278 @@
+// The complementarity state checks over small in-memory tables: the
+// "$CPINFO" arrays at the end of the run, the pre/post comparison without
+// an approximate run, the element-order refusal and the levels values of a
+// levels variable.
+#include "closure/complementarity_checks.hpp"
+
+#include "closure/complementarity_setup.hpp"
+#include "closure_fixture.hpp"
+#include "files/ha_real_read.hpp"
+#include "files/open_sequential.hpp"
+#include "files/unit_pool.hpp"
+#include "model/coefficient_memory.hpp"
+#include "model/simulation_tables.hpp"
+
+namespace qm::closuretest {
+namespace {
+
+// Sets: 1 REG (3, names known), 2 COM (4, names known), 3 SUB (2, a subset
+// of COM mapped to COM elements 3 and 1: not in COM's order).
+// Coefficients: 1 VLEV(REG, COM) levels of xv, 2 ELEV(REG, COM) levels of
+// xe, 3 SLEV(REG, SUB) levels of xs.  Model variables (all condensed): xv,
+// xe, xd (dummy), xs; 12, 12, 12 and 6 components.
+class CompChecks : public ClosureTest {
+protected:
+  void SetUp() override {
+    reset_simulation_tables();
+    reset_complementarity_checks();
+    reset_coefficient_memory();
+    ssz.allocate({3});
+    ssz(1) = 3;
+    ssz(2) = 4;
+    ssz(3) = 2;
+    t.mmnst = 3;
+    t.SSZ = &ssz;
+    t.stnm = &stnm;
+    t.stelst = &stelst;
+    t.elad = elad.data();
+    t.mmel = 7;
+    t.stel = &stel;
+    t.numss = 1;
+    t.ssltsn = ssl.data();
+    t.ssbgsn = ssb.data();
+    t.ssmpst = sst.data();
+    t.dssmp = 2;
+    t.ssmp = ssmp.data();
+    t.ncoef = 3;
+    t.csnm = &csnm;
+    t.csnarg = csnarg.data();
+    t.csarg1 = csarg1.data();
+    t.csdif = csdif.data();
+    t.dcsarg = 6;
+    t.csargs = csargs.data();
+    t.nvar = 4;
+    t.vstat = &vstat;
+    t.vncomp = vncomp.data();
+    t.vclev = vclev.data();
+    sys.numvc = 4;
+    sys.ncomp = cview(vncomp);
+    sys.offset = cview(offset);
+    sys.cvtype = &types;
+    sys.names = &names;
+    sys.nargs = vnargs.data();
+    sys.dargs = 8;
+    sys.args = vargs.data();
+    sys.mmnst = 3;
+    sys.stelst = &stelst;
+    sys.ssz = ssz.data();
+    sys.mmel = 7;
+    sys.stel = &stel;
+    sys.exo = view(exo);
+    sys.endo = view(endo);
+    sys.shk = view(shk);
+    sys.mmncol = 42;
+    sys.bgset1 = &bg;
+    sys.sbset1 = &sb;
+    sys.mmshk = 1;
+    sys.tshock = &tshock;
+    sys.shock = &shock;
+    sys.cmpwk1 = Arr<const int32_t>(map.data(), 12);
+    lists.mmlist = 1;
+    lists.texlst = &tl;
+    lists.exlst = Arr<int32_t>(&l1, 1);
+    lists.tndlst = &tl;
+    lists.endlst = Arr<int32_t>(&l1, 1);
+    lists.tshlst = &tl;
+    lists.shlst = Arr<int32_t>(&l1, 1);
+    for (int32_t k = 0; k < 12; ++k) {
+      pre[static_cast<size_t>(k)] = 4.0f;        // xv: state 2 (kind B, 0..10)
+      pre[static_cast<size_t>(12 + k)] = 0.0f;   // xe
+    }
+    post = pre;
+  }
+  void TearDown() override {
+    reset_simulation_tables();
+    reset_complementarity_checks();
+    reset_coefficient_memory();
+    ClosureTest::TearDown();
+  }
+  void table(const std::string& text, int32_t exp = 2, int32_t var = 1) {
+    ErrText e;
+    ZVALCP("p", 1, e);
+    JVCOMP::NUMCP = 1;
+    for (int32_t k = 1; k <= 11; ++k) JVCOMP::CPINT(k, 1) = 0;
+    JVCOMP::CPINT(1, 1) = var;
+    JVCOMP::CPINT(2, 1) = exp;
+    JVCOMP::CPINT(3, 1) = 1;
+    JVCOMP::CPINT(4, 1) = exp == 3 ? 4 : 2;
+    JVCOMP::CPINT(7, 1) = 3;
+    JVCOMP::CPCHAR(1).assign(text);
+  }
+  // The driver's order: ZVCPMS, the memory areas grown, then the check.
+  void check(CChr action, int32_t approx, bool fatal = true) {
+    int32_t maxsz = 0;
+    const std::vector<int32_t> sz = {3, 4, 2};
+    ZVCPMS(maxsz, 3, sz.data(), 3, csnarg.data(), 6, csargs.data(), err);
+    ALLRCM("?", maxsz, err);
+    ALLUCM("?", maxsz, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+    ZVCPSC(action, 1, 1, approx, 0, accepted, t, sys, Arr<int32_t>(map.data(), 12), lists, 24,
+           pre.data(), post.data(), slc, w, fatal, Arr<const int32_t>(debg.data(), 200), err);
+  }
+  int32_t slc_file(const std::string& name) {
+    KQUNIT("new", slc.unit, err);
+    bool ok = false;
+    OPFLPN(slc.unit, name, "new", "header", ok, err);
+    EXPECT_TRUE(ok);
+    return slc.unit;
+  }
+
+  Array<int32_t> ssz;
+  CharArray stnm = names12({"REG", "COM", "SUB"});
+  CharArray stelst = letters1("kku");
+  std::vector<int32_t> elad = {1, 4, 1};
+  CharArray stel = names12({"r1", "r2", "r3", "c1", "c2", "c3", "c4"});
+  std::vector<int32_t> ssl = {3}, ssb = {2}, sst = {1}, ssmp = {3, 1};
+  CharArray csnm = names12({"VLEV", "ELEV", "SLEV"});
+  std::vector<int32_t> csnarg = {2, 2, 2}, csarg1 = {1, 3, 5}, csdif = {1, 2, 4},
+                       csargs = {1, 2, 1, 2, 1, 3};
+  CharArray vstat = letters1("cccc");
+  std::vector<int32_t> vncomp = {12, 12, 12, 6}, vclev = {1, 2, 0, 3}, offset = {0, 12, 24, 36};
+  CharArray names = names15({"xv", "xe", "xd", "xs"});
+  CharArray types = letters1("cccc");
+  std::vector<int32_t> vnargs = {2, 2, 2, 2}, vargs = {1, 2, 1, 2, 1, 2, 1, 3};
+  std::vector<int32_t> exo = {0, 0, 12, 0}, endo = {12, 12, 0, 6}, shk = {0, 0, 0, 0};
+  CharArray bg = letters1(std::string(24, 'n') + std::string(12, 'x') + std::string(6, 'n'));
+  CharArray sb = letters1(std::string(42, 'n'));
+  int32_t tshock = 0, tl = 0, l1 = 0, accepted = 1;
+  float shock = 0;
+  std::vector<int32_t> map = std::vector<int32_t>(12, 0);
+  std::vector<int32_t> debg = std::vector<int32_t>(200, 0);
+  std::vector<float> pre = std::vector<float>(24, 0.0f), post;
+  bool opened = false, written = false;
+  CompModelTables t;
+  CompSystem sys;
+  CompClosureLists lists;
+  CompSlcFile slc{0, &opened, &written, false};
+  CompStepWords w;
+};
+
+TEST_F(CompChecks, CpinfoArrayOfKindBOverTwoSets) {
+  table(std::string("Bss") + "MYCOMP              " + "0                   " + "10");
+  pre[0] = 0.0f;   // component 1: VAR 0, EXP 2: state 1
+  pre[12] = 2.0f;
+  post = pre;
+  post[1] = 10.0f;  // component 2 ends in state 3 (VAR 10, EXP -3)
+  post[13] = -3.0f;
+  slc_file("run.slc");
+  check("end", 1);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(written);
+  EXPECT_TRUE(printed("Summary of state changes over whole simulation:"));
+  EXPECT_TRUE(printed("[Processing complementarity MYCOMP.]"));
+
+  int32_t u = 0;
+  bool ok = false;
+  KQUNIT("new", u, err);
+  OPFLPN(u, "run.slc", "old", "header", ok, err);
+  ASSERT_TRUE(ok);
+  const Dims7 d{3, 4, 10, 1, 1, 1, 1}, ones{1, 1, 1, 1, 1, 1, 1};
+  std::vector<float> a(120, -1.0f);
+  Text<70> longname;
+  bool complete = false, elnames = false;
+  int32_t acdim = 0;
+  Text<12> coef;
+  CharArray setnames(12, {7}), letters(1, {7}), elist(12, {40});
+  int32_t owners[7] = {}, sizes[7] = {}, elpos[7] = {};
+  FGR7CE(u, "C001", a.data(), d, ones, d, false, longname, true, complete, acdim, coef, elnames, 7,
+         setnames, owners, letters, sizes, elpos, 40, "MMEL", elist, 0, nullptr, 1, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(acdim, 3);
+  EXPECT_EQ(coef.trimmed(), "MYCOMP");
+  EXPECT_EQ(longname.trimmed(), "Complementarity MYCOMP");
+  EXPECT_EQ(setnames(3).trimmed(), "$CPINFO");
+  EXPECT_EQ(sizes[0], 3);
+  EXPECT_EQ(sizes[1], 4);
+  EXPECT_EQ(sizes[2], 10);
+  EXPECT_EQ(elist(elpos[2]).trimmed(), "STATE-PRE");
+  EXPECT_EQ(elist(elpos[2] + 9).trimmed(), "UB-POST");
+  EXPECT_EQ(elist(elpos[0]).trimmed(), "r1");
+  // value (c, m) at c + (m - 1) 12: states, VAR, EXP, bounds
+  EXPECT_EQ(a[0], 1.0f);        // STATE-PRE of component 1
+  EXPECT_EQ(a[1], 2.0f);        // STATE-PRE of component 2
+  EXPECT_EQ(a[12 + 1], 3.0f);   // STATE-POST of component 2
+  EXPECT_EQ(a[36 + 1], 10.0f);  // VAR-POST of component 2
+  EXPECT_EQ(a[48], 2.0f);       // EXP-PRE of component 1
+  EXPECT_EQ(a[108 + 5], 10.0f); // UB-POST
+}
+
+TEST_F(CompChecks, KindLHasEightItemsAndAStateChangeWithoutApproxRunStopsOrWarns) {
+  for (bool fatal : {true, false}) {
+    SCOPED_TRACE(fatal);
+    reset_simulation_tables();
+    reset_complementarity_checks();
+    table(std::string("Lss") + "LOWER               " + "0");
+    post[5] = -1.0f;  // component 6 moves to state 1 (below the bound, too)
+    err = " ";
+    slc_file(fatal ? "a.slc" : "b.slc");
+    check("end", 0, fatal);
+    if (fatal) {
+      EXPECT_EQ(err.trimmed(), "E-Need to do approx and accurate runs");
+      EXPECT_TRUE(printed(R"("complementarity do_approx_run = no ;")"));
+    } else {
+      EXPECT_EQ(err.trimmed(), "W-Need to do approx and accurate runs");
+    }
+  }
+  EXPECT_TRUE(printed("Post-sim state 1"));
+  EXPECT_TRUE(printed("This is lower than specified lower bound of"));
+  int32_t u = 0;
+  bool ok = false;
+  KQUNIT("new", u, err);
+  err = " ";
+  OPFLPN(u, "b.slc", "old", "header", ok, err);
+  ASSERT_TRUE(ok);
+  const Dims7 d{3, 4, 8, 1, 1, 1, 1}, ones{1, 1, 1, 1, 1, 1, 1};
+  std::vector<float> a(96, -1.0f);
+  Text<70> longname;
+  bool complete = false, elnames = false;
+  int32_t acdim = 0;
+  Text<12> coef;
+  CharArray setnames(12, {7}), letters(1, {7}), elist(12, {40});
+  int32_t owners[7] = {}, sizes[7] = {}, elpos[7] = {};
+  FGR7CE(u, "C001", a.data(), d, ones, d, false, longname, true, complete, acdim, coef, elnames, 7,
+         setnames, owners, letters, sizes, elpos, 40, "MMEL", elist, 0, nullptr, 1, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(sizes[2], 8);
+  EXPECT_EQ(elist(elpos[2] + 7).trimmed(), "LB-POST");
+  EXPECT_EQ(a[12 + 5], 1.0f);  // STATE-POST of component 6
+}
+
+TEST_F(CompChecks, ExpressionOverASubsetOutOfOrderIsRefused) {
+  // EXP SLEV over (REG, SUB); VAR VLEV over (REG, COM): SUB maps to COM 3, 1.
+  table(std::string("Lss") + "ORDER               " + "0", 3, 1);
+  check("end", 1);
+  EXPECT_EQ(err.trimmed(), "E-Element order problem for a Complementarity");
+  EXPECT_TRUE(printed(R"(The Complementarity Variable "VLEV" has 2 arguments.)")) << out();
+  EXPECT_FALSE(banner());
+}
+
+TEST_F(CompChecks, LevelsValuesOfALevelsVariableThroughTheMap) {
+  std::vector<float> levels(24);
+  for (int32_t k = 0; k < 24; ++k) levels[static_cast<size_t>(k)] = static_cast<float>(k + 1);
+  const std::vector<int32_t> m = {3, 1};
+  float work[4] = {0, 0, 0, 0};
+  ZVCPLV(2, 1, 2, 24, levels.data(), 4, work, 1, t, cview(m), err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(work[1], 15.0f);  // ELEV component 3 (after xv's 12)
+  EXPECT_EQ(work[2], 13.0f);
+  ZVCPLV(2, 0, 2, 24, levels.data(), 4, work, 3, t, cview(m), err);
+  EXPECT_EQ(err.trimmed(), "E-DRCMX too small");
+  ErrText e;
+  csdif[1] = 0;
+  ZVCPLV(2, 0, 2, 24, levels.data(), 4, work, 0, t, cview(m), e);
+  EXPECT_EQ(e.trimmed(), "E-Unexpected CSDIF");
+}
+
+}  // namespace
+}  // namespace qm::closuretest
