@@ -9,7 +9,11 @@
 #include "files/ha_real_read.hpp"
 #include "files/open_sequential.hpp"
 #include "files/unit_pool.hpp"
+#include "files/blocked_records.hpp"
+#include "files/file_position.hpp"
+#include "files/ha_headers.hpp"
 #include "model/coefficient_memory.hpp"
+#include "model/coefficient_storage.hpp"
 #include "model/simulation_tables.hpp"
 
 namespace qm::closuretest {
@@ -272,6 +276,163 @@ TEST_F(CompChecks, LevelsValuesOfALevelsVariableThroughTheMap) {
   csdif[1] = 0;
   ZVCPLV(2, 0, 2, 24, levels.data(), 4, work, 0, t, cview(m), e);
   EXPECT_EQ(e.trimmed(), "E-Unexpected CSDIF");
+}
+
+}  // namespace
+}  // namespace qm::closuretest
+
+namespace qm::closuretest {
+namespace {
+
+// "acc" over two of the model's own coefficients (VDPA and VIPA, both over
+// sets 2 and 1, here of sizes 4 and 3), whose current and updated values
+// the checks copy from the coefficient and update storage.
+class CompAcc : public ClosureTest {
+protected:
+  void SetUp() override {
+    reset_simulation_tables();
+    reset_complementarity_checks();
+    reset_coefficient_memory();
+    reset_coefficient_tables();
+    ssz.allocate({10});
+    for (int32_t s = 1; s <= 10; ++s) ssz(s) = 1;
+    ssz(1) = 3;
+    ssz(2) = 4;
+    ErrText e;
+    SSAL1C(6, 10, ssz, e);
+    SSAL1C(7, 10, ssz, e);
+    SSALUC(10, ssz, e);
+    ASSERT_TRUE(e.blank()) << e.trimmed();
+    QM4471_U1::U00006.fill(6.0f);  // VAR after the approximate run: 6
+    QM4471_U1::U00007.fill(0.0f);
+    ZVALCP("p", 1, e);
+    JVCOMP::NUMCP = 1;
+    const int32_t cpint[11] = {6, 7, 1, 2, 0, 0, 3, 0, 0, 0, 0};
+    for (int32_t k = 1; k <= 11; ++k) JVCOMP::CPINT(k, 1) = cpint[k - 1];
+    JVCOMP::CPCHAR(1).assign(std::string("Uss") + "UPPER               " + "0                   " + "5");
+    t.mmnst = 10;
+    t.SSZ = &ssz;
+    t.stnm = &stnm;
+    t.stelst = &stelst;
+    t.elad = elad.data();
+    t.mmel = 1;
+    t.stel = &stel;
+    t.ncoef = 7;
+    t.csnm = &csnm;
+    t.csnarg = csnarg.data();
+    t.csarg1 = csarg1.data();
+    t.csdif = csdif.data();
+    t.dcsarg = 4;
+    t.csargs = csargs.data();
+    t.nvar = 3;
+    t.vstat = &vstat;
+    t.vncomp = vncomp.data();
+    t.vclev = vclev.data();
+    sys.numvc = 3;
+    sys.ncomp = cview(vncomp);
+    sys.offset = cview(offset);
+    sys.cvtype = &types;
+    sys.names = &names;
+    sys.nargs = vnargs.data();
+    sys.dargs = 6;
+    sys.args = vargs.data();
+    sys.mmnst = 10;
+    sys.stelst = &stelst;
+    sys.ssz = ssz.data();
+    sys.mmel = 1;
+    sys.stel = &stel;
+    sys.exo = view(exo);
+    sys.endo = view(endo);
+    sys.shk = view(shk);
+    sys.mmncol = 36;
+    sys.bgset1 = &bg;
+    sys.sbset1 = &sb;
+    sys.mmshk = 12;
+    sys.tshock = &tshock;
+    sys.shock = shock.data();
+    sys.cmpwk1 = Arr<const int32_t>(map.data(), 12);
+    lists.mmlist = 1;
+    lists.texlst = &tl;
+    lists.exlst = Arr<int32_t>(&l1, 1);
+    lists.tndlst = &tn;
+    lists.endlst = Arr<int32_t>(&l2, 1);
+    lists.tshlst = &ts;
+    lists.shlst = Arr<int32_t>(&l3, 1);
+  }
+  void TearDown() override {
+    reset_simulation_tables();
+    reset_complementarity_checks();
+    reset_coefficient_memory();
+    reset_coefficient_tables();
+    ClosureTest::TearDown();
+  }
+  Array<int32_t> ssz;
+  CharArray stnm = names12({"REG", "COM", "S3", "S4", "S5", "S6", "S7", "S8", "S9", "S10"});
+  CharArray stelst = letters1("uuuuuuuuuu");
+  std::vector<int32_t> elad = std::vector<int32_t>(10, 1);
+  CharArray stel = names12({"none"});
+  CharArray csnm = names12({"C1", "C2", "C3", "C4", "C5", "VDPA", "VIPA"});
+  std::vector<int32_t> csnarg = {0, 0, 0, 0, 0, 2, 2}, csarg1 = {1, 1, 1, 1, 1, 1, 3},
+                       csdif = {0, 0, 0, 0, 0, 1, 2}, csargs = {2, 1, 2, 1};
+  CharArray vstat = letters1("ccc");
+  std::vector<int32_t> vncomp = {12, 12, 12}, vclev = {6, 7, 0}, offset = {0, 12, 24};
+  CharArray names = names15({"xv", "xe", "xd"});
+  CharArray types = letters1("ccc");
+  std::vector<int32_t> vnargs = {2, 2, 2}, vargs = {2, 1, 2, 1, 2, 1};
+  std::vector<int32_t> exo = {0, 0, 12}, endo = {12, 12, 0}, shk = {0, 0, 0};
+  CharArray bg = letters1(std::string(36, '?'));
+  CharArray sb = letters1(std::string(36, '?'));
+  int32_t tshock = 0, tl = 0, tn = 0, ts = 0, l1 = 0, l2 = 0, l3 = 0, accepted = 1;
+  std::vector<float> shock = std::vector<float>(12, -1.0f);
+  std::vector<int32_t> map = std::vector<int32_t>(12, 0);
+  std::vector<int32_t> debg = std::vector<int32_t>(200, 0);
+  bool opened = false, written = false;
+  CompModelTables t;
+  CompSystem sys;
+  CompClosureLists lists;
+  CompSlcFile slc{0, &opened, &written, false};
+  CompStepWords w;
+};
+
+TEST_F(CompAcc, AccHoldsEachStateSwapsTheClosureAndWritesTheShocksAfterShci) {
+  const int32_t u = binary("run.swk", unitio::Access::create);
+  const float old[2] = {9, 9};
+  ASSERT_EQ(records::write(u, "SHOC", 4), 0);
+  WR1R1B(u, 2, old, 1, 2, 8000, "    ", err);
+  ASSERT_EQ(records::write(u, "SHCI", 4), 0);
+  WR1R1B(u, 2, old, 1, 2, 8000, "    ", err);
+  lists.swkun = u;
+  // Levels at the start of the subinterval: VAR 4 (state 2), EXP 0.
+  std::vector<float> pre(24, 0.0f), post(24, 0.0f);
+  for (int32_t k = 0; k < 12; ++k) pre[static_cast<size_t>(k)] = 4.0f;
+  int32_t maxsz = 0;
+  const std::vector<int32_t> sz = {3, 4, 1, 1, 1, 1, 1, 1, 1, 1};
+  ZVCPMS(maxsz, 10, sz.data(), 7, csnarg.data(), 4, csargs.data(), err);
+  EXPECT_EQ(maxsz, 24);
+  ALLRCM("?", maxsz, err);
+  ALLUCM("?", maxsz, err);
+  ZVCPSC("acc", 1, 1, 1, 0, accepted, t, sys, Arr<int32_t>(map.data(), 12), lists, 24, pre.data(),
+         post.data(), slc, w, true, Arr<const int32_t>(debg.data(), 200), err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  // Every component ends in state 3: VAR held at UB 5 by the shock 5 - 4.
+  EXPECT_EQ(std::string(bg.data(), 36), std::string(12, 'x') + std::string(24, 'n'));
+  EXPECT_EQ(std::string(sb.data(), 36), std::string(12, 'y') + std::string(24, 'n'));
+  EXPECT_EQ(exo, (std::vector<int32_t>{12, 0, 0}));
+  EXPECT_EQ(endo, (std::vector<int32_t>{0, 12, 12}));
+  EXPECT_EQ(shk, (std::vector<int32_t>{12, 0, 0}));
+  EXPECT_EQ(tshock, 12);
+  EXPECT_EQ(JVCOMP::CPCST(1), '3');
+  EXPECT_TRUE(printed("[Are 12 changing from state 2 to state 3, and")) << out();
+  // The accurate run reads them after "SHCI".
+  KQREW(u, err);
+  Text<4> work, tagwork;
+  POSFIL(u, "SHCI", work, err);
+  std::vector<float> back(12, 0.0f);
+  int32_t n = 0;
+  R1R1BD(u, 12, "MMSHK", back.data(), 1, n, "    ", tagwork, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(n, 12);
+  EXPECT_EQ(back, std::vector<float>(12, 1.0f));
 }
 
 }  // namespace
