@@ -14,6 +14,7 @@
 #include "files/ha_headers.hpp"
 #include "model/coefficient_memory.hpp"
 #include "model/coefficient_storage.hpp"
+#include "model/generated/model_arrays.hpp"
 #include "model/simulation_tables.hpp"
 
 namespace qm::closuretest {
@@ -433,6 +434,71 @@ TEST_F(CompAcc, AccHoldsEachStateSwapsTheClosureAndWritesTheShocksAfterShci) {
   ASSERT_TRUE(err.blank()) << err.trimmed();
   EXPECT_EQ(n, 12);
   EXPECT_EQ(back, std::vector<float>(12, 1.0f));
+}
+
+}  // namespace
+}  // namespace qm::closuretest
+
+namespace qm::closuretest {
+namespace {
+
+TEST_F(CompAcc, FirstStepChecksTheClosureAfterAllThreeChecksHavePrinted) {
+  QM4471_C1::C00006.fill(4.0f);
+  QM4471_C1::C00007.fill(0.0f);
+  ALLRCM("?", 24, err);
+  ALLUCM("?", 24, err);
+  exo = {12, 0, 12};  // xv exogenous: wrong
+  endo = {0, 12, 0};
+  shk = {0, 0, 12};   // the dummy shocked: wrong
+  std::vector<float> none(1, 0.0f);
+  w.cpslen = 0.1;
+  ZVCPSC("end-step", 1, 1, 1, 0, accepted, t, sys, Arr<int32_t>(map.data(), 12), lists, 1,
+         none.data(), none.data(), slc, w, true, Arr<const int32_t>(debg.data(), 200), err);
+  EXPECT_EQ(err.trimmed(), "E-Problem with closure/shocks and complementarities");
+  EXPECT_TRUE(printed("relevant to this complementarity must be endogenous.")) << out();
+  EXPECT_TRUE(printed("However, 12 such components are exogenous."));
+  EXPECT_TRUE(printed("complementarity dummy variable xd can be shocked."));
+  EXPECT_FALSE(banner());
+}
+
+TEST_F(CompAcc, StepOfTheApproximateRunFindsWhereTheStatesChange) {
+  QM4471_C1::C00006.fill(4.0f);  // start of the step: VAR 4, state 2
+  QM4471_C1::C00007.fill(0.0f);
+  ALLRCM("?", 24, err);
+  ALLUCM("?", 24, err);
+  std::vector<float> none(1, 0.0f);
+  w.cpslen = 0.1;
+  ZVCPSC("end-step", 2, 1, 1, 0, accepted, t, sys, Arr<int32_t>(map.data(), 12), lists, 1,
+         none.data(), none.data(), slc, w, true, Arr<const int32_t>(debg.data(), 200), err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  // after the update VAR is 6: UB 5 is crossed half-way
+  EXPECT_TRUE(printed("State change from 2 to 3 during this step.")) << out();
+  EXPECT_EQ(w.redo, 1);
+  EXPECT_NEAR(w.frac, 0.5 + 0.0001, 1e-6);
+}
+
+TEST_F(CompChecks, StateProblemAtTheEndOfASubintervalWithAutomaticAccuracyShortensIt) {
+  table(std::string("Bss") + "MYCOMP              " + "0                   " + "10");
+  slc_file("run.slc");
+  check("end", 1);  // the first check of the run sets CPCST up
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  for (int32_t k = 1; k <= 12; ++k) JVCOMP::CPCST(k) = '2';
+  JVCOMP::CPCST(4) = '3';  // the approximate run left component 4 in state 3
+  int32_t maxsz = 0;
+  const std::vector<int32_t> sz = {3, 4, 2};
+  ZVCPMS(maxsz, 3, sz.data(), 3, csnarg.data(), 6, csargs.data(), err);
+  ZVCPSC("end-subint", 1, 2, 1, 1, accepted, t, sys, Arr<int32_t>(map.data(), 12), lists, 24,
+         pre.data(), post.data(), slc, w, true, Arr<const int32_t>(debg.data(), 200), err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(accepted, 0);
+  EXPECT_TRUE(printed("Summary of state changes after accurate"));
+  EXPECT_TRUE(printed("[Because of errors reported earlier, will reduce subinterval length.]"));
+  // Without automatic accuracy a fatal setting stops the run.
+  accepted = 1;
+  ZVCPSC("end-subint", 1, 1, 1, 0, accepted, t, sys, Arr<int32_t>(map.data(), 12), lists, 24,
+         pre.data(), post.data(), slc, w, true, Arr<const int32_t>(debg.data(), 200), err);
+  EXPECT_EQ(err.trimmed(), "E-Problem with accurate simulation");
+  EXPECT_EQ(accepted, 1);
 }
 
 }  // namespace
