@@ -146,6 +146,8 @@ void ZVCPS1(CChr action, const CompOne& c, CompSystem& sys, CompStepWords& w, in
   }
 
   const float tol = debg(186) != 0 ? 0.0f : 0.00002f;
+  const std::vector<std::string> items =
+      end ? cpinfo_items(c.kind, debg(181) != 0) : std::vector<std::string>();
   int32_t count[3][3] = {};
   const int32_t vcn = c.cvar;
   auto comp_name = [&](int32_t k, std::string& arg) {
@@ -404,7 +406,6 @@ void ZVCPS1(CChr action, const CompOne& c, CompSystem& sys, CompStepWords& w, in
 
     // "end": the "$CPINFO" values.
     if (end) {
-      const std::vector<std::string> items = cpinfo_items(c.kind, debg(181) != 0);
       for (size_t m = 0; m < items.size(); ++m) {
         const std::string& it = items[m];
         float v = 0.0f;
