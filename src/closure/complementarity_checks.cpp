@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "closure/coefficient_copy_standin.hpp"
 #include "closure/component_lists.hpp"
 #include "files/blocked_records.hpp"
 #include "files/file_names.hpp"
@@ -14,6 +13,7 @@
 #include "files/ha_header_list.hpp"
 #include "files/ha_headers.hpp"
 #include "files/ha_real_write.hpp"
+#include "includes/coefficient_copies.hpp"
 #include "model/coefficient_memory.hpp"
 #include "model/simulation_tables.hpp"
 #include "runctl/errors.hpp"
@@ -382,17 +382,19 @@ void ZVCPSC(CChr action, int32_t step, int32_t nsubint, int32_t approx, int32_t 
     float* rc = JVINC4::RCMEM.data();
     float* uc = JVINC7::UCMEM.data();
     const int32_t dr = JVINC4::DRCMEM, du = JVINC7::DUCMEM;
+    int32_t no_integer = 0;  // the copies are of real coefficients only
     if (current) {
-      ZVCTRI(t.mmnst, *t.SSZ, vc, dr, rc, static_cast<int32_t>(vpos), err);
+      ZVCTRI(t.mmnst, *t.SSZ, vc, dr, rc, static_cast<int32_t>(vpos), 1, &no_integer, 1, err);
       if (failed(err, kWho)) return;
-      ZVCTRI(t.mmnst, *t.SSZ, ec, dr, rc, static_cast<int32_t>(epos), err);
+      ZVCTRI(t.mmnst, *t.SSZ, ec, dr, rc, static_cast<int32_t>(epos), 1, &no_integer, 1, err);
       if (failed(err, kWho)) return;
     }
     for (int32_t side = 0; side < 2; ++side) {
       const int32_t bc = side == 0 ? lbcoef : ubcoef;
       const bool lev = (side == 0 ? c.lblev : c.ublev) != 0;
       if (bc != 0 && (!lev || current)) {
-        ZVCTRI(t.mmnst, *t.SSZ, bc, dr, rc, static_cast<int32_t>(side == 0 ? lpos : upos), err);
+        ZVCTRI(t.mmnst, *t.SSZ, bc, dr, rc, static_cast<int32_t>(side == 0 ? lpos : upos), 1,
+               &no_integer, 1, err);
         if (failed(err, kWho)) return;
       }
       if (bc != 0 && lev && (estep || acc)) {
