@@ -1,4 +1,4 @@
-// Stand-ins of the closure, shock and subtotal readers, until their owners
+// Stand-ins of the closure and shock readers, until their owners
 // build them: they only look at the first words of the statements not yet
 // taken (nothing is taken, nothing is checked).
 #pragma once
@@ -13,9 +13,5 @@ namespace qm {
 // "rest", "swap", "take"); HASSHK: a shock statement ("shock",
 // "ashock", "tshock", "final_level"); HASRSH stays false.
 void ZVCLOS(bool& HASCLS, bool& HASSHK, bool& HASRSH, Chr err);
-
-// NSUBTO: the "subtotal" statements (0 without a simulation or a Command
-// file).
-void ZVCSBT(bool CMFON, bool DOSIM, int32_t& NSUBTO, Chr err);
 
 }  // namespace qm
