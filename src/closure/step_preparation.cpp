@@ -18,15 +18,21 @@ constexpr const char* kWho = "ZVPRS";
 // Walks the components named by a component list (counts, list) over the
 // condensed variables and calls put(column, value number) for each: the
 // value number counts the listed components from 1 (the order of the
-// shock values).  False (with the banner and the origin lines) for a list
-// entry outside its variable; the assertion `code` when the sizes do not
-// add up to NCOL.
+// shock values).  False (with the banner and the origin lines) for a count
+// or a list entry outside its variable or a list too short for the counts;
+// the assertion `code` when the sizes do not add up to NCOL.
 template <class Put>
 bool walk_list(const StepPrepArgs& a, Arr<const int32_t> counts, Arr<const int32_t> list,
                CChr code, Put put, Chr err) {
   int64_t coloff = 0, valoff = 0, listoff = 0;
   for (int32_t v = 1; v <= a.NVAR; ++v) {
     const int32_t s = a.sizes(v), c = counts(v);
+    // A count outside its variable, or one that runs past the list, is
+    // refused before any entry is used.
+    if (c < 0 || c > s || (c < s && listoff + c > list.size())) {
+      internal_error("E-Component number out of range", kWho, err);
+      return false;
+    }
     if (c == s) {
       for (int32_t j = 1; j <= s; ++j) put(coloff + j, valoff + j);
     } else {
@@ -131,7 +137,8 @@ void prepare(StepPrepArgs& a, Chr err) {
       if (st != 0) return subtotal_read_failure(st, err);
       if (isfatal(err)) return;
       const Arr<const int32_t> cnt(a.subcounts.data(), a.subcounts.shape());
-      const Arr<const int32_t> lst(a.SBLIST.data(), a.SBLIST.shape());
+      // The list as far as the file filled it.
+      const Arr<const int32_t> lst(a.SBLIST.data(), static_cast<int64_t>(*a.TSUBLI));
       if (!walk_list(a, cnt, lst, "E 1 345", [&](int64_t col, int64_t) { a.SHENV(col, k) = 's'; },
                      err))
         return;

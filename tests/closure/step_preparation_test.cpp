@@ -241,6 +241,30 @@ TEST_F(StepPreparation, SizesBeyondTheTablesFailTheirAssertions) {
   EXPECT_EQ(err.trimmed(), "E--TYPE: 1  POSITION: 345");
 }
 
+// LHSMAP numbers the endogenous columns in column order.
+TEST_F(StepPreparation, TheLhsMapNumbersTheEndogenousColumnsInOrder) {
+  exoc[1] = 2;  // b: b1 and b3 exogenous (and shocked), b2 endogenous
+  exol[1] = 1;
+  exol[2] = 3;
+  endc[1] = 1;
+  exoc[3] = 0;  // d endogenous
+  endc[3] = 1;
+  ZVPRS(a, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(letters(0), "nssnssn");
+  const std::vector<int32_t> want = {1, 0, 0, 2, 0, 0, 3};
+  for (int32_t i = 1; i <= 7; ++i) EXPECT_EQ(lhsmap(i), want[static_cast<size_t>(i - 1)]) << i;
+  EXPECT_EQ(needs(), "ynyyy");
+}
+
+// Counts of the subtotal work file that run past its list are refused.
+TEST_F(StepPreparation, SubtotalCountsBeyondTheirListAreRefused) {
+  records::rewind(sbt);
+  write_subtotal(1, {0, 2, 0, 0}, {});
+  ZVPRS(a, err);
+  EXPECT_EQ(err.trimmed(), "E-Component number out of range");
+}
+
 TEST_F(StepPreparation, ASubtotalOutOfOrderFailsItsAssertion) {
   records::rewind(sbt);
   write_subtotal(2, {0, 0, 0, 0}, {});
