@@ -759,6 +759,45 @@ TEST_F(StepSolve, EquationsFromAFileAreReducedToTheEndogenousColumns) {
   expect_solves_rhs(system5(), {0, 14, 0, 0, 0});
 }
 
+// The same with two subtotals: the first sums over the shocked column and
+// solves like the total; the second sums over nothing and gives zeros.
+TEST_F(StepSolve, EquationsFromAFileFormEverySubtotalColumn) {
+  std::vector<Entry> full = system5();
+  for (Entry& t : full)
+    if (std::get<1>(t) == 5) std::get<1>(t) = 6;
+  full.push_back({2, 5, 7.0f});
+  prepare(5, full);
+  cumcol.allocate({{1, 5}, {0, 2}});
+  mstsol.allocate({{1, 5}, {0, 2}, {1, 3}});
+  s.CUMCOL = cumcol.view();
+  s.MSTSOL = mstsol.view();
+  s.NSUBTO = s.MMSBT = 2;
+  int32_t size6[1] = {6}, nend5[1] = {5}, endo[5] = {1, 2, 3, 4, 6};
+  tables.closure = {Arr<int32_t>(size6, 1), Arr<int32_t>(nend5, 1), Arr<int32_t>(endo, 5)};
+  Array<int32_t> colptr7{{7}}, pos{{6}};
+  MC20A(6, NZ, EQCOEF.view(), EQROW.view(), colptr7.view(), EQCOL.view(), 0);
+  colptr7(7) = NZ + 1;
+  s.d.s.COLPTR = colptr7.view();
+  s.POS = pos.view();
+  s.EQCOMP = 0;
+  shock_file({{"SHOC", {2.0f}}});
+  shock_tables({"x"}, {6}, {1}, {5});
+  Array<char> shenv{{1, 6}, {0, 2}};
+  for (int32_t i = 1; i <= 6; ++i) shenv(i, 0) = shenv(i, 1) = shenv(i, 2) = 'n';
+  shenv(5, 0) = shenv(5, 1) = 's';
+  shenv(5, 2) = 'x';
+  s.shk.MMNCOL = 6;
+  s.shk.SHENV = Arr<const char>(shenv.data(), shenv.shape());
+  cumcol.fill(3.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  expect_solves_rhs(system5(), {0, 14, 0, 0, 0});
+  for (int32_t i = 1; i <= 5; ++i) {
+    EXPECT_EQ(cumcol(i, 1), cumcol(i, 0)) << i;
+    EXPECT_EQ(cumcol(i, 2), 0.0f) << i;
+  }
+}
+
 // From the second subinterval on, with automatic accuracy, an LU file
 // still open for use is closed and no longer used.
 TEST_F(StepSolve, LaterSubintervalWithAutomaticAccuracyGivesUpTheLuFile) {
