@@ -1,4 +1,4 @@
-// Stand-ins of the closure and shock readers, until their owners
+// Stand-ins of the closure, shock and subtotal readers, until their owners
 // build them: they only look at the first words of the statements not yet
 // taken (nothing is taken, nothing is checked).
 #pragma once
