@@ -35,11 +35,4 @@ void ZVCLOS(bool& HASCLS, bool& HASSHK, bool& HASRSH, Chr err) {
   HASRSH = false;
 }
 
-void ZVCSBT(bool CMFON, bool DOSIM, int32_t& NSUBTO, Chr err) {
-  NSUBTO = 0;
-  if (!CMFON || !DOSIM) return;
-  NSUBTO = count_first_words({"subtotal"}, err);
-  failed(err, "ZVCSBT");
-}
-
 }  // namespace qm

@@ -14,8 +14,4 @@ namespace qm {
 // "ashock", "tshock", "final_level"); HASRSH stays false.
 void ZVCLOS(bool& HASCLS, bool& HASSHK, bool& HASRSH, Chr err);
 
-// NSUBTO: the "subtotal" statements (0 without a simulation or a Command
-// file).
-void ZVCSBT(bool CMFON, bool DOSIM, int32_t& NSUBTO, Chr err);
-
 }  // namespace qm

@@ -7,6 +7,5 @@ namespace qm {
 
 void MainPhases::set_up_closure(RunState&, Chr) {}
 void MainPhases::set_up_shocks(RunState&, Chr) {}
-void MainPhases::set_up_subtotals(RunState& s, int32_t& NSUBCT, Chr) { NSUBCT = s.NSUBTO; }
 
 }  // namespace qm

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "closure/subtotals.hpp"
 #include "cmdfile/command_file.hpp"
 #include "cmdfile/debug_options.hpp"
 #include "cmdfile/option_statements.hpp"
@@ -336,7 +337,9 @@ void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
     ZVCLOS(m.HASCLS, m.HASSHK, m.HASRSH, err);
     MAIN_CHECK(err);
   }
-  ZVCSBT(m.CMFON, o.DOSIM, s.NSUBTO, err);
+  ZVCSBT(m.CMFON, o.DOSIM, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
+         KQCM::CMEN.view(), KQCM::NCM, s.NSUBTO, Arr<const int32_t>(ZVDEBG::DEBG, ZVDEBG::kSize),
+         err);
   MAIN_CHECK(err);
   m.NSUBSV = s.NSUBTO;
 }

@@ -3,8 +3,11 @@
 
 #include "files/file_names.hpp"
 #include "files/file_position.hpp"
+#include "closure/complementarity_words_standin.hpp"
 #include "closure/environment_file.hpp"
 #include "closure/pointer_blocks.hpp"
+#include "closure/rhs_shocks.hpp"
+#include "closure/shock_partition.hpp"
 #include "files/blocked_records.hpp"
 #include "files/ha_headers.hpp"
 #include "files/record_layout.hpp"
@@ -17,7 +20,6 @@
 #include "solve/pivot_work_file.hpp"
 #include "solve/rhs_solve.hpp"
 #include "solve/run_words_standin.hpp"
-#include "solve/step_shocks_standin.hpp"
 #include "sparse/ma28.hpp"
 
 namespace qm {
@@ -309,15 +311,56 @@ void reread_closure(StepSolveArgs& a, Chr err) {
   }
 }
 
-StepShocks step_shocks(const StepSolveArgs& a) {
-  StepShocks x;
-  x.ISTEP = a.ISTEP;
-  x.NSTEP = a.NSTEP;
-  x.IPASS = a.d.ctx.pass;
-  x.EQCOMP = a.EQCOMP;
-  x.CUMCOL = a.CUMCOL;
+// The shock services' view of the step.
+RhsShockArgs rhs_shock_args(StepSolveArgs& a) {
+  const DecompositionArgs& d = a.d;
+  const StepShockTables& t = a.shk;
+  RhsShockArgs x;
+  x.reduced = a.EQCOMP != 0 && t.full_mode == 0 ? 1 : 0;
+  x.first = t.first;
+  x.step = a.ISTEP;
+  x.solve = t.solve;
+  x.pass = d.ctx.pass;
+  x.NMSOL = t.NMSOL;
+  x.MSTSL = t.MSTSL;
+  x.n = a.NSTEP;
+  x.s = d.ctx.subinterval;
+  x.S = a.nsubint;
+  x.NVAR = t.NVAR;
+  x.types = t.types;
+  x.names = t.names;
+  x.METHOD = d.method.METHOD;
+  x.sizes = t.sizes;
+  x.swkunit = a.shock_unit;
+  x.MMSHK = a.MMSHK;
+  x.kind = a.NWTYPE;
+  x.autoacc = d.autoacc;
+  x.start = t.start;
+  x.len = t.len;
+  x.DEBG = Arr<const int32_t>(d.ctx.DEBG.data(), d.ctx.DEBG.shape());
+  x.MMNCOL = t.MMNCOL;
+  x.MBNCOL = a.MBNCOL;
+  int64_t ncol = 0;
+  for (int32_t v = 1; v <= t.NVAR; ++v) ncol += t.sizes(v);
+  x.NCOL = static_cast<int32_t>(ncol);
+  x.MMNROW = a.MMNROW;
+  x.NROW = d.N;
+  x.values = Arr<const float>(d.s.EQCOEF.data(), d.s.EQCOEF.shape());
+  x.rows = Arr<const int32_t>(d.s.EQROW.data(), d.s.EQROW.shape());
+  x.cols = Arr<const int32_t>(d.s.EQCOL.data(), d.s.EQCOL.shape());
+  x.colptr = Arr<const int32_t>(d.s.COLPTR.data(), d.s.COLPTR.shape());
+  x.MMLIST = t.MMLIST;
+  x.TSHOCK = &a.TSHOCK;
   x.SHOCK = a.SHOCK;
-  x.TSHOCK = a.TSHOCK;
+  x.shkcounts = t.shkcounts;
+  x.SHLST = t.SHLST;
+  x.CUMCOL = a.CUMCOL;
+  x.MSTSOL = a.MSTSOL;
+  x.POS1 = t.POS1;
+  x.POS2 = t.POS2;
+  x.MMSBT = a.MMSBT;
+  x.NSUBTO = a.NSUBTO;
+  x.SHENV = t.SHENV;
   return x;
 }
 
@@ -328,7 +371,7 @@ void shocks_of_the_pass(StepSolveArgs& a, Chr err) {
   if (failed(err, kWho)) return;
   if (a.NWTYPE != 'u' && a.NWTYPE != 'c') return;
   Text<4> work;
-  POSFIL(a.shock_unit, a.accurate_run != 0 ? "SHCI" : "SHOC", work, err);
+  POSFIL(a.shock_unit, CPRUNW::CPVRSL != 0 ? "SHCI" : "SHOC", work, err);
   if (failed(err, kWho)) return;
   int32_t n = 0;
   Text<4> tagwork;
@@ -342,11 +385,13 @@ void shocks_of_the_pass(StepSolveArgs& a, Chr err) {
     if (failed(err, kWho)) return;
     return error_return("E--READ ERROR", kWho, err);
   }
-  const StepShocks x = step_shocks(a);
-  ZVPSHK(x, err);
+  const RhsShockArgs x = rhs_shock_args(a);
+  ZVPSHK(0, x.step, x.solve, x.n, x.s, x.S, x.NVAR, x.shkcounts, x.types, x.MMSHK, a.TSHOCK,
+         a.SHOCK, x.NMSOL, x.MSTSL, x.pass, x.METHOD, *x.names, x.autoacc, x.start, x.len, x.DEBG,
+         err);
   if (failed(err, kWho)) return;
   if (a.NWTYPE == 'c') {
-    ZVNWSH("add", x, err);
+    ZVNWSH("add", x.NVAR, *x.names, x.shkcounts, x.MMSHK, a.TSHOCK, a.SHOCK, err);
     (void)failed(err, kWho);
   }
 }
@@ -493,7 +538,8 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
       read_kept_lhs(a, err);
       if (isfatal(err)) return;
     }
-    ZVSIM1(step_shocks(a), err);
+    RhsShockArgs rx = rhs_shock_args(a);
+    ZVSIM1(rx, err);
     if (failed(err, kWho)) return;
     const bool lu_now = first_of_run && a.USELU != nullptr && *a.USELU != 0;
     const bool from_pwk = !lu_now && step11 && a.REDO1 != 0;

@@ -7,16 +7,18 @@
 // subinterval the first step's matrix and decomposition read back, the
 // LHS read from the Equations file, equations from a file reduced to the
 // endogenous columns (FXFLHM), and the shocks of a pass read from the
-// shock work file.  The right-hand sides (ZVSIM1) and the shocks of the
-// pass (ZVPSHK, ZVNWSH) are stand-ins (step_shocks_standin.hpp): the
-// caller fills CUMCOL.  The closure and pointer blocks are re-read from the
-// shock work file (RDEN4, "UVAL", RPTRD).  At the very first solve of the
-// run (first subinterval attempt, step 1 of pass 1, first allocation of
-// the store) ZVSSIM writes the opening blocks of the Solution file; with
-// the no-solve flag, or the method "path", that call then ends without a
-// solution.  "path" skips the preparations (the re-reads, the Newton
-// count, the first-step solutions of later passes, the Equations file,
-// the progress message) but prepares, decomposes and solves at later calls.
+// shock work file.  Outside reduced mode the right-hand sides are formed
+// here from the column-sorted entries (ZVSIM1); in reduced mode the
+// equation routines have filled CUMCOL.  The first step of a pass reads
+// and partitions the shocks of the pass (ZVPSHK, ZVNWSH).  The closure and
+// pointer blocks are re-read from the shock work file (RDEN4, "UVAL",
+// RPTRD).  At the very first solve of the run (first subinterval attempt,
+// step 1 of pass 1, first allocation of the store) ZVSSIM writes the
+// opening blocks of the Solution file; with the no-solve flag, or the
+// method "path", that call then ends without a solution.  "path" skips the
+// preparations (the re-reads, the Newton count, the first-step solutions of
+// later passes, the Equations file, the progress message) but prepares,
+// decomposes and solves at later calls.
 #pragma once
 
 #include <cstdint>
@@ -63,6 +65,37 @@ struct SolutionOpening {
   CharArray* needed = nullptr;  // per variable "y"/"n" (out)
 };
 
+// The shocked set and the condensed variables as the shock services of the
+// step read them (ZVSIM1, ZVPSHK, ZVNWSH).
+// | field | meaning |
+// |---|---|
+// | NVAR, sizes, types, names | condensed variables: sizes, change-type letters, names (15 characters) |
+// | MMLIST, shkcounts, SHLST | the shocked components (component list) |
+// | NMSOL, MSTSL(3) | multi-step solutions and their steps |
+// | solve | solve number within the pass (1 on its first solve) |
+// | start, len | the subinterval's start and length as fractions of the whole shock |
+// | full_mode | the equation routines stored every column (no reduced mode) although EQCOMP is set |
+// | first | form the right-hand sides here on the first solve of pass 1 even in reduced mode |
+// | MMNCOL, SHENV | SHENV(MMNCOL, 0:MMSBT), the column closure letters |
+// | POS1, POS2 | position-map work arrays (the largest variable size) |
+struct StepShockTables {
+  int32_t NVAR = 0;
+  Arr<const int32_t> sizes;
+  Arr<const char> types;
+  const CharArray* names = nullptr;
+  int32_t MMLIST = 0;
+  Arr<const int32_t> shkcounts;
+  Arr<int32_t> SHLST;
+  int32_t NMSOL = 1;
+  Arr<const int32_t> MSTSL;
+  int32_t solve = 1;
+  double start = 0.0, len = 1.0;
+  int32_t full_mode = 0, first = 0;
+  int32_t MMNCOL = 0;
+  Arr<const char> SHENV;
+  Arr<int32_t> POS1, POS2;
+};
+
 // | field | meaning |
 // |---|---|
 // | d | the decomposition arguments (store, family, controls, position in d.ctx) |
@@ -85,10 +118,11 @@ struct SolutionOpening {
 // | pwk_open | the pivot work file is open (cleared when deleted at the end of the run) |
 // | last_step_of_run, approx_run | the last step of the last pass of the last subinterval; complementarity approximate run |
 // | reread | the closure re-read from the shock work file (ClosureReread) |
-// | shock_unit, SHOCK, TSHOCK, MMSHK, accurate_run | the shock work file; the shock values (capacity MMSHK) read from its "SHOC" record ("SHCI" during the accurate run of a complementarity simulation) at the first step of every pass |
+// | shock_unit, SHOCK, TSHOCK, MMSHK | the shock work file; the shock values (capacity MMSHK) read from its "SHOC" record ("SHCI" during the accurate run of a complementarity simulation, CPRUNW::CPVRSL) at the first step of every pass |
 // | NSBATT, MMNZAN | subinterval attempts of the run (1 = the very first), allocation number of the store (1 = never enlarged) |
 // | no_solve | the closure set-up found that no simulation is to be solved |
 // | sln | the Solution file's opening blocks (ZVSSIM), written at the very first solve of the run; required then ("E-Solution file set-up missing" else) |
+// | shk | the shocked set and condensed variables for the shock services (StepShockTables) |
 // | REDO1 | the subinterval is redone: step 1 of pass 1 takes its decomposition from the pivot work file |
 // | LHSEWK, STRHNZ, lhs_work_unit, NLCOL | the pass-1 step-1 LHS kept in the LHS work file (STRHNZ records of value, row, column over NLCOL columns) |
 struct StepSolveArgs {
@@ -123,7 +157,8 @@ struct StepSolveArgs {
   ClosureReread reread;
   int32_t shock_unit = 0;
   Arr<float> SHOCK;
-  int32_t TSHOCK = 0, MMSHK = 0, accurate_run = 0;
+  int32_t TSHOCK = 0, MMSHK = 0;
+  StepShockTables shk;
   int32_t REDO1 = 0, LHSEWK = 0, STRHNZ = 0, lhs_work_unit = 0, NLCOL = 0;
   int32_t NSBATT = 1, MMNZAN = 1, no_solve = 0;
   SolutionOpening sln;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "linear_solve_fixture.hpp"
+#include "closure/complementarity_words_standin.hpp"
 #include "closure/environment_file.hpp"
 #include "closure/pointer_blocks.hpp"
 #include "files/blocked_records.hpp"
@@ -538,7 +539,42 @@ class StepSolve : public StepDecomposition {
     s.EQNZ = &eqnz;
     s.pwk_open = &pwk_open;
     shock_file({{"SHOC", {0.5f, 1.5f}}});
+    shock_tables({"x", "z", "$del_Newton"}, {n, 2, 1}, {0, 2, 0});
     refill(e);
+  }
+  // The condensed variables as the shock services see them (change
+  // variables; shocked counts; no partly shocked variable unless list).
+  CharArray shnames{15, {3}};
+  int32_t shsizes[3] = {}, shcounts[3] = {}, shlist[4] = {};
+  char shtypes[3] = {'c', 'c', 'c'};
+  int32_t mstsl3[3] = {1, 0, 0};
+  Array<int32_t> pos1{{8}}, pos2{{8}};
+  void shock_tables(const std::vector<std::string>& names, const std::vector<int32_t>& sizes,
+                    const std::vector<int32_t>& counts, const std::vector<int32_t>& list = {}) {
+    const int32_t nv = static_cast<int32_t>(names.size());
+    for (int32_t v = 0; v < nv; ++v) {
+      shnames(v + 1).assign(names[static_cast<size_t>(v)]);
+      shsizes[v] = sizes[static_cast<size_t>(v)];
+      shcounts[v] = counts[static_cast<size_t>(v)];
+    }
+    for (size_t k = 0; k < list.size(); ++k) shlist[k] = list[k];
+    StepShockTables& t = s.shk;
+    t.NVAR = nv;
+    t.sizes = Arr<const int32_t>(shsizes, nv);
+    t.types = Arr<const char>(shtypes, nv);
+    t.names = &shnames;
+    t.MMLIST = 4;
+    t.shkcounts = Arr<const int32_t>(shcounts, nv);
+    t.SHLST = Arr<int32_t>(shlist, 4);
+    t.MSTSL = Arr<const int32_t>(mstsl3, 3);
+    t.POS1 = pos1.view();
+    t.POS2 = pos2.view();
+  }
+  // A x = -b, recomputed in double.
+  void expect_solves_rhs(const std::vector<Entry>& e, const std::vector<float>& b) {
+    const std::vector<double> ax = product(N, e, cumcol.data());
+    for (int32_t i = 1; i <= N; ++i)
+      EXPECT_NEAR(ax[static_cast<size_t>(i)], -b[static_cast<size_t>(i - 1)], 1e-4) << i;
   }
   // The shock work file: header records each followed by its shock values.
   Array<float> shock{{4}};
@@ -567,42 +603,59 @@ class StepSolve : public StepDecomposition {
   void rhs(float scale) {
     for (int32_t i = 1; i <= N; ++i) cumcol(i, 0) = -scale * static_cast<float>(i);
   }
-  // The Equations file of one condensed variable of N components, all
-  // endogenous, holding the entries (by columns); the first step reads its
-  // LHS from it.  The store holds something else until then.
-  CharArray eqnames{15, {2}};
-  Array<int32_t> eqsizes{{2}}, eqpos{{8}};
+  // The Equations file of one condensed variable "x" of N components, all
+  // endogenous, holding the entries (by columns), and a variable "sh" of
+  // one component, exogenous and shocked by 1, whose column holds -i in
+  // row i: outside reduced mode the right-hand side formed from it is the
+  // one rhs(1.0) writes.  The first step reads its LHS from the file; the
+  // store holds something else until then.
+  CharArray eqnames{15, {3}};
+  Array<int32_t> eqsizes{{3}}, eqpos{{8}}, colptr2;
+  CharArray vname2{15, {2}};
+  int32_t vnargs2[2] = {1, 0}, vargs2[1] = {1}, vsize2[2] = {0, 1}, vnend2[2] = {0, 0},
+          vlist2[1] = {0};
   void equations_file(const std::vector<Entry>& e) {
     std::vector<Entry> byc = e;
+    for (int32_t i = 1; i <= N; ++i) byc.push_back({i, N + 1, -static_cast<float>(i)});
     std::stable_sort(byc.begin(), byc.end(),
                      [](const Entry& x, const Entry& y) { return std::get<1>(x) < std::get<1>(y); });
     const int32_t nnz = static_cast<int32_t>(byc.size());
     std::vector<float> val;
-    std::vector<int32_t> row, cptr(static_cast<size_t>(N), 0);
+    std::vector<int32_t> row, cptr(static_cast<size_t>(N + 1), 0);
     for (int32_t k = 0; k < nnz; ++k) {
       val.push_back(std::get<2>(byc[static_cast<size_t>(k)]));
       row.push_back(std::get<0>(byc[static_cast<size_t>(k)]));
     }
-    for (int32_t j = N; j >= 1; --j) {
+    for (int32_t j = N + 1; j >= 1; --j) {
       cptr[static_cast<size_t>(j - 1)] = nnz + 1;
       for (int32_t k = nnz; k >= 1; --k)
         if (std::get<1>(byc[static_cast<size_t>(k - 1)]) == j) cptr[static_cast<size_t>(j - 1)] = k;
     }
-    CharArray names{15, {1}};
+    CharArray names{15, {2}};
     names(1).assign("x");
-    const int32_t sizes[1] = {N};
+    names(2).assign("sh");
+    const int32_t sizes[2] = {N, 1};
     const int32_t u = record_file("model.eq4");
-    WREQ4(u, "TINY", 1, "an identifier", 1, 1, names, Arr<const int32_t>(sizes, 1), N, nnz, nnz,
-          Arr<const float>(val.data(), nnz), Arr<const int32_t>(row.data(), nnz), N, N,
-          Arr<const int32_t>(cptr.data(), N), 8000, 8000, 30000, err);
+    WREQ4(u, "TINY", 1, "an identifier", 2, 2, names, Arr<const int32_t>(sizes, 2), N, nnz, nnz,
+          Arr<const float>(val.data(), nnz), Arr<const int32_t>(row.data(), nnz), N + 1, N + 1,
+          Arr<const int32_t>(cptr.data(), N + 1), 8000, 8000, 30000, err);
     ASSERT_TRUE(err.blank()) << err.trimmed();
     s.eq_unit = u;
-    s.NUMCVC = 1;
+    s.NUMCVC = 2;
     s.MMCOMP = N;
     s.eq_names = &eqnames;
     s.eq_sizes = eqsizes.view();
     s.POS = eqpos.view();
     s.EQCOMP = 0;
+    colptr2.allocate({N + 2});
+    s.d.s.COLPTR = colptr2.view();
+    vname2(1).assign("x");
+    vname2(2).assign("sh");
+    vsize2[0] = vnend2[0] = N;
+    tables.vars = {2, &vname2, Arr<int32_t>(vnargs2, 2), Arr<int32_t>(vargs2, 1), nullptr};
+    tables.closure = {Arr<int32_t>(vsize2, 2), Arr<int32_t>(vnend2, 2), Arr<int32_t>(vlist2, 1)};
+    shock_file({{"SHOC", {1.0f}}});
+    shock_tables({"x", "sh"}, {N, 1}, {0, 1});
     EQCOEF.fill(0.0f);
     EQROW.fill(0);
     EQCOL.fill(0);
@@ -814,12 +867,55 @@ TEST_F(StepSolve, EquationsFromAFileAreReducedToTheEndogenousColumns) {
   s.d.s.COLPTR = colptr7.view();
   s.POS = pos.view();
   s.EQCOMP = 0;
+  // The exogenous column is shocked by 2: the right-hand side is its
+  // entry times 2, whatever CUMCOL held.
+  shock_file({{"SHOC", {2.0f}}});
+  shock_tables({"x"}, {6}, {1}, {5});
   rhs(1.0f);
   ZVSIM(s, st, err);
   ASSERT_TRUE(err.blank()) << err.trimmed() << text();
   EXPECT_TRUE(contains(text(), "(Total number of endogenous variables is 5.)")) << text();
   EXPECT_TRUE(contains(text(), "in the left hand side matrix is 12.)")) << text();
-  expect_solves(system5(), 1.0f);
+  expect_solves_rhs(system5(), {0, 14, 0, 0, 0});
+}
+
+// The same with two subtotals: the first sums over the shocked column and
+// solves like the total; the second sums over nothing and gives zeros.
+TEST_F(StepSolve, EquationsFromAFileFormEverySubtotalColumn) {
+  std::vector<Entry> full = system5();
+  for (Entry& t : full)
+    if (std::get<1>(t) == 5) std::get<1>(t) = 6;
+  full.push_back({2, 5, 7.0f});
+  prepare(5, full);
+  cumcol.allocate({{1, 5}, {0, 2}});
+  mstsol.allocate({{1, 5}, {0, 2}, {1, 3}});
+  s.CUMCOL = cumcol.view();
+  s.MSTSOL = mstsol.view();
+  s.NSUBTO = s.MMSBT = 2;
+  int32_t size6[1] = {6}, nend5[1] = {5}, endo[5] = {1, 2, 3, 4, 6};
+  tables.closure = {Arr<int32_t>(size6, 1), Arr<int32_t>(nend5, 1), Arr<int32_t>(endo, 5)};
+  Array<int32_t> colptr7{{7}}, pos{{6}};
+  MC20A(6, NZ, EQCOEF.view(), EQROW.view(), colptr7.view(), EQCOL.view(), 0);
+  colptr7(7) = NZ + 1;
+  s.d.s.COLPTR = colptr7.view();
+  s.POS = pos.view();
+  s.EQCOMP = 0;
+  shock_file({{"SHOC", {2.0f}}});
+  shock_tables({"x"}, {6}, {1}, {5});
+  Array<char> shenv{{1, 6}, {0, 2}};
+  for (int32_t i = 1; i <= 6; ++i) shenv(i, 0) = shenv(i, 1) = shenv(i, 2) = 'n';
+  shenv(5, 0) = shenv(5, 1) = 's';
+  shenv(5, 2) = 'x';
+  s.shk.MMNCOL = 6;
+  s.shk.SHENV = Arr<const char>(shenv.data(), shenv.shape());
+  cumcol.fill(3.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  expect_solves_rhs(system5(), {0, 14, 0, 0, 0});
+  for (int32_t i = 1; i <= 5; ++i) {
+    EXPECT_EQ(cumcol(i, 1), cumcol(i, 0)) << i;
+    EXPECT_EQ(cumcol(i, 2), 0.0f) << i;
+  }
 }
 
 // From the second subinterval on, with automatic accuracy, an LU file
@@ -846,25 +942,26 @@ TEST_F(StepSolve, LaterSubintervalWithAutomaticAccuracyGivesUpTheLuFile) {
 }
 
 // Existing Equations and BCV files: the LHS of the first step is read from
-// the Equations file, whose variable count must be the model's.
+// the Equations file, whose variable count must be the model's; the
+// right-hand side comes from its shocked column, not from what CUMCOL held.
 TEST_F(StepSolve, FirstStepReadsItsLhsFromTheEquationsFile) {
   prepare(5, system5());
   s.USOEBC = 1;
   equations_file(system5());
-  rhs(1.0f);
+  rhs(7.0f);
   ZVSIM(s, st, err);
   ASSERT_TRUE(err.blank()) << err.trimmed() << text();
   EXPECT_EQ(eqnz, 12);
-  EXPECT_EQ(s.NLCOL, 5);
+  EXPECT_EQ(s.NLCOL, 6);
   EXPECT_TRUE(contains(text(), "in the left hand side matrix is 12.)")) << text();
   expect_solves(system5(), 1.0f);
-  // A file of another model: one variable where the run has two.
+  // A file of another model: two variables where the run has three.
   st = StepSolveState{};
   step_words::reset_step_words();
   prepare(5, system5());
   s.USOEBC = 1;
   equations_file(system5());
-  s.NUMCVC = 2;
+  s.NUMCVC = 3;
   ZVSIM(s, st, err);
   EXPECT_EQ(err.trimmed(), "E--TYPE: 1  POSITION: 130") << text();
 }
@@ -882,7 +979,7 @@ TEST_F(StepSolve, FirstStepOfAPassReadsTheShocksFromTheShockWorkFile) {
   };
   const std::vector<Case> cases = {
       {0, 'u', 2, {0.5f, 1.5f, 0, 0}, ""},
-      {1, 'c', 3, {7, 8, 9, 0}, ""},
+      {1, 'c', 3, {7, 8, 1, 0}, ""},  // the Newton term in $del_Newton's slot
       {0, 'n', 2, {0, 0, 0, 0}, ""},
       {0, 'u', 3, {0.5f, 1.5f, 0, 0}, "E--READ ERROR"},
   };
@@ -892,7 +989,8 @@ TEST_F(StepSolve, FirstStepOfAPassReadsTheShocksFromTheShockWorkFile) {
     step_words::reset_step_words();
     prepare(5, system5());
     shock_file({{"SHOC", {0.5f, 1.5f}}, {"SHCI", {7, 8, 9}}});
-    s.accurate_run = c.accurate;
+    shcounts[2] = c.tshock - 2;
+    CPRUNW::CPVRSL = c.accurate;
     s.NWTYPE = c.nwtype;
     s.TSHOCK = c.tshock;
     rhs(1.0f);
@@ -905,6 +1003,7 @@ TEST_F(StepSolve, FirstStepOfAPassReadsTheShocksFromTheShockWorkFile) {
       EXPECT_TRUE(contains(text(), "error during read from unit SWKUN")) << text();
     }
   }
+  CPRUNW::reset_complementarity_words();
 }
 
 // Later steps with RDCLOS: the closure, the pivot threshold and the

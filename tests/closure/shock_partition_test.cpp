@@ -1,0 +1,236 @@
+// The shares of the shocks over the steps of a pass (change and percentage
+// variables, subintervals, automatic accuracy, the approximate run), the
+// zero-levels check, and the Newton-correction term.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "closure/complementarity_words_standin.hpp"
+#include "closure/shock_partition.hpp"
+#include "closure_fixture.hpp"
+
+namespace qm {
+namespace {
+
+using closuretest::ClosureTest;
+using closuretest::names15;
+
+class ShockPartition : public ClosureTest {
+protected:
+  void SetUp() override { CPRUNW::reset_complementarity_words(); }
+  void TearDown() override {
+    CPRUNW::reset_complementarity_words();
+    ClosureTest::TearDown();
+  }
+
+  // One variable of the given type with the shocks x; step k of n, s of S.
+  struct Pass {
+    int32_t k = 1, n = 1, s = 1, S = 1, solve = 2, pass = 1, A = 0;
+    double start = 0.0, len = 1.0;
+    std::vector<int32_t> mstsl{1, 0, 0};
+    int32_t nmsol = 1;
+    std::string method = "euler";
+  };
+  std::vector<float> partition(char type, std::vector<float> x, const Pass& p) {
+    const int32_t c = static_cast<int32_t>(x.size());
+    int32_t counts[1] = {c};
+    char types[1] = {type};
+    CharArray names = names15({"pv"});
+    ZVPSHK(0, p.k, p.solve, p.n, p.s, p.S, 1, Arr<const int32_t>(counts, 1),
+           Arr<const char>(types, 1), c, c, Arr<float>(x.data(), c), p.nmsol,
+           Arr<const int32_t>(p.mstsl.data(), 3), p.pass, p.method, names, p.A, p.start, p.len,
+           Arr<const int32_t>(debg, 200), err);
+    return x;
+  }
+  int32_t debg[200] = {};
+};
+
+TEST_F(ShockPartition, SharesOfChangeAndPercentageShocks) {
+  struct Case {
+    const char* what;
+    char type;
+    float x;
+    Pass p;
+    int32_t debug43;
+    double want;
+  };
+  Pass c42;
+  c42.n = 4;
+  c42.S = 2;
+  Pass p2k1;
+  p2k1.n = 2;
+  Pass p2k2 = p2k1;
+  p2k2.k = 2;
+  Pass one;
+  Pass aa;
+  aa.A = 1;
+  aa.len = 0.5;
+  Pass aap = aa;
+  aap.start = 0.5;
+  aap.n = 2;
+  aap.k = 2;
+  Pass s2;
+  s2.n = 2;
+  s2.S = 2;
+  s2.s = 2;
+  const std::vector<Case> cases = {
+      {"change, n 4, S 2", 'c', 8.0f, c42, 0, 1.0},
+      {"percentage step 1", 'p', 100.0f, p2k1, 0, 50.0},
+      {"percentage step 2", 'p', 100.0f, p2k2, 0, 100.0 * 100.0 / 300.0},
+      {"compound step 1", 'p', 100.0f, p2k1, 1, 41.421356},
+      {"compound step 2", 'p', 100.0f, p2k2, 1, 41.421356},
+      {"one step: whole change", 'c', 8.0f, one, 0, 8.0},
+      {"one step: whole percentage", 'p', 8.0f, one, 0, 8.0},
+      {"neither type is left", 'n', 8.0f, c42, 0, 8.0},
+      {"automatic accuracy shortens a one-step change", 'c', 8.0f, aa, 0, 4.0},
+      // D = 100 + 100*0.5 + 100*0.5*1/2 = 175; 100*(100*0.5/2)/175.
+      {"automatic accuracy, percentage", 'p', 100.0f, aap, 0, 2500.0 / 175.0},
+      // Subinterval 2 of 2, step 1 of 2: 100 x / (400 + 2 x).
+      {"second subinterval", 'p', 100.0f, s2, 0, 10000.0 / 600.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    debg[42] = c.debug43;
+    err.blank_out();
+    const std::vector<float> y = partition(c.type, {c.x, c.x}, c.p);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << out();
+    EXPECT_NEAR(y[0], c.want, 1e-4 * std::max(1.0, std::abs(c.want)));
+    EXPECT_EQ(y[0], y[1]);
+  }
+}
+
+// The two steps of a percentage shock compound to the whole shock.
+TEST_F(ShockPartition, EqualLevelsIncrementsCompoundToTheWholeShock) {
+  Pass p;
+  p.n = 5;
+  double level = 1.0;
+  for (p.k = 1; p.k <= 5; ++p.k) level *= 1.0 + partition('p', {37.0f}, p)[0] / 100.0;
+  ASSERT_TRUE(err.blank());
+  EXPECT_NEAR(level, 1.37, 1e-6);
+}
+
+TEST_F(ShockPartition, ApproximateRunTakesItsStepLength) {
+  CPRUNW::CPCASE = 1;
+  CPRUNW::CPSLEN = 0.25;
+  CPRUNW::CPDONE = 0.5;
+  Pass p;  // one step, one subinterval: the mend keeps the step short
+  EXPECT_NEAR(partition('c', {8.0f}, p)[0], 2.0f, 1e-6);
+  // D = 100 + 100 * 0.5 = 150; 100 * 100 * 0.25 / 150.
+  EXPECT_NEAR(partition('p', {100.0f}, p)[0], 2500.0 / 150.0, 1e-4);
+  ASSERT_TRUE(err.blank());
+  CPRUNW::CPVRSL = 1;
+  Pass q;
+  q.n = 2;
+  partition('c', {8.0f}, q);
+  EXPECT_EQ(err.trimmed(), "E-CPVRSL and CPCASE not consistent");
+  EXPECT_TRUE(banner());
+}
+
+TEST_F(ShockPartition, AccurateRunDividesOverThePassOnly) {
+  CPRUNW::CPVRSL = 1;
+  Pass p;
+  p.n = 4;
+  p.S = 3;
+  EXPECT_NEAR(partition('c', {8.0f}, p)[0], 2.0f, 1e-6);
+  p.k = 2;  // 100 x / (100 n + (k - 1) x)
+  EXPECT_NEAR(partition('p', {100.0f}, p)[0], 10000.0 / 500.0, 1e-4);
+}
+
+TEST_F(ShockPartition, LevelsThatWouldBecomeZeroStopTheFirstSolve) {
+  Pass p;
+  p.n = 2;
+  p.mstsl = {2, 0, 0};
+  p.solve = 1;
+  partition('p', {-200.0f}, p);
+  EXPECT_EQ(err.trimmed(), "E-Will not be able to partition shock");
+  EXPECT_TRUE(printed("The shock of -200")) << out();
+  EXPECT_TRUE(printed("per cent to one of the components of 'pv'")) << out();
+  EXPECT_TRUE(printed("after 1 passes of the 2-pass simulation.")) << out();
+  EXPECT_TRUE(printed("percentage-change variable on pass number 2.")) << out();
+  EXPECT_FALSE(printed("midpoint method")) << out();
+  EXPECT_FALSE(banner());
+  // Gragg's extra step reaches zero at -100: the hint to use the midpoint
+  // method; the midpoint method passes the check.
+  out().clear();
+  err.blank_out();
+  p.method = "gragg";
+  partition('p', {-100.0f}, p);
+  EXPECT_EQ(err.trimmed(), "E-Will not be able to partition shock");
+  EXPECT_TRUE(printed("midpoint method rather than Gragg's method.")) << out();
+  EXPECT_TRUE(printed("  [See section 12.2 of KQD-3.]")) << out();
+  err.blank_out();
+  p.method = "midpt";
+  partition('p', {-100.0f}, p);
+  EXPECT_TRUE(err.blank()) << err.trimmed();
+  // Over two subintervals the subinterval is named.
+  out().clear();
+  err.blank_out();
+  p.method = "euler";
+  p.S = 2;
+  partition('p', {-400.0f}, p);  // D = 400 + ((s' - 1) 2 + t - 1) x: zero at s' = 1, t = 2
+  EXPECT_EQ(err.trimmed(), "E-Will not be able to partition shock");
+  EXPECT_TRUE(printed("during subinterval number 1,")) << out();
+}
+
+// Mend: the equal-levels denominator of the first step of a later
+// subinterval may be zero, outside the check; it stops with the partition
+// error instead of an infinite share.
+TEST_F(ShockPartition, AZeroDenominatorOfALaterSubintervalStops) {
+  Pass p;
+  p.n = 1;
+  p.S = 2;
+  p.s = 2;  // 100 n S + (s - 1) n x = 200 + x
+  const std::vector<float> y = partition('p', {-200.0f}, p);
+  EXPECT_EQ(err.trimmed(), "E-Partition shock error");
+  EXPECT_TRUE(printed("Levels value is zero before this substep.")) << out();
+  EXPECT_EQ(y[0], -200.0f);
+}
+
+TEST_F(ShockPartition, AVariableOfAnotherTypeCannotBeShockedInAMultiStepRun) {
+  Pass p;
+  p.n = 2;
+  partition('u', {1.0f}, p);
+  EXPECT_EQ(err.trimmed(), "E-Cannot shock this type of variable");
+  err.blank_out();
+  partition('u', {1.0f}, Pass{});
+  EXPECT_TRUE(err.blank()) << "one step applies the shock whole";
+}
+
+TEST_F(ShockPartition, CountsThatDoNotAddUpToTheShocksFailTheAssertion) {
+  int32_t counts[2] = {1, 1};
+  char types[2] = {'c', 'c'};
+  float x[3] = {1, 2, 3};
+  int32_t mstsl[3] = {2, 0, 0};
+  CharArray names = names15({"a", "b"});
+  ZVPSHK(0, 1, 1, 2, 1, 1, 2, Arr<const int32_t>(counts, 2), Arr<const char>(types, 2), 3, 3,
+         Arr<float>(x, 3), 1, Arr<const int32_t>(mstsl, 3), 1, "euler", names, 0, 0.0, 1.0,
+         Arr<const int32_t>(debg, 200), err);
+  EXPECT_EQ(err.trimmed(), "E--TYPE: 1  POSITION: 150");
+}
+
+TEST_F(ShockPartition, NewtonTermOwnsTheFirstSlotOfItsVariable) {
+  CharArray names = names15({"a", "b", "$del_Newton", "d"});
+  int32_t counts[4] = {2, 3, 1, 1};
+  auto run = [&](const char* action, std::vector<float> x) {
+    ZVNWSH(action, 4, names, Arr<const int32_t>(counts, 4), 7, 7, Arr<float>(x.data(), 7), err);
+    return x;
+  };
+  EXPECT_EQ(run("only", {1, 2, 3, 4, 5, 6, 7}), (std::vector<float>{0, 0, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(run("add", {1, 2, 3, 4, 5, 6, 7}), (std::vector<float>{1, 2, 3, 4, 5, 1, 7}));
+  ASSERT_TRUE(err.blank());
+  run("twice", {1, 2, 3, 4, 5, 6, 7});
+  EXPECT_EQ(err.trimmed(), "E-Unexpected ACTION");
+  err.blank_out();
+  CharArray other = names15({"a", "b", "c", "d"});
+  std::vector<float> x(7, 0.0f);
+  ZVNWSH("only", 4, other, Arr<const int32_t>(counts, 4), 7, 7, Arr<float>(x.data(), 7), err);
+  EXPECT_EQ(err.trimmed(), "E-Newton variable not found");
+  EXPECT_TRUE(banner());
+  err.blank_out();
+  ZVNWSH("add", 4, names, Arr<const int32_t>(counts, 4), 7, 5, Arr<float>(x.data(), 7), err);
+  EXPECT_EQ(err.trimmed(), "E-NBEF problem");
+}
+
+}  // namespace
+}  // namespace qm

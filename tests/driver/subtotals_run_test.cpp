@@ -1,0 +1,28 @@
+// The subtotals as the main program sets them up: the count at set-up,
+// shown with debug option 81, on the bundled data base.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_process.hpp"
+
+namespace {
+
+using namespace qm::drivertest;
+
+TEST(SubtotalsRun, TwoSubtotalStatementsAreCountedAtSetUp) {
+  Workdir w;
+  const std::string d = QM_EXAMPLES_DIR;
+  w.write("sim.cmf", "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
+                         "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
+                         "solution file = sim ;\n"
+                         "verbal description = two subtotals ;\nmethod = euler ;\nsteps = 2 4 6 ;\n"
+                         "exogenous pop ;\nrest endogenous ;\nshock pop = uniform 1 ;\n"
+                         "debug options = 81 ;\nsubtotal pop = population ;\n"
+                         "subtotal tm tx = taxes ;\n");
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_TRUE(contains(r.out, "\n  NSUBTO=2\n")) << r.out;
+  EXPECT_EQ(r.status, 0) << r.out;
+}
+
+}  // namespace
