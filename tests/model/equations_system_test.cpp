@@ -13,6 +13,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -75,6 +76,62 @@ bool is_quantity(int32_t v) { return (v >= 1 && v <= 5) || (v >= 17 && v <= 36) 
 // The standard closure of docs/INSTANCE.md section 11: whole variables,
 // and qo at the places of RESOURCE and of BUILDER in OUTPUT.
 const std::vector<int32_t> kExogenous = {33, 115, 116, 117, 92, 93, 118, 81, 90, 91, 82, 77, 80, 112, 114, 79, 78, 59};
+
+// An n by n matrix in coordinate form factorised with MA48 (analysis with
+// storage grown after a shortage) and solved with the backward errors.
+struct SparseLu {
+  int32_t n = 0;
+  std::vector<float> val;
+  std::vector<int32_t> row, col;
+  std::vector<float> cntl = std::vector<float>(5), A;
+  std::vector<int32_t> icntl = std::vector<int32_t>(9), IRN, JCN, KEEP, IW, ainfo = std::vector<int32_t>(20, 0),
+                       binfo = std::vector<int32_t>(20, 0);
+  int32_t la = 0;
+  void factorise() {
+    MA48I(av(cntl), av(icntl));
+    const int32_t ne = static_cast<int32_t>(val.size());
+    float rinfo = 0.0f;
+    for (int64_t size = 3 * int64_t{ne};;) {
+      la = static_cast<int32_t>(size);
+      A.assign(static_cast<size_t>(la), 0.0f);
+      IRN.assign(static_cast<size_t>(la), 0);
+      JCN.assign(static_cast<size_t>(la), 0);
+      std::copy(val.begin(), val.end(), A.begin());
+      std::copy(row.begin(), row.end(), IRN.begin());
+      std::copy(col.begin(), col.end(), JCN.begin());
+      KEEP.assign(static_cast<size_t>(ma48_keep_length_max(n, n, false)), 0);
+      IW.assign(static_cast<size_t>(ma48a_iw_length(n, n)), 0);
+      MA48A(n, n, ne, 1, la, av(A), av(IRN), av(JCN), av(KEEP), av(cntl), av(icntl), av(IW), av(ainfo), rinfo);
+      if (ainfo[0] != -3) break;
+      size = std::max<int64_t>(ainfo[2], size + size / 2);
+    }
+    if (ainfo[0] < 0) return;
+    const std::vector<int32_t> irn0(IRN.begin(), IRN.begin() + ne);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      std::copy(val.begin(), val.end(), A.begin());
+      std::vector<float> rwork(static_cast<size_t>(n));
+      std::vector<int32_t> iwb(static_cast<size_t>(ma48b_iw_length(n, n)));
+      MA48B(n, n, ne, 1, la, av(A), av(IRN), Arr<int32_t>(JCN.data(), ne), av(KEEP), av(cntl), av(icntl),
+            av(rwork), av(iwb), av(binfo), rinfo);
+      if (binfo[0] != -3) break;
+      la = binfo[3];
+      A.assign(static_cast<size_t>(la), 0.0f);
+      IRN.assign(static_cast<size_t>(la), 0);
+      std::copy(irn0.begin(), irn0.end(), IRN.begin());
+    }
+  }
+  // x for A x = b; error(1), error(2): the backward errors.
+  std::vector<float> solve(std::vector<float> b, std::vector<float>& error) {
+    std::vector<float> x(static_cast<size_t>(n));
+    error.assign(3, 0.0f);
+    std::vector<float> wrk(static_cast<size_t>(ma48c_wrk_length(n, n, 2)));
+    std::vector<int32_t> iw(static_cast<size_t>(n)), info(20, 0);
+    MA48C(n, n, false, 2, la, av(A), av(IRN), av(KEEP), av(cntl), av(icntl), av(b), av(x), av(error), av(wrk),
+          av(iw), av(info));
+    EXPECT_EQ(info[0], 0);
+    return x;
+  }
+};
 
 void all_flags(char c) {
   for (int32_t n = 1; n <= JVINC5::MMNIG; ++n) JVINC5::DOIG(n).assign(std::string(1, c));
@@ -281,6 +338,69 @@ protected:
     return cols;
   }
 
+  // The closure of a step: the exogenous columns "x", the shocked ones
+  // "s" with their shock, the rest endogenous and numbered in LHSMAP;
+  // reduced mode, the right-hand side cleared.
+  void close(const std::vector<int32_t>& exo, const std::vector<int32_t>& shocked, float shock) {
+    shenv.fill('n');
+    xshock.fill(0.0f);
+    cumcol.fill(0.0f);
+    mstsol.fill(0.0f);
+    for (int32_t c : exo) shenv(c, 0) = 'x';
+    for (int32_t c : shocked) {
+      shenv(c, 0) = 's';
+      xshock(c) = shock;
+    }
+    nendo = 0;
+    for (int32_t c = 1; c <= ncol; ++c) lhsmap(c) = shenv(c, 0) == 'n' ? ++nendo : 0;
+    a.ctx.reduced = true;
+  }
+  // The left-hand side of the last run of the groups (reduced mode) as a
+  // matrix; every row and every column holds an entry.
+  SparseLu lhs() const {
+    SparseLu m;
+    m.n = nendo;
+    std::vector<int32_t> rows(static_cast<size_t>(nrow) + 1, 0), cols(static_cast<size_t>(nendo) + 1, 0);
+    for (const Entry& t : entries()) {
+      m.val.push_back(t.v);
+      m.row.push_back(t.row);
+      m.col.push_back(t.col);
+      ++rows[static_cast<size_t>(t.row)];
+      ++cols[static_cast<size_t>(t.col)];
+    }
+    for (int32_t r = 1; r <= nrow; ++r)
+      EXPECT_GT(rows[static_cast<size_t>(r)], 0) << "empty row " << r << " of " << catalogue::equations()[static_cast<size_t>(roweq[static_cast<size_t>(r)] - 1)].name;
+    for (int32_t c = 1; c <= nendo; ++c) EXPECT_GT(cols[static_cast<size_t>(c)], 0) << "empty column " << c;
+    return m;
+  }
+  // Minus the right-hand side the shocked entries built.
+  std::vector<float> rhs() const {
+    std::vector<float> b(static_cast<size_t>(nrow));
+    for (int32_t r = 1; r <= nrow; ++r) b[static_cast<size_t>(r - 1)] = -cumcol(r, 0);
+    return b;
+  }
+  // The largest backward error of x by rows, in double: the residual of a
+  // row against its entries times the largest component of x, plus its
+  // right-hand side.  (Componentwise, against |A||x| + |b|, it holds
+  // below 1e-5 only where that sum is not tiny: a row of quantities that
+  // are 0 up to rounding has a sum near 0; MA48C's two backward errors make
+  // the same split.)
+  static double backward_error(const SparseLu& m, const std::vector<float>& x, const std::vector<float>& b) {
+    double xmax = 0.0;
+    for (float v : x) xmax = std::max(xmax, std::fabs(static_cast<double>(v)));
+    std::vector<double> res(b.begin(), b.end()), scale(b.size(), 0.0);
+    for (size_t k = 0; k < m.val.size(); ++k) {
+      const size_t r = static_cast<size_t>(m.row[k] - 1), c = static_cast<size_t>(m.col[k] - 1);
+      res[r] -= static_cast<double>(m.val[k]) * x[c];
+      scale[r] += std::fabs(static_cast<double>(m.val[k])) * xmax;
+    }
+    double worst = 0.0;
+    for (size_t r = 0; r < b.size(); ++r) {
+      const double d = scale[r] + std::fabs(b[r]);
+      if (d > 0.0) worst = std::max(worst, std::fabs(res[r]) / d);
+    }
+    return worst;
+  }
   static constexpr int32_t kStore = 200000;
   instance::DataBase db;
   SweepContext sweep;
@@ -288,7 +408,7 @@ protected:
   bool saved_prelst = false;
   SweepStatementRun srun;
   EquationArgs a;
-  int32_t nrow = 0, ncol = 0;
+  int32_t nrow = 0, ncol = 0, nendo = 0;
   std::vector<int32_t> varsz, coloff, rowoff, colvar, roweq;
   std::vector<char> needed;
   std::vector<float> ent, ea;
@@ -351,6 +471,169 @@ TEST_F(SystemTest, AllSixGroupsOnTheTinyAndShapeCases) {
       }
     }
   }
+}
+
+// The standard closure on tiny and shape, reduced mode, keep-zeros off: a
+// square left-hand side (as many endogenous columns as rows) without an
+// empty row or column, factorised at full rank; a shock of 10 to the
+// numeraire v059 moves every endogenous price and value by 10, a trade
+// balance by a tenth of its level, and nothing else, within
+// single-precision tolerance, with a small backward error.  Twice the
+// shock gives twice the solution; full mode gives the same solution.
+TEST_F(SystemTest, StandardClosureAndTheNumeraire) {
+  for (const std::string name : {"tiny", "shape"}) {
+    SCOPED_TRACE(name);
+    TearDown();
+    SetUp();
+    formulas(name);
+    std::vector<int32_t> exo = exogenous_columns();
+    EXPECT_EQ(static_cast<int32_t>(exo.size()), ncol - nrow);
+    EXPECT_EQ(static_cast<int32_t>(exo.size()), name == "tiny" ? 107 : 523);
+    const int32_t numeraire_col = coloff[59 - 1] + 1;
+    exo.erase(std::find(exo.begin(), exo.end(), numeraire_col));
+    close(exo, {numeraire_col}, 10.0f);
+    groups();
+    ASSERT_LE(a.EQNZ, kStore);
+    ASSERT_EQ(nendo, nrow);
+    SparseLu m = lhs();
+    m.factorise();
+    ASSERT_EQ(m.ainfo[0], 0) << "analysis";
+    ASSERT_EQ(m.binfo[0], 0) << "factorisation";
+    EXPECT_EQ(m.ainfo[4], nrow) << "rank of the analysis";
+    EXPECT_EQ(m.binfo[4], nrow) << "rank of the factors";
+    const std::vector<float> b = rhs();
+    std::vector<float> error;
+    const std::vector<float> x = m.solve(b, error);
+    EXPECT_LT(error[0], 1e-5f);  // componentwise, rows with a sum that is not tiny
+    EXPECT_LT(error[1], 1e-5f);  // the other rows
+    EXPECT_LT(backward_error(m, x, b), 1e-5);
+    const std::vector<double> p = numeraire();
+    for (int32_t c = 1; c <= ncol; ++c) {
+      if (lhsmap(c) == 0) continue;
+      const double expect = 10.0 * p[static_cast<size_t>(c)];
+      const int32_t v = colvar[static_cast<size_t>(c)];
+      EXPECT_NEAR(x[static_cast<size_t>(lhsmap(c) - 1)], expect, 2e-4 * (1.0 + std::fabs(expect)))
+          << catalogue::variables()[static_cast<size_t>(v - 1)].name << " component "
+          << c - coloff[static_cast<size_t>(v - 1)];
+    }
+    // Twice the shock: the same left-hand side, twice the right-hand side
+    // and the solution, exactly (scaling by 2 is exact).
+    const std::vector<Entry> once = entries();
+    close(exo, {numeraire_col}, 20.0f);
+    groups();
+    const std::vector<Entry> twice = entries();
+    ASSERT_EQ(once.size(), twice.size());
+    EXPECT_TRUE(std::equal(once.begin(), once.end(), twice.begin(), [](const Entry& u, const Entry& v) {
+      return u.v == v.v && u.row == v.row && u.col == v.col;
+    }));
+    const std::vector<float> x2 = m.solve(rhs(), error);
+    for (size_t k = 0; k < x.size(); ++k) ASSERT_EQ(x2[k], 2.0f * x[k]) << k;
+    // Full mode: every entry at its global column; the endogenous ones form
+    // the same left-hand side and the shocked column the right-hand side.
+    close(exo, {numeraire_col}, 10.0f);
+    a.ctx.reduced = false;
+    groups();
+    SparseLu full;
+    full.n = nendo;
+    std::vector<float> bf(static_cast<size_t>(nrow), 0.0f);
+    for (const Entry& t : entries()) {
+      if (shenv(t.col, 0) == 'n') {
+        full.val.push_back(t.v);
+        full.row.push_back(t.row);
+        full.col.push_back(lhsmap(t.col));
+      } else if (shenv(t.col, 0) == 's') {
+        bf[static_cast<size_t>(t.row - 1)] -= t.v * 10.0f;
+      }
+    }
+    full.factorise();
+    ASSERT_EQ(full.binfo[0], 0);
+    const std::vector<float> xf = full.solve(bf, error);
+    for (size_t k = 0; k < x.size(); ++k) EXPECT_NEAR(xf[k], x[k], 1e-6 * (1.0 + std::fabs(x[k]))) << k;
+  }
+}
+
+// A step redone with a larger store: with MMNZ a third of the entries the
+// rest are counted (and spilled), and the redo with room for all of them
+// holds the same entries in the same places.
+TEST_F(SystemTest, RedoWithALargerStoreGivesTheSameStore) {
+  formulas("tiny");
+  groups();
+  const std::vector<Entry> all = entries();
+  const int32_t count = a.EQNZ;
+  ASSERT_GT(count, 300);
+  KQUNIT("new", spill, err);
+  ASSERT_EQ(records::open(spill, "spill.e2k", unitio::Access::create), 0);
+  store_of(count / 3);
+  groups();
+  EXPECT_EQ(a.EQNZ, count);
+  const std::vector<Entry> part = entries();
+  ASSERT_EQ(part.size(), static_cast<size_t>(count / 3));
+  store_of(2 * count);
+  groups();
+  EXPECT_EQ(a.EQNZ, count);
+  const std::vector<Entry> redo = entries();
+  ASSERT_EQ(redo.size(), all.size());
+  for (size_t k = 0; k < all.size(); ++k) {
+    ASSERT_EQ(std::memcmp(&redo[k].v, &all[k].v, 4), 0) << k;
+    ASSERT_EQ(redo[k].row, all[k].row) << k;
+    ASSERT_EQ(redo[k].col, all[k].col) << k;
+    if (k < part.size()) {
+      ASSERT_EQ(std::memcmp(&part[k].v, &all[k].v, 4), 0) << k;
+      ASSERT_EQ(part[k].row, all[k].row) << k;
+    }
+  }
+}
+
+// The closure of the bundled simulation examples/example-sim.cmf is the
+// standard closure; with its shock (pop up by 1 in every area) the first
+// step's left-hand side has no empty row or column and is factorised at
+// full rank, and the solution satisfies the equations.
+TEST_F(SystemTest, TheExampleSimulationsFirstStepSolves) {
+  std::ifstream in(std::string(QM_SOURCE_DIR) + "/examples/example-sim.cmf");
+  ASSERT_TRUE(in.good());
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string cmf = text.str();
+  const size_t from = cmf.find("\nexogenous "), to = cmf.find(';', from);
+  ASSERT_NE(from, std::string::npos);
+  std::stringstream words(cmf.substr(from + 11, to - from - 11));
+  std::vector<int32_t> whole;
+  std::vector<std::string> parts;
+  for (std::string wd; words >> wd;) {
+    if (wd.find('(') != std::string::npos) {
+      parts.push_back(wd);
+      continue;
+    }
+    const auto& vars = catalogue::variables();
+    const auto it = std::find_if(vars.begin(), vars.end(), [&](const catalogue::Variable& v) { return wd == v.name; });
+    ASSERT_NE(it, vars.end()) << wd;
+    whole.push_back(static_cast<int32_t>(it - vars.begin()) + 1);
+  }
+  EXPECT_EQ(whole, kExogenous);
+  EXPECT_EQ(parts, (std::vector<std::string>{"qo(RESOURCE,AREA)", "qo(BUILDER,AREA)"}));
+  EXPECT_NE(cmf.find("\nrest endogenous ;"), std::string::npos);
+  EXPECT_NE(cmf.find("\nshock pop = uniform 1 ;"), std::string::npos);
+
+  formulas("tiny");
+  std::vector<int32_t> exo = exogenous_columns(), pop;
+  for (int32_t k = 1; k <= JVINC5::SSZ(1); ++k) pop.push_back(coloff[33 - 1] + k);
+  for (int32_t c : pop) exo.erase(std::find(exo.begin(), exo.end(), c));
+  close(exo, pop, 1.0f);
+  groups();
+  ASSERT_EQ(nendo, nrow);
+  SparseLu m = lhs();
+  m.factorise();
+  ASSERT_EQ(m.ainfo[0], 0);
+  ASSERT_EQ(m.binfo[0], 0);
+  EXPECT_EQ(m.binfo[4], nrow);
+  const std::vector<float> b = rhs();
+  EXPECT_TRUE(std::any_of(b.begin(), b.end(), [](float v) { return v != 0.0f; }));
+  std::vector<float> error;
+  const std::vector<float> x = m.solve(b, error);
+  EXPECT_LT(error[0], 1e-5f);
+  EXPECT_LT(error[1], 1e-5f);
+  EXPECT_LT(backward_error(m, x, b), 1e-5);
+  EXPECT_TRUE(std::all_of(x.begin(), x.end(), [](float v) { return std::isfinite(v); }));
 }
 
 }  // namespace
