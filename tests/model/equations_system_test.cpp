@@ -552,6 +552,40 @@ TEST_F(SystemTest, StandardClosureAndTheNumeraire) {
   }
 }
 
+// REGIONALINCOME on the shape case (taxes on): the tariff revenue moves
+// alike under tm(i, r) and under tms(i, s, r) summed over the sources, and
+// the activity technology ao(j, r) moves the tax base as all its input
+// technologies af(., j, r) and afe(., j, r) together, ava(j, r) as the
+// resource ones (the signs of the records of tm, ao and ava).
+TEST_F(SystemTest, TaxRecordsOfRegionalIncomeAgreeWithTheGeneratedTerms) {
+  formulas("shape");
+  groups();
+  const int32_t n1 = JVINC5::SSZ(1), n2 = JVINC5::SSZ(2), n5 = JVINC5::SSZ(5), n6 = JVINC5::SSZ(6);
+  std::map<std::pair<int32_t, int32_t>, double> cell;  // (row r, global column)
+  for (const Entry& t : entries())
+    if (roweq[static_cast<size_t>(t.row)] == 7) cell[{t.row - rowoff[6], t.col}] += t.v;
+  auto at = [&](int32_t r, int32_t v, int32_t k) { return cell[{r, coloff[static_cast<size_t>(v - 1)] + k}]; };
+  int32_t checked = 0;
+  for (int32_t r = 1; r <= n1; ++r) {
+    for (int32_t i = 1; i <= n2; ++i) {
+      double tms = 0.0;
+      for (int32_t s = 1; s <= n1; ++s) tms += at(r, 91, i + n2 * ((s - 1) + n1 * (r - 1)));
+      const double tm = at(r, 92, i + n2 * (r - 1));
+      EXPECT_NEAR(tm, tms, 1e-5 * std::fabs(tms)) << i << " " << r;
+      checked += tms != 0.0;
+    }
+    for (int32_t j = 1; j <= n5; ++j) {
+      double af = 0.0, afe = 0.0;
+      for (int32_t i = 1; i <= n2; ++i) af += at(r, 79, i + n2 * ((j - 1) + n5 * (r - 1)));
+      for (int32_t k = 1; k <= n6; ++k) afe += at(r, 78, k + n6 * ((j - 1) + n5 * (r - 1)));
+      EXPECT_NEAR(at(r, 77, j + n5 * (r - 1)), af + afe, 1e-5 * (std::fabs(af) + std::fabs(afe))) << j << " " << r;
+      EXPECT_NEAR(at(r, 80, j + n5 * (r - 1)), afe, 1e-5 * std::fabs(afe)) << j << " " << r;
+      checked += af != 0.0 && afe != 0.0;
+    }
+  }
+  EXPECT_GT(checked, n1);
+}
+
 // A step redone with a larger store: with MMNZ a third of the entries the
 // rest are counted (and spilled), and the redo with room for all of them
 // holds the same entries in the same places.
