@@ -19,11 +19,10 @@
 //   a row index by the same rule, else a summation index of the same set
 //   opened by the variable and not yet taken by it, else a new one.
 //
-// Every constant is 1.  The signs of groups 6 to 9 are settled from
-// their equations' levels forms against the signs of the generated
-// routines (docs/INSTANCE.md, sections 8.6, 8.6b and 8.9), except the 16
-// records of VGDP_r and PGDP_r in group 8; those and the records of groups
-// 10 and 11 are provisional ("+") until they can be checked.
+// Every constant is 1.  Every sign is settled from its equation's levels
+// form against the signs of the generated routines (docs/INSTANCE.md,
+// sections 8.6 to 8.6c and 8.9) and confirmed by the homogeneity of every
+// row of the whole system on the tiny and shape data bases (section 8.6d).
 #include "general_submatrices.hpp"
 
 #include <string>
@@ -48,17 +47,17 @@ const std::vector<GeneralSubmatrix>& general_submatrices() {
       {6, 6, 104, 41, '+', false},  // PRIVATEXP: +PRIVEXP yp
       {6, 6, 106, 120, '+', false},  // PRIVATEXP: +C00120 v106
       {6, 7, 29, 11, '+', false},   // REGIONALINCOME: +VDEP kb
-      {6, 7, 33, 135, '+', false},  // REGIONALINCOME: -C00135 pop
-      {6, 7, 43, 136, '+', false},  // REGIONALINCOME: -C00136 pp
-      {6, 7, 65, 100, '+', false},  // REGIONALINCOME: -C00100 pt
+      {6, 7, 33, 135, '+', false},  // REGIONALINCOME: +C00135 pop
+      {6, 7, 43, 136, '+', false},  // REGIONALINCOME: +C00136 pp
+      {6, 7, 65, 100, '+', false},  // REGIONALINCOME: +C00100 pt
       {6, 7, 71, 11, '+', false},   // REGIONALINCOME: +VDEP pcgds
-      {6, 7, 77, 118, '+', false},  // REGIONALINCOME: -C00118 ao
+      {6, 7, 77, 118, '+', false},  // REGIONALINCOME: +C00118 ao
       {6, 7, 80, 114, '-', false},  // REGIONALINCOME: -C00114 ava
       {6, 7, 91, 21, '-', true},    // REGIONALINCOME: -VIMS tms (summed over sources)
-      {6, 7, 92, 94, '+', false},   // REGIONALINCOME: -C00094 tm
+      {6, 7, 92, 94, '+', false},   // REGIONALINCOME: +C00094 tm
       {6, 7, 103, 44, '+', false},  // REGIONALINCOME: +INCOME v103
-      {6, 7, 104, 137, '+', false},  // REGIONALINCOME: -C00137 yp
-      {6, 7, 106, 128, '+', false},  // REGIONALINCOME: -C00128 v106
+      {6, 7, 104, 137, '+', false},  // REGIONALINCOME: +C00137 yp
+      {6, 7, 106, 128, '+', false},  // REGIONALINCOME: +C00128 v106
       {6, 7, 113, 44, '-', false},  // REGIONALINCOME: -INCOME v113
       {7, 8, 18, 76, '-', false},  // KEND: -INVKERATIO qcgds
       {7, 8, 30, 0, '+', false},  // KEND: +ke
@@ -76,7 +75,7 @@ const std::vector<GeneralSubmatrix>& general_submatrices() {
       {7, 22, 52, 0, '+', false},  // PRICETGT: +pim
       {7, 22, 75, 0, '-', false},  // PRICETGT: -v075
       {7, 24, 52, 0, '+', false},  // DPRICEIMP: +pim
-      {7, 24, 65, 101, '+', false},  // DPRICEIMP: -C00101 pt
+      {7, 24, 65, 101, '+', false},  // DPRICEIMP: +C00101 pt
       {7, 24, 91, 73, '-', true},  // DPRICEIMP: -MSHRS tms (summed over sources)
       {7, 24, 92, 95, '-', false},  // DPRICEIMP: -C00095 tm
       {7, 25, 3, 0, '+', false},  // IMPORTDEMAND: +qxs
