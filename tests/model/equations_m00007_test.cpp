@@ -430,7 +430,7 @@ TEST_F(M00007GroupTest, HomogeneityOfEveryRow) {
   for (int32_t r = 1; r <= 2; ++r)
     for (int32_t i = 1; i <= 2; ++i) {
       C00095(i, r) = C00073(i, 1, r) + C00073(i, 2, r);
-      C00101(i, r) = to_real(static_cast<Wide>(C00047(i, 1, r)) * C00073(i, 1, r) +
+      C00101(i, r) = to_real(-(static_cast<Wide>(C00047(i, 1, r)) * C00073(i, 1, r)) -
                              static_cast<Wide>(C00047(i, 2, r)) * C00073(i, 2, r));
     }
   for (int32_t r = 1; r <= 2; ++r)

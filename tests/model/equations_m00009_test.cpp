@@ -354,11 +354,13 @@ TEST_F(M00009GroupTest, ErrorStopsTheGroup) {
 // The group over offset tables of its own, with coefficients that satisfy
 // the data identities (VT = sum of VST = sum of VTWR, D_VST = 1, VWLDSALES
 // the sum of import values and SAVE and of export values and NETINV,
-// GLOBINV = sum of NETINV, PRIVEXP = sum of VPA): a uniform change of every
+// GLOBINV = sum of NETINV, PRIVEXP = sum of VPA; C00098 and C00102 with
+// the signs their formulas give): a uniform change of every
 // price (P) and of the transport quantities (Q) leaves the rows of the
 // price and transport equations at zero, to single precision.  (EVREG and
-// EVWLD relate ordinary changes, VGDP_r and PGDP_r wait for their
-// coefficients' formulas.)
+// EVWLD relate ordinary changes; VGDP_r and PGDP_r, whose coefficients
+// only the formulas make consistent, are checked on the data bases by
+// equations_system_test.)
 TEST_F(M00009GroupTest, HomogeneityOfThePriceAndTransportRows) {
   struct Shape1 {
     int32_t no;
@@ -405,11 +407,12 @@ TEST_F(M00009GroupTest, HomogeneityOfThePriceAndTransportRows) {
         transport += w(C00047(i, s, r)) * C00023(i, s, r);
       }
     for (int32_t i = 1; i <= 2; ++i) {
-      exports += C00098(i, r);
+      C00098(i, r) = -std::fabs(C00098(i, r));  // -(VST + the sum of VXWD), as its formula
+      exports -= C00098(i, r);
       vpa += C00040(i, r);
     }
-    C00102(r) = f(transport);
-    C00065(r) = f(imports + C00102(r) + C00003(r));
+    C00102(r) = f(-transport);  // minus the transport margins, as its formula
+    C00065(r) = f(imports + transport + C00003(r));
     C00056(r) = f(C00065(r) - exports);
     C00057 += C00056(r);
     C00041(r) = f(vpa);

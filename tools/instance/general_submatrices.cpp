@@ -19,11 +19,10 @@
 //   a row index by the same rule, else a summation index of the same set
 //   opened by the variable and not yet taken by it, else a new one.
 //
-// Every constant is 1.  The signs of groups 6 to 9 are settled from
-// their equations' levels forms against the signs of the generated
-// routines (docs/INSTANCE.md, sections 8.6, 8.6b and 8.9), except the 16
-// records of VGDP_r and PGDP_r in group 8; those and the records of groups
-// 10 and 11 are provisional ("+") until they can be checked.
+// Every constant is 1.  Every sign is settled from its equation's levels
+// form against the signs of the generated routines (docs/INSTANCE.md,
+// sections 8.6 to 8.6c and 8.9) and confirmed by the homogeneity of every
+// row of the whole system on the tiny and shape data bases (section 8.6d).
 #include "general_submatrices.hpp"
 
 #include <string>
@@ -48,17 +47,17 @@ const std::vector<GeneralSubmatrix>& general_submatrices() {
       {6, 6, 104, 41, '+', false},  // PRIVATEXP: +PRIVEXP yp
       {6, 6, 106, 120, '+', false},  // PRIVATEXP: +C00120 v106
       {6, 7, 29, 11, '+', false},   // REGIONALINCOME: +VDEP kb
-      {6, 7, 33, 135, '-', false},  // REGIONALINCOME: -C00135 pop
-      {6, 7, 43, 136, '-', false},  // REGIONALINCOME: -C00136 pp
-      {6, 7, 65, 100, '-', false},  // REGIONALINCOME: -C00100 pt
+      {6, 7, 33, 135, '+', false},  // REGIONALINCOME: +C00135 pop
+      {6, 7, 43, 136, '+', false},  // REGIONALINCOME: +C00136 pp
+      {6, 7, 65, 100, '+', false},  // REGIONALINCOME: +C00100 pt
       {6, 7, 71, 11, '+', false},   // REGIONALINCOME: +VDEP pcgds
-      {6, 7, 77, 118, '-', false},  // REGIONALINCOME: -C00118 ao
+      {6, 7, 77, 118, '+', false},  // REGIONALINCOME: +C00118 ao
       {6, 7, 80, 114, '-', false},  // REGIONALINCOME: -C00114 ava
       {6, 7, 91, 21, '-', true},    // REGIONALINCOME: -VIMS tms (summed over sources)
-      {6, 7, 92, 94, '-', false},   // REGIONALINCOME: -C00094 tm
+      {6, 7, 92, 94, '+', false},   // REGIONALINCOME: +C00094 tm
       {6, 7, 103, 44, '+', false},  // REGIONALINCOME: +INCOME v103
-      {6, 7, 104, 137, '-', false},  // REGIONALINCOME: -C00137 yp
-      {6, 7, 106, 128, '-', false},  // REGIONALINCOME: -C00128 v106
+      {6, 7, 104, 137, '+', false},  // REGIONALINCOME: +C00137 yp
+      {6, 7, 106, 128, '+', false},  // REGIONALINCOME: +C00128 v106
       {6, 7, 113, 44, '-', false},  // REGIONALINCOME: -INCOME v113
       {7, 8, 18, 76, '-', false},  // KEND: -INVKERATIO qcgds
       {7, 8, 30, 0, '+', false},  // KEND: +ke
@@ -76,7 +75,7 @@ const std::vector<GeneralSubmatrix>& general_submatrices() {
       {7, 22, 52, 0, '+', false},  // PRICETGT: +pim
       {7, 22, 75, 0, '-', false},  // PRICETGT: -v075
       {7, 24, 52, 0, '+', false},  // DPRICEIMP: +pim
-      {7, 24, 65, 101, '-', false},  // DPRICEIMP: -C00101 pt
+      {7, 24, 65, 101, '+', false},  // DPRICEIMP: +C00101 pt
       {7, 24, 91, 73, '-', true},  // DPRICEIMP: -MSHRS tms (summed over sources)
       {7, 24, 92, 95, '-', false},  // DPRICEIMP: -C00095 tm
       {7, 25, 3, 0, '+', false},  // IMPORTDEMAND: +qxs
@@ -125,11 +124,11 @@ const std::vector<GeneralSubmatrix>& general_submatrices() {
       {9, 61, 3, 45, '-', false},  // QTRANS
       {9, 61, 32, 48, '+', false},  // QTRANS
       {9, 61, 81, 45, '+', false},  // QTRANS
-      {9, 63, 71, 56, '+', false},  // REGSUPRICE
-      {9, 63, 72, 65, '-', false},  // REGSUPRICE
-      {9, 63, 90, 22, '-', false},  // REGSUPRICE
-      {9, 63, 93, 99, '-', false},  // REGSUPRICE
-      {9, 64, 65, 102, '-', false},  // REGDEMPRICE
+      {9, 63, 71, 56, '-', false},  // REGSUPRICE
+      {9, 63, 72, 65, '+', false},  // REGSUPRICE
+      {9, 63, 90, 22, '+', false},  // REGSUPRICE
+      {9, 63, 93, 99, '+', false},  // REGSUPRICE
+      {9, 64, 65, 102, '+', false},  // REGDEMPRICE
       {9, 64, 70, 3, '-', false},  // REGDEMPRICE
       {9, 64, 73, 65, '+', false},  // REGDEMPRICE
       {9, 65, 72, 0, '-', false},  // TOTeq
@@ -140,83 +139,83 @@ const std::vector<GeneralSubmatrix>& general_submatrices() {
       {9, 67, 109, 0, '+', false},  // EVWLD
       {9, 68, 43, 40, '-', false},  // PHHLDINDEX
       {9, 68, 47, 41, '+', false},  // PHHLDINDEX
-      {9, 69, 4, 13, '+', false},  // VGDP_r
-      {9, 69, 18, 55, '+', false},  // VGDP_r
+      {9, 69, 4, 13, '-', false},  // VGDP_r
+      {9, 69, 18, 55, '-', false},  // VGDP_r
       {9, 69, 33, 129, '+', false},  // VGDP_r
       {9, 69, 43, 130, '+', false},  // VGDP_r
       {9, 69, 65, 103, '+', false},  // VGDP_r
-      {9, 69, 71, 55, '+', false},  // VGDP_r
+      {9, 69, 71, 55, '-', false},  // VGDP_r
       {9, 69, 102, 78, '+', false},  // VGDP_r
       {9, 69, 104, 131, '+', false},  // VGDP_r
       {9, 69, 106, 122, '+', false},  // VGDP_r
-      {9, 70, 43, 40, '+', false},  // PGDP_r
+      {9, 70, 43, 40, '-', false},  // PGDP_r
       {9, 70, 65, 103, '+', false},  // PGDP_r
-      {9, 70, 71, 55, '+', false},  // PGDP_r
+      {9, 70, 71, 55, '-', false},  // PGDP_r
       {9, 70, 76, 78, '+', false},  // PGDP_r
       {10, 71, 36, 0, '+', false},  // QGDP_r
       {10, 71, 76, 0, '+', false},  // QGDP_r
-      {10, 71, 102, 0, '+', false},  // QGDP_r
-      {10, 72, 3, 22, '+', false},  // VREGEX_ir
-      {10, 72, 4, 13, '+', false},  // VREGEX_ir
+      {10, 71, 102, 0, '-', false},  // QGDP_r
+      {10, 72, 3, 22, '-', false},  // VREGEX_ir
+      {10, 72, 4, 13, '-', false},  // VREGEX_ir
       {10, 72, 90, 22, '+', false},  // VREGEX_ir
       {10, 72, 93, 99, '+', false},  // VREGEX_ir
       {10, 72, 97, 58, '+', false},  // VREGEX_ir
-      {10, 73, 3, 23, '+', true},  // VREGIM_is
+      {10, 73, 3, 23, '-', true},  // VREGIM_is
       {10, 73, 65, 104, '+', false},  // VREGIM_is
       {10, 73, 96, 61, '+', false},  // VREGIM_is
       {10, 74, 94, 59, '+', false},  // VREGEX_r
-      {10, 74, 97, 58, '+', false},  // VREGEX_r
+      {10, 74, 97, 58, '-', false},  // VREGEX_r
       {10, 75, 95, 62, '+', false},  // VREGIM_s
-      {10, 75, 96, 61, '+', false},  // VREGIM_s
-      {10, 76, 97, 58, '+', false},  // VWLDEX_i
+      {10, 75, 96, 61, '-', false},  // VREGIM_s
+      {10, 76, 97, 58, '-', false},  // VWLDEX_i
       {10, 76, 98, 60, '+', false},  // VWLDEX_i
-      {10, 77, 96, 61, '+', false},  // VWLDIM_i
+      {10, 77, 96, 61, '-', false},  // VWLDIM_i
       {10, 77, 99, 63, '+', false},  // VWLDIM_i
-      {10, 78, 94, 59, '+', false},  // VWLDEX
+      {10, 78, 94, 59, '-', false},  // VWLDEX
       {10, 78, 100, 64, '+', false},  // VWLDEX
-      {10, 79, 54, 67, '+', false},  // VWLDOUT
+      {10, 79, 54, 67, '-', false},  // VWLDOUT
       {10, 79, 101, 68, '+', false},  // VWLDOUT
       {10, 80, 54, 58, '+', false},  // PREGEX_ir
       {10, 80, 90, 22, '+', false},  // PREGEX_ir
       {10, 80, 93, 99, '+', false},  // PREGEX_ir
       {10, 81, 53, 61, '+', false},  // PREGIM_is
       {10, 81, 65, 104, '+', false},  // PREGIM_is
-      {10, 82, 54, 58, '+', false},  // PREGEX_r
+      {10, 82, 54, 58, '-', false},  // PREGEX_r
       {10, 82, 55, 59, '+', false},  // PREGEX_r
-      {10, 83, 53, 61, '+', false},  // PREGIM_s
+      {10, 83, 53, 61, '-', false},  // PREGIM_s
       {10, 83, 56, 62, '+', false},  // PREGIM_s
-      {10, 84, 54, 58, '+', false},  // PWLDEX_i
+      {10, 84, 54, 58, '-', false},  // PWLDEX_i
       {10, 84, 57, 60, '+', false},  // PWLDEX_i
-      {10, 85, 53, 61, '+', false},  // PWLDIM_i
+      {10, 85, 53, 61, '-', false},  // PWLDIM_i
       {10, 85, 58, 63, '+', false},  // PWLDIM_i
-      {10, 86, 55, 59, '+', false},  // PWLDEX
+      {10, 86, 55, 59, '-', false},  // PWLDEX
       {10, 86, 59, 64, '+', false},  // PWLDEX
-      {10, 87, 54, 67, '+', false},  // PWLDOUT
+      {10, 87, 54, 67, '-', false},  // PWLDOUT
       {10, 87, 60, 68, '+', false},  // PWLDOUT
       {11, 88, 22, 0, '+', false},  // QREGEX_ir
       {11, 88, 54, 0, '+', false},  // QREGEX_ir
-      {11, 88, 97, 0, '+', false},  // QREGEX_ir
+      {11, 88, 97, 0, '-', false},  // QREGEX_ir
       {11, 89, 21, 0, '+', false},  // QREGIM_is
       {11, 89, 53, 0, '+', false},  // QREGIM_is
-      {11, 89, 96, 0, '+', false},  // QREGIM_is
+      {11, 89, 96, 0, '-', false},  // QREGIM_is
       {11, 90, 23, 0, '+', false},  // QREGEX_r
       {11, 90, 55, 0, '+', false},  // QREGEX_r
-      {11, 90, 94, 0, '+', false},  // QREGEX_r
+      {11, 90, 94, 0, '-', false},  // QREGEX_r
       {11, 91, 24, 0, '+', false},  // QREGIM_s
       {11, 91, 56, 0, '+', false},  // QREGIM_s
-      {11, 91, 95, 0, '+', false},  // QREGIM_s
+      {11, 91, 95, 0, '-', false},  // QREGIM_s
       {11, 92, 25, 0, '+', false},  // QWLDEX_i
       {11, 92, 57, 0, '+', false},  // QWLDEX_i
-      {11, 92, 98, 0, '+', false},  // QWLDEX_i
+      {11, 92, 98, 0, '-', false},  // QWLDEX_i
       {11, 93, 26, 0, '+', false},  // QWLDIM_i
       {11, 93, 58, 0, '+', false},  // QWLDIM_i
-      {11, 93, 99, 0, '+', false},  // QWLDIM_i
+      {11, 93, 99, 0, '-', false},  // QWLDIM_i
       {11, 94, 27, 0, '+', false},  // QWLDEX
       {11, 94, 59, 0, '+', false},  // QWLDEX
-      {11, 94, 100, 0, '+', false},  // QWLDEX
+      {11, 94, 100, 0, '-', false},  // QWLDEX
       {11, 95, 28, 0, '+', false},  // QWLDOUT
       {11, 95, 60, 0, '+', false},  // QWLDOUT
-      {11, 95, 101, 0, '+', false},  // QWLDOUT
+      {11, 95, 101, 0, '-', false},  // QWLDOUT
       {11, 96, 111, 0, '+', false},  // TRADEBAL_i
       {11, 97, 110, 0, '+', false},  // TRADEBALANCE
   };

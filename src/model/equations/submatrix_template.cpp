@@ -1,7 +1,5 @@
 // The submatrix template, the general-submatrix call and the equation line
 // shared by all equation group routines.
-#include <string>
-
 #include "model/arithmetic_errors.hpp"
 #include "model/equations/equation_args.hpp"
 #include "runctl/arithmetic_checks.hpp"
@@ -12,13 +10,31 @@ namespace qm::equations {
 
 namespace {
 
-// a, then "name" in double quotes.
-std::string quoted(const char* a, CChr name) { return std::string(a) + '"' + name.trimmed() + '"'; }
+// a, then "name" (without trailing blanks) in double quotes, built in
+// place: the checks run around every submatrix of every step, which must
+// allocate nothing.
+struct Quoted {
+  char buf[96];
+  int32_t n = 0;
+  void put(char c) {
+    if (n < static_cast<int32_t>(sizeof buf)) buf[n++] = c;
+  }
+  Quoted(const char* a, CChr name) {
+    for (const char* p = a; *p != '\0'; ++p) put(*p);
+    put('"');
+    int32_t len = name.len();
+    while (len > 0 && name.at(len) == ' ') --len;
+    for (int32_t i = 1; i <= len; ++i) put(name.at(i));
+    put('"');
+  }
+  CChr text() const { return CChr(buf, n); }
+};
 
 }  // namespace
 
 bool Submatrix::begin(Chr err, bool sums) {
-  KQAPRW(quoted(" before calculating submatrix for variable ", var_), quoted(" in equation ", eqn_), err);
+  const Quoted v(" before calculating submatrix for variable ", var_), e(" in equation ", eqn_);
+  KQAPRW(v.text(), e.text(), err);
   if (failed(err, routine_)) return false;
   if (a_.needed(varno_) == 'n') return false;
   row_ = nbuf_ = lhs_ = shocks_ = flag_ = 0;
@@ -51,7 +67,8 @@ void Submatrix::finish(Chr err) {
       ZPECNZ(lhs_, err);
     if (failed(err, routine_)) return;
   }
-  KQAPRW(quoted(" while calculating submatrix for variable ", var_), quoted(" in equation ", eqn_), err);
+  const Quoted v(" while calculating submatrix for variable ", var_), e(" in equation ", eqn_);
+  KQAPRW(v.text(), e.text(), err);
   if (failed(err, routine_)) return;
 }
 
