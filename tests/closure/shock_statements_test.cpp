@@ -6,12 +6,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "../runctl/core_test_support.hpp"
+#include "closure/environment_choice.hpp"
 #include "closure/shock_statements.hpp"
+#include "closure/simulation_shocks.hpp"
+#include "files/record_layout.hpp"
+#include "support/record_reads.hpp"
 #include "cmdfile/command_file.hpp"
 #include "cmdfile/debug_options.hpp"
 #include "files/open_sequential.hpp"
@@ -56,6 +61,8 @@ protected:
     std::copy(vl, vl + N, vclev);
     mmshk = 40;
     noneexook = false;
+    simulation = false;
+    nstep = 1;
     fname.blank_out();
     clear_store();
     for (int32_t& d : ZVDEBG::DEBG) d = 0;
@@ -155,7 +162,18 @@ protected:
     r.CMPWK1 = Arr<int32_t>(wk, {{1, 20}});
     r.unit = unit;
     r.filename = fname;
-    CMCHSH(t, r, err);
+    if (simulation) {
+      ShockRun sr;
+      sr.closureset = true;
+      sr.swkflag = swkunit != 0;
+      sr.SWKUN = swkunit;
+      sr.reccap = 8000;
+      sr.NSTEP = nstep;
+      sr.DEBG = ZVDEBG::DEBG;
+      ZVSHK(t, r, sr, err);
+    } else {
+      CMCHSH(t, r, err);
+    }
     TSHOCK = r.TSHOCK;
     T = r.shocked.T;
   }
@@ -177,6 +195,8 @@ protected:
   int32_t wk[20] = {};
   int32_t mmshk = 40;
   bool noneexook = false;
+  bool simulation = false;
+  int32_t nstep = 1, swkunit = 0;
   int32_t TSHOCK = -1, T = -1, unit = 0, cmfunit = 0;
   CharArray names, types, lev, vclevc, csnames, avail, bg, sb;
   Text<512> fname;
@@ -418,6 +438,150 @@ TEST_F(ShockStatementsTest, TheRoomForAStatementIsChecked) {
   run("shock w = 1 2 3 4 ;\n");
   EXPECT_EQ(err.trimmed(), "E-Parameter value problem");
   EXPECT_TRUE(printed("(Need room in SHOCK array for at least 8 numbers.)")) << screen.out;
+}
+
+TEST_F(ShockStatementsTest, ZeroShocksAreDroppedUnlessAllAreZeroOrOption97) {
+  simulation = true;
+  run("shock v = 0 2 0 ;\n");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(shocks(), (std::vector<float>{2}));
+  EXPECT_EQ(counts(), (std::vector<int32_t>{1, 0, 0, 0, 0}));
+  EXPECT_EQ(list(), (std::vector<int32_t>{3}));
+  EXPECT_TRUE(printed("(Total number of nonzero shocks is 1.)")) << screen.out;
+  EXPECT_TRUE(printed("SHOCKS\n  ------")) << screen.out;
+  reset();
+  simulation = true;
+  run("shock v = 0 0 0 ;\n");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(shocks(), (std::vector<float>{0, 0, 0}));
+  EXPECT_FALSE(printed("Total number of nonzero shocks")) << screen.out;
+  reset();
+  simulation = true;
+  ZVDEBG::DEBG[97 - 1] = 1;
+  run("shock v = 0 2 0 ;\n");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(shocks(), (std::vector<float>{0, 2, 0}));
+  EXPECT_EQ(counts(), (std::vector<int32_t>{3, 0, 0, 0, 0}));
+}
+
+TEST_F(ShockStatementsTest, UnspecifiedTypesOnlyInAOneStepRun) {
+  simulation = true;
+  run("shock u = 1 2 ;\n");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  reset();
+  simulation = true;
+  nstep = 2;
+  run("shock u = 1 2 ;\n");
+  EXPECT_EQ(err.trimmed(), "E-Unexpected input in non-recovery mode");
+  EXPECT_TRUE(printed("Variable 'u' is of unspecified type, and so")) << screen.out;
+}
+
+TEST_F(ShockStatementsTest, TheNewtonVariableMustBePresentAndExogenous) {
+  simulation = true;
+  ZVDEBG::DEBG[15 - 1] = 1;
+  run("shock w 1 = 1 ;\n");
+  EXPECT_EQ(err.trimmed(), "E-Newton variable not found");
+  EXPECT_TRUE(printed(R"(The Newton variable "$del_Newton" is not in the model.)")) << screen.out;
+  for (bool exogenous : {true, false}) {
+    reset();
+    simulation = true;
+    ZVDEBG::DEBG[15 - 1] = 1;
+    names(3).assign("$del_Newton");
+    exoc[2] = exogenous ? 1 : 0;
+    run("shock v 1 = 1 ;\nshock w 1 = 2 ;\n");
+    exoc[2] = 1;
+    if (!exogenous) {
+      EXPECT_EQ(err.trimmed(), "E-Newton variable not exogenous") << screen.out;
+      continue;
+    }
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+    EXPECT_EQ(shocks(), (std::vector<float>{1, 2, 0}));
+    EXPECT_EQ(counts(), (std::vector<int32_t>{1, 1, 1, 0, 0}));
+  }
+}
+
+TEST_F(ShockStatementsTest, TheShockWorkFileIsWrittenInBlocks) {
+  const std::string path = scratch.path() + "/run.swk";
+  int32_t u = 0;
+  KQUNIT("new", u, err);
+  ASSERT_EQ(records::open(u, path, unitio::Access::create), 0);
+  std::vector<float> values(9000);
+  for (size_t k = 0; k < values.size(); ++k) values[k] = static_cast<float>(k) + 0.5f;
+  write_shock_work_file(u, 8000, Arr<const float>(values.data(), {{1, 9000}}), 9000, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  records::close(u);
+  ASSERT_EQ(records::open(u, path, unitio::Access::read), 0);
+  const std::vector<std::string> recs = testsupport::remaining_records(u);
+  records::close(u);
+  ASSERT_EQ(recs.size(), 6u);
+  auto i32 = [](const std::string& r, size_t at) {
+    int32_t x = 0;
+    std::memcpy(&x, r.data() + at, 4);
+    return x;
+  };
+  auto f32 = [](const std::string& r, size_t at) {
+    float x = 0;
+    std::memcpy(&x, r.data() + at, 4);
+    return x;
+  };
+  for (size_t b : {size_t{0}, size_t{3}}) {
+    EXPECT_EQ(recs[b], b == 0 ? "SHOC" : "SHCI");
+    const std::string& r1 = recs[b + 1];
+    const std::string& r2 = recs[b + 2];
+    ASSERT_EQ(r1.size(), 16u + 4u * 7996u);
+    ASSERT_EQ(r2.size(), 16u + 4u * 1004u);
+    EXPECT_EQ(r1.substr(0, 4), "    ");
+    EXPECT_EQ(i32(r1, 4), 2);
+    EXPECT_EQ(i32(r1, 8), 9000);
+    EXPECT_EQ(i32(r1, 12), 7996);
+    EXPECT_EQ(i32(r2, 4), 1);
+    EXPECT_EQ(i32(r2, 12), 1004);
+    EXPECT_EQ(f32(r1, 16), 0.5f);
+    EXPECT_EQ(f32(r2, 16), 7996.5f);
+    EXPECT_EQ(f32(r2, 16 + 4 * 1003), 8999.5f);
+  }
+  // No shocks: one value record with no values after each header.
+  ASSERT_EQ(records::open(u, path, unitio::Access::create), 0);
+  write_shock_work_file(u, 8000, Arr<const float>(values.data(), {{1, 9000}}), 0, err);
+  records::close(u);
+  ASSERT_EQ(records::open(u, path, unitio::Access::read), 0);
+  const std::vector<std::string> none = testsupport::remaining_records(u);
+  records::close(u);
+  ASSERT_EQ(none.size(), 4u);
+  EXPECT_EQ(none[1].size(), 16u);
+  EXPECT_EQ(i32(none[1], 4), 1);
+  EXPECT_EQ(i32(none[1], 12), 0);
+  KQUNIT("end", u, err);
+}
+
+TEST_F(ShockStatementsTest, ZvclosReportsAndTakesNothing) {
+  struct Case {
+    const char* cmf;
+    bool closure, shocks, levels;
+  };
+  const Case cases[] = {
+      {"shock w = 1 2 3 4 ;\n", false, false, false},
+      {"exogenous v ;\nshock w = 1 2 3 4 ;\n", true, true, false},
+      {"exogenous v ;\ntshock w = 1 2 3 4 ;\n", true, false, false},
+      {"exogenous v ;\nshock w = Rate% 3 ;\n", true, true, true},
+      {"exogenous v ;\nshock w = rate % 3 ;\n", true, true, false},
+      {"exogenous v ;\nfinal_level w = 1 2 3 4 ;\n", true, true, true},
+      {"use equations file x ;\nshock w = 1 2 3 4 ;\n", false, false, false},
+      {"use environment file x ;\nashock w = 1 2 3 4 ;\n", true, true, false},
+  };
+  for (const Case& c : cases) {
+    reset();
+    load_cmf(c.cmf);
+    ASSERT_FALSE(isfatal(err)) << c.cmf << err.trimmed();
+    bool cl = !c.closure, sh = !c.shocks, lv = !c.levels;
+    ZVCLOS(cl, sh, lv, err);
+    ASSERT_FALSE(isfatal(err)) << c.cmf << err.trimmed();
+    EXPECT_EQ(cl, c.closure) << c.cmf;
+    EXPECT_EQ(sh, c.shocks) << c.cmf;
+    EXPECT_EQ(lv, c.levels) << c.cmf;
+    for (int32_t k = 1; k <= KQCM::NCM; ++k) EXPECT_GT(KQCM::CMST(k), 0) << c.cmf << k;
+    EXPECT_TRUE(screen.out.empty()) << screen.out;
+  }
 }
 
 }  // namespace
