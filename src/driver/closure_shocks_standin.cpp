@@ -27,14 +27,6 @@ int32_t count_first_words(std::initializer_list<const char*> keys, Chr err) {
 
 }  // namespace
 
-void ZVCLOS(bool& HASCLS, bool& HASSHK, bool& HASRSH, Chr err) {
-  HASCLS = count_first_words({"exogenous", "endogenous", "rest", "swap", "take"}, err) > 0;
-  if (failed(err, "ZVCLOS")) return;
-  HASSHK = count_first_words({"shock", "ashock", "tshock", "final_level"}, err) > 0;
-  if (failed(err, "ZVCLOS")) return;
-  HASRSH = false;
-}
-
 void ZVCSBT(bool CMFON, bool DOSIM, int32_t& NSUBTO, Chr err) {
   NSUBTO = 0;
   if (!CMFON || !DOSIM) return;

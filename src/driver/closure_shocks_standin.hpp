@@ -1,6 +1,6 @@
-// Stand-ins of the closure, shock and subtotal readers, until their owners
-// build them: they only look at the first words of the statements not yet
-// taken (nothing is taken, nothing is checked).
+// Stand-in of the subtotal counter, until its owner builds it: it only
+// looks at the first words of the statements not yet taken (nothing is
+// taken, nothing is checked).
 #pragma once
 
 #include <cstdint>
@@ -8,11 +8,6 @@
 #include "runctl/errstr.hpp"
 
 namespace qm {
-
-// HASCLS: the store holds a closure statement ("exogenous", "endogenous",
-// "rest", "swap", "take"); HASSHK: a shock statement ("shock",
-// "ashock", "tshock", "final_level"); HASRSH stays false.
-void ZVCLOS(bool& HASCLS, bool& HASSHK, bool& HASRSH, Chr err);
 
 // NSUBTO: the "subtotal" statements (0 without a simulation or a Command
 // file).

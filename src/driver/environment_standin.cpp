@@ -1,12 +1,9 @@
-// Stand-ins of the run's closure, shock and subtotal set-up until their
-// owners land: the closure and the shocks do nothing, and the subtotals
-// report as many columns as the run asked for.
+// Stand-in of the run's subtotal set-up until its owner lands: the
+// subtotals report as many columns as the run asked for.
 #include "driver/phases.hpp"
 
 namespace qm {
 
-void MainPhases::set_up_closure(RunState&, Chr) {}
-void MainPhases::set_up_shocks(RunState&, Chr) {}
 void MainPhases::set_up_subtotals(RunState& s, int32_t& NSUBCT, Chr) { NSUBCT = s.NSUBTO; }
 
 }  // namespace qm

@@ -14,11 +14,13 @@
 #include "cmdfile/option_statements.hpp"
 #include "cmdfile/run_options.hpp"
 #include "data/data_binding.hpp"
+#include "closure/environment_choice.hpp"
 #include "data/display_name_check.hpp"
 #include "driver/closure_shocks_standin.hpp"
 #include "driver/loops.hpp"
 #include "driver/options_menu.hpp"
 #include "driver/phases.hpp"
+#include "driver/phases_environment.hpp"
 #include "driver/program_identity.hpp"
 #include "driver/run_checks.hpp"
 #include "driver/run_end_standin.hpp"
@@ -520,6 +522,13 @@ void main_program() {
   // The loops.
   MainPhases phases;
   phases.cs = &m.tables.cs;
+  EnvironmentSetup envsetup;
+  envsetup.tables = &m.tables;
+  envsetup.files = &m.files;
+  envsetup.modelname = m.files.MODNAM;
+  envsetup.version = m.files.VERSN;
+  envsetup.identifier = m.files.MODID;
+  phases.env = &envsetup;
   loop_setup(s, RUNOPT.SSLOPT, RUNOPT.SUPOPT);
   s.CURSKD = m.LSTSKD;
   s.CURSNO = m.LSTSNO;

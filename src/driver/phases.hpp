@@ -49,6 +49,7 @@
 namespace qm {
 
 struct StatementRun;
+struct EnvironmentSetup;
 
 // What the end of a step asks for (E.16).
 enum class StepNext {
@@ -72,6 +73,8 @@ struct MainPhases {
   // statements and the extra statements' actions are carried out (data
   // units, display settings, run words); set up once at preparation.
   StatementRun* run = nullptr;
+  // The tables of the closure and shock phases (driver/phases_environment.hpp).
+  EnvironmentSetup* env = nullptr;
 
   void preliminary_tables(RunState& s, Chr err);
   void ZVBPRE(RunState& s, Chr err);
