@@ -15,6 +15,8 @@
 #include "closure/environment_choice.hpp"
 #include "closure/shock_statements.hpp"
 #include "closure/simulation_shocks.hpp"
+#include "files/ha_header_list.hpp"
+#include "files/ha_real_write.hpp"
 #include "files/record_layout.hpp"
 #include "support/record_reads.hpp"
 #include "cmdfile/command_file.hpp"
@@ -121,9 +123,7 @@ protected:
     screen.out.clear();
   }
 
-  void run(const std::string& cmf) {
-    load_cmf("exogenous v ;\n" + cmf);
-    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  ShockTables tables() {
     ShockTables t;
     t.caller = "jv";
     t.NVAR = N;
@@ -154,6 +154,9 @@ protected:
     sets.STEL = &stel;
     sets.STNM = &setnames;
     t.args = &sets;
+    return t;
+  }
+  ShockResults results() {
     ShockResults r;
     r.shocked = ChoiceList{Arr<int32_t>(shc, {{1, N}}), 0, Arr<int32_t>(shl, {{1, 20}})};
     r.SHOCK = Arr<float>(shock, {{1, 40}});
@@ -162,6 +165,13 @@ protected:
     r.CMPWK1 = Arr<int32_t>(wk, {{1, 20}});
     r.unit = unit;
     r.filename = fname;
+    return r;
+  }
+  void run(const std::string& cmf) {
+    load_cmf("exogenous v ;\n" + cmf);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    ShockTables t = tables();
+    ShockResults r = results();
     if (simulation) {
       ShockRun sr;
       sr.closureset = true;
@@ -582,6 +592,79 @@ TEST_F(ShockStatementsTest, ZvclosReportsAndTakesNothing) {
     for (int32_t k = 1; k <= KQCM::NCM; ++k) EXPECT_GT(KQCM::CMST(k), 0) << c.cmf << k;
     EXPECT_TRUE(screen.out.empty()) << screen.out;
   }
+}
+
+TEST_F(ShockStatementsTest, ValuesFromAHeaderArrayFile) {
+  {
+    int32_t u = 0;
+    KQUNIT("new", u, err);
+    bool ok = false;
+    OPFLPN(u, scratch.path() + "/w.har", "new", "header", ok, err);
+    ASSERT_TRUE(ok) << screen.out;
+    const float four[4] = {4, 3, 2, 1};
+    PUT7R(u, Text<4>("SW"), four, Dims7{4, 1, 1, 1, 1, 1, 1}, Dims7{1, 1, 1, 1, 1, 1, 1},
+          Dims7{4, 1, 1, 1, 1, 1, 1}, "four shocks", 8000, false, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+    PUT7R(u, Text<4>("SQ"), four, Dims7{2, 2, 1, 1, 1, 1, 1}, Dims7{1, 1, 1, 1, 1, 1, 1},
+          Dims7{2, 2, 1, 1, 1, 1, 1}, "a square", 8000, false, err);
+    const float one[1] = {9};
+    PUT7R(u, Text<4>("P"), one, Dims7{1, 1, 1, 1, 1, 1, 1}, Dims7{1, 1, 1, 1, 1, 1, 1},
+          Dims7{1, 1, 1, 1, 1, 1, 1}, "one", 8000, false, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+    CLNWHF(u, "keep", err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+    KQUNIT("end", u, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  }
+  // The second statement names the open file in other letters: it is read
+  // again without being opened (a file of that name does not exist).
+  run("shock w = file w.har header \"SW\" ;\nshock pw = file W.HAR header \"p\" ;\n");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(shocks(), (std::vector<float>{4, 3, 2, 1, 9}));
+  EXPECT_FALSE(unitio::connected(unit));
+  reset();
+  run("shock w = file w.har header \"XX\" ;\n");
+  EXPECT_EQ(err.trimmed(), "E - Header not found on shock file");
+  EXPECT_TRUE(printed(R"(Header "XX  " not found on shock file)")) << screen.out;
+  reset();
+  run("shock w = file w.har header \"SQ\" ;\n");
+  EXPECT_EQ(err.trimmed(), "E-Error reading shocks");
+  EXPECT_TRUE(printed("[See section 5.8 of KQD-3.]")) << screen.out;
+  reset();
+  run("shock v = file w.har header \"SW\" ;\n");
+  EXPECT_EQ(err.trimmed(), "E-Error reading shocks");
+  EXPECT_TRUE(printed("Expected 3 values but found 4.")) << screen.out;
+}
+
+TEST_F(ShockStatementsTest, ValuesTypedAtTheTerminal) {
+  shc[0] = 2;  // two components of v, one of w
+  shl[0] = 1;
+  shl[1] = 5;
+  shc[1] = 1;
+  shl[2] = 3;
+  {
+    coretest::Typing typing({"n", "n", "t", "1 2", "5"});
+    ShockTables t = tables();
+    ShockResults r = results();
+    r.TSHOCK = 3;
+    FXSHK(t, r, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+    EXPECT_EQ(typing.left(), 0u);
+  }
+  EXPECT_EQ((std::vector<float>(shock, shock + 3)), (std::vector<float>{1, 2, 5}));
+  EXPECT_TRUE(printed(" Type in the 2 numerical shocks for 'v'")) << screen.out;
+  EXPECT_TRUE(printed(" Type in numerical shock for 'w'.")) << screen.out;
+  {
+    coretest::Typing typing({"y"});
+    ShockTables t = tables();
+    ShockResults r = results();
+    r.TSHOCK = 3;
+    FXSHK(t, r, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+    EXPECT_EQ(typing.left(), 0u);
+  }
+  EXPECT_EQ((std::vector<float>(shock, shock + 3)), (std::vector<float>{1, 1, 1}));
+  EXPECT_TRUE(printed("All shocks equal 1%.")) << screen.out;
 }
 
 }  // namespace
