@@ -25,6 +25,8 @@
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "model/coefficient_memory.hpp"
+#include "model/coefficient_storage.hpp"
+#include "model/shared_tables.hpp"
 #include "model/command_store.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/run_control.hpp"
@@ -665,6 +667,38 @@ TEST_F(ShockStatementsTest, ValuesTypedAtTheTerminal) {
   }
   EXPECT_EQ((std::vector<float>(shock, shock + 3)), (std::vector<float>{1, 1, 1}));
   EXPECT_TRUE(printed("All shocks equal 1%.")) << screen.out;
+}
+
+// The program's own kind: the levels values of v come from coefficient 43
+// of the model's storage (its one set of size 5), copied into RCMEM.
+TEST_F(ShockStatementsTest, TheProgramsLevelsComeFromTheModelsCoefficient) {
+  reset_shared_tables();
+  reset_coefficient_tables();
+  ALLST("p", 3, err);
+  JVINC5::SSZ(1) = 5;
+  JVINC5::SSZ(2) = 4;
+  JVINC5::SSZ(3) = 2;
+  SSAL1C(43, JVINC5::MMNST, JVINC5::SSZ, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  for (int32_t k = 1; k <= 5; ++k) QM4471_C1::C00043(k) = 10.0f * k;
+  vclev[0] = 43;
+  csnames.allocate(12, {{1, 43}});
+  avail.allocate(1, {{1, 43}});
+  csnames(43).assign("GOVEXP");
+  avail(43).assign("y");
+  load_cmf("exogenous v ;\nfinal_level v = 11 33 50 ;\n");
+  ShockTables t = tables();
+  t.caller = "zv";
+  t.NCOEF = 43;
+  ShockResults r = results();
+  CMCHSH(t, r, err);
+  reset_coefficient_tables();
+  reset_shared_tables();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  ASSERT_EQ(r.TSHOCK, 3);
+  EXPECT_FLOAT_EQ(shock[0], 10.0f);  // 100 (11 - 10) / 10
+  EXPECT_FLOAT_EQ(shock[1], 10.0f);  // 100 (33 - 30) / 30
+  EXPECT_FLOAT_EQ(shock[2], 0.0f);   // 100 (50 - 50) / 50
 }
 
 }  // namespace
