@@ -4,8 +4,10 @@
 #include <cctype>
 #include <string>
 
-#include "closure/component_dialogue_services_standin.hpp"
+#include "closure/component_entry.hpp"
 #include "closure/component_lists.hpp"
+#include "cmdfile/argument_lists.hpp"
+#include "cmdfile/component_number_lists.hpp"
 #include "cmdfile/name_lookup.hpp"
 #include "runctl/answer_checks.hpp"
 #include "runctl/errors.hpp"
@@ -14,7 +16,7 @@
 #include "runctl/prompted_numbers.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/words.hpp"
-#include "solve/number_list_standin.hpp"
+#include "closure/number_list_printing.hpp"
 
 namespace qm {
 
@@ -30,9 +32,9 @@ int32_t total_of(int32_t n, Arr<const int32_t> c) {
 void entry(ChoiceWork& w, CChr name, CChr which, int32_t nlisted, Arr<const int32_t> numbers,
            int32_t& iv, int32_t& nold, bool& ok, Chr err) {
   int32_t nnew = 0;
-  CAI1V2(w.NVAR, w.sizes, *w.names, w.firsts, w.adj1, w.adj2, *w.poolv, *w.target, name, which,
-         "y", "?", iv, nlisted, numbers, true, w.pool.COUNTS, w.tcounts, w.width, nnew, nold,
-         false, *w.names, false, ok, err);
+  CHAI1V(w.NVAR, w.sizes, *w.names, w.firsts, w.adj1, w.adj2, *w.poolv, *w.target, name, which,
+         w.letter, "?", iv, nlisted, numbers, true, w.pool.COUNTS, w.tcounts, w.width, nnew, nold,
+         false, ok, err);
 }
 
 bool recovery_mode(Chr err) {
@@ -42,6 +44,20 @@ bool recovery_mode(Chr err) {
 }
 
 }  // namespace
+
+ArgumentTables choice_argument_tables(const ChoiceWork& w) {
+  ArgumentTables t = *w.elements;
+  t.NUMST = w.numsets;
+  t.STNM = w.setnames;
+  t.NUMVAR = w.NVAR;
+  t.VCNAM = w.names;
+  t.VCNARG = w.nargs.data();
+  t.DARGS = static_cast<int32_t>(w.argsets.size());
+  t.VCARGS = w.argsets.data();
+  t.second = false;
+  t.second_names = nullptr;
+  return t;
+}
 
 void WHICHC(int32_t unit, const ChoiceWork& w, Chr err) {
   constexpr const char* kWho = "WHICHC";
@@ -97,13 +113,14 @@ void CHWCH(int32_t unit, const ChoiceWork& w, Chr err) {
           R"(\x)", name, " ", " ", c, s, 0.0f, 0.0f, err);
     if (failed(err, kWho)) return;
     Text<80> line;
-    int32_t started = 0, last = 0, first = 0, length = 0;
+    bool started = false;
+    int32_t last = 0, first = 0, length = 0;
     for (int32_t k = 1; k <= s; ++k) {
       if ((*w.target)(w.firsts(i) + k).at(1) != 'y') continue;
-      KQLSTC(unit, 79, line, 1, k, started, last, first, length, err);
+      KQLSTC(unit, 79, line, true, k, started, last, first, length, err);
       if (failed(err, kWho)) return;
     }
-    KQLSTC(unit, 79, line, 0, 0, started, last, first, length, err);
+    KQLSTC(unit, 79, line, false, 0, started, last, first, length, err);
     if (failed(err, kWho)) return;
   }
 }
@@ -279,17 +296,96 @@ void CHASL(CChr line, int32_t start, CChr command, ChoiceWork& w, Chr err) {
     pos = e;
     any = true;
     const char cmd = command.first();
-    if (cmd == 'a' && item.find('(') != std::string::npos) {
-      KQTO2(R"(Cannot process '%t'.)",
-            item[0] == '(' ? R"(\n Set name and/or variable argument info is not available.)"
-                           : R"(\n Set,subset and/or variable argument info is not available.)",
-            item, " ", 0, 0, err);
-      if (failed(err, kWho)) return;
-      if (!rec) {
-        error_return("E-Unexpected input in non-recovery mode", kWho, err);
+    const size_t paren = item.find('(');
+    if (cmd == 'a' && paren != std::string::npos) {
+      const bool pattern = paren == 0;
+      if (w.setnames == nullptr || (!pattern && w.elements == nullptr)) {
+        KQTO2(R"(Cannot process '%t'.)",
+              pattern ? R"(\n Set name and/or variable argument info is not available.)"
+                      : R"(\n Set,subset and/or variable argument info is not available.)",
+              item, " ", 0, 0, err);
+        if (failed(err, kWho)) return;
+        if (!rec) {
+          error_return("E-Unexpected input in non-recovery mode", kWho, err);
+          return;
+        }
+        continue;  // the next item: the tables are not read
+      }
+      if (paren > 80) {
+        internal_error("E-VNAME not long enough", kWho, err);
         return;
       }
-      continue;  // the next item: the tables are not read
+      // The argument list, read to its closing parenthesis.
+      const int32_t from = b + static_cast<int32_t>(paren);
+      const std::string rest = text.substr(static_cast<size_t>(from - 1));
+      int32_t narg = 0, endpos = 0;
+      int32_t setlist[10] = {};
+      CharArray argtxt(12, {{1, 10}});
+      bool readable = false, valid = false, closed = false;
+      CLAS("w", CChr(rest), w.numsets, w.numsets, *w.setnames, !pattern, 10, narg,
+           Arr<int32_t>(setlist, {{1, 10}}), argtxt, readable, valid, closed, endpos, false, err);
+      if (failed(err, kWho)) return;
+      if (readable && valid && !closed) {
+        internal_error("E-FNDEND should be TRUE", kWho, err);
+        return;
+      }
+      if (!readable || !valid) {
+        if (!rec) {
+          error_return("E-Unexpected input in non-recovery mode", kWho, err);
+          return;
+        }
+        if (!readable) {
+          KQTO(R"(\n Ignoring the rest of this input line.)", err);
+          failed(err, kWho);
+          return;
+        }
+        continue;
+      }
+      pos = from + endpos;  // the next item follows the ")"
+      if (pattern) {
+        int32_t n = 0;
+        CHSVS(w, narg, setlist, n, err);
+        if (failed(err, kWho)) return;
+        if (n == 0 && !rec) {
+          error_return("E-Unexpected input in non-recovery mode", kWho, err);
+          return;
+        }
+        continue;
+      }
+      const std::string vn = item.substr(0, paren);
+      const ArgumentTables t = choice_argument_tables(w);
+      const int32_t cap = total_of(w.NVAR, w.sizes) > 0 ? total_of(w.NVAR, w.sizes) : 1;
+      Array<int32_t> numbers({{1, cap}});
+      int32_t count = 0;
+      bool made = false, sorted = false;
+      CLCMPA(CChr(vn), 10, narg, Arr<const int32_t>(setlist, {{1, 10}}), argtxt, t, cap, "MMLIST",
+             0, numbers.view(), count, made, sorted, err);
+      if (isfatal(err) || !made) {
+        if (rec && !isfatal(err)) continue;  // reported by CLCMPA
+        err.assign(" ");
+        internal_error("E-CLCMPA error", kWho, err);
+        return;
+      }
+      int32_t iv = 0, nold = 0;
+      bool ok = false;
+      entry(w, CChr(vn), "s", count,
+            Arr<const int32_t>(numbers.view().data(), numbers.view().shape()), iv, nold, ok, err);
+      if (isfatal(err) || !ok) {
+        if (rec && !isfatal(err)) continue;  // reported by CAI1V2
+        err.assign(" ");
+        internal_error("E-CHAI1V error", kWho, err);
+        return;
+      }
+      if (nold > 0) {
+        KQTO2(R"(\n Some components of '%t' have been specified )", "more than once.", CChr(vn),
+              " ", 0, 0, err);
+        if (failed(err, kWho)) return;
+        if (!rec) {
+          error_return("E-Unexpected input in non-recovery mode", kWho, err);
+          return;
+        }
+      }
+      continue;
     }
     int32_t iv = 0, nold = 0;
     bool ok = false;
@@ -373,8 +469,8 @@ void CHSOME(ChoiceWork& w, Chr err) {
       ANSCK(ans, "asnw", err);
       if (failed(err, kWho)) return;
       while (ans.first() == 'w') {
-        AVLC(w.adj1, i, *w.names, w.sizes, w.pool.COUNTS, w.pool.T, w.pool.LIST, here, w.width,
-             err);
+        AVLC(w.adj1, w.NVAR, i, *w.names, w.sizes, w.pool.COUNTS, w.pool.T, 0, w.pool.LIST, here,
+             w.width, err);
         if (failed(err, kWho)) return;
         KQTO2(" Now enter a response  (a/s/n) ", R"( for variable '%t'.)", name, " ", 0, 0, err);
         if (failed(err, kWho)) return;

@@ -25,6 +25,7 @@ struct ChoiceWork {
   CharArray* target = nullptr;   // target letters, "y" chosen
   Arr<int32_t> tcounts;          // 1..NVAR chosen so far
   std::string adj1, adj2;        // pool adjective, purpose
+  std::string letter = "y";      // the target letter of a chosen component
   int32_t width = 80;
   // Set and argument information (absent: setnames null): the number of
   // arguments of each variable (1..NVAR), their set numbers variable after
@@ -32,7 +33,16 @@ struct ChoiceWork {
   Arr<const int32_t> nargs;
   Arr<const int32_t> argsets;
   const CharArray* setnames = nullptr;
+  int32_t numsets = 0;
+  // Set sizes, element names and subset tables for "name(args)" (the
+  // variable fields are not read); null: subset information not available.
+  const ArgumentTables* elements = nullptr;
 };
+
+// The tables CLCMPA reads for an entry "name(args)" of this choice: the
+// choice's variables with their argument sets, the set names, and the rest
+// from w.elements (which must be given).
+ArgumentTables choice_argument_tables(const ChoiceWork& w);
 
 // WHICHC: the pool's components on unit (0 the terminal).
 void WHICHC(int32_t unit, const ChoiceWork& w, Chr err);
@@ -53,10 +63,17 @@ void CHSOME(ChoiceWork& w, Chr err);
 // variables.  With none, the message "There are no ...".
 void CHSVS(ChoiceWork& w, int32_t nsets, const int32_t* sets, int32_t& nchosen, Chr err);
 // CHASL: the items of line after position start for the command a or s.
-// Set patterns and argument lists need set information, which this version
-// does not hand over: such an item is reported ("Cannot process") and, in
-// recovery mode, the next item follows.  Command s asks for the number and
-// the component numbers of each listed variable.
+// Command a: "(sets)" chooses the variables over exactly those sets
+// (CLAS, CHSVS; needs setnames); "name(args)" the components its set,
+// subset and element arguments denote (CLAS, CLCMPA, then the entry as a
+// list; needs setnames and elements); otherwise a whole variable.  Without
+// the tables such an item is reported ("Cannot process") and, in recovery
+// mode, the next item follows (the tables are never read).  An argument
+// list that cannot be read drops the rest of the line ("Ignoring the rest
+// of this input line.").  Command s asks for the number and the component
+// numbers of each listed variable.  Outside recovery mode a user error is
+// "E-Unexpected input in non-recovery mode"; a failed CLCMPA "E-CLCMPA
+// error" and an entry not applied "E-CHAI1V error" (banner).
 void CHASL(CChr line, int32_t start, CChr command, ChoiceWork& w, Chr err);
 
 }  // namespace qm

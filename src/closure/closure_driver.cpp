@@ -1,12 +1,16 @@
 // The closure driver (see the header).
 #include "closure/closure_driver.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "closure/closure_services_standin.hpp"
+#include "closure/closure_check.hpp"
+#include "closure/closure_editing.hpp"
+#include "closure/closure_statements.hpp"
 #include "closure/environment_file.hpp"
 #include "closure/interactive_choice.hpp"
+#include "closure/old_file_variables.hpp"
 #include "cmdfile/statement_lookup.hpp"
 #include "files/ask_file_names.hpp"
 #include "files/ha_headers.hpp"
@@ -15,6 +19,7 @@
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
+#include "runctl/numeric_facts.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/words.hpp"
 
@@ -91,10 +96,10 @@ void use_statement(CChr keys, CChr suffix, bool& found, Chr name, Chr err) {
 }
 
 void no_conflict(CChr keyword, Chr err) {
-  bool conflict = false;
+  int32_t conflict = 0;
   CMUSCK(conflict, keyword, err);
   if (failed(err, kWho)) return;
-  if (conflict) error_return("E-Error in command file input", kWho, err);
+  if (conflict != 0) error_return("E-Error in command file input", kWho, err);
 }
 
 void alternatives(Chr err) {
@@ -306,7 +311,7 @@ void ENINI(const ClosureInputs& in, ClosureOutputs& out, Chr err) {
       if (err.at(1) == 'W') err.blank_out();
       if (failed(err, kWho)) return;
       Text<2> result;
-      COMPAT(in.modelname, in.version, NVAR, names, in.sizes, fmodel, fversion, fNVAR, fnames,
+      COMPAT(NVAR, names, in.sizes, fNVAR, fnames,
              Arr<const int32_t>(fsizes.data(), {{1, static_cast<int32_t>(fsizes.size())}}),
              "Equations", out.filename, CChr(&kind, 1), result, err);
       if (failed(err, kWho)) return;
@@ -350,7 +355,9 @@ void ENINI(const ClosureInputs& in, ClosureOutputs& out, Chr err) {
         if (failed(err, kWho)) return;
         const ConstChoiceList exo{Arr<const int32_t>(out.exo.COUNTS.data(), {{1, NVAR}}), out.exo.T,
                                   Arr<const int32_t>(out.exo.LIST.data(), {{1, in.mmlist}})};
-        OPPTR(NVAR, in.sizes, exo, in.mmlist, out.end, err);
+        std::vector<int32_t> work(static_cast<size_t>(in.mmcomp > 0 ? in.mmcomp : 1), 0);
+        OPPTR(NVAR, in.sizes, exo, in.mmlist,
+              Arr<int32_t>(work.data(), {{1, static_cast<int32_t>(work.size())}}), out.end, err);
         if (failed(err, kWho)) return;
       }
     } else if (first == 'x' || first == 'n') {
@@ -370,7 +377,15 @@ void ENINI(const ClosureInputs& in, ClosureOutputs& out, Chr err) {
       }
       if (cmf) {
         if (pending) {
-          ENINCF(NVAR, names, in.sizes, out.exo, out.end, asmod, err);
+          if (!asmod) {
+            // From nothing: no component specified yet.
+            for (int64_t k = 1; k <= total; ++k) (*in.letters)(k).assign("u");
+            for (int32_t i = 1; i <= NVAR; ++i) out.exo.COUNTS(i) = out.end.COUNTS(i) = 0;
+            out.exo.T = 0;
+            out.end.T = 0;
+          }
+          ENINCF(*in.tables, counts(out.offsets), *in.letters, in.mmncol, in.wk1, in.wk2,
+                 in.mmcomp, 0, in.mmlist, 80, asmod, out.exo, out.end, in.values, in.mmshk, err);
           if (failed(err, kWho)) return;
           pending = false;
           continue;
@@ -382,7 +397,11 @@ void ENINI(const ClosureInputs& in, ClosureOutputs& out, Chr err) {
         KQTO1(R"(   [Only variables and equations in the condensed system\n%s)",
               "     are mentioned in this report.]", 0, err);
         if (failed(err, kWho)) return;
-        ENECL(NVAR, names, in.sizes, counts(out.exo.COUNTS), counts(out.end.COUNTS), err);
+        const ConstChoiceList exo{counts(out.exo.COUNTS), out.exo.T,
+                                  Arr<const int32_t>(out.exo.LIST.data(), out.exo.LIST.shape())};
+        const ConstChoiceList end{counts(out.end.COUNTS), out.end.T,
+                                  Arr<const int32_t>(out.end.LIST.data(), out.end.LIST.shape())};
+        ENECL(*in.tables, exo, end, in.mmlist, err);
         if (failed(err, kWho)) return;
         KQTO(R"(\n End of Closure on Command file.\n)", err);
         if (failed(err, kWho)) return;
@@ -426,7 +445,21 @@ void ENINI(const ClosureInputs& in, ClosureOutputs& out, Chr err) {
       }
       if (a == 'u') break;
       if (a == 'm') {
-        ENMOD(valid, err);
+        int32_t mmrli = 0, mmrlch = 0;
+        KQBNF1("mmrli", mmrli, err);
+        if (failed(err, kWho)) return;
+        KQBNF1("mmrlch", mmrlch, err);
+        if (failed(err, kWho)) return;
+        CharArray letters(1, {{1, total > 0 ? total : 1}});
+        int32_t largest = 1;
+        for (int32_t i = 1; i <= NVAR; ++i) largest = std::max(largest, in.sizes(i));
+        std::vector<int32_t> work(static_cast<size_t>(largest), 0);
+        ENMOD(NVAR, in.required, total, in.sizes, names, in.version, in.modelname, in.identifier,
+              in.unit, "unformatted", in.envsuffix, counts(out.offsets), valid, out.exo.T,
+              out.end.T, out.exo.COUNTS, out.end.COUNTS, static_cast<int32_t>(letters.size()),
+              letters, out.exo.LIST, out.end.LIST,
+              Arr<int32_t>(work.data(), {{1, static_cast<int32_t>(work.size())}}), in.mmlist,
+              "MMLIST", nullptr, mmrli, mmrlch, err);
         if (failed(err, kWho)) return;
         if (!valid) again = true;
       } else if (a == 's') {

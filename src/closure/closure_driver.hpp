@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "closure/closure_tables.hpp"
 #include "closure/command_file_choice.hpp"
 #include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
@@ -22,10 +23,17 @@ namespace qm {
 //   names, sizes  the variables (names 15 characters, 1..NVAR)
 //   required      endogenous components a valid closure has
 //   modelname, version  the model's identity (compatibility check)
+//   identifier    the model identifier written on an Environment file
+//                 saved while the closure is modified
 //   unit          the closure-file unit (from the unit pool)
 //   envsuffix, lusuffix, slnsuffix  ".en4", ".lu4", ".sl4"
 //   lureuse       the run can take its LU decomposition from an LU file
 //   mmlist, mmcomp, mmncol  capacities MMLIST, MMCOMP, MMNCOL
+//   tables        the closure's variables, equations, sets and argument
+//                 tables (the closure statements and the closure report)
+//   letters       the closure letter vector (SBSET1), mmncol letters
+//   wk1, wk2      the component work lists (CMPWK1, CMPWK2), mmcomp each
+//   values, mmshk real scratch for a closure values file (SHOCK)
 // The Command-file statements are read from KQCM.
 struct ClosureInputs {
   CChr caller;
@@ -35,6 +43,7 @@ struct ClosureInputs {
   int32_t required = 0;
   CChr modelname;
   int32_t version = 0;
+  CChr identifier;
   int32_t unit = 0;
   CChr envsuffix;
   CChr lusuffix;
@@ -43,6 +52,12 @@ struct ClosureInputs {
   int32_t mmlist = 0;
   int32_t mmcomp = 0;
   int32_t mmncol = 0;
+  const ClosureTables* tables = nullptr;
+  CharArray* letters = nullptr;
+  Arr<int32_t> wk1;
+  Arr<int32_t> wk2;
+  Arr<float> values;
+  int32_t mmshk = 0;
 };
 
 // What the driver settles.

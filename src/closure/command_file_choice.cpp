@@ -15,7 +15,7 @@
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/run_control.hpp"
-#include "solve/number_list_standin.hpp"
+#include "closure/number_list_printing.hpp"
 
 namespace qm {
 
@@ -200,7 +200,8 @@ void CAI1V2(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
           shownc, 0, 0, err);
     if (failed(err, kWho)) return;
     Text<80> line;
-    int32_t started = 0, last = 0, first = 0, length = 0, listed = 0;
+    bool started = false;
+    int32_t last = 0, first = 0, length = 0, listed = 0;
     for (int32_t k = 1; k <= size; ++k) {
       char& t = at(target, f0 + k);
       if (t != mk && t != '+') continue;
@@ -209,10 +210,10 @@ void CAI1V2(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
         return;
       }
       ++listed;
-      KQLSTC(0, width, line, 1, k, started, last, first, length, err);
+      KQLSTC(0, width, line, true, k, started, last, first, length, err);
       if (failed(err, kWho)) return;
     }
-    KQLSTC(0, width, line, 0, 0, started, last, first, length, err);
+    KQLSTC(0, width, line, false, 0, started, last, first, length, err);
     if (failed(err, kWho)) return;
     TSTEQI(listed, marked, "E 1 320", err);
     if (failed(err, kWho)) return;
@@ -276,6 +277,8 @@ void CMCHSS(CChr pooladj, CChr keyword, CChr deflt, int32_t NVAR, const CharArra
       w.nargs = args->nargs;
       w.argsets = args->argsets;
       w.setnames = args->setnames;
+      w.numsets = args->numsets;
+      w.elements = args->elements;
     }
     return w;
   };
@@ -405,10 +408,54 @@ void CMCHSS(CChr pooladj, CChr keyword, CChr deflt, int32_t NVAR, const CharArra
         return;
       }
       if (ws.find('(') != std::string::npos) {
-        sem_error(num, wpos,
-                  R"(Cannot process '%t'.\n Set,subset and/or variable argument info is not available.)",
-                  wt, "E-Set or variable info not available", kWho, err);
-        return;
+        if (args == nullptr || args->elements == nullptr) {
+          sem_error(num, wpos,
+                    R"(Cannot process '%t'.\n Set,subset and/or variable argument info is not available.)",
+                    wt, "E-Set or variable info not available", kWho, err);
+          return;
+        }
+        // A variable with set, subset or element arguments: the component
+        // numbers they denote, applied as a list.
+        const std::string vn = ws.substr(0, ws.find('('));
+        int32_t narg = 0;
+        int32_t setlist[10] = {};
+        CharArray argtxt(12, {{1, 10}});
+        CMGAS(num, wpos, end, args->numsets, args->numsets, *args->setnames, true, 10, narg,
+              Arr<int32_t>(setlist, {{1, 10}}), argtxt, KQCM::MMCMCH, KQCM::CMCH.view(),
+              KQCM::MMCM, KQCM::CMST.view(), KQCM::CMEN.view(), err);
+        if (failed(err, kWho)) return;
+        const ChoiceWork w = work();
+        const ArgumentTables t = choice_argument_tables(w);
+        int32_t count = 0;
+        bool made = false, sorted = false;
+        CLCMPA(CChr(vn), 10, narg, Arr<const int32_t>(setlist, {{1, 10}}), argtxt, t, MMLIST,
+               "MMLIST", 0, numbers.view(), count, made, sorted, err);
+        if (isfatal(err) || !made) {
+          err.assign(" ");
+          internal_error("E-CLCMPA error", kWho, err);
+          return;
+        }
+        int32_t iv = 0, nnew = 0, nold = 0;
+        bool ok = false;
+        CAI1V2(NVAR, sizes, names, cview(firsts.view()), pooladj, purpose, pool, target, CChr(vn),
+               "s", "y", "?", iv, count, cview(numbers.view()), true, from.COUNTS, out.COUNTS, 80,
+               nnew, nold, false, names, false, ok, err);
+        if (isfatal(err) || !ok) {
+          err.assign(" ");
+          internal_error("E-CHAI1V error", kWho, err);
+          return;
+        }
+        if (nold > 0) {
+          KQTO2(R"(\n Some components of '%t' have been specified )", "more than once.", CChr(vn),
+                " ", 0, 0, err);
+          if (failed(err, kWho)) return;
+          error_return("E-NOTNEW > 0 after CLCMPA called.", kWho, err);
+          return;
+        }
+        CMGNWC(word, num, end, end, 0, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM,
+               KQCM::CMST.view(), KQCM::CMEN.view(), err);
+        if (failed(err, kWho)) return;
+        continue;
       }
       // A variable, perhaps with component numbers.
       Text<512> vname;

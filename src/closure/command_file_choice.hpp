@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "cmdfile/component_number_lists.hpp"
 #include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
@@ -27,12 +28,18 @@ struct ConstChoiceList {
 
 // The set and argument information a choice may use (views; setnames 12
 // characters, 1..numsets).  A null pointer where it is asked for: not
-// available.
+// available.  nargs and argsets describe the choice's own variables
+// (1..NVAR, the names given to the choice).  elements, when given, holds
+// the set sizes, the element names and the subset tables that an entry
+// "name(args)" needs (CLCMPA); its variable fields are not read: the
+// choice's own variables take their place.  A null elements: subset
+// information is not available.
 struct ChoiceArguments {
   Arr<const int32_t> nargs;    // 1..NVAR arguments of each variable
   Arr<const int32_t> argsets;  // their set numbers, variable after variable
   const CharArray* setnames = nullptr;
   int32_t numsets = 0;
+  const ArgumentTables* elements = nullptr;
 };
 
 // CAI1V2: one variable's entry of a choice.
@@ -85,8 +92,11 @@ void CAI1V2(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
 //   args                  set and argument information, or null
 // The statements come from the Command-file store (KQCM).  Entries
 // "(sets)", "%macro" and "%scalar" need args, else they are refused with
-// the statement's "Cannot process" report; "name(args)" (element and
-// subset arguments) is always refused so for now.
+// the statement's "Cannot process" report.  An entry "name(args)" (set,
+// subset and element arguments, CMGAS then CLCMPA) needs args with
+// elements; its components are applied as a list (CAI1V2 "s").  A wrong
+// argument is reported by CLCMPA and ends in "E-CLCMPA error"; components
+// chosen twice in "E-NOTNEW > 0 after CLCMPA called.".
 void CMCHSS(CChr pooladj, CChr keyword, CChr deflt, int32_t NVAR, const CharArray& names,
             Arr<const int32_t> sizes, const ConstChoiceList& from, const ConstChoiceList& dflt,
             int32_t MMLIST, ChoiceList& out, int32_t& total, Chr desc,

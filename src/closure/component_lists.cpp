@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "closure/component_number_lists_standin.hpp"
+#include "closure/number_list_printing.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 

@@ -1,7 +1,7 @@
 // The Environment file: writer and reader.
 #include "closure/environment_file.hpp"
 
-#include "closure/old_file_variables_standin.hpp"
+#include "closure/old_file_variables.hpp"
 #include "closure/pointer_blocks.hpp"
 #include "files/model_identifier.hpp"
 #include "files/record_layout.hpp"

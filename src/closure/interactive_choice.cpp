@@ -103,6 +103,8 @@ void CHSSL(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
     v.work.nargs = args->nargs;
     v.work.argsets = args->argsets;
     v.work.setnames = args->setnames;
+    v.work.numsets = args->numsets;
+    v.work.elements = args->elements;
   }
   quit = false;
   bool recovery = false;

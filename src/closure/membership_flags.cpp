@@ -1,7 +1,7 @@
 // Component membership flags.
 #include "closure/membership_flags.hpp"
 
-#include "closure/component_number_lists_standin.hpp"
+#include "closure/component_entry.hpp"
 #include "runctl/errors.hpp"
 
 namespace qm {

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "cmdfile/argument_lists.hpp"
-#include "cmdfile/component_services_standin.hpp"
+#include "closure/argument_positions.hpp"
+#include "cmdfile/component_number_append.hpp"
 #include "cmdfile/name_lookup.hpp"
 #include "cmdfile/statement_lookup.hpp"
 #include "runctl/errors.hpp"
@@ -318,6 +319,11 @@ void CLCMPA(CChr varname, int32_t MAXARG, int32_t NARG, Arr<const int32_t> ARGSE
   TSTLEI(static_cast<int32_t>(first) + NARG, t.DARGS, "E 1 110", err);
   if (failed(err, "CLCMPA")) return;
   int32_t req[XMMARG] = {}, lo[7] = {1, 1, 1, 1, 1, 1, 1}, hi[7] = {1, 1, 1, 1, 1, 1, 1};
+  // Per argument for CLCMA1: the set named (-1 an element, with its
+  // position in elpos) and the subset links from it up to the required set
+  // (links starts[i-1]+1 .. starts[i] of the link list).
+  int32_t named[XMMARG] = {}, elpos[XMMARG] = {}, starts[XMMARG + 1] = {};
+  std::vector<int32_t> links;
   for (int32_t i = 1; i <= NARG; ++i) {
     const int32_t R = t.VCARGS[first + i - 1];
     req[i - 1] = R;
@@ -344,6 +350,8 @@ void CLCMPA(CChr varname, int32_t MAXARG, int32_t NARG, Arr<const int32_t> ARGSE
         return;
       }
       if (i <= 7) lo[i - 1] = hi[i - 1] = pos;
+      named[i - 1] = -1;
+      elpos[i - 1] = pos;
     } else {
       const int32_t S = ARGSET(i);
       bool inside = false;
@@ -366,7 +374,10 @@ void CLCMPA(CChr varname, int32_t MAXARG, int32_t NARG, Arr<const int32_t> ARGSE
         return;
       }
       if (i <= 7) hi[i - 1] = t.SSZ[S - 1];
+      named[i - 1] = S;
+      links.insert(links.end(), stack.begin(), stack.begin() + level);
     }
+    starts[i] = static_cast<int32_t>(links.size());
   }
   COUNT = 0;
   if (NARG >= 8) {
@@ -390,15 +401,12 @@ void CLCMPA(CChr varname, int32_t MAXARG, int32_t NARG, Arr<const int32_t> ARGSE
   for (p[2] = lo[2]; p[2] <= hi[2]; ++p[2])
   for (p[1] = lo[1]; p[1] <= hi[1]; ++p[1])
   for (p[0] = lo[0]; p[0] <= hi[0]; ++p[0]) {
-    for (int32_t i = 0; i < 7; ++i) {
-      pos[i] = p[i];
-      if (i < NARG && ARGSET(i + 1) > 0 && ARGSET(i + 1) != req[i]) {
-        CLCMA1(p[i], ARGSET(i + 1), req[i], *t.STTP, t.NUMSS, t.SSLTSN, t.SSBGSN, t.SSIOS,
-               t.SSMPST, t.NSSMP, t.SSMP, pos[i], err);
-        if (failed(err, "CLCMPA")) return;
-      }
+    for (int32_t j = 7; j >= 1; --j) {
+      CLCMA1(p[j - 1], j, t.MMNST, *t.STTP, t.SSMPST, t.MMNSS, t.NUMSS, t.SSIOS, NARG, named,
+             elpos, t.NSSMP, t.SSMP, starts, starts[NARG], links.data(), pos[j - 1], err);
+      if (failed(err, "CLCMPA")) return;
     }
-    const int32_t number = KQPARG("f", 0, NARG, ext, pos, err);
+    const int32_t number = KQPARG("f", 10, NARG, ext, pos, err);
     if (failed(err, "CLCMPA")) return;
     ++COUNT;
     if (static_cast<int64_t>(OFFSET) + COUNT > DCOMP) {

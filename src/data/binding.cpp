@@ -80,6 +80,17 @@ void replace_cmf(const Binder& s, Chr name, Chr err) {
 
 bool same(const Binder& s, CChr a, CChr b) { return same_file_name(a, b, s.casesens); }
 
+void name_clash_end(const Binder& s, CChr code, Chr err) {
+  if (s.recovery) {
+    KQTO(" Please enter your answer again.", err);
+    return;
+  }
+  KQTO1(" Please re-run the program and choose %s", "different names for one of these.", 0,
+        err);
+  if (failed(err, kWho)) return;
+  error_return(code, kWho, err);
+}
+
 std::string logical_name(const Binder& s, int32_t k) {
   if (k >= 1 && k <= s.NUMFL) return FLLNAM(k).trimmed();
   return "extra data";

@@ -61,6 +61,10 @@ std::string logical_name(const Binder& s, int32_t k);
 // Refuses name (a version 2 to 9 of row k, or the formula(initial) file
 // when k is 0) when it is the name of a version 1: "E-File name conflict".
 void check_against_originals(const Binder& s, CChr name, int32_t k, Chr err);
+// The end of a report of one name used for two logical files: in recovery
+// mode the user is asked again, otherwise told to re-run and the run fails
+// with code.
+void name_clash_end(const Binder& s, CChr code, Chr err);
 // The two report-file lines of a data file open on unit: kind "input",
 // "output" or "updated"; text true for a text file.
 void report_lines(Binder& s, CChr kind, bool text, int32_t k, int32_t unit, Chr err);

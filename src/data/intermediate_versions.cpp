@@ -220,15 +220,7 @@ bool intermediate_root_repeated(Binder& s, int32_t k, Chr err) {
           R"(suffix '%t'\n  for logical files '%t')", " and '%t'.", root, logical_name(s, j),
           logical_name(s, k), 0, 0, 0.0f, 0.0f, err);
     if (failed(err, kWho)) return true;
-    if (s.recovery) {
-      KQTO(" Please enter your answer again.", err);
-      if (failed(err, kWho)) return true;
-      return true;
-    }
-    KQTO1(" Please re-run the program and choose %s", "different names for one of these.", 0,
-          err);
-    if (failed(err, kWho)) return true;
-    error_return("E-Intermediate file name problem", kWho, err);
+    name_clash_end(s, "E-Intermediate file name problem", err);
     return true;
   }
   return false;

@@ -230,7 +230,8 @@ D8:
   }
   if (s.OLDEQF && (s.PRELIM || (s.KSINT == 1 && s.KSTEPA == 1))) {
     p.bcv_start(s, err);
-    if (isfatal(err)) return LoopEnd::propagate;
+    if (isfatal(err)) return s.OWNERR ? LoopEnd::originate : LoopEnd::propagate;
+    if (s.ENDRUN) return LoopEnd::end_of_run;
     if (s.PRELIM) goto E11;
     s.RDFORM = false;
     goto E15;
@@ -238,8 +239,10 @@ D8:
   s.RDFORM = true;
   p.reads_formulas(s, err);
   if (isfatal(err)) return LoopEnd::propagate;
+  if (s.ENDRUN) return LoopEnd::end_of_run;
   p.extras_levels(s, err);
-  if (isfatal(err)) return LoopEnd::propagate;
+  if (isfatal(err)) return s.OWNERR ? LoopEnd::originate : LoopEnd::propagate;
+  if (s.ENDRUN) return LoopEnd::end_of_run;
   p.coefficient_files(s, err);
   if (isfatal(err)) return LoopEnd::propagate;
   if (s.XTRAWN && s.XTRSTP) goto F4;

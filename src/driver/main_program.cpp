@@ -19,6 +19,7 @@
 #include "driver/closure_shocks_standin.hpp"
 #include "driver/loops.hpp"
 #include "driver/options_menu.hpp"
+#include "driver/pass_extras.hpp"
 #include "driver/phases.hpp"
 #include "driver/phases_environment.hpp"
 #include "driver/program_identity.hpp"
@@ -84,6 +85,7 @@ struct ModelState {
   int32_t NELUSE = 0;        // names-in-use count: places of STEL handed out
   int32_t EL2UN = 0;         // unit of the element-name scratch file (ZVRFE to ZVTEM)
   ExtraCounts extra;         // the extra statements by kind
+  int32_t HASXTR = 0;        // 1: the extra statements wrote actions to the EXS file
   // The last SET or SUBSET statement (ZVLSS) and the statement after which
   // the shocks can be read (ZVLSSW); the closure and shock points stay at
   // the end of the first group until they are found.
@@ -303,6 +305,7 @@ void prepare_model(ModelState& m, RunState& s, ExitState& x, Chr err) {
     ZVPEAC(x.EXSUN, x.EXSOPN, hasxtr, h.bpnf1(17) != 0, m.NUMFL, m.NELUSE, m.NUMDSP, m.NCSRUS,
            m.tables, m.EL2UN, err);
     MAIN_CHECK(err);
+    m.HASXTR = hasxtr;
     m.NSSMP = JVINC5::SSMPST(JVINC5::NUMSS + 1) - 1;
     // The extra-data row follows the files; those of xfile statements
     // are not updated.
@@ -486,6 +489,40 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
   s.CPAPRQ = m.CPAPRQ;
 }
 
+// The words of the BCV start, the extra statements and the levels of a
+// pass (driver/pass_extras.hpp).
+void bind_pass_extras(ModelState& m, const ExitState& x, RunState& s, PassExtras& pe) {
+  static TransferFiles files;
+  static TransferStatements transfers;
+  const RunOptions& o = RUNOPT;
+  pe.HASXTR = m.HASXTR == 1 && x.EXSOPN;
+  pe.EXSUN = x.EXSUN;
+  pe.HASCLS = m.HASCLS;
+  pe.HASSHK = m.HASSHK;
+  pe.HASRSH = m.HASRSH;
+  pe.SVION = o.SVION;
+  pe.DOWR = o.DOWR;
+  pe.LEVCAL = m.LEVCAL;
+  pe.LOWMEM = m.head.low_memory();
+  pe.NUMFL = m.NUMFL;
+  pe.du = &m.data;
+  pe.EXTIF = m.bind.EXTIF;
+  pe.stepversions = o.DOUPD;
+  pe.debug6 = ZVDEBG::DEBG[6 - 1] != 0;
+  pe.NELUSE = &m.NELUSE;
+  pe.check_names = o.ZPSTYL;
+  bind_transfer_tables(m.tables.rd, files, transfers);
+  pe.files = &files;
+  pe.transfers = &transfers;
+  pe.FLNTRU = Arr<int32_t>(JVINC5::FLNTRU.data(), JVINC5::FLNTRU.shape());
+  pe.vc = &m.tables.vc;
+  pe.BCVUN = m.files.BCVUN;
+  s.LSTSKD = m.LSTSKD;
+  s.LSTSNO = m.LSTSNO;
+  s.LSTWKD = m.LSTWKD;
+  s.LSTWNO = m.LSTWNO;
+}
+
 }  // namespace
 
 void main_program() {
@@ -522,6 +559,9 @@ void main_program() {
   // The loops.
   MainPhases phases;
   phases.cs = &m.tables.cs;
+  static PassExtras pass_extras;
+  bind_pass_extras(m, x, s, pass_extras);
+  phases.extras = &pass_extras;
   EnvironmentSetup envsetup;
   envsetup.tables = &m.tables;
   envsetup.files = &m.files;

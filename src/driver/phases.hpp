@@ -49,6 +49,7 @@
 namespace qm {
 
 struct StatementRun;
+struct PassExtras;
 struct EnvironmentSetup;
 
 // What the end of a step asks for (E.16).
@@ -73,6 +74,9 @@ struct MainPhases {
   // statements and the extra statements' actions are carried out (data
   // units, display settings, run words); set up once at preparation.
   StatementRun* run = nullptr;
+  // What the BCV start, the extra statements and the levels of a pass read
+  // besides the run state (driver/pass_extras.hpp); set up at preparation.
+  PassExtras* extras = nullptr;
   // The tables of the closure and shock phases (driver/phases_environment.hpp).
   EnvironmentSetup* env = nullptr;
 

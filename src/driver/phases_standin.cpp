@@ -33,9 +33,7 @@ void MainPhases::ZVNEWT(RunState&, Chr) {}
 void MainPhases::first_flags(RunState&, Chr) {}
 void MainPhases::extrapolation(RunState&, Chr) {}
 void MainPhases::step_flags(RunState&, Chr) {}
-void MainPhases::bcv_start(RunState&, Chr) {}
 void MainPhases::reads_formulas(RunState&, Chr) {}
-void MainPhases::extras_levels(RunState&, Chr) {}
 void MainPhases::coefficient_files(RunState&, Chr) {}
 void MainPhases::memory_plan(RunState&, Chr) {}
 void MainPhases::allocate_store(RunState&, Chr) {}

@@ -86,6 +86,28 @@ struct RunState {
   Text<2> CURSKD = "1 ";
   int32_t CURSNO = 0;
   bool RDFORM = false;
+  // The statement markers of the closure and shock points: the last SET or
+  // SUBSET statement (ZVLSS) and the statement after which the shocks can
+  // be read (ZVLSSW); "1" and 0 for one among the model's statements.
+  Text<2> LSTSKD = "1 ", LSTWKD = "1 ";
+  int32_t LSTSNO = 0, LSTWNO = 0;
+  bool MEMPLN = false;  // the memory plan of the preliminary step has been made
+  // A phase has reached one of the early ends of the run (after the
+  // closure, or a run from existing files that does not simulate): the
+  // loops end the run there with its end-of-run reports.
+  bool ENDRUN = false;
+  // The error a phase left is the main program's own (no callee reported
+  // it): the loops leave through the originating exit, which writes the
+  // origin lines with the code.  An internal error has had its banner.
+  bool OWNERR = false;
+
+  // --- words of a pass, set by the step flags ---------------------------------
+  bool FSTPAS = false;  // first pass of the run (KSTEPA, KMSTSL, KSINT all 1)
+  bool KS1MS1 = false;  // first pass of the first cycle of the subinterval
+  bool LATER = false;   // a later subinterval or a later pass
+  bool ECHO1 = false;   // the pass's statement actions are echoed
+  int32_t RDFSNO = 1;   // the file-set number (AFN column) read in the pass
+  int32_t WRFSNO = 0;   // the file-set number written in the pass
 
   // --- CPU marks (seconds) ------------------------------------------------------------
   float RUNCPU = 0, SICPU0 = 0, RNCPU0 = 0, STCPU0 = 0, CPUNOW = 0;

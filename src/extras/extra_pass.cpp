@@ -4,7 +4,6 @@
 
 #include "cmdfile/statement_lookup.hpp"
 #include "extras/extra_words.hpp"
-#include "extras/exs_executor_standin.hpp"
 #include "extras/front_end_file.hpp"
 #include "extras/front_end_set.hpp"
 #include "extras/front_end_subset.hpp"
@@ -149,13 +148,6 @@ void ZVPEAC(int32_t& exsun, bool& exsopn, int32_t& hasxtr, bool xtralw, int32_t&
     PERET("ZVPEAC");
     if (infopn) drop_inf(infopn, err);  // ZVPEND failed before it deleted the file
     return;
-  }
-  // Actions that nothing would carry out end the run.
-  if (hasxtr == 1 && !exs_executor_standin::PRESENT) {
-    KQTO1(R"(\n (This program cannot yet carry out "extra" %t statements.))",
-          "WRITE, DISPLAY or TRANSFER", 0, err);
-    if (failed(err, "ZVPEAC")) return;
-    error_return("E-Extra statement not carried out", "ZVPEAC", err);
   }
 }
 

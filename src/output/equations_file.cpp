@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "closure/old_file_variables_standin.hpp"
+#include "closure/old_file_variables.hpp"
 #include "closure/pointer_blocks.hpp"
 #include "files/ask_file_names.hpp"
 #include "files/blocked_records.hpp"

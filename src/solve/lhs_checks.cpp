@@ -5,7 +5,7 @@
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 #include "solve/mc20a.hpp"
-#include "solve/number_list_standin.hpp"
+#include "closure/number_list_printing.hpp"
 
 namespace qm {
 namespace {
@@ -84,7 +84,8 @@ bool report_cols(int32_t NCOL, bool lhs, bool empty, Arr<float> A, Arr<int32_t> 
                  const LhsTables& t, bool& any, Chr err) {
   Text<256> name;
   Text<80> line;
-  int32_t started = 0, last = 0, first = 0, length = 0;
+  bool started = false;
+  int32_t last = 0, first = 0, length = 0;
   any = false;
   for (int32_t j = 1; j <= NCOL; ++j) {
     const bool none = COLPTR(j) == COLPTR(j + 1);
@@ -113,13 +114,13 @@ bool report_cols(int32_t NCOL, bool lhs, bool empty, Arr<float> A, Arr<int32_t> 
       if (failed(err, "EQRCZ2")) return false;
       KQTO1(R"(   %t)", name, 0, err);
     } else {
-      KQLSTC(0, kListWidth, line, 1, j, started, last, first, length, err);
+      KQLSTC(0, kListWidth, line, true, j, started, last, first, length, err);
     }
     if (failed(err, "EQRCZ2")) return false;
   }
   if (!any) return true;
   if (!lhs) {
-    KQLSTC(0, kListWidth, line, 0, 0, started, last, first, length, err);
+    KQLSTC(0, kListWidth, line, false, 0, started, last, first, length, err);
     if (failed(err, "EQRCZ2")) return false;
     return map_advice(err);
   }

@@ -389,6 +389,33 @@ void from_pivot_work_file(StepSolveArgs& a, StepSolveState& st, int32_t& NZ, Chr
   }
 }
 
+// The opening blocks of the Solution file, with the run's pivot threshold.
+void open_solution_file(StepSolveArgs& a, Chr err) {
+  const SolutionOpening& o = a.sln;
+  if (o.run == nullptr || o.vars == nullptr || o.rep == nullptr || o.cl == nullptr ||
+      o.keep == nullptr || o.needed == nullptr)
+    return internal_error("E-Solution file set-up missing", kWho, err);
+  o.run->U = a.d.U;
+  ZVSSIM(*o.run, *o.vars, *o.rep, *o.cl, *o.keep, *o.needed, err);
+  (void)failed(err, kWho);
+}
+
+// The end of the run: the pivot work file serves the accurate run of a
+// complementarity simulation, else it goes unless automatic accuracy may
+// still redo a subinterval.
+void end_of_run(StepSolveArgs& a, Chr err) {
+  DecompositionArgs& d = a.d;
+  if (a.last_step_of_run == 0 || d.ctx.reuse_on == 0 || a.pwk_open == nullptr || *a.pwk_open == 0)
+    return;
+  if (a.approx_run != 0) {
+    records::rewind(d.ctx.unit);
+  } else if (d.autoacc == 0) {
+    CLFILE(d.ctx.unit, "delete", err);
+    if (failed(err, kWho)) return;
+    *a.pwk_open = 0;
+  }
+}
+
 }  // namespace
 
 void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
@@ -453,6 +480,13 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
       }
       step_progress(a.ISTEP, a.NSTEP, a.nsubint, d.ctx.subinterval, err);
       if (isfatal(err)) return;
+    }
+    if (a.NSBATT == 1 && a.ISTEP == 1 && d.ctx.pass == 1 && a.MMNZAN == 1) {
+      // The very first solve of the run; with nothing to solve, or with
+      // "path", the call ends here.
+      open_solution_file(a, err);
+      if (isfatal(err)) return;
+      if (a.no_solve != 0 || path) return end_of_run(a, err);
     }
     const bool step11 = d.ctx.step == 1 && d.ctx.pass == 1;
     if (step11 && a.LHSEWK != 0 && a.REDO1 != 0) {
@@ -537,7 +571,7 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
     err.assign(warn);
   }
 
-  if (!path) {
+  {
     ErrText w2;
     watch_solution(st.watch, N, Arr<const float>(a.CUMCOL.at(1, 0), N), a.ISTEP, a.NWTYPE,
                    a.loopstep, w2);
@@ -549,15 +583,7 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
     shocks_of_the_pass(a, w3);
     if (isfatal(w3)) return err.assign(w3);
   }
-  if (a.last_step_of_run != 0 && d.ctx.reuse_on != 0 && a.pwk_open != nullptr && *a.pwk_open != 0) {
-    if (a.approx_run != 0) {
-      records::rewind(d.ctx.unit);
-    } else if (d.autoacc == 0) {
-      CLFILE(d.ctx.unit, "delete", err);
-      if (failed(err, kWho)) return;
-      *a.pwk_open = 0;
-    }
-  }
+  end_of_run(a, err);
 }
 
 }  // namespace qm

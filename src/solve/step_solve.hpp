@@ -10,12 +10,18 @@
 // shock work file.  The right-hand sides (ZVSIM1) and the shocks of the
 // pass (ZVPSHK, ZVNWSH) are stand-ins (step_shocks_standin.hpp): the
 // caller fills CUMCOL.  The closure and pointer blocks are re-read from the
-// shock work file (RDEN4, "UVAL", RPTRD).  Not yet joined: the Solution
-// file's opening blocks (ZVSSIM): the caller does them.
+// shock work file (RDEN4, "UVAL", RPTRD).  At the very first solve of the
+// run (first subinterval attempt, step 1 of pass 1, first allocation of
+// the store) ZVSSIM writes the opening blocks of the Solution file; with
+// the no-solve flag, or the method "path", that call then ends without a
+// solution.  "path" skips the preparations (the re-reads, the Newton
+// count, the first-step solutions of later passes, the Equations file,
+// the progress message) but prepares, decomposes and solves at later calls.
 #pragma once
 
 #include <cstdint>
 
+#include "output/solution_setup.hpp"
 #include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
@@ -45,6 +51,18 @@ struct ClosureReread {
   int32_t *shkT = nullptr, *cndT = nullptr, *slxT = nullptr;
 };
 
+// The arguments of ZVSSIM, owned by the caller.  ZVSIM sets run->U to the
+// pivot threshold of the decomposition (d.U) before the call, so that the
+// Solution file's "UVAL" holds the threshold the run uses.
+struct SolutionOpening {
+  SolutionSetupRun* run = nullptr;
+  const ModelVariables* vars = nullptr;
+  ReportedVariables* rep = nullptr;
+  ClosureAndShocks* cl = nullptr;
+  RetainedChoices* keep = nullptr;
+  CharArray* needed = nullptr;  // per variable "y"/"n" (out)
+};
+
 // | field | meaning |
 // |---|---|
 // | d | the decomposition arguments (store, family, controls, position in d.ctx) |
@@ -68,6 +86,9 @@ struct ClosureReread {
 // | last_step_of_run, approx_run | the last step of the last pass of the last subinterval; complementarity approximate run |
 // | reread | the closure re-read from the shock work file (ClosureReread) |
 // | shock_unit, SHOCK, TSHOCK, MMSHK, accurate_run | the shock work file; the shock values (capacity MMSHK) read from its "SHOC" record ("SHCI" during the accurate run of a complementarity simulation) at the first step of every pass |
+// | NSBATT, MMNZAN | subinterval attempts of the run (1 = the very first), allocation number of the store (1 = never enlarged) |
+// | no_solve | the closure set-up found that no simulation is to be solved |
+// | sln | the Solution file's opening blocks (ZVSSIM), written at the very first solve of the run; required then ("E-Solution file set-up missing" else) |
 // | REDO1 | the subinterval is redone: step 1 of pass 1 takes its decomposition from the pivot work file |
 // | LHSEWK, STRHNZ, lhs_work_unit, NLCOL | the pass-1 step-1 LHS kept in the LHS work file (STRHNZ records of value, row, column over NLCOL columns) |
 struct StepSolveArgs {
@@ -104,6 +125,8 @@ struct StepSolveArgs {
   Arr<float> SHOCK;
   int32_t TSHOCK = 0, MMSHK = 0, accurate_run = 0;
   int32_t REDO1 = 0, LHSEWK = 0, STRHNZ = 0, lhs_work_unit = 0, NLCOL = 0;
+  int32_t NSBATT = 1, MMNZAN = 1, no_solve = 0;
+  SolutionOpening sln;
 };
 
 // State of the step solve kept for the run.

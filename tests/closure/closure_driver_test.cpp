@@ -103,6 +103,23 @@ protected:
     in.mmlist = 10;
     in.mmcomp = 100;
     in.mmncol = 100;
+    tables.NVAR = 4;
+    tables.names = &names;
+    tables.sizes = cview(sizes);
+    tables.nargs = cview(nargs);
+    tables.argsets = cview(argsets);
+    tables.NEQN = 2;
+    tables.eqstatus = &eqstatus;
+    tables.eqnargs = cview(eqnargs);
+    tables.eqargsets = cview(eqargsets);
+    tables.setnames = &setnames;
+    tables.setsizes = cview(setsizes);
+    in.tables = &tables;
+    in.letters = &letters;
+    in.wk1 = view(wk1);
+    in.wk2 = view(wk2);
+    in.values = Arr<float>(values.data(), static_cast<int64_t>(values.size()));
+    in.mmshk = static_cast<int32_t>(values.size());
     o.exo = ChoiceList{exo.c(), 0, exo.l()};
     o.end = ChoiceList{end.c(), 0, end.l()};
     o.offsets = view(offsets);
@@ -111,8 +128,19 @@ protected:
   }
   std::vector<int32_t> exocounts() const { return exo.counts; }
 
+  // a(S3), b, ccc(S4), d(S0); equations e(S4) and a scalar one outside
+  // the condensed system.
   std::vector<std::string> model_names = {"a", "b", "ccc", "d"};
   std::vector<int32_t> sizes = {3, 1, 4, 0};
+  std::vector<int32_t> nargs = {1, 0, 1, 1}, argsets = {1, 2, 3};
+  std::vector<int32_t> eqnargs = {1, 0}, eqargsets = {2};
+  std::vector<int32_t> setsizes = {3, 4, 0};
+  CharArray setnames = names12({"S3", "S4", "S0"});
+  CharArray eqstatus = letters1("cb");
+  ClosureTables tables;
+  CharArray letters{1, {100}};
+  std::vector<int32_t> wk1 = std::vector<int32_t>(100, 0), wk2 = std::vector<int32_t>(100, 0);
+  std::vector<float> values = std::vector<float>(20, 0.0f);
   CharArray names;
   int32_t required = 4;
   bool lureuse = false;
@@ -168,7 +196,8 @@ TEST_F(ClosureDriver, AnInvalidClosureFromTheCommandFileIsReportedAndFails) {
   run();
   EXPECT_EQ(err.trimmed(), "E - Error in batch mode");
   EXPECT_TRUE(printed("Current Closure on Command file:"));
-  EXPECT_TRUE(printed(" exogenous b ;"));
+  EXPECT_TRUE(printed("! S4  [Size: 4.]"));
+  EXPECT_TRUE(printed("End of Closure on Command file."));
   EXPECT_TRUE(printed("%% E-Environment not ok for using."));
   EXPECT_TRUE(printed("(You require 3 more exogenous.)"));
 }

@@ -66,6 +66,20 @@ inline CharArray names15(const std::vector<std::string>& names) {
   return a;
 }
 
+// Names of sets as a CharArray of 12-character names.
+inline CharArray names12(const std::vector<std::string>& names) {
+  CharArray a(12, {static_cast<int64_t>(names.size())});
+  for (size_t i = 0; i < names.size(); ++i) a(static_cast<int64_t>(i + 1)).assign(names[i]);
+  return a;
+}
+
+// One letter per character of text, as a CharArray of 1-character letters.
+inline CharArray letters1(const std::string& text) {
+  CharArray a(1, {static_cast<int64_t>(text.size() > 0 ? text.size() : 1)});
+  for (size_t i = 0; i < text.size(); ++i) a(static_cast<int64_t>(i + 1)).at(1) = text[i];
+  return a;
+}
+
 // A started run (scratch directory, terminal captured, fixed clock).
 class ClosureTest : public ::testing::Test {
 protected:

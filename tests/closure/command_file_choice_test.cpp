@@ -258,3 +258,112 @@ TEST_F(CommandChoiceBySets, ScalarTakesAMacroOfThePool) {
 
 }  // namespace
 }  // namespace qm
+
+#include "argument_model_fixture.hpp"
+
+namespace qm {
+namespace {
+
+// Entries with argument lists over the model of argument_model_fixture.hpp.
+// The pool: all of tm, component 2 of pop (area01), gdp.
+class CommandChoiceByArguments : public CommandChoiceTest {
+protected:
+  void SetUp() override {
+    CommandChoiceTest::SetUp();
+    for (int32_t i = 1; i <= 3; ++i) {
+      names(i).assign(model.names(i));
+      sizes[i - 1] = model.sizes[i - 1];
+    }
+    args = &model.args;
+  }
+  void choose_args(const char* pooladj, const char* keyword) {
+    int32_t pc[3] = {4, 1, 1}, pl[10] = {2};
+    ConstChoiceList from{Arr<const int32_t>(pc, {{1, 3}}), 1, Arr<const int32_t>(pl, {{1, 10}})};
+    ConstChoiceList dflt{Arr<const int32_t>(dfltc, {{1, 3}}), 0, Arr<const int32_t>(pl, {{1, 10}})};
+    ChoiceList out{Arr<int32_t>(outc, {{1, 3}}), 0, Arr<int32_t>(outl, {{1, 10}})};
+    CMCHSS(pooladj, keyword, "?", 3, names, Arr<const int32_t>(sizes, {{1, 3}}), from, dflt, 10,
+           out, total, desc, args, err);
+    T = out.T;
+  }
+  closuretest::ArgumentModel model;
+};
+
+// Sets, a subset and elements as arguments: the components they denote,
+// first argument fastest; element names match without regard to case; an
+// argument list may be written with blanks inside.
+TEST_F(CommandChoiceByArguments, ArgumentsChooseTheComponentsTheyDenote) {
+  struct Case {
+    std::string cmf;
+    std::vector<int32_t> counts, list;
+    std::string echo;
+  };
+  const std::vector<Case> cases = {
+      {"XAC-retained tm(ware, area) ;\n", {4, 0, 0}, {},
+       " (All components of 'tm' chosen to be XAC-retained.)"},
+      {"XAC-retained tm(\"ware01\",area) ;\n", {2, 0, 0}, {2, 4},
+       " (The following components of 'tm' have been chosen to be XAC-retained :"},
+      {"XAC-retained tm( ware , sub ) pop(sub) ;\n", {2, 1, 0}, {3, 4, 2},
+       " (The following components of 'pop' have been chosen to be XAC-retained :"},
+      {"XAC-retained tm(\"WARE00\",\"Area01\") gdp ;\n", {1, 0, 1}, {3}, " 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cmf);
+    clear_store();
+    err.blank_out();
+    load_cmf(c.cmf);
+    choose_args("all", "XAC-retained");
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+    EXPECT_EQ(counts(), c.counts);
+    EXPECT_EQ(list(), c.list);
+    EXPECT_TRUE(printed(c.echo)) << screen.out;
+  }
+}
+
+TEST_F(CommandChoiceByArguments, ASubtotalByElementEndsAtItsDescription) {
+  load_cmf("subtotal tm(ware,\"area00\") = trade of area00 ;\n");
+  choose_args("shocked exogenous", "subtotal");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(counts(), (std::vector<int32_t>{2, 0, 0}));
+  EXPECT_EQ(list(), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(desc.trimmed(), "trade of area00");
+  EXPECT_TRUE(printed("be summed over is 2.")) << screen.out;
+}
+
+TEST_F(CommandChoiceByArguments, WrongArgumentsAreRefusedWithTheirMessages) {
+  const std::vector<BadCase> cases = {
+      {"XAC-retained tm(\"area00\", area) ;\n", "E-CLCMPA error",
+       "  This is not an element of the required set 'ware'."},
+      {"XAC-retained tm(\"area00\", area) ;\n", "E-CLCMPA error",
+       R"( Argument number 1 of variable 'tm' is '"area00"'.)"},
+      {"XAC-retained pop(ware) ;\n", "E-CLCMPA error",
+       "  This is not a subset of the required set 'area'."},
+      {"XAC-retained pop(area, ware) ;\n", "E-CLCMPA error",
+       " Expected 1 arguments for variable 'pop', but found 2."},
+      {"XAC-retained qq(area) ;\n", "E-CLCMPA error", " Unknown variable 'qq'."},
+      {"XAC-retained pop(area) ;\n", "E-CHAI1V error", " Component number 1 of variable 'pop'"},
+      {"XAC-retained tm(ware,area) tm(\"ware01\",area) ;\n", "E-NOTNEW > 0 after CLCMPA called.",
+       " Some components of 'tm' have been specified more than once."},
+      {"XAC-retained tm(ware, sub ;\n", "E-Error reading set arguments", "Expected ',' or ')'."},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.cmf);
+    clear_store();
+    err.blank_out();
+    load_cmf(c.cmf);
+    choose_args("shocked exogenous", "XAC-retained");
+    EXPECT_EQ(err.trimmed(), c.code) << screen.out;
+    EXPECT_TRUE(printed(c.message)) << screen.out;
+  }
+}
+
+TEST_F(CommandChoiceByArguments, WithoutSubsetInformationAnArgumentListCannotBeProcessed) {
+  model.args.elements = nullptr;
+  load_cmf("XAC-retained tm(ware,area) ;\n");
+  choose_args("all", "XAC-retained");
+  EXPECT_EQ(err.trimmed(), "E-Set or variable info not available") << screen.out;
+  EXPECT_TRUE(printed("Cannot process 'tm(ware,area)'.")) << screen.out;
+  EXPECT_TRUE(printed(" Set,subset and/or variable argument info is not available.")) << screen.out;
+}
+
+}  // namespace
+}  // namespace qm

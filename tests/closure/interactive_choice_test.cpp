@@ -326,3 +326,112 @@ TEST_F(MenuTest, TheLoopsMChoosesTheVariablesWithoutArguments) {
 
 }  // namespace
 }  // namespace qm
+
+#include "argument_model_fixture.hpp"
+
+namespace qm {
+namespace {
+
+// The loop's command a with argument lists, over the model of
+// argument_model_fixture.hpp.  The pool: all of tm, component 2 of pop
+// (area01), gdp.
+class MenuByArguments : public MenuTest {
+protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    for (int32_t i = 1; i <= 3; ++i) {
+      names(i).assign(model.names(i));
+      sizes[i - 1] = model.sizes[i - 1];
+    }
+    poolc[0] = 4;
+    poolc[1] = 1;
+    poolc[2] = 1;
+    args = &model.args;
+  }
+  closuretest::ArgumentModel model;
+};
+
+TEST_F(MenuByArguments, ArgumentListsAndSetPatternsChooseTheirComponents) {
+  struct Case {
+    const char* line;
+    std::vector<int32_t> counts;
+    const char* echo;
+  };
+  const std::vector<Case> cases = {
+      {R"(a tm("ware01", area) pop(sub))", {2, 1, 0},
+       " (The following components of 'tm' have been chosen to be shocked :"},
+      {"a tm( ware , sub )gdp", {2, 0, 1}, " (All components of 'gdp' chosen to be shocked.)"},
+      {"a (area) gdp", {0, 1, 1}, " (The following components of 'pop'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    coretest::Typing typing({c.line, "f"});
+    screen.out.clear();
+    err.blank_out();
+    loop();
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+    EXPECT_EQ(counts(), c.counts);
+    EXPECT_TRUE(printed(c.echo)) << screen.out;
+  }
+}
+
+// Recovery mode: a wrong argument is reported and the next item follows;
+// an argument list that cannot be read drops the rest of the line.
+TEST_F(MenuByArguments, InRecoveryAWrongItemIsReportedAndTheLineGoesOn) {
+  {
+    coretest::Typing typing({R"(a tm("area00", area) pop(ware) (ware) gdp)", "f"});
+    loop();
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+    EXPECT_EQ(counts(), (std::vector<int32_t>{0, 0, 1}));
+    EXPECT_TRUE(printed("  This is not an element of the required set 'ware'.")) << screen.out;
+    EXPECT_TRUE(printed("  This is not a subset of the required set 'area'.")) << screen.out;
+    EXPECT_TRUE(printed(" There are no variables of the form")) << screen.out;
+  }
+  {
+    coretest::Typing typing({"a tm(ware, sub gdp", "f"});
+    screen.out.clear();
+    loop();
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+    EXPECT_EQ(counts(), (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_TRUE(printed("Expected ',' or ')'.")) << screen.out;
+    EXPECT_TRUE(printed(" Ignoring the rest of this input line.")) << screen.out;
+  }
+}
+
+TEST_F(MenuByArguments, OutsideRecoveryAWrongItemEndsTheChoice) {
+  struct Case {
+    const char* line;
+    const char* code;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"a pop(ware)", "E-CLCMPA error", "  This is not a subset of the required set 'area'."},
+      {"a pop(area)", "E-CHAI1V error", " Component number 1 of variable 'pop'"},
+      {R"(a tm(ware,area) tm("ware01",area))", "E-Unexpected input in non-recovery mode",
+       " Some components of 'tm' have been specified more than once."},
+      {"a (ware)", "E-Unexpected input in non-recovery mode", " There are no variables of the form"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    KQSREC(false);
+    coretest::Typing typing({c.line, "f"});
+    screen.out.clear();
+    err.blank_out();
+    loop();
+    EXPECT_EQ(err.trimmed(), c.code) << screen.out;
+    EXPECT_TRUE(printed(c.message)) << screen.out;
+  }
+}
+
+TEST_F(MenuByArguments, WithoutSubsetInformationAnArgumentListIsSkipped) {
+  model.args.elements = nullptr;
+  coretest::Typing typing({"a tm(ware,area) (area) gdp", "f"});
+  loop();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_TRUE(printed("Cannot process 'tm(ware,area)'.")) << screen.out;
+  EXPECT_TRUE(printed(" Set,subset and/or variable argument info is not available.")) << screen.out;
+  EXPECT_EQ(counts(), (std::vector<int32_t>{0, 1, 1}));
+}
+
+}  // namespace
+}  // namespace qm

@@ -2,7 +2,7 @@
 // the read back, and every check of the reader on damaged blocks.
 #include "closure/pointer_blocks.hpp"
 
-#include "closure/old_file_variables_standin.hpp"
+#include "closure/old_file_variables.hpp"
 #include "closure_fixture.hpp"
 #include "files/record_bytes.hpp"
 #include "support/file_bytes.hpp"

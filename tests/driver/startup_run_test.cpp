@@ -91,13 +91,14 @@ TEST(StartupRun, AMissingCommandFile) {
   EXPECT_TRUE(contains(r.out, "   (ERROR RETURN FROM ROUTINE: ZVCOP)\n")) << r.out;
 }
 
-// The extra SET statement is refused for now; the error exit leaves none
-// of the run's scratch files behind.
+// The extra SET statement is built by its action in the preliminary step;
+// the end of the run leaves none of the run's scratch files behind.
 TEST(StartupRun, ExtraStatementsLeaveNoScratchFileBehind) {
   Workdir w;
   w.write("run.cmf", no_simulation_cmf("xset MYSET (m1, m2) ;\n"));
   const Result r = run(w, {"-cmf", "run.cmf"});
-  expect_error(r, "E-Extra statement not carried out");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, " Set 'MYSET'\n   [Set has size 2.]\n")) << r.out;
   for (const std::string& f : w.files()) {
     EXPECT_NE(f.substr(f.size() > 4 ? f.size() - 4 : 0), ".exs") << f;
     EXPECT_NE(f.substr(f.size() > 4 ? f.size() - 4 : 0), ".inf") << f;

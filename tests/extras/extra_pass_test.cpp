@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "exs_reader.hpp"
-#include "extras/exs_executor_standin.hpp"
 
 #include <algorithm>
 #include <string>
@@ -208,10 +207,6 @@ TEST_F(ExtraPassTest, OneStatementMoreThanTheGroupsHoldIsAParameterProblem) {
 }
 
 TEST_F(ExtraPassTest, SoundStatementsLeaveTheirActionsAndTheEndRecordRewound) {
-  exs_executor_standin::PRESENT = true;
-  struct Restore {
-    ~Restore() { exs_executor_standin::PRESENT = false; }
-  } restore;
   run({"xdisplay COMPDEM ;", "method = euler ;", "xwrite SURPLUS to terminal ;"});
   ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
   EXPECT_EQ(hasxtr, 1);
@@ -229,17 +224,6 @@ TEST_F(ExtraPassTest, SoundStatementsLeaveTheirActionsAndTheEndRecordRewound) {
             "3t | ds,4 | s,1,0,0,-2456,?,,,1,r,0,0,COMPDEM,0,y,???,,0,,0,\n"
             "3t | wr,5 | s,2,0,-1,-1,t,,,1,r,0,0,SURPLUS,0,y,???,,0,,0, | ' '\n"
             "dn\n");
-}
-
-// Until the main program carries the actions out, a pass that wrote some
-// ends the run.
-TEST_F(ExtraPassTest, ActionsNothingCarriesOutEndTheRun) {
-  run({"xdisplay COMPDEM ;"});
-  EXPECT_EQ(err.trimmed(), "E-Extra statement not carried out");
-  EXPECT_TRUE(printed("(This program cannot yet carry out \"extra\" WRITE, DISPLAY or TRANSFER"));
-  EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: ZVPEAC)"));
-  EXPECT_FALSE(dir.has("model.inx"));
-  EXPECT_TRUE(exsopn) << "the main program deletes it at its error exit";
 }
 
 TEST_F(ExtraPassTest, AfterAStatementInErrorLaterOnesAreCheckedButNotWritten) {

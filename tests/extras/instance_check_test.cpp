@@ -12,7 +12,6 @@
 #include "cmdfile/debug_options.hpp"
 #include "command_files.hpp"
 #include "exs_reader.hpp"
-#include "extras/exs_executor_standin.hpp"
 #include "extras/extra_pass.hpp"
 #include "files/open_sequential.hpp"
 #include "files/unit_io.hpp"
@@ -111,10 +110,6 @@ TEST_F(InstanceExtrasTest, CheckRunWithFaultyExtraStatements) {
 // The four sound statements of the end-to-end check become their actions,
 // in statement order, against the instance's own tables.
 TEST_F(InstanceExtrasTest, CheckRunWithSoundExtraStatementsWritesTheirActions) {
-  exs_executor_standin::PRESENT = true;
-  struct Restore {
-    ~Restore() { exs_executor_standin::PRESENT = false; }
-  } restore;
   load_with_room();
   store_command_file(instance::check_command_file("tiny", "", "tiny-check") +
                      "xwrite COMPDEM to file REPORT header \"XCMP\" ;\n"
@@ -158,10 +153,6 @@ TEST_F(InstanceExtrasTest, CheckRunWithSoundExtraStatementsWritesTheirActions) {
 // All six kinds of extra statement against the instance's own tables: the
 // file, set and subset entered, and every action in statement order.
 TEST_F(InstanceExtrasTest, CheckRunWithAllSixKindsWritesTheirActions) {
-  exs_executor_standin::PRESENT = true;
-  struct Restore {
-    ~Restore() { exs_executor_standin::PRESENT = false; }
-  } restore;
   load_with_room();
   store_command_file(instance::check_command_file("tiny", "", "tiny-check") +
                      "xfile (new) XOUT \"example-extra.har\" ;\n"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "extras/extra_pass.hpp"
+#include "runctl/close_sequential.hpp"
 #include "statement_checks_fixture.hpp"
 
 namespace qm::extrastest {
@@ -643,7 +644,7 @@ TEST_F(SetCheckerTest, PassReportsSetErrorsOnModelSetsOfUnknownElements) {
   EXPECT_EQ(JVINC5::NUMST, 2);
 }
 
-TEST_F(SetCheckerTest, PassStopsAtASoundSetUntilItsActionCanBeWritten) {
+TEST_F(SetCheckerTest, PassEntersASoundSetAndLeavesItsAction) {
   JVINC5::NUMST = JVINC5::NUMSS = JVINC5::NUMIG = 0;  // no model sets but these
   store({"xset s (a, b) ;"});
   const int32_t before = nelnm;
@@ -651,9 +652,14 @@ TEST_F(SetCheckerTest, PassStopsAtASoundSetUntilItsActionCanBeWritten) {
   bool exsopn = false;
   static ModelTables mt;
   ZVPEAC(exsun, exsopn, hasxtr, true, nfl, nelnm, ndsp, ncsr, mt, el2, err);
-  EXPECT_EQ(err.trimmed(), "E-Extra statement not carried out");
+  EXPECT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(hasxtr, 1);
   EXPECT_EQ(JVINC5::NUMST, 1);
   EXPECT_EQ(nelnm, before + 2);
+  if (exsopn) {
+    ErrText e;
+    CLSEQ(exsun, "delete", e);
+  }
 }
 
 }  // namespace

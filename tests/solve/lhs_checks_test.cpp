@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "solve/lhs_names.hpp"
-#include "solve/number_list_standin.hpp"
+#include "closure/number_list_printing.hpp"
 #include "solve_fixture.hpp"
 
 namespace qm::solvetest {
@@ -297,14 +297,15 @@ TEST_F(ChecksTest, EquationsFileColumnsAsRanges) {
 // the list goes on; runs become ranges.
 TEST_F(ChecksTest, LongNumberListsWrap) {
   Text<80> line;
-  int32_t started = 0, last = 0, first = 0, length = 0;
+  bool started = false;
+  int32_t last = 0, first = 0, length = 0;
   std::string want;
   for (int32_t k = 1; k <= 120; k += 2) {
-    KQLSTC(0, 30, line, 1, k, started, last, first, length, err);
+    KQLSTC(0, 30, line, true, k, started, last, first, length, err);
     want += (want.empty() ? " " : ", ") + std::to_string(k);
   }
-  KQLSTC(0, 30, line, 1, 120, started, last, first, length, err);  // joins 119
-  KQLSTC(0, 30, line, 0, 0, started, last, first, length, err);
+  KQLSTC(0, 30, line, true, 120, started, last, first, length, err);  // joins 119
+  KQLSTC(0, 30, line, false, 0, started, last, first, length, err);
   ASSERT_TRUE(err.blank());
   std::string joined;
   for (const std::string& l : lines()) {

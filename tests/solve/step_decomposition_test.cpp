@@ -22,6 +22,7 @@
 #include "files/blocked_records.hpp"
 #include "output/equations_file.hpp"
 #include "solve/mc20a.hpp"
+#include "solution_opening_fixture.hpp"
 #include "solve_fixture.hpp"
 #include "sparse/ma28.hpp"
 #include "sparse/ma48.hpp"
@@ -501,6 +502,7 @@ class StepSolve : public StepDecomposition {
   StepSolveArgs s;
   StepSolveState st;
   int32_t pwk_open = 1;
+  SolutionOpeningFixture sol;
 
   void prepare(int32_t n, const std::vector<Entry>& e, int32_t use48 = 1) {
     setup(n, e, 400, use48);
@@ -513,6 +515,7 @@ class StepSolve : public StepDecomposition {
     rowptr.allocate({n + 1});
     tables = {vars, closure, rows.eqs, rows.sets};
     s = StepSolveArgs{};
+    sol.prepare(n, s);
     s.d = a;
     s.d.LHSCST = s.d.LHSRST = 1;
     s.MBNCOL = n;
@@ -621,6 +624,123 @@ TEST_F(StepSolve, OnePassOfOneStepIsSolvedAndAnnounced) {
   EXPECT_TRUE(contains(text(), "(Total number of endogenous variables is 5.)"));
   expect_solves(system5(), 1.0f);
   EXPECT_EQ(cvnarg(1), 1);
+}
+
+// The very first solve of the run writes the Solution file's opening
+// blocks, with the run's pivot threshold in "UVAL"; a later step of the
+// same solution writes nothing more.
+TEST_F(StepSolve, FirstSolveOfTheRunOpensTheSolutionFileOnce) {
+  prepare(5, system5());
+  s.d.U = 0.25f;
+  s.NSTEP = 2;
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  expect_solves(system5(), 1.0f);
+  EXPECT_TRUE(contains(text(), "VERBAL DESCRIPTION IS AS FOLLOWS:")) << text();
+  refill(system5());
+  s.ISTEP = s.d.ctx.step = 2;
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << text();
+  expect_solves(system5(), 1.0f);
+  float U = 0.0f;
+  const std::vector<std::string> h = sol.headers(&U);
+  ASSERT_GE(h.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(h.begin(), h.begin() + 6),
+            (std::vector<std::string>{"MODL", "VDSC", "VARS", "OREX", "ORND", "UVAL"}));
+  EXPECT_EQ(std::count(h.begin(), h.end(), "MODL"), 1);
+  EXPECT_EQ(U, 0.25f);
+  EXPECT_EQ(CChr(sol.needed(1)).trimmed(), "y");
+}
+
+// Only the first subinterval attempt's step 1 of pass 1, with the store
+// never enlarged, opens the Solution file: there the set-up must be given.
+TEST_F(StepSolve, OnlyTheVeryFirstSolveNeedsTheSolutionFileSetUp) {
+  struct Case {
+    int32_t nsbatt, mmnzan, istep, pass;
+    bool opens;
+  };
+  const std::vector<Case> cases = {
+      {1, 1, 1, 1, true}, {2, 1, 1, 1, false}, {1, 2, 1, 1, false}, {1, 1, 2, 1, false},
+      {1, 1, 1, 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nsbatt << c.mmnzan << c.istep << c.pass);
+    err.blank_out();
+    st = StepSolveState{};
+    step_words::reset_step_words();
+    prepare(5, system5());
+    s.sln = {};
+    s.NSBATT = c.nsbatt;
+    s.MMNZAN = c.mmnzan;
+    s.ISTEP = s.d.ctx.step = c.istep;
+    s.d.ctx.pass = c.pass;
+    s.d.ctx.reuse_on = 0;
+    rhs(1.0f);
+    ZVSIM(s, st, err);
+    if (c.opens) {
+      EXPECT_EQ(err.trimmed(), "E-Solution file set-up missing") << text();
+      EXPECT_FALSE(contains(text(), "Calculating the LU decomposition"));
+    } else {
+      EXPECT_FALSE(isfatal(err)) << err.trimmed() << text();
+    }
+  }
+}
+
+// With nothing to solve the first call prepares the step and opens the
+// Solution file, then goes straight to the end of the run: no
+// decomposition, no solution, no shocks of the pass, and the pivot work
+// file of the last step is deleted.
+TEST_F(StepSolve, NoSolveEndsTheFirstCallAfterTheSolutionFile) {
+  prepare(5, system5());
+  s.no_solve = 1;
+  s.last_step_of_run = 1;
+  s.d.ctx.reuse_on = 1;
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  EXPECT_TRUE(contains(text(), " (Beginning a simulation.)")) << text();
+  EXPECT_FALSE(contains(text(), "Calculating the LU decomposition")) << text();
+  for (int32_t i = 1; i <= 5; ++i) EXPECT_EQ(cumcol(i, 0), -static_cast<float>(i)) << i;
+  EXPECT_EQ(shock(1), 0.0f);
+  EXPECT_EQ(st.watch.prevsum, 0.0f);
+  EXPECT_EQ(pwk_open, 0);
+  EXPECT_FALSE(unitio::connected(s.d.ctx.unit));
+  EXPECT_EQ(sol.headers().front(), "MODL");
+}
+
+// "path": the first call opens the Solution file and returns without the
+// preparations or a solve; a later call skips the preparations (no
+// progress or count messages) but decomposes, solves and watches the size
+// of the solution.
+TEST_F(StepSolve, PathOpensTheSolutionFileFirstAndSolvesLaterCalls) {
+  prepare(5, system5());
+  method = "path";
+  s.NSTEP = 3;
+  // The first solving call is not step 1: nothing in the pivot work file
+  // to reuse or to write after (see the report: "path" with pivot reuse).
+  s.d.ctx.reuse_on = 0;
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  EXPECT_FALSE(contains(text(), "Beginning")) << text();
+  EXPECT_FALSE(contains(text(), "Total number of endogenous variables")) << text();
+  EXPECT_FALSE(contains(text(), "Calculating the LU decomposition")) << text();
+  for (int32_t i = 1; i <= 5; ++i) EXPECT_EQ(cumcol(i, 0), -static_cast<float>(i)) << i;
+  EXPECT_EQ(shock(1), 0.0f);
+  screen.out.clear();
+  refill(system5());
+  s.ISTEP = s.d.ctx.step = 2;
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << text();
+  EXPECT_FALSE(contains(text(), "Beginning")) << text();
+  EXPECT_FALSE(contains(text(), "There are now")) << text();
+  EXPECT_TRUE(contains(text(), "(Calculating the LU decomposition")) << text();
+  expect_solves(system5(), 1.0f);
+  EXPECT_GT(st.watch.prevsum, 0.0f);
+  const std::vector<std::string> h = sol.headers();
+  EXPECT_EQ(std::count(h.begin(), h.end(), "MODL"), 1);
 }
 
 TEST_F(StepSolve, StoreSortedByTheOrganiserIsNotSortedAgain) {
@@ -951,6 +1071,7 @@ TEST_F(StepSolve, RedoneSubintervalReadsTheFirstDecompositionFromThePivotWorkFil
     EQCOL.fill(0);
     IKEEP1.fill(0);
     s.REDO1 = 1;
+    s.NSBATT = 2;  // the second attempt of the subinterval
     equations_file(system5());  // the LHS was not kept: it is read again
     rhs(1.0f);
     screen.out.clear();
@@ -968,6 +1089,7 @@ TEST_F(StepSolve, RedoneSubintervalReadsTheFirstDecompositionFromThePivotWorkFil
 TEST_F(StepSolve, KeptMatrixLargerThanTheStoreIsAnInternalError) {
   prepare(5, system5());
   s.REDO1 = 1;
+  s.NSBATT = 2;
   s.LHSEWK = 1;
   s.STRHNZ = 401;
   s.NLCOL = 5;

@@ -112,6 +112,7 @@ TEST_F(Listing, RefusesWhatItCannotDo) {
   VNCSVI("cli", 0, m.vars, err);
   EXPECT_EQ(err.trimmed(), "E-Unexpected ACTION");
   err.blank_out();
+  unitio::remove_file(name);  // the refused calls may have made the file
   name = "no_such_dir_" + std::to_string(::getpid()) + "/x.txt";
   int32_t unit = 7;
   ZVWCLI("svi", name, unit, m.sets, m.vars, m.exo, rep, 175, m.types, 1,
