@@ -1,6 +1,7 @@
 // ZVCLOS and ZVEN (see the header).
 #include "closure/environment_choice.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -172,6 +173,38 @@ void ZVEN(const EnvironmentInputs& in, EnvironmentResults& out, Chr err) {
     return;
   }
 
+  // The closure statements, the closure report and the editor work over
+  // the condensed variables: their argument tables just made, their levels
+  // names, the model's equations and sets.
+  if (in.sets == nullptr || in.sets->STNM == nullptr || in.sets->SSZ == nullptr ||
+      in.letters == nullptr || (in.NEQN > 0 && in.eqstatus == nullptr)) {
+    internal_error("E-Closure tables not given", kWho, err);
+    return;
+  }
+  ArgumentTables args = *in.sets;
+  args.NUMVAR = in.NUMVC;
+  args.VCNAM = in.names;
+  args.VCNARG = out.cnargs.data();
+  args.DARGS = out.ncargsets;
+  args.VCARGS = out.cargsets.data();
+  args.second = true;
+  args.second_names = out.CVCLVN;
+  ClosureTables tables;
+  tables.NVAR = in.NUMVC;
+  tables.names = in.names;
+  tables.sizes = in.sizes;
+  tables.nargs = Arr<const int32_t>(out.cnargs.data(), {{1, in.NUMVC}});
+  tables.argsets = Arr<const int32_t>(out.cargsets.data(), {{1, out.ncargsets}});
+  tables.levels = true;
+  tables.levelnames = out.CVCLVN;
+  tables.NEQN = in.NEQN;
+  tables.eqstatus = in.eqstatus;
+  tables.eqnargs = in.eqnargs;
+  tables.eqargsets = in.eqargsets;
+  tables.setnames = in.sets->STNM;
+  tables.setsizes = Arr<const int32_t>(in.sets->SSZ, {{1, std::max(in.sets->MMNST, in.sets->NUMST)}});
+  tables.args = &args;
+
   KQTO(R"(\n CHOICE OF ECONOMIC ENVIRONMENT)", err);
   if (failed(err, kWho)) return;
   bool cmf = false;
@@ -196,6 +229,13 @@ void ZVEN(const EnvironmentInputs& in, EnvironmentResults& out, Chr err) {
   ci.mmlist = in.MMLIST;
   ci.mmcomp = in.MMCOMP;
   ci.mmncol = in.MMNCOL;
+  ci.identifier = in.identifier;
+  ci.tables = &tables;
+  ci.letters = in.letters;
+  ci.wk1 = in.wk1;
+  ci.wk2 = in.wk2;
+  ci.values = in.SHOCK;
+  ci.mmshk = in.MMSHK;
   Text<512> filename;
   ClosureOutputs co;
   co.exo = out.exo;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "closure/command_file_choice.hpp"
+#include "cmdfile/component_number_lists.hpp"
 #include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
@@ -40,6 +41,11 @@ void ZVCLOS(bool& closure, bool& shocks, bool& levels, Chr err);
 // | lureuse | the run can take its LU decomposition from an LU file |
 // | MMLIST, MMCOMP, MMNCOL | capacities |
 // | closureunit, saveunit | units (from the pool) of an old closure file and of a file to be saved |
+// | NEQN, eqstatus, eqnargs, eqargsets | the model's equations: status letters ("c" condensed), arguments and their sets (the closure report) |
+// | sets | the set, element and subset tables of component arguments (STNM, SSZ, STEL, SSMP, ...); ZVEN puts the condensed variables into its variable fields |
+// | letters | the closure letter vector SBSET1 (MMNCOL letters; work) |
+// | wk1, wk2 | the component work lists CMPWK1, CMPWK2 (MMCOMP each; work) |
+// | SHOCK, MMSHK | real scratch for the values of a closure statement file (work) |
 struct EnvironmentInputs {
   CChr caller = "zv";
   int32_t NUMVC = 0;
@@ -62,6 +68,16 @@ struct EnvironmentInputs {
   bool lureuse = false;
   int32_t MMLIST = 0, MMCOMP = 0, MMNCOL = 0;
   int32_t closureunit = 0, saveunit = 0;
+  int32_t NEQN = 0;
+  const CharArray* eqstatus = nullptr;
+  Arr<const int32_t> eqnargs;
+  Arr<const int32_t> eqargsets;
+  const ArgumentTables* sets = nullptr;
+  CharArray* letters = nullptr;
+  Arr<int32_t> wk1;
+  Arr<int32_t> wk2;
+  Arr<float> SHOCK;
+  int32_t MMSHK = 0;
 };
 
 // What ZVEN sets.
@@ -93,7 +109,8 @@ struct EnvironmentResults {
 
 // ZVEN: "CHOICE OF ECONOMIC ENVIRONMENT".  Internal errors (banner):
 // "E-Unexpected CALLER: " and the tag, "E-DCVCSN error", "E - NUMCVC
-// incorrect", "E - NUMBVC incorrect"; the errors of ZVCPBC, ENINI, FXESV
+// incorrect", "E - NUMBVC incorrect", "E-Closure tables not given" (no set
+// tables, letter vector or equation letters); the errors of ZVCPBC, ENINI, FXESV
 // and FXUSP return through "ZVEN ".
 void ZVEN(const EnvironmentInputs& in, EnvironmentResults& out, Chr err);
 

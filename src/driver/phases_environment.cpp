@@ -48,6 +48,31 @@ bool tables_ready(MainPhases& p, Chr err) {
   return true;
 }
 
+// The set, element and subset tables of the shared tables, for the
+// component arguments of statements (the variable fields left empty).
+ArgumentTables set_tables() {
+  ArgumentTables a;
+  a.MMNST = JVINC5::MMNST;
+  a.NUMST = JVINC5::NUMST;
+  a.STNM = &JVINC5::STNM;
+  a.SSZ = JVINC5::SSZ.data();
+  a.NELEM = JVINC5::SSZ.data();
+  a.STELST = &JVINC5::STELST;
+  a.STTP = &JVINC5::STTP;
+  a.MMEL = JVINC3::MMEL;
+  a.STEL = &JVINC3::STEL;
+  a.MMNSS = JVINC5::MMNSS;
+  a.NUMSS = JVINC5::NUMSS;
+  a.SSLTSN = JVINC5::SSLTSN.data();
+  a.SSBGSN = JVINC5::SSBGSN.data();
+  a.SSIOS = JVINC5::SSIOS.data();
+  a.SSMPST = JVINC5::SSMPST.data();
+  a.DSSMP = JVINC6::DSSMP;
+  a.NSSMP = JVINC6::DSSMP;
+  a.SSMP = JVINC6::SSMP.data();
+  return a;
+}
+
 }  // namespace
 
 void MainPhases::set_up_closure(RunState& s, Chr err) {
@@ -139,6 +164,17 @@ void MainPhases::set_up_closure(RunState& s, Chr err) {
   in.MMNCOL = JVINC5::MMNCOL;
   in.closureunit = e.closureunit;
   in.saveunit = e.saveunit;
+  in.NEQN = m.eq.NUMEQ;
+  in.eqstatus = &m.eq.EQST;
+  in.eqnargs = cv(m.eq.ENIN);
+  in.eqargsets = cv(m.eq.ESTN);
+  const ArgumentTables sets = set_tables();
+  in.sets = &sets;
+  in.letters = &JVINC5::SBSET1;
+  in.wk1 = JVINC5::CMPWK1.view();
+  in.wk2 = JVINC5::CMPWK2.view();
+  in.SHOCK = JVINC5::SHOCK.view();
+  in.MMSHK = JVINC5::MMSHK;
   EnvironmentResults out;
   out.cnargs = mv(e.nargs);
   out.cargsets = mv(e.argsets);
@@ -167,30 +203,12 @@ void MainPhases::set_up_shocks(RunState& s, Chr err) {
     KQUNIT("new", e.shockunit, err);
     if (failed(err, kWho)) return;
   }
-  ArgumentTables a;
-  a.MMNST = JVINC5::MMNST;
-  a.NUMST = JVINC5::NUMST;
-  a.STNM = &JVINC5::STNM;
-  a.SSZ = JVINC5::SSZ.data();
-  a.NELEM = JVINC5::SSZ.data();
-  a.STELST = &JVINC5::STELST;
-  a.STTP = &JVINC5::STTP;
+  ArgumentTables a = set_tables();
   a.NUMVAR = e.NUMVC;
   a.VCNAM = &e.names;
   a.VCNARG = e.nargs.data();
   a.DARGS = static_cast<int32_t>(e.argsets.size());
   a.VCARGS = e.argsets.data();
-  a.MMEL = JVINC3::MMEL;
-  a.STEL = &JVINC3::STEL;
-  a.MMNSS = JVINC5::MMNSS;
-  a.NUMSS = JVINC5::NUMSS;
-  a.SSLTSN = JVINC5::SSLTSN.data();
-  a.SSBGSN = JVINC5::SSBGSN.data();
-  a.SSIOS = JVINC5::SSIOS.data();
-  a.SSMPST = JVINC5::SSMPST.data();
-  a.DSSMP = JVINC6::DSSMP;
-  a.NSSMP = JVINC6::DSSMP;
-  a.SSMP = JVINC6::SSMP.data();
   a.second = true;
   a.second_names = &e.levnames;
 

@@ -28,7 +28,9 @@ void clear_store() {
 
 // Model variables: a (condensed, no arguments), b (backsolved, set 1), c
 // (condensed, set 2; 3 components), d (substituted, sets 1 and 2).
-// Coefficients LA (levels of a), LB (levels of b), X (none).
+// Coefficients LA (levels of a), LB (levels of b), X (none).  Sets S1 (2
+// elements) and S2 (3); equations E1 (condensed, over S2) and E2
+// (substituted, no arguments).
 class EnvironmentChoice : public ClosureTest {
 protected:
   void SetUp() override {
@@ -47,6 +49,19 @@ protected:
     csnames(3).assign("X");
     cvclvn.allocate(12, {{1, 2}});
     cbvlvn.allocate(12, {{1, 3}});
+    setnames = names12({"S1", "S2"});
+    stelst = letters1("kk");
+    sttp = letters1("nn");
+    stel = names12({"p", "q", "r", "s", "t"});
+    eqstatus = letters1("cs");
+    sets.MMNST = sets.NUMST = 2;
+    sets.STNM = &setnames;
+    sets.SSZ = ssz.data();
+    sets.NELEM = ssz.data();
+    sets.STELST = &stelst;
+    sets.STTP = &sttp;
+    sets.MMEL = 5;
+    sets.STEL = &stel;
   }
   void TearDown() override {
     if (cmfunit != 0 && unitio::connected(cmfunit)) unitio::close(cmfunit);
@@ -97,6 +112,16 @@ protected:
     in.MMLIST = 10;
     in.MMCOMP = 10;
     in.MMNCOL = 10;
+    in.NEQN = 2;
+    in.eqstatus = &eqstatus;
+    in.eqnargs = cview(eqnargs);
+    in.eqargsets = cview(eqargsets);
+    in.sets = &sets;
+    in.letters = &letters;
+    in.wk1 = view(wk1);
+    in.wk2 = view(wk2);
+    in.SHOCK = Arr<float>(shock.data(), static_cast<int64_t>(shock.size()));
+    in.MMSHK = static_cast<int32_t>(shock.size());
     KQUNIT("new", in.closureunit, err);
     o.cnargs = view(cnargs);
     o.cargsets = view(cargsets);
@@ -117,8 +142,15 @@ protected:
   std::vector<int32_t> cnargs = std::vector<int32_t>(2, -1);
   std::vector<int32_t> cargsets = std::vector<int32_t>(4, -1);
   std::vector<int32_t> offsets = std::vector<int32_t>(2, 0);
+  std::vector<int32_t> ssz{2, 3};
+  std::vector<int32_t> eqnargs{1, 0};
+  std::vector<int32_t> eqargsets{2};
+  std::vector<int32_t> wk1 = std::vector<int32_t>(10, 0), wk2 = std::vector<int32_t>(10, 0);
+  std::vector<float> shock = std::vector<float>(10, 0.0f);
+  CharArray letters{1, {10}};
+  ArgumentTables sets;
   List exo{2, 10}, end{2, 10};
-  CharArray names, status, csnames, cvclvn, cbvlvn;
+  CharArray names, status, csnames, cvclvn, cbvlvn, setnames, stelst, sttp, stel, eqstatus;
   EnvironmentResults o;
   int32_t cmfunit = 0;
 };
@@ -141,6 +173,34 @@ TEST_F(EnvironmentChoice, CompletesTheTablesAndSetsTheClosure) {
   EXPECT_FLOAT_EQ(o.U, 0.1f);
   EXPECT_TRUE(printed("CHOICE OF ECONOMIC ENVIRONMENT")) << out();
   EXPECT_TRUE(printed("(Completed specifying a closure.)")) << out();
+}
+
+// The closure statements see the condensed variables as ZVEN completed
+// them: an argument over the condensed argument sets, a variable named by
+// its levels coefficient.
+TEST_F(EnvironmentChoice, ClosureStatementsUseTheCondensedArgumentsAndLevelsNames) {
+  struct Case {
+    const char* statements;
+    std::vector<int32_t> exocounts, endcounts, exolist;
+  };
+  const Case cases[] = {
+      {"exogenous c(\"s\") ;\nrest endogenous ;\n", {0, 1}, {1, 2}, {2}},
+      {"exogenous LA ;\nrest endogenous ;\n", {1, 0}, {0, 3}, {}},
+  };
+  for (const Case& c : cases) {
+    if (cmfunit != 0 && unitio::connected(cmfunit)) unitio::close(cmfunit);
+    clear_store();
+    exo = List(2, 10);
+    end = List(2, 10);
+    load_cmf(c.statements);
+    run();
+    ASSERT_FALSE(isfatal(err)) << c.statements << err.trimmed() << out();
+    EXPECT_EQ(exo.counts, c.exocounts) << c.statements;
+    EXPECT_EQ(end.counts, c.endcounts) << c.statements;
+    EXPECT_EQ(std::vector<int32_t>(exo.list.begin(), exo.list.begin() + o.exo.T), c.exolist)
+        << c.statements;
+    EXPECT_TRUE(printed("[ Current closure is valid")) << out();
+  }
 }
 
 TEST_F(EnvironmentChoice, NoSimulationFromAnExistingBcvFileStopsAfterTheClosure) {
@@ -171,6 +231,11 @@ TEST_F(EnvironmentChoice, InternalChecks) {
   cargsets.resize(0);
   run();
   EXPECT_EQ(err.trimmed(), "E-DCVCSN error");
+  err.blank_out();
+  cargsets.assign(4, -1);
+  sets.STNM = nullptr;
+  run();
+  EXPECT_EQ(err.trimmed(), "E-Closure tables not given");
 }
 
 }  // namespace

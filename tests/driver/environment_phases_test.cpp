@@ -23,19 +23,14 @@
 #include "model/simulation_tables.hpp"
 #include "runctl/core_test_support.hpp"
 #include "runctl/run_control.hpp"
+#include "small_environment.hpp"
 #include "support/record_reads.hpp"
 
 namespace qm {
 namespace {
 
-void clear_store() {
-  KQCM::CMCH.deallocate();
-  KQCM::CMST.deallocate();
-  KQCM::CMEN.deallocate();
-  KQCM::NCM = 0;
-  KQCM::MMCM = 0;
-  KQCM::MMCMCH = 0;
-}
+using drivertest::clear_command_store;
+using drivertest::load_command_file;
 
 // Variables: x (condensed, set 1 of 3), b (backsolved), v100 (condensed,
 // set 2 of 2), s (substituted).  One condensed equation over set 2: two
@@ -43,47 +38,18 @@ void clear_store() {
 class EnvironmentPhases : public ::testing::Test {
 protected:
   void SetUp() override {
-    clear_store();
+    clear_command_store();
     reset_shared_tables();
     reset_simulation_tables();
-    for (int32_t& d : ZVDEBG::DEBG) d = 0;
-    KQSREC(false);
-    KQSFPR(false);
     ALLST("p", 2, err);
     JVINC5::NUMST = 2;
     JVINC5::SSZ(1) = 3;
     JVINC5::SSZ(2) = 2;
-    ALLSH(10, err);
-    ALLMLI(10, err);
-    ALLMCO2(10, err);
-    ALLMNC(10, err);
-    tables = std::make_unique<ModelTables>();
-    VariableTables& vc = tables->vc;
-    vc.NUMVC = 4;
-    const char* nm[4] = {"x", "b", "v100", "s"};
-    const char* st[4] = {"c", "b", "c", "s"};
-    const int32_t ns[4] = {1, 1, 1, 0};
-    const int32_t sets[3] = {1, 1, 2};
-    for (int32_t v = 1; v <= 4; ++v) {
-      vc.VCNM(v).assign(nm[v - 1]);
-      vc.VCST(v).assign(st[v - 1]);
-      vc.VNIN(v) = ns[v - 1];
-    }
-    for (int32_t k = 1; k <= 3; ++k) vc.VSTN(k) = sets[k - 1];
-    vc.NVSTN = 3;
-    vc.NCVTP = 2;
-    vc.CVTP(1).assign("p");
-    vc.CVTP(2).assign("p");
-    tables->eq.NUMEQ = 1;
-    tables->eq.EQST(1).assign("c");
-    tables->eq.ENIN(1) = 1;
-    tables->eq.ESTN(1) = 2;
+    small.build(&files, err);
     KQUNIT("new", files.SWKUN, err);
     ASSERT_EQ(records::open(files.SWKUN, scratch.path() + "/t.swk", unitio::Access::create), 0);
     files.SWKOPN = true;
     files.MMRLR = 8000;
-    env.tables = tables.get();
-    env.files = &files;
     phases.env = &env;
     s.DOSIM = true;
     s.NMSOL = 1;
@@ -92,29 +58,15 @@ protected:
   void TearDown() override {
     if (cmfunit != 0 && unitio::connected(cmfunit)) unitio::close(cmfunit);
     if (files.SWKUN != 0) records::close(files.SWKUN);
-    clear_store();
+    small.close_units();
+    clear_command_store();
     reset_simulation_tables();
     reset_shared_tables();
-    KQSCMF(false);
     KQSFPR(true);
   }
   void load_cmf(const std::string& text) {
     scratch.write("t.cmf", text);
-    KQUNIT("new", cmfunit, err);
-    bool ok = false;
-    OPFLPN(cmfunit, scratch.path() + "/t.cmf", "old", "formatted", ok, err);
-    ASSERT_TRUE(ok);
-    KQALCM("p", 1, 1, err);
-    ZVRCMF(cmfunit, KQCM::MMCMCH, "MMCMCH", KQCM::CMCH.view(), KQCM::MMCM, "MMCM",
-           KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, true, ZVDEBG::kSize, ZVDEBG::table(),
-           err);
-    ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
-    KQALCM("d", KQCM::NCM, KQCM::CMST(1), err);
-    ZVRCMF(cmfunit, KQCM::MMCMCH, "MMCMCH", KQCM::CMCH.view(), KQCM::MMCM, "MMCM",
-           KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, false, ZVDEBG::kSize, ZVDEBG::table(),
-           err);
-    ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
-    KQSCMF(true);
+    load_command_file(scratch.path() + "/t.cmf", cmfunit, err);
     screen.out.clear();
   }
   bool printed(const std::string& t) const { return screen.out.find(t) != std::string::npos; }
@@ -122,9 +74,9 @@ protected:
   coretest::Screen screen;
   coretest::ScratchDir scratch;
   ErrText err;
-  std::unique_ptr<ModelTables> tables;
   RunFiles files;
-  EnvironmentSetup env;
+  drivertest::SmallEnvironment small;
+  EnvironmentSetup& env = small.env;
   MainPhases phases;
   RunState s;
   int32_t cmfunit = 0;
