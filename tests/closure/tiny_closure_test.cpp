@@ -308,6 +308,23 @@ TEST_F(TinyClosure, TheEnvironmentOfTheExampleSimulationIsValid) {
   EXPECT_EQ(total, tiny.total_exogenous);
 }
 
+// At the terminal the editor takes the same closure from variable lists
+// whose qo items carry subsets of its arguments.
+TEST_F(TinyClosure, TheEditorTakesVariablesOverSubsetsOfTheirArguments) {
+  KQSREC(true);
+  coretest::Typing typing({"n", "m", "sx pop v115 v116 v117 tm tx tradslack atr txs tms v082",
+                           "sx ao ava profitslack endwslack af afe v059",
+                           "sx qo(RESOURCE,AREA) qo(BUILDER,AREA)", "f", "u"});
+  run();
+  ASSERT_TRUE(err.blank()) << err.trimmed() << out();
+  EXPECT_FALSE(printed("argument info is not available")) << out();
+  EXPECT_TRUE(printed("    there are 107 exogenous and 197 endogenous.]\n")) << out();
+  EXPECT_TRUE(printed("(Completed specifying a closure.)")) << out();
+  EXPECT_EQ(typing.left(), 0u);
+  std::vector<int32_t> qo(exo.list.begin(), exo.list.begin() + exo.t);
+  EXPECT_EQ(qo, tiny.exogenous[0]);
+}
+
 TEST_F(TinyClosure, WithoutTheNumeraireTheClosureIsReportedAndTheRunStops) {
   std::string text = instance::simulation_command_file("tiny", "", "x");
   const size_t at = text.find(" v059");
