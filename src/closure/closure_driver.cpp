@@ -11,6 +11,7 @@
 #include "closure/environment_file.hpp"
 #include "closure/interactive_choice.hpp"
 #include "closure/old_file_variables.hpp"
+#include "cmdfile/component_number_lists.hpp"
 #include "cmdfile/statement_lookup.hpp"
 #include "files/ask_file_names.hpp"
 #include "files/ha_headers.hpp"
@@ -139,6 +140,19 @@ void ENINI(const ClosureInputs& in, ClosureOutputs& out, Chr err) {
   auto counts = [NVAR](Arr<int32_t> a) { return Arr<const int32_t>(a.data(), {{1, NVAR}}); };
   KQFPRT(full, err);
   if (failed(err, kWho)) return;
+  // The variables' set arguments for the prompts and the editor (variable
+  // lists with set or element arguments); none without closure tables.
+  ChoiceArguments choice;
+  const ChoiceArguments* args = nullptr;
+  if (in.tables != nullptr && in.tables->setnames != nullptr) {
+    choice.nargs = in.tables->nargs;
+    choice.argsets = in.tables->argsets;
+    choice.setnames = in.tables->setnames;
+    choice.numsets = in.tables->args != nullptr ? in.tables->args->NUMST
+                                                : static_cast<int32_t>(in.tables->setsizes.size());
+    choice.elements = in.tables->args;
+    args = &choice;
+  }
 
   char first = ' ';      // e p x n g
   char kind = ' ';       // e s l
@@ -351,7 +365,7 @@ void ENINI(const ClosureInputs& in, ClosureOutputs& out, Chr err) {
                                   Arr<const int32_t>(out.exo.LIST.data(), {{1, 1}})};
         int32_t chosen = 0;
         CHSS(" ", "exogenous", "s", NVAR, names, in.sizes, in.mmlist, "MMLIST", all, out.exo, chosen,
-             80, nullptr, err);
+             80, args, err);
         if (failed(err, kWho)) return;
         const ConstChoiceList exo{Arr<const int32_t>(out.exo.COUNTS.data(), {{1, NVAR}}), out.exo.T,
                                   Arr<const int32_t>(out.exo.LIST.data(), {{1, in.mmlist}})};
@@ -459,7 +473,7 @@ void ENINI(const ClosureInputs& in, ClosureOutputs& out, Chr err) {
               out.end.T, out.exo.COUNTS, out.end.COUNTS, static_cast<int32_t>(letters.size()),
               letters, out.exo.LIST, out.end.LIST,
               Arr<int32_t>(work.data(), {{1, static_cast<int32_t>(work.size())}}), in.mmlist,
-              "MMLIST", nullptr, mmrli, mmrlch, err);
+              "MMLIST", args, mmrli, mmrlch, err);
         if (failed(err, kWho)) return;
         if (!valid) again = true;
       } else if (a == 's') {

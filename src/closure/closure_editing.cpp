@@ -485,6 +485,8 @@ void ENMOD(int32_t NVAR, int32_t required, int32_t total,
     w.nargs = args->nargs;
     w.argsets = args->argsets;
     w.setnames = args->setnames;
+    w.numsets = args->numsets;
+    w.elements = args->elements;
   }
 
   for (;;) {

@@ -16,13 +16,14 @@
 #include "cmdfile/run_options.hpp"
 #include "data/closing_data_files.hpp"
 #include "data/data_binding.hpp"
+#include "closure/environment_choice.hpp"
 #include "data/display_name_check.hpp"
-#include "driver/closure_shocks_standin.hpp"
 #include "driver/loops.hpp"
 #include "driver/model_state.hpp"
 #include "driver/options_menu.hpp"
 #include "driver/pass_extras.hpp"
 #include "driver/phases.hpp"
+#include "driver/phases_environment.hpp"
 #include "driver/program_identity.hpp"
 #include "driver/run_checks.hpp"
 #include "driver/run_state.hpp"
@@ -600,6 +601,13 @@ void main_program() {
   static PassExtras pass_extras;
   bind_pass_extras(m, x, s, pass_extras);
   phases.extras = &pass_extras;
+  EnvironmentSetup envsetup;
+  envsetup.tables = &m.tables;
+  envsetup.files = &m.files;
+  envsetup.modelname = m.files.MODNAM;
+  envsetup.version = m.files.VERSN;
+  envsetup.identifier = m.files.MODID;
+  phases.env = &envsetup;
   loop_setup(s, RUNOPT.SSLOPT, RUNOPT.SUPOPT);
   s.CURSKD = m.LSTSKD;
   s.CURSNO = m.LSTSNO;

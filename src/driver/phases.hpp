@@ -51,6 +51,7 @@ namespace qm {
 struct StatementRun;
 struct PassExtras;
 struct ModelState;
+struct EnvironmentSetup;
 
 // What the end of a step asks for (E.16).
 enum class StepNext {
@@ -82,6 +83,8 @@ struct MainPhases {
   // units and the sweep words.  Without it the reads and formulas and the
   // memory plan do nothing (the loop tests).
   ModelState* model = nullptr;
+  // The tables of the closure and shock phases (driver/phases_environment.hpp).
+  EnvironmentSetup* env = nullptr;
 
   void preliminary_tables(RunState& s, Chr err);
   void ZVBPRE(RunState& s, Chr err);

@@ -4,10 +4,13 @@
 // argument type and the run stops.
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <string>
 
 #include "closure/closure_driver.hpp"
+#include "closure/environment_choice.hpp"
 #include "closure_fixture.hpp"
 #include "cmdfile/command_file.hpp"
 #include "cmdfile/component_number_lists.hpp"
@@ -220,6 +223,105 @@ TEST_F(TinyClosure, TheStandardClosureOfTheSimulationCommandFileIsValid) {
   // qo is the one partly exogenous variable: its listed components.
   std::vector<int32_t> qo;
   for (int32_t k = 0; k < exo.t; ++k) qo.push_back(exo.list[static_cast<size_t>(k)]);
+  EXPECT_EQ(qo, tiny.exogenous[0]);
+}
+
+// The choice of the economic environment as a run of the example makes it:
+// ZVEN over all the model's variables and equations with the closure
+// statements of the example simulation's Command file, whose qo items
+// name subsets of its arguments.
+TEST_F(TinyClosure, TheEnvironmentOfTheExampleSimulationIsValid) {
+  std::ifstream file(std::string(QM_SOURCE_DIR) + "/examples/example-sim.cmf");
+  ASSERT_TRUE(file.good());
+  std::stringstream text;
+  text << file.rdbuf();
+  ASSERT_NE(text.str().find("qo(RESOURCE,AREA) qo(BUILDER,AREA)"), std::string::npos);
+  load_cmf(text.str());
+  const auto& vars = instance::variables();
+  std::string st;
+  std::vector<int32_t> mvnargs, mvargsets;
+  int32_t kept = 0;
+  for (const auto& v : vars) {
+    st += v.status;
+    kept += v.status == 'c' || v.status == 'b';
+    mvnargs.push_back(static_cast<int32_t>(v.sets.size()));
+    mvargsets.insert(mvargsets.end(), v.sets.begin(), v.sets.end());
+  }
+  const CharArray mvstatus = letters1(st);
+  KQUNIT("new", closeunit, err);
+  EnvironmentInputs in;
+  in.NUMVC = t.NVAR;
+  in.names = &names;
+  in.sizes = cview(sizes);
+  in.NUMBVC = kept;
+  in.modelname = "QM4471";
+  in.version = 1;
+  in.identifier = "tiny";
+  in.NMVAR = static_cast<int32_t>(vars.size());
+  in.mvstatus = &mvstatus;
+  in.mvnargs = cview(mvnargs);
+  in.mvargsets = cview(mvargsets);
+  in.required = required;
+  in.MMLIST = 400;
+  in.MMCOMP = 100;
+  in.MMNCOL = 400;
+  in.closureunit = closeunit;
+  in.NEQN = t.NEQN;
+  in.eqstatus = &eqstatus;
+  in.eqnargs = cview(eqnargs);
+  in.eqargsets = cview(eqargsets);
+  in.sets = &a;
+  in.letters = &letters;
+  in.wk1 = view(wk1);
+  in.wk2 = view(wk2);
+  in.SHOCK = Arr<float>(values.data(), static_cast<int64_t>(values.size()));
+  in.MMSHK = static_cast<int32_t>(values.size());
+  std::vector<int32_t> cnargs(static_cast<size_t>(t.NVAR), 0), cargsets(argsets.size(), 0);
+  CharArray cvclvn(12, {{1, t.NVAR}}), cbvlvn(12, {{1, kept}});
+  exo = List(t.NVAR, 400);
+  end = List(t.NVAR, 400);
+  offsets.assign(static_cast<size_t>(t.NVAR), 0);
+  EnvironmentResults o;
+  o.cnargs = view(cnargs);
+  o.cargsets = view(cargsets);
+  o.CVCLVN = &cvclvn;
+  o.CBVLVN = &cbvlvn;
+  o.exo = ChoiceList{exo.c(), 0, exo.l()};
+  o.end = ChoiceList{end.c(), 0, end.l()};
+  o.offsets = view(offsets);
+  ZVEN(in, o, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out();
+  if (o.saveunit != 0 && unitio::connected(o.saveunit)) unitio::close(o.saveunit);
+  EXPECT_TRUE(printed("  CHOICE OF ECONOMIC ENVIRONMENT\n")) << out();
+  EXPECT_TRUE(printed("  [ Current closure is valid, namely,\n")) << out();
+  EXPECT_TRUE(printed("    there are 107 exogenous and 197 endogenous.]\n")) << out();
+  EXPECT_TRUE(printed("(Completed specifying a closure.)")) << out();
+  EXPECT_FALSE(o.stop);
+  EXPECT_EQ(cnargs, nargs);
+  EXPECT_EQ(cargsets, argsets);
+  // qo's exogenous components are those of its resource and builder rows.
+  exo.t = o.exo.T;
+  std::vector<int32_t> qo = exo.used();
+  EXPECT_EQ(qo, tiny.exogenous[0]);
+  int32_t total = 0;
+  for (int32_t c : exo.counts) total += c;
+  EXPECT_EQ(total, tiny.total_exogenous);
+}
+
+// At the terminal the editor takes the same closure from variable lists
+// whose qo items carry subsets of its arguments.
+TEST_F(TinyClosure, TheEditorTakesVariablesOverSubsetsOfTheirArguments) {
+  KQSREC(true);
+  coretest::Typing typing({"n", "m", "sx pop v115 v116 v117 tm tx tradslack atr txs tms v082",
+                           "sx ao ava profitslack endwslack af afe v059",
+                           "sx qo(RESOURCE,AREA) qo(BUILDER,AREA)", "f", "u"});
+  run();
+  ASSERT_TRUE(err.blank()) << err.trimmed() << out();
+  EXPECT_FALSE(printed("argument info is not available")) << out();
+  EXPECT_TRUE(printed("    there are 107 exogenous and 197 endogenous.]\n")) << out();
+  EXPECT_TRUE(printed("(Completed specifying a closure.)")) << out();
+  EXPECT_EQ(typing.left(), 0u);
+  std::vector<int32_t> qo(exo.list.begin(), exo.list.begin() + exo.t);
   EXPECT_EQ(qo, tiny.exogenous[0]);
 }
 

@@ -6,6 +6,7 @@
 // matters.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "model/simulation_tables.hpp"
 #include "output/bcv_file.hpp"
 #include "output/set_tables_fixture.hpp"
+#include "small_environment.hpp"
 
 namespace qm {
 namespace {
@@ -110,10 +112,31 @@ protected:
   }
   void TearDown() override {
     records::close(exsun, true);
+    if (cmfunit != 0 && unitio::connected(cmfunit)) unitio::close(cmfunit);
+    small.close_units();
+    drivertest::clear_command_store();
+    reset_simulation_tables();
     reset_shared_tables();
     reset_coefficient_memory();
+    KQSFPR(true);
     FilesTest::TearDown();
   }
+
+  // The program's closure and shock phases over small tables (the two sets
+  // of the fixture), with the Command file text.
+  void small_environment(MainPhases& phases, const std::string& cmf) {
+    small.build(nullptr, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    phases.env = &small.env;
+    std::FILE* f = std::fopen("t.cmf", "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(cmf.c_str(), f);
+    std::fclose(f);
+    drivertest::load_command_file("t.cmf", cmfunit, err);
+    out.clear();
+  }
+  drivertest::SmallEnvironment small;
+  int32_t cmfunit = 0;
 
   void header(const char* code) { ASSERT_TRUE(write_exs_action(exsun, code, "TEST", err)); }
   // An extra SET n (a set of listed elements, no coefficients).
@@ -481,6 +504,7 @@ TEST_F(ExtraStatements, FirstPassChecks) {
 TEST_F(ExtraStatements, AStartFromExistingFilesWithoutASimulationEndsAfterTheClosure) {
   MainPhases phases;
   phases.extras = &x;
+  small_environment(phases, "exogenous x ;\nrest endogenous ;\n");
   x.HASCLS = true;
   s.OLDEQF = true;
   s.DOSIM = false;
@@ -493,6 +517,9 @@ TEST_F(ExtraStatements, AStartFromExistingFilesWithoutASimulationEndsAfterTheClo
   EXPECT_TRUE(s.SZENDN);
   EXPECT_TRUE(s.ENDRUN);
   EXPECT_FALSE(s.SHDONE);
+  EXPECT_TRUE(phases.CLSTOP);
+  EXPECT_TRUE(printed("CHOICE OF ECONOMIC ENVIRONMENT")) << out;
+  EXPECT_TRUE(printed("(Completed specifying a closure.)")) << out;
 }
 
 // The set information of an existing BCV file: the sizes become the
@@ -557,10 +584,13 @@ TEST_F(ExtraStatements, ThePhaseAfterTheStatementGroups) {
   EXPECT_EQ(s.CURSKD.trimmed(), "??");
   EXPECT_TRUE(printed("[CPU for reads, formulas etc is ")) << out;
   // A simulation's first pass whose closure was never set up: its last
-  // SET statement never came.
+  // SET statement never came, nor the shock point, which is never before
+  // the closure.
   s.DOEQ = s.DOSIM = true;
   s.LSTSKD = "st";
   s.LSTSNO = 9;
+  s.LSTWKD = "st";
+  s.LSTWNO = 9;
   finish();
   phases.extras_levels(s, err);
   EXPECT_EQ(err.trimmed(), "E-Expect SZENDN  true");

@@ -95,7 +95,7 @@ TEST(StartupRun, AMissingCommandFile) {
 // the end of the run leaves none of the run's scratch files behind.
 TEST(StartupRun, ExtraStatementsLeaveNoScratchFileBehind) {
   Workdir w;
-  w.write("run.cmf", no_simulation_cmf("xset MYSET (m1, m2) ;\n"));
+  w.write("run.cmf", no_simulation_cmf("NEQ = yes ;\nxset MYSET (m1, m2) ;\n"));
   const Result r = run(w, {"-cmf", "run.cmf"});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(contains(r.out, " Set 'MYSET'\n   [Set has size 2.]\n")) << r.out;
