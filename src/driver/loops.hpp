@@ -280,6 +280,8 @@ E15:
       KQTO1(R"(\n (Redoing simulation with MMNZ allocation number %i.)\n)", " ", s.MMNZAN, err);
       if (isfatal(err)) return LoopEnd::propagate;
       goto E15;
+    case StepNext::end_of_run:
+      return LoopEnd::end_of_run;
     case StepNext::tail:
       break;
   }

@@ -1,0 +1,105 @@
+// The control of one pass after its reads and formulas: the equations of a
+// step (pass_equations), the solve, backsolve and update (pass_solve), and
+// the end of a step with the sparse-store redo and the Newton corrections
+// (pass_step_end).  They decide what runs and in which order, set the
+// pass's words and write the pass's messages; the work itself is done by
+// the routines behind PassServices (the program's own set in
+// phases_solve.cpp; a scripted set in the tests).
+#pragma once
+
+#include <cstdint>
+
+#include "driver/phases.hpp"
+#include "driver/run_state.hpp"
+#include "runctl/array7.hpp"
+#include "runctl/errstr.hpp"
+#include "runctl/fixtext.hpp"
+
+namespace qm {
+
+// How the solve left the pass (read by the end of the step).
+enum class SolveEnd {
+  update_done,   // the update ran: the end of a step follows
+  no_update,     // the skip rule, the extrapolation cycle, a final cycle: the step-loop tail
+  end_of_run,    // the run does not simulate, or the closure asked to stop
+  store_small,   // the sparse equation store was too small: redo
+};
+
+// The words of a pass that the equations, the solve and the end of a step
+// share (owned by the main program, beside RunState).
+struct PassWords {
+  bool NEWTAS = false;     // the user may be asked about Newton corrections in this pass
+  Text<1> NEWTCH = " ";    // "u", "c" or "n" (ZVNEWT; "n" in a correction pass)
+  int32_t NEWTCA = 0;      // Newton corrections still to run
+  bool BCVDON = false;     // the Base Coefficient Values file has been written
+  bool SLNDON = false;     // a complete results block is on the Solution file
+  bool ECHO1 = false;      // statement actions of this pass are echoed
+  int32_t RDFSNO = 1;      // data-file slot read by this pass
+  int32_t WRFSNO = 1;      // slot receiving this pass's updated data
+  bool DOUD = false;       // the final updates are done
+  bool HASSHK = false;     // the Command file has shock statements
+  bool CLSTOP = false;     // the closure set-up asked to end the run
+  bool AUTOSV = false;     // automatic accuracy as requested for the run
+  bool PNUSE = false;      // the PN work file is in use
+  Text<1> SSLOPT = "n";    // individual solutions: "n", "a" all, "l" last
+  bool CPRDST = false;     // the step is to be redone shorter (set by ZVCPRS)
+  bool MEMDBG = false;     // debug option 95: memory reports around a reallocation
+  SolveEnd solved = SolveEnd::update_done;
+  // CPU readings (seconds): start of the equations, solve start, the
+  // running mark (the start of the update once the backsolve is over).
+  float EQCPU0 = 0, SLCPU0 = 0, CPUMRK = 0;
+};
+
+// What a pass calls; every call takes the error string last.
+struct PassServices {
+  virtual ~PassServices() = default;
+  // The equations of a step.
+  virtual void step_preparation(RunState&, PassWords&, Chr) {}   // ZVPRS
+  virtual void equation_group(int32_t, RunState&, PassWords&, Chr) {}  // POSFIL "BEQS" before 1; M00006+g-1
+  virtual void save_coefficients(RunState&, PassWords&, Chr) {}  // SSRWCV("w", "b")
+  // The solve and the columns.
+  virtual void prepare_pn(RunState&, PassWords&, Chr) {}         // ZVCEPS
+  virtual void organise_and_solve(RunState&, PassWords&, Chr) {} // SSEQB
+  virtual void rewind_pn_en(RunState&, PassWords&, Chr) {}       // KQREW PN, EN
+  virtual void column_solution(int32_t, RunState&, PassWords&, Chr) {}  // ZVPBU, SSVFTS, SSRWCV, M00012, SSVFTS, ZVCMPV, ZVSMV, ZVCBSL
+  virtual void column_handoff(int32_t, RunState&, PassWords&, Chr) {}   // ZVPEXT
+  virtual void column_results(int32_t, RunState&, PassWords&, Chr) {}   // INTTOT, ZVRWSB, ZVWCNS
+  // The update.
+  virtual void raise_read_limits(RunState&, PassWords&, Chr) {}  // ZVRLUT
+  virtual void update(RunState&, PassWords&, Chr) {}             // ZVOCUF, POSFIL "BUPD", M00013, M00014
+  virtual void data_work_file(RunState&, PassWords&, Chr) {}     // SSWDWK
+  virtual void delete_temporary_bcv(RunState&, PassWords&, Chr) {}  // KQIEFN, CLSEQ
+  virtual void complementarity_checks(RunState&, PassWords&, Chr) {}  // ZVCPMS ... ZVCPRS
+  virtual void close_data_files(RunState&, PassWords&, Chr) {}   // ZVCDF("u")
+  // The end of a step.
+  virtual void reallocate_store(RunState&, PassWords&, Chr) {}   // ALLMNZ("e") with the solve's sizes
+  virtual void rewind_ewk(RunState&, PassWords&, Chr) {}         // KQREW(EWKUN)
+  virtual void individual_solution(RunState&, PassWords&, Chr) {}  // ZVWCNS "STLS"
+};
+
+// The heading of the pass and its Newton choice (ZVNEWT) from the run
+// state; NEED is the per-variable needed flags (NUMVC of VCNM's entries).
+void pass_heading(RunState& s, PassWords& w, int32_t NUMVC, const CharArray& VCNM,
+                  CharArray& NEED, Chr err);
+
+// Equations of a step: the closure and shocks (when simulating or with
+// shock statements), EQNZ := 0, the six groups, the CPU report, the
+// Header Array echo off, and at the first pass of a cycle the coefficient
+// values to the Base Coefficient Values file.
+void pass_equations(RunState& s, PassWords& w, PassServices& p, Chr err);
+
+// The solve, the columns (2, ..., NSUBTO+1, then 1; statement actions
+// echoed for column 1 only) and the update; sets w.solved.  An error of
+// the organisation and solve is left in err (the solve-failure handling).
+void pass_solve(RunState& s, PassWords& w, PassServices& p, Chr err);
+
+// The end of a step: after a too small store the reallocation and the
+// redo; after an update the CPU report, the end of an approximate
+// complementarity run, the Newton count and the individual solution.
+StepNext pass_step_end(RunState& s, PassWords& w, PassServices& p, Chr err);
+
+// WRFSNO of the update of pass KSTEPA of NSTEP: 3 and 4 alternately
+// before the last pass; at the last pass 2, or KMSTSL+4 when extrapolating.
+int32_t update_slot(int32_t KSTEPA, int32_t NSTEP, bool EXTRAP, int32_t KMSTSL);
+
+}  // namespace qm
