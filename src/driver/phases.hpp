@@ -41,14 +41,17 @@
 
 #include <cstdint>
 
+#include "driver/pass_words.hpp"
 #include "driver/run_state.hpp"
 #include "model/fixed_tables.hpp"
+#include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
 
 namespace qm {
 
 struct StatementRun;
+struct PassServices;
 
 // What the end of a step asks for (E.16).
 enum class StepNext {
@@ -73,6 +76,15 @@ struct MainPhases {
   // statements and the extra statements' actions are carried out (data
   // units, display settings, run words); set up once at preparation.
   StatementRun* run = nullptr;
+  // The words of a pass and the routines its equations, solve and end of
+  // step call (driver/pass_control.hpp); without services of its own the
+  // program's set (driver/program_pass_services.hpp) is used.  The heading
+  // marks the needed variables among NUMVC names VCNM in VNEED.
+  PassWords pass;
+  PassServices* services = nullptr;
+  int32_t NUMVC = 0;
+  const CharArray* VCNM = nullptr;
+  CharArray* VNEED = nullptr;
 
   void preliminary_tables(RunState& s, Chr err);
   void ZVBPRE(RunState& s, Chr err);

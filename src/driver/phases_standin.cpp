@@ -29,7 +29,6 @@ void MainPhases::rewind_ewk(RunState& s, Chr err) {
 }
 
 // Stand-ins of the later parts of the main program.
-void MainPhases::ZVNEWT(RunState&, Chr) {}
 void MainPhases::first_flags(RunState&, Chr) {}
 void MainPhases::extrapolation(RunState&, Chr) {}
 void MainPhases::step_flags(RunState&, Chr) {}
@@ -39,9 +38,6 @@ void MainPhases::extras_levels(RunState&, Chr) {}
 void MainPhases::coefficient_files(RunState&, Chr) {}
 void MainPhases::memory_plan(RunState&, Chr) {}
 void MainPhases::allocate_store(RunState&, Chr) {}
-void MainPhases::equations(RunState&, Chr) {}
-void MainPhases::solve(RunState&, Chr) {}
-StepNext MainPhases::step_end(RunState&, Chr) { return StepNext::tail; }
 void MainPhases::ZVCPEP(RunState&, Chr) {}
 void MainPhases::ZVCPPR(CChr, RunState&, Chr) {}
 void MainPhases::accurate_run(RunState&, Chr) {}

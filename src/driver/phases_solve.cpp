@@ -1,0 +1,122 @@
+// The phases of a pass from its heading to the end of the step: the
+// heading and Newton choice, the equations, the solve with its columns and
+// the update, and the end of the step (driver/pass_control.hpp), over the
+// program's own routines (driver/program_pass_services.hpp).
+#include "cmdfile/debug_options.hpp"
+#include "driver/pass_control.hpp"
+#include "driver/phases.hpp"
+#include "driver/program_pass_services.hpp"
+#include "files/file_position.hpp"
+#include "files/ha_headers.hpp"
+#include "model/equation_store.hpp"
+#include "model/equations/M00006.hpp"
+#include "model/equations/M00007.hpp"
+#include "model/equations/M00008.hpp"
+#include "model/equations/M00009.hpp"
+#include "model/equations/M00010_M00011_standin.hpp"
+#include "runctl/clock.hpp"
+#include "runctl/numeric_facts.hpp"
+
+namespace qm {
+
+ProgramPassServices& program_pass_services() {
+  static ProgramPassServices p;
+  return p;
+}
+
+void ProgramPassServices::equation_group(int32_t g, RunState&, PassWords&, Chr err) {
+  if (eqargs == nullptr) return;
+  equations::EquationArgs& a = *eqargs;
+  if (g == 1) {
+    Text<4> work;
+    POSFIL(AXSUN, "BEQS", work, err);
+    if (failed(err, "Main Program")) return;
+    a.EQNZ = 0;
+  }
+  switch (g) {
+    case 1: equations::M00006(a, err); break;
+    case 2: equations::M00007(a, err); break;
+    case 3: equations::M00008(a, err); break;
+    case 4: equations::M00009(a, err); break;
+    case 5: equations::M00010(a, err); break;
+    default: equations::M00011(a, err); break;
+  }
+  ZVMNZ::EQNZ = a.EQNZ;
+}
+
+void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err) {
+  if (system == nullptr || parts == nullptr) return;
+  EquationSystemArgs& a = *system;
+  a.RDFORM = s.RDFORM;
+  a.DOSIM = s.DOSIM;
+  a.EQONLY = s.EQONLY;
+  a.NEWTON = s.NEWTON;
+  a.CPUREP = s.CPUREP;
+  a.CLSTOP = w.CLSTOP;
+  a.CPRDST = w.CPRDST;
+  a.KSINTA = s.KSINTA;
+  a.KSTEPA = s.KSTEPA;
+  a.MMNZAN = s.MMNZAN;
+  a.MMNZSM = &s.MMNZSM;
+  SSEQB(a, *parts, err);
+}
+
+void ProgramPassServices::reallocate_store(RunState&, PassWords& w, Chr err) {
+  if (NWMNZ == nullptr || NWMNZ1 == nullptr) return;
+  if (w.MEMDBG) {
+    float mb = 0.0f;
+    KQHMEM("before reallocation of MMNZ,MMNZ1", mb, err);
+    if (failed(err, "Main Program")) return;
+  }
+  ALLMNZ("e", *NWMNZ, *NWMNZ1, err);
+  if (failed(err, "Main Program")) return;
+  if (w.MEMDBG) {
+    float mb = 0.0f;
+    KQHMEM("after reallocation of MMNZ,MMNZ1", mb, err);
+    if (failed(err, "Main Program")) return;
+  }
+}
+
+void ProgramPassServices::rewind_ewk(RunState& s, PassWords&, Chr err) {
+  if (s.EWKUN > 0) KQREW(s.EWKUN, err);
+}
+
+namespace {
+
+PassServices& services_of(MainPhases& p) {
+  return p.services != nullptr ? *p.services : program_pass_services();
+}
+
+}  // namespace
+
+void MainPhases::ZVNEWT(RunState& s, Chr err) {
+  pass.MEMDBG = ZVDEBG::table()(95) != 0;
+  if (VCNM == nullptr || VNEED == nullptr) {
+    CharArray none{15, {Dim(1)}}, need{1, {Dim(1)}};
+    pass_heading(s, pass, 0, none, need, err);
+    return;
+  }
+  pass_heading(s, pass, NUMVC, *VCNM, *VNEED, err);
+}
+
+void MainPhases::equations(RunState& s, Chr err) {
+  pass.CLSTOP = CLSTOP;
+  // The start of the equations of the step (a redo with a larger store
+  // keeps the first attempt's).
+  if (s.MMNZAN == 1) {
+    KQCPU(pass.EQCPU0, err);
+    if (failed(err, "Main Program")) return;
+  }
+  pass_equations(s, pass, services_of(*this), err);
+}
+
+void MainPhases::solve(RunState& s, Chr err) {
+  pass.CLSTOP = CLSTOP;
+  pass_solve(s, pass, services_of(*this), err);
+}
+
+StepNext MainPhases::step_end(RunState& s, Chr err) {
+  return pass_step_end(s, pass, services_of(*this), err);
+}
+
+}  // namespace qm
