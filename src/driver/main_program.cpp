@@ -19,6 +19,7 @@
 #include "driver/loops.hpp"
 #include "driver/options_menu.hpp"
 #include "driver/phases.hpp"
+#include "driver/program_pass_services.hpp"
 #include "driver/program_identity.hpp"
 #include "driver/run_checks.hpp"
 #include "driver/run_end_standin.hpp"
@@ -521,6 +522,14 @@ void main_program() {
   MainPhases phases;
   phases.cs = &m.tables.cs;
   loop_setup(s, RUNOPT.SSLOPT, RUNOPT.SUPOPT);
+  phases.NUMVC = m.tables.vc.NUMVC;
+  phases.VCNM = &m.tables.vc.VCNM;
+  phases.VNEED = &m.VNEED;
+  phases.pass.DOUD = RUNOPT.DOUD;
+  phases.pass.HASSHK = m.HASSHK;
+  phases.pass.AUTOSV = s.AUTOSV;
+  phases.pass.SSLOPT = RUNOPT.SSLOPT;
+  program_pass_services().AXSUN = m.AXSUN;
   s.CURSKD = m.LSTSKD;
   s.CURSNO = m.LSTSNO;
   switch (run_loops(s, phases, ZVDEBG::table(), ERRMES)) {

@@ -151,3 +151,16 @@ TEST_F(Heading, RunWithoutEquationsNeedsOnlyTheNewtonVariable) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(Heading, NewtonQuestionsWithoutAnswersEndWithTheInputError) {
+  NEWTON = true;
+  coretest::Typing typing({});
+  call();
+  EXPECT_TRUE(isfatal(err)) << err.str();
+}
+
+}  // namespace
+}  // namespace qm
