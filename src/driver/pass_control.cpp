@@ -93,7 +93,16 @@ void pass_solve(RunState& s, PassWords& w, PassServices& p, Chr err) {
       s.CPACCR = false;
       s.NEWTON = false;
     }
-    if (isfatal(err)) return;  // the solve-failure handling of the caller
+    if (isfatal(err)) {
+      // A singular matrix in the approximate complementarity run: the
+      // states that led to it are reported with an error string of their
+      // own, so that the solve's error goes to the error exit unchanged.
+      if (s.CPAPPR && s.LHSSNG) {
+        ErrText ERRMS2;
+        p.complementarity_states(s, w, ERRMS2);
+      }
+      return;
+    }
     if (s.MMNZSM) {
       w.solved = SolveEnd::store_small;
       return;

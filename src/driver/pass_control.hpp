@@ -28,6 +28,9 @@ struct PassServices {
   // The solve and the columns.
   virtual void prepare_pn(RunState&, PassWords&, Chr) {}         // ZVCEPS
   virtual void organise_and_solve(RunState&, PassWords&, Chr) {} // SSEQB
+  // After a failed solve: ZVCPMS, ALLRCM("?"), ALLUCM("?"), ZVCPSC("rep-states"),
+  // errors not tested.
+  virtual void complementarity_states(RunState&, PassWords&, Chr) {}
   virtual void rewind_pn_en(RunState&, PassWords&, Chr) {}       // KQREW PN, EN
   virtual void column_solution(int32_t, RunState&, PassWords&, Chr) {}  // ZVPBU, SSVFTS, SSRWCV, M00012, SSVFTS, ZVCMPV, ZVSMV, ZVCBSL
   virtual void column_handoff(int32_t, RunState&, PassWords&, Chr) {}   // ZVPEXT
@@ -58,7 +61,9 @@ void pass_equations(RunState& s, PassWords& w, PassServices& p, Chr err);
 
 // The solve, the columns (2, ..., NSUBTO+1, then 1; statement actions
 // echoed for column 1 only) and the update; sets w.solved.  An error of
-// the organisation and solve is left in err (the solve-failure handling).
+// the organisation and solve is left in err for the error exit, after the
+// complementarity states when the approximate run found the matrix
+// singular.
 void pass_solve(RunState& s, PassWords& w, PassServices& p, Chr err);
 
 // The end of a step: after a too small store the reallocation and the

@@ -20,8 +20,13 @@ struct Services : PassServices {
   std::vector<std::string> log;
   std::vector<int32_t> slots, dwk, columns, results, handoffs;
   int32_t small = 0;  // solves still to find the store too small
-  void organise_and_solve(RunState& s, PassWords&, Chr) override {
+  bool singular = false;
+  void organise_and_solve(RunState& s, PassWords&, Chr e) override {
     log.push_back("solve " + std::to_string(s.KSTEPA));
+    if (singular) {
+      s.LHSSNG = true;
+      e.assign("E-Singular matrix");
+    }
     s.MMNZSM = small > 0;
     if (small > 0) --small;
   }
@@ -36,6 +41,10 @@ struct Services : PassServices {
   }
   void update(RunState&, PassWords& w, Chr) override { slots.push_back(w.WRFSNO); }
   void data_work_file(RunState& s, PassWords&, Chr) override { dwk.push_back(s.KSTEPA); }
+  void complementarity_states(RunState&, PassWords&, Chr e) override {
+    log.push_back("states");
+    e.assign("E-Report failed");
+  }
   void reallocate_store(RunState& s, PassWords&, Chr) override {
     log.push_back("realloc " + std::to_string(s.MMNZAN));
   }
@@ -197,6 +206,24 @@ TEST_F(Control, RunWithoutSimulationEndsAfterTheSolve) {
   EXPECT_TRUE(p.svc.columns.empty());
   EXPECT_NE(started.screen.out.find(" --->  Beginning the reads, formulas (etc)."),
             std::string::npos);
+}
+
+TEST_F(Control, SingularMatrixOfTheApproximateRunReportsTheStatesAndKeepsTheError) {
+  s.MSTSL[0] = 2;
+  p.svc.singular = true;
+  EXPECT_EQ(run(), LoopEnd::propagate);
+  EXPECT_EQ(err.trimmed(), "E-Singular matrix");
+  EXPECT_EQ(p.svc.log, (std::vector<std::string>{"solve 1"}));
+  s = RunState{};
+  s.PRELSW = false;
+  s.METHOD = "euler";
+  s.MSTSL[0] = 2;
+  s.CPAPPR = true;
+  err.blank_out();
+  p.svc.log.clear();
+  pass_solve(s, p.w, p.svc, err);
+  EXPECT_EQ(err.trimmed(), "E-Singular matrix");
+  EXPECT_EQ(p.svc.log, (std::vector<std::string>{"solve 0", "states"}));
 }
 
 TEST_F(Control, ClosureStopEndsTheSimulatingRun) {
