@@ -141,6 +141,16 @@ void pass_solve(RunState& s, PassWords& w, PassServices& p, Chr err) {
       if (!fin) {
         p.column_solution(col, s, w, err);
         if (failed(err, "Main Program")) return;
+        KQCPU(w.CPUMRK, err);
+        if (failed(err, "Main Program")) return;
+        p.pack(col, s, w, err);
+        if (failed(err, "Main Program")) return;
+        if (col == 1 && (s.NSUBIN > 1 || w.AUTOSV)) {
+          p.change_record(s, w, err);
+          if (failed(err, "Main Program")) return;
+        }
+        p.accumulate(col, s, w, err);
+        if (failed(err, "Main Program")) return;
       } else {
         p.column_handoff(col, s, w, err);
         if (failed(err, "Main Program")) return;
@@ -196,14 +206,20 @@ void pass_solve(RunState& s, PassWords& w, PassServices& p, Chr err) {
       p.data_work_file(s, w, err);
       if (failed(err, "Main Program")) return;
     }
-    p.delete_temporary_bcv(s, w, err);
-    if (failed(err, "Main Program")) return;
+    if (!s.CPAPPR && s.DOEQ && s.KSINT == 1 && s.KSTEPA == 1 && s.KMSTSL == s.NMSOL &&
+        !s.OLDEQF && w.NEWBCV && !s.AUTOAC) {
+      p.delete_temporary_bcv(s, w, err);
+      if (failed(err, "Main Program")) return;
+    }
     if (s.CPAPPR) {
       p.complementarity_checks(s, w, err);
       if (failed(err, "Main Program")) return;
       if (s.CPSCTL && w.CPRDST) {
         // The step is redone shorter: the columns and the update again,
-        // from the stored step solution, without a new solve.
+        // from the stored step solution, without a new solve.  The first
+        // attempt's updated files are closed before they are written again.
+        p.close_data_files(s, w, err);
+        if (failed(err, "Main Program")) return;
         continue;
       }
     }

@@ -32,14 +32,23 @@ struct PassServices {
   // errors not tested.
   virtual void complementarity_states(RunState&, PassWords&, Chr) {}
   virtual void rewind_pn_en(RunState&, PassWords&, Chr) {}       // KQREW PN, EN
-  virtual void column_solution(int32_t, RunState&, PassWords&, Chr) {}  // ZVPBU, SSVFTS, SSRWCV, M00012, SSVFTS, ZVCMPV, ZVSMV, ZVCBSL
+  // A column outside the final cycle: ZVPBU, SSVFTS("f"), SSRWCV("r", "b")
+  // when the pass took its equations over (RDFORM false), M00012,
+  // SSVFTS("t"); then ZVCMPV, the change record ZVSMV (the cumulative
+  // column only, so that the subtotals do not spoil it) and ZVCBSL.
+  virtual void column_solution(int32_t, RunState&, PassWords&, Chr) {}
+  virtual void pack(int32_t, RunState&, PassWords&, Chr) {}        // ZVCMPV
+  virtual void change_record(RunState&, PassWords&, Chr) {}        // ZVSMV
+  virtual void accumulate(int32_t, RunState&, PassWords&, Chr) {}  // ZVCBSL
   virtual void column_handoff(int32_t, RunState&, PassWords&, Chr) {}   // ZVPEXT
   virtual void column_results(int32_t, RunState&, PassWords&, Chr) {}   // INTTOT, ZVRWSB, ZVWCNS
   // The update.
   virtual void raise_read_limits(RunState&, PassWords&, Chr) {}  // ZVRLUT
   virtual void update(RunState&, PassWords&, Chr) {}             // ZVOCUF, POSFIL "BUPD", M00013, M00014
   virtual void data_work_file(RunState&, PassWords&, Chr) {}     // SSWDWK
-  virtual void delete_temporary_bcv(RunState&, PassWords&, Chr) {}  // KQIEFN, CLSEQ
+  // KQIEFN "Deleted new Base Coefficient Values file", CLSEQ "delete",
+  // the file's open switch cleared.
+  virtual void delete_temporary_bcv(RunState&, PassWords&, Chr) {}
   virtual void complementarity_checks(RunState&, PassWords&, Chr) {}  // ZVCPMS ... ZVCPRS
   virtual void close_data_files(RunState&, PassWords&, Chr) {}   // ZVCDF("u")
   // The end of a step.

@@ -33,6 +33,7 @@ struct PassWords {
   bool AUTOSV = false;     // automatic accuracy as requested for the run
   bool PNUSE = false;      // the PN work file is in use
   Text<1> SSLOPT = "n";    // individual solutions: "n", "a" all, "l" last
+  bool NEWBCV = false;     // the Base Coefficient Values file has a temporary name
   bool CPRDST = false;     // the step is to be redone shorter (set by ZVCPRS)
   bool MEMDBG = false;     // debug option 95: memory reports around a reallocation
   SolveEnd solved = SolveEnd::update_done;

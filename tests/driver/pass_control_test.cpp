@@ -39,7 +39,25 @@ struct Services : PassServices {
   void column_results(int32_t col, RunState&, PassWords&, Chr) override {
     results.push_back(col);
   }
-  void update(RunState&, PassWords& w, Chr) override { slots.push_back(w.WRFSNO); }
+  void update(RunState&, PassWords& w, Chr) override {
+    slots.push_back(w.WRFSNO);
+    log.push_back("update");
+  }
+  void pack(int32_t col, RunState&, PassWords&, Chr) override {
+    log.push_back("pack " + std::to_string(col));
+  }
+  void change_record(RunState&, PassWords&, Chr) override { log.push_back("record"); }
+  void accumulate(int32_t col, RunState&, PassWords&, Chr) override {
+    log.push_back("acc " + std::to_string(col));
+  }
+  void delete_temporary_bcv(RunState&, PassWords&, Chr) override { log.push_back("delete bcv"); }
+  int32_t redo = 0;  // redone complementarity steps still to come
+  void complementarity_checks(RunState&, PassWords& w, Chr) override {
+    log.push_back("checks");
+    w.CPRDST = redo > 0;
+    if (redo > 0) --redo;
+  }
+  void close_data_files(RunState&, PassWords&, Chr) override { log.push_back("close"); }
   void data_work_file(RunState& s, PassWords&, Chr) override { dwk.push_back(s.KSTEPA); }
   void complementarity_states(RunState&, PassWords&, Chr e) override {
     log.push_back("states");
@@ -192,8 +210,10 @@ TEST_F(Control, TwoReallocationsInOneStepThenTheNextStepStartsAtOne) {
   EXPECT_EQ(count(R"( (Redoing submatrices with MMNZ allocation number 2.))"), 1);
   EXPECT_EQ(count(R"( (Redoing submatrices with MMNZ allocation number 3.))"), 1);
   EXPECT_EQ(count("Redoing"), 2);
-  EXPECT_EQ(p.svc.log, (std::vector<std::string>{"solve 1", "realloc 1", "solve 1", "realloc 2",
-                                                 "solve 1", "solve 2"}));
+  EXPECT_EQ(p.svc.log,
+            (std::vector<std::string>{"solve 1", "realloc 1", "solve 1", "realloc 2", "solve 1",
+                                      "pack 1", "acc 1", "update", "close", "solve 2", "pack 1",
+                                      "acc 1"}));
   EXPECT_EQ(s.MMNZAN, 1);
 }
 
@@ -224,6 +244,44 @@ TEST_F(Control, SingularMatrixOfTheApproximateRunReportsTheStatesAndKeepsTheErro
   pass_solve(s, p.w, p.svc, err);
   EXPECT_EQ(err.trimmed(), "E-Singular matrix");
   EXPECT_EQ(p.svc.log, (std::vector<std::string>{"solve 0", "states"}));
+}
+
+// One pass run on its own, its services logged.
+struct OnePass : Control {
+  std::vector<std::string> pass() {
+    s.KSINT = s.KSINTA = s.KMSTSL = s.KSTEPA = s.ISTEP = 1;
+    s.NSTEP = s.NSTPB = 2;
+    s.NMSOL = 1;
+    pass_solve(s, p.w, p.svc, err);
+    return p.svc.log;
+  }
+};
+
+TEST_F(OnePass, ChangeRecordSeesTheCumulativeColumnOnly) {
+  s.NSUBTO = 1;
+  s.NSUBIN = 2;
+  EXPECT_EQ(pass(), (std::vector<std::string>{"solve 1", "pack 2", "acc 2", "pack 1", "record",
+                                              "acc 1", "update", "close"}));
+  EXPECT_TRUE(err.blank()) << err.str();
+}
+
+TEST_F(OnePass, TemporaryBcvFileGoesAfterTheFirstPassOfTheLastSolution) {
+  p.w.NEWBCV = true;
+  EXPECT_EQ(pass(), (std::vector<std::string>{"solve 1", "pack 1", "acc 1", "update",
+                                              "delete bcv", "close"}));
+  p.svc.log.clear();
+  s.AUTOAC = true;
+  EXPECT_EQ(pass(), (std::vector<std::string>{"solve 1", "pack 1", "acc 1", "update", "close"}));
+}
+
+TEST_F(OnePass, RedoneComplementarityStepClosesTheFirstUpdateFiles) {
+  s.CPAPPR = true;
+  s.CPSCTL = true;
+  p.svc.redo = 1;
+  EXPECT_EQ(pass(), (std::vector<std::string>{"solve 1", "pack 1", "acc 1", "update", "checks",
+                                              "close", "pack 1", "acc 1", "update", "checks",
+                                              "close"}));
+  EXPECT_EQ(count(R"( (Beginning the backsolve after pass )"), 1);
 }
 
 TEST_F(Control, ClosureStopEndsTheSimulatingRun) {
