@@ -23,7 +23,8 @@ struct PassServices {
   virtual ~PassServices() = default;
   // The equations of a step.
   virtual void step_preparation(RunState&, PassWords&, Chr) {}   // ZVPRS
-  virtual void equation_group(int32_t, RunState&, PassWords&, Chr) {}  // POSFIL "BEQS" before 1; M00006+g-1
+  // Group g (1..6) is M00006+g-1; POSFIL("BEQS") before group 1.
+  virtual void equation_group(int32_t, RunState&, PassWords&, Chr) {}
   virtual void save_coefficients(RunState&, PassWords&, Chr) {}  // SSRWCV("w", "b")
   // The solve and the columns.
   virtual void prepare_pn(RunState&, PassWords&, Chr) {}         // ZVCEPS
@@ -44,7 +45,8 @@ struct PassServices {
   virtual void column_results(int32_t, RunState&, PassWords&, Chr) {}   // INTTOT, ZVRWSB, ZVWCNS
   // The update.
   virtual void raise_read_limits(RunState&, PassWords&, Chr) {}  // ZVRLUT
-  virtual void update(RunState&, PassWords&, Chr) {}             // ZVOCUF, POSFIL "BUPD", M00013, M00014
+  // ZVOCUF with WRFSNO, POSFIL("BUPD"), M00013, M00014.
+  virtual void update(RunState&, PassWords&, Chr) {}
   virtual void data_work_file(RunState&, PassWords&, Chr) {}     // SSWDWK
   // KQIEFN "Deleted new Base Coefficient Values file", CLSEQ "delete",
   // the file's open switch cleared.
@@ -52,7 +54,8 @@ struct PassServices {
   virtual void complementarity_checks(RunState&, PassWords&, Chr) {}  // ZVCPMS ... ZVCPRS
   virtual void close_data_files(RunState&, PassWords&, Chr) {}   // ZVCDF("u")
   // The end of a step.
-  virtual void reallocate_store(RunState&, PassWords&, Chr) {}   // ALLMNZ("e") with the solve's sizes
+  // ALLMNZ("e") with the sizes the solve recorded.
+  virtual void reallocate_store(RunState&, PassWords&, Chr) {}
   virtual void rewind_ewk(RunState&, PassWords&, Chr) {}         // KQREW(EWKUN)
   virtual void individual_solution(RunState&, PassWords&, Chr) {}  // ZVWCNS "STLS"
 };
