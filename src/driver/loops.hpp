@@ -263,6 +263,7 @@ E15:
   p.solve(s, err);
   if (isfatal(err)) return LoopEnd::propagate;
   next = p.step_end(s, err);
+  if (next == StepNext::internal) return LoopEnd::internal;
   if (isfatal(err)) return LoopEnd::propagate;
   switch (next) {
     case StepNext::newton:
@@ -282,6 +283,8 @@ E15:
       goto E15;
     case StepNext::end_of_run:
       return LoopEnd::end_of_run;
+    case StepNext::internal:
+      return LoopEnd::internal;
     case StepNext::tail:
       break;
   }

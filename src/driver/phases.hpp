@@ -60,6 +60,7 @@ enum class StepNext {
   redo_store,  // the store was reallocated larger: E.14
   redo_solve,  // first pass from an old Equations file, store reallocated: E.15 again
   end_of_run,  // the run does not simulate, or the closure asked to stop: the end of the run
+  internal,    // an inconsistency of the main program (the error string holds its code)
   // For both redos the loops count the allocation (MMNZAN) and write the
   // "Redoing ..." line; step_end has reallocated the store.
 };

@@ -30,7 +30,7 @@ void ProgramPassServices::equation_group(int32_t g, RunState&, PassWords&, Chr e
   if (g == 1) {
     Text<4> work;
     POSFIL(AXSUN, "BEQS", work, err);
-    if (failed(err, "Main Program")) return;
+    if (isfatal(err)) return;
     a.EQNZ = 0;
   }
   switch (g) {
@@ -66,14 +66,14 @@ void ProgramPassServices::reallocate_store(RunState&, PassWords& w, Chr err) {
   if (w.MEMDBG) {
     float mb = 0.0f;
     KQHMEM("before reallocation of MMNZ,MMNZ1", mb, err);
-    if (failed(err, "Main Program")) return;
+    if (isfatal(err)) return;
   }
   ALLMNZ("e", *NWMNZ, *NWMNZ1, err);
-  if (failed(err, "Main Program")) return;
+  if (isfatal(err)) return;
   if (w.MEMDBG) {
     float mb = 0.0f;
     KQHMEM("after reallocation of MMNZ,MMNZ1", mb, err);
-    if (failed(err, "Main Program")) return;
+    if (isfatal(err)) return;
   }
 }
 
@@ -105,7 +105,7 @@ void MainPhases::equations(RunState& s, Chr err) {
   // keeps the first attempt's).
   if (s.MMNZAN == 1) {
     KQCPU(pass.EQCPU0, err);
-    if (failed(err, "Main Program")) return;
+    if (isfatal(err)) return;
   }
   pass_equations(s, pass, services_of(*this), err);
 }

@@ -158,7 +158,7 @@ TEST_F(Control, CorrectionPassWithoutCorrectionsLeftIsAnInternalError) {
   p.w.NEWTCH = "n";
   p.w.NEWTCA = 0;
   p.w.solved = SolveEnd::update_done;
-  pass_step_end(s, p.w, p.svc, err);
+  EXPECT_EQ(pass_step_end(s, p.w, p.svc, err), StepNext::internal);
   EXPECT_EQ(err.trimmed(), "E-Expect NEWTCA > 0");
 }
 
