@@ -15,12 +15,46 @@
 #include "model/equations/M00009.hpp"
 #include "model/equations/M00010_M00011_standin.hpp"
 #include "runctl/clock.hpp"
+#include "solve/equation_reports.hpp"
+#include "solve/full_step_solution.hpp"
 #include "runctl/numeric_facts.hpp"
 
 namespace qm {
 
+ProgramEquationParts& program_equation_parts() {
+  static ProgramEquationParts p;
+  return p;
+}
+
+void ProgramEquationParts::write_equations_file(Chr err) {
+  if (file == nullptr) return;
+  qm::write_equations_file(*file, err);
+}
+
+void ProgramEquationParts::newton_terms(Chr err) {
+  if (system == nullptr) return;
+  EquationSystemArgs& a = *system;
+  ZVRELE(0, 0, Arr<float>(ZVMNZ::EQCOEF.data(), ZVMNZ::MMNZ1), a.COLPTR, a.NCOL, a.NCVC, *a.CVNM,
+         a.CVSIZE, Arr<int32_t>(ZVMNZ::EQROW.data(), ZVMNZ::MMNZ), err);
+}
+
+void ProgramEquationParts::solve(Chr err) {
+  if (solve_args == nullptr || solve_state == nullptr || system == nullptr) return;
+  ZVSIM(*solve_args, *solve_state, err);
+  *system->MMNZSM = solve_state->dec.storage_small != 0;
+}
+
+void ProgramEquationParts::echo_solution(Chr err) {
+  if (full == nullptr) return;
+  ZVESL(*full, 1, SLXUN, err);
+}
+
 ProgramPassServices& program_pass_services() {
-  static ProgramPassServices p;
+  static ProgramPassServices p = [] {
+    ProgramPassServices q;
+    q.parts = &program_equation_parts();
+    return q;
+  }();
   return p;
 }
 

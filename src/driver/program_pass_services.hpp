@@ -7,7 +7,8 @@
 // being joined goes on as before.
 //
 // Joined so far: the equation groups M00006 to M00011 after POSFIL("BEQS"),
-// the organisation and solve SSEQB, the reallocation of the store
+// the organisation and solve SSEQB (its parts below), the reallocation of
+// the store
 // (ALLMNZ "e" with the sizes the solve recorded) and the rewind of the
 // equations work file.  Not yet joined (they need the step preparation,
 // the step-solve tables and the data units): ZVPRS, SSRWCV, ZVCEPS, the
@@ -19,8 +20,11 @@
 #include <cstdint>
 
 #include "driver/equation_system.hpp"
+#include "driver/equations_file_parts.hpp"
 #include "driver/pass_control.hpp"
 #include "model/equations/equation_args.hpp"
+#include "solve/full_step_solution.hpp"
+#include "solve/step_solve.hpp"
 
 namespace qm {
 
@@ -38,6 +42,24 @@ struct ProgramPassServices : PassServices {
   void reallocate_store(RunState& s, PassWords& w, Chr err) override;
   void rewind_ewk(RunState& s, PassWords& w, Chr err) override;
 };
+
+// The program's parts of SSEQB: the Equations file (given its inputs), the
+// Newton-term report, the solve ZVSIM (given its arguments and state;
+// MMNZSM from its too-small-store word) and the solution echo ZVESL (given
+// the full-step arguments).  Without their tables they do nothing.
+struct ProgramEquationParts : EquationSystemParts {
+  EquationSystemArgs* system = nullptr;
+  EquationsFileInputs* file = nullptr;
+  StepSolveArgs* solve_args = nullptr;
+  StepSolveState* solve_state = nullptr;
+  const FullStepArgs* full = nullptr;
+  int32_t SLXUN = 0;
+  void write_equations_file(Chr err) override;
+  void newton_terms(Chr err) override;
+  void solve(Chr err) override;
+  void echo_solution(Chr err) override;
+};
+ProgramEquationParts& program_equation_parts();
 
 // The program's set, used by MainPhases without services of its own.
 ProgramPassServices& program_pass_services();
