@@ -134,5 +134,18 @@ TEST_F(Handoff, WorkFilesGiveTheStartAndReceiveTheEnd) {
   records::close(en);
 }
 
+TEST_F(Handoff, PercentageChangesCompoundOnTheStartReadFromThePnFile) {
+  types(1).assign("p");
+  const int32_t pn = open("r.pn0");
+  const std::vector<float> start{100, 200};
+  WR1R1B(pn, 2, start.data(), 1, 2, 8000, "    ", err);
+  KQREW(pn, err);
+  call(true, 2, 3, 2, pn, 0);
+  ASSERT_TRUE(err.blank()) << err.str();
+  // 100 + 4 + 100 x 4 / 100 and 200 + 6 + 200 x 6 / 100, whatever PNDSOL holds.
+  EXPECT_EQ(endsol, (std::vector<float>{108, 218}));
+  records::close(pn);
+}
+
 }  // namespace
 }  // namespace qm
