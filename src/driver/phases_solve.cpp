@@ -3,12 +3,14 @@
 // the update, and the end of the step (driver/pass_control.hpp), over the
 // program's own routines (driver/program_pass_services.hpp).
 #include "cmdfile/debug_options.hpp"
+#include "cmdfile/run_options.hpp"
 #include "driver/pass_control.hpp"
 #include "driver/phases.hpp"
 #include "driver/program_pass_services.hpp"
 #include "files/file_position.hpp"
 #include "files/ha_headers.hpp"
 #include "model/equation_store.hpp"
+#include "model/simulation_tables.hpp"
 #include "model/equations/M00006.hpp"
 #include "model/equations/M00007.hpp"
 #include "model/equations/M00008.hpp"
@@ -113,6 +115,27 @@ void ProgramPassServices::reallocate_store(RunState&, PassWords& w, Chr err) {
 
 void ProgramPassServices::rewind_ewk(RunState& s, PassWords&, Chr err) {
   if (s.EWKUN > 0) KQREW(s.EWKUN, err);
+}
+
+void ProgramPassServices::pack(int32_t, RunState&, PassWords&, Chr err) {
+  if (columns == nullptr) return;
+  ZVCMPV(columns->vars, columns->DSMRES, columns->SIMRES, JVINC5::MBNCOL, JVINC5::FULSOL.data(),
+         err);
+}
+
+void ProgramPassServices::change_record(RunState& s, PassWords&, Chr err) {
+  if (columns == nullptr) return;
+  using namespace JVINC5;
+  ZVSMV(MBNCOL, ZPCOL, FULSOL.data(), MVMAXC.data(), MVMEAC.data(), MVXTPC, MVSINT.data(), s.SILEN,
+        s.NSTPA, s.ISTEP, s.KMSTSL, s.KSINTA, err);
+}
+
+void ProgramPassServices::accumulate(int32_t col, RunState& s, PassWords&, Chr err) {
+  if (columns == nullptr) return;
+  using namespace JVINC5;
+  ZVCBSL(MBNCOL, ZPCOL, MSTSOL.view(), s.KMSTSL, FULSOL.data(), LSTSOL.view(), columns->sizes,
+         *columns->BVTP, *columns->names, s.METHOD, s.ISTEP, s.KSTEPA, s.NSTPA, RUNOPT.PCM100, col,
+         err);
 }
 
 namespace {

@@ -12,7 +12,7 @@
 // (ALLMNZ "e" with the sizes the solve recorded) and the rewind of the
 // equations work file.  Not yet joined (they need the step preparation,
 // the step-solve tables and the data units): ZVPRS, SSRWCV, ZVCEPS, the
-// column work (ZVPBU, SSVFTS, M00012, ZVCMPV, ZVSMV, ZVCBSL), ZVPEXT, the
+// step solution of a column (ZVPBU, SSVFTS, M00012), ZVPEXT, the
 // Solution-file blocks, ZVRLUT, the update groups, SSWDWK, the temporary
 // BCV file, the complementarity checks and ZVCDF.
 #pragma once
@@ -21,12 +21,24 @@
 
 #include "driver/equation_system.hpp"
 #include "driver/equations_file_parts.hpp"
+#include "driver/pass_results.hpp"
 #include "driver/pass_control.hpp"
 #include "model/equations/equation_args.hpp"
 #include "solve/full_step_solution.hpp"
 #include "solve/step_solve.hpp"
 
 namespace qm {
+
+// What the accumulation of a column reads besides the result tables of
+// module JVINC5 (FULSOL, MSTSOL, LSTSOL, the change record).
+struct ColumnTables {
+  PassVariables vars;                 // ZVCMPV's walk over the variables
+  int32_t DSMRES = 0;
+  const float* SIMRES = nullptr;
+  Arr<const int32_t> sizes;           // (1..names->numvar) components of the reported variables
+  const CharArray* BVTP = nullptr;    // their type letters
+  const ResultNames* names = nullptr;
+};
 
 struct ProgramPassServices : PassServices {
   int32_t AXSUN = 0;                           // the Auxiliary Statement file
@@ -36,11 +48,15 @@ struct ProgramPassServices : PassServices {
   // The sizes of MMNZ and MMNZ1 the solve found it needs (its redo words).
   const int32_t* NWMNZ = nullptr;
   const int32_t* NWMNZ1 = nullptr;
+  ColumnTables* columns = nullptr;             // the accumulation of a column
 
   void equation_group(int32_t g, RunState& s, PassWords& w, Chr err) override;
   void organise_and_solve(RunState& s, PassWords& w, Chr err) override;
   void reallocate_store(RunState& s, PassWords& w, Chr err) override;
   void rewind_ewk(RunState& s, PassWords& w, Chr err) override;
+  void pack(int32_t col, RunState& s, PassWords& w, Chr err) override;
+  void change_record(RunState& s, PassWords& w, Chr err) override;
+  void accumulate(int32_t col, RunState& s, PassWords& w, Chr err) override;
 };
 
 // The program's parts of SSEQB: the Equations file (given its inputs), the
