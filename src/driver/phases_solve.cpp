@@ -11,6 +11,7 @@
 #include "files/ha_headers.hpp"
 #include "model/equation_store.hpp"
 #include "model/simulation_tables.hpp"
+#include "model/variable_storage.hpp"
 #include "model/equations/M00006.hpp"
 #include "model/equations/M00007.hpp"
 #include "model/equations/M00008.hpp"
@@ -115,6 +116,23 @@ void ProgramPassServices::reallocate_store(RunState&, PassWords& w, Chr err) {
 
 void ProgramPassServices::rewind_ewk(RunState& s, PassWords&, Chr err) {
   if (s.EWKUN > 0) KQREW(s.EWKUN, err);
+}
+
+void ProgramPassServices::column_solution(int32_t col, RunState& s, PassWords& w, Chr err) {
+  if (full == nullptr || sets == nullptr || VCST == nullptr) return;
+  FullStepArgs& a = *full;
+  a.IPASS = s.KMSTSL;
+  a.ISTEP = s.KSTEPA;
+  a.NSTEP = s.NSTEP;
+  a.approx_run = s.CPAPPR ? 1 : 0;
+  a.redo_by_fraction = w.CPRDST ? 1 : 0;
+  ZVPBU(a, col, err);
+  if (isfatal(err)) return;
+  SSVFTS("f", NUMVC, *VCST, err);
+  if (isfatal(err)) return;
+  M00012(*sets, w.ECHO1 ? 1 : 0, err);
+  if (isfatal(err)) return;
+  SSVFTS("t", NUMVC, *VCST, err);
 }
 
 void ProgramPassServices::pack(int32_t, RunState&, PassWords&, Chr err) {

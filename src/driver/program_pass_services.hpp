@@ -12,7 +12,7 @@
 // (ALLMNZ "e" with the sizes the solve recorded) and the rewind of the
 // equations work file.  Not yet joined (they need the step preparation,
 // the step-solve tables and the data units): ZVPRS, SSRWCV, ZVCEPS, the
-// step solution of a column (ZVPBU, SSVFTS, M00012), ZVPEXT, the
+// read-back of the coefficient values (SSRWCV), ZVPEXT, the
 // Solution-file blocks, ZVRLUT, the update groups, SSWDWK, the temporary
 // BCV file, the complementarity checks and ZVCDF.
 #pragma once
@@ -25,6 +25,7 @@
 #include "driver/pass_control.hpp"
 #include "model/equations/equation_args.hpp"
 #include "solve/full_step_solution.hpp"
+#include "update/generated/backsolve.hpp"
 #include "solve/step_solve.hpp"
 
 namespace qm {
@@ -49,11 +50,19 @@ struct ProgramPassServices : PassServices {
   const int32_t* NWMNZ = nullptr;
   const int32_t* NWMNZ1 = nullptr;
   ColumnTables* columns = nullptr;             // the accumulation of a column
+  // The step solution of a column: ZVPBU's arguments (the pass's words are
+  // set here), the set tables of the generated backsolves M00012 and the
+  // status letters of the variables moved by SSVFTS.
+  FullStepArgs* full = nullptr;
+  const generated::SetTables* sets = nullptr;
+  int32_t NUMVC = 0;
+  const CharArray* VCST = nullptr;
 
   void equation_group(int32_t g, RunState& s, PassWords& w, Chr err) override;
   void organise_and_solve(RunState& s, PassWords& w, Chr err) override;
   void reallocate_store(RunState& s, PassWords& w, Chr err) override;
   void rewind_ewk(RunState& s, PassWords& w, Chr err) override;
+  void column_solution(int32_t col, RunState& s, PassWords& w, Chr err) override;
   void pack(int32_t col, RunState& s, PassWords& w, Chr err) override;
   void change_record(RunState& s, PassWords& w, Chr err) override;
   void accumulate(int32_t col, RunState& s, PassWords& w, Chr err) override;

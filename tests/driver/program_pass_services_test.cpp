@@ -89,6 +89,7 @@ TEST_F(ProgramServices, ColumnAccumulatesIntoTheMultiStepSolution) {
 
 TEST_F(ProgramServices, WithoutTheirTablesTheServicesDoNothing) {
   JVINC5::MSTSOL(1, 1, 1) = -7.0f;
+  svc.column_solution(1, s, w, err);
   column();
   svc.organise_and_solve(s, w, err);
   svc.equation_group(1, s, w, err);
