@@ -529,7 +529,10 @@ void main_program() {
   phases.pass.HASSHK = m.HASSHK;
   phases.pass.AUTOSV = s.AUTOSV;
   phases.pass.SSLOPT = RUNOPT.SSLOPT;
+  phases.pass.PNUSE = m.files.PNOPN;
+  phases.pass.NEWBCV = m.files.TMPBCV;
   program_pass_services().AXSUN = m.AXSUN;
+  program_pass_services().files = &m.files;
   s.CURSKD = m.LSTSKD;
   s.CURSNO = m.LSTSNO;
   switch (run_loops(s, phases, ZVDEBG::table(), ERRMES)) {

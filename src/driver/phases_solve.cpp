@@ -4,6 +4,8 @@
 // program's own routines (driver/program_pass_services.hpp).
 #include "cmdfile/debug_options.hpp"
 #include "cmdfile/run_options.hpp"
+#include "driver/en_pn_files.hpp"
+#include "driver/extrapolation_handoff.hpp"
 #include "driver/pass_control.hpp"
 #include "driver/phases.hpp"
 #include "driver/program_pass_services.hpp"
@@ -116,6 +118,28 @@ void ProgramPassServices::reallocate_store(RunState&, PassWords& w, Chr err) {
 
 void ProgramPassServices::rewind_ewk(RunState& s, PassWords&, Chr err) {
   if (s.EWKUN > 0) KQREW(s.EWKUN, err);
+}
+
+void ProgramPassServices::prepare_pn(RunState& s, PassWords&, Chr err) {
+  if (files == nullptr) return;
+  ZVCEPS(JVINC5::MBNCOL, JVINC5::PNDSOL.data(), files->ENSUN, files->PNSUN, files->ENOPN,
+         files->PNOPN, JVINC5::ZPCOL, s.NSUBTO, s.AUTOAC, false, s.KSINT, err);
+}
+
+void ProgramPassServices::rewind_pn_en(RunState&, PassWords&, Chr err) {
+  if (files == nullptr) return;
+  KQREW(files->PNSUN, err);
+  if (isfatal(err)) return;
+  KQREW(files->ENSUN, err);
+}
+
+void ProgramPassServices::column_handoff(int32_t col, RunState& s, PassWords&, Chr err) {
+  if (files == nullptr || extrap == nullptr) return;
+  using namespace JVINC5;
+  ZVPEXT(s.EXTPAS, s.NMSOL, s.KMSTSL, MBNCOL, ZPCOL, Arr<const int32_t>(s.MSTSL, 3), MMSBT,
+         s.NSUBTO, col, Arr<const float>(MSTSOL.data(), MSTSOL.shape()), s.METHOD, EXTSOL.view(),
+         ENDSOL.view(), PNDSOL.view(), files->PNSUN, files->PNOPN, files->ENSUN, files->ENOPN,
+         files->XACFLG, xacwrt, RUNOPT.PCM100, s.AUTOAC, s.KSINT, s.NSUBIN, *extrap, err);
 }
 
 void ProgramPassServices::column_solution(int32_t col, RunState& s, PassWords& w, Chr err) {

@@ -12,7 +12,7 @@
 // (ALLMNZ "e" with the sizes the solve recorded) and the rewind of the
 // equations work file.  Not yet joined (they need the step preparation,
 // the step-solve tables and the data units): ZVPRS, SSRWCV, ZVCEPS, the
-// read-back of the coefficient values (SSRWCV), ZVPEXT, the
+// read-back of the coefficient values (SSRWCV), the
 // Solution-file blocks, ZVRLUT, the update groups, SSWDWK, the temporary
 // BCV file, the complementarity checks and ZVCDF.
 #pragma once
@@ -21,9 +21,11 @@
 
 #include "driver/equation_system.hpp"
 #include "driver/equations_file_parts.hpp"
+#include "driver/extrapolation_handoff.hpp"
 #include "driver/pass_results.hpp"
 #include "driver/pass_control.hpp"
 #include "model/equations/equation_args.hpp"
+#include "output/run_setup.hpp"
 #include "solve/full_step_solution.hpp"
 #include "update/generated/backsolve.hpp"
 #include "solve/step_solve.hpp"
@@ -50,6 +52,9 @@ struct ProgramPassServices : PassServices {
   const int32_t* NWMNZ = nullptr;
   const int32_t* NWMNZ1 = nullptr;
   ColumnTables* columns = nullptr;             // the accumulation of a column
+  RunFiles* files = nullptr;                   // the run's files (EN, PN, XAC units and flags)
+  ExtrapolationTables* extrap = nullptr;       // what ZVPEXT passes on
+  bool xacwrt = false;                         // something was written to the XAC file
   // The step solution of a column: ZVPBU's arguments (the pass's words are
   // set here), the set tables of the generated backsolves M00012 and the
   // status letters of the variables moved by SSVFTS.
@@ -62,6 +67,9 @@ struct ProgramPassServices : PassServices {
   void organise_and_solve(RunState& s, PassWords& w, Chr err) override;
   void reallocate_store(RunState& s, PassWords& w, Chr err) override;
   void rewind_ewk(RunState& s, PassWords& w, Chr err) override;
+  void prepare_pn(RunState& s, PassWords& w, Chr err) override;
+  void rewind_pn_en(RunState& s, PassWords& w, Chr err) override;
+  void column_handoff(int32_t col, RunState& s, PassWords& w, Chr err) override;
   void column_solution(int32_t col, RunState& s, PassWords& w, Chr err) override;
   void pack(int32_t col, RunState& s, PassWords& w, Chr err) override;
   void change_record(RunState& s, PassWords& w, Chr err) override;
