@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "driver/work_files_standin.hpp"
+#include "driver/en_pn_files.hpp"
 #include "files/file_position.hpp"
 #include "files/open_sequential.hpp"
 #include "files/unit_io.hpp"
@@ -274,7 +274,7 @@ void ZVACOK(int32_t KSINT, const AccuracySettings& set, double& SISTRT, double& 
   if (!files.PNUSE) {
     for (int32_t i = 1; i <= ZPCOL; ++i) PNDSOL(i) = ENDSOL(i);
   } else {
-    ZVCEPS(MBNCOL, PNDSOL, files.ENSUN, files.PNSUN, files.ENUSE, files.PNUSE, ZPCOL,
+    ZVCEPS(MBNCOL, PNDSOL.data(), files.ENSUN, files.PNSUN, files.ENUSE, files.PNUSE, ZPCOL,
            files.NSUBTO, true, ACCSUB, KSINT, err);
     if (failed(err, "ZVACOK")) return;
   }

@@ -272,6 +272,7 @@ E15:
   p.solve(s, err);
   if (isfatal(err)) return LoopEnd::propagate;
   next = p.step_end(s, err);
+  if (next == StepNext::internal) return LoopEnd::internal;
   if (isfatal(err)) return LoopEnd::propagate;
   switch (next) {
     case StepNext::newton:
@@ -289,6 +290,10 @@ E15:
       KQTO1(R"(\n (Redoing simulation with MMNZ allocation number %i.)\n)", " ", s.MMNZAN, err);
       if (isfatal(err)) return LoopEnd::propagate;
       goto E15;
+    case StepNext::end_of_run:
+      return LoopEnd::end_of_run;
+    case StepNext::internal:
+      return LoopEnd::internal;
     case StepNext::tail:
       break;
   }

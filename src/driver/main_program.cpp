@@ -24,6 +24,7 @@
 #include "driver/pass_extras.hpp"
 #include "driver/phases.hpp"
 #include "driver/phases_environment.hpp"
+#include "driver/program_pass_services.hpp"
 #include "driver/program_identity.hpp"
 #include "driver/run_checks.hpp"
 #include "driver/run_state.hpp"
@@ -609,6 +610,17 @@ void main_program() {
   envsetup.identifier = m.files.MODID;
   phases.env = &envsetup;
   loop_setup(s, RUNOPT.SSLOPT, RUNOPT.SUPOPT);
+  phases.NUMVC = m.tables.vc.NUMVC;
+  phases.VCNM = &m.tables.vc.VCNM;
+  phases.VNEED = &m.VNEED;
+  phases.pass.DOUD = RUNOPT.DOUD;
+  phases.pass.HASSHK = m.HASSHK;
+  phases.pass.AUTOSV = s.AUTOSV;
+  phases.pass.SSLOPT = RUNOPT.SSLOPT;
+  phases.pass.PNUSE = m.files.PNOPN;
+  phases.pass.NEWBCV = m.files.TMPBCV;
+  program_pass_services().AXSUN = m.AXSUN;
+  program_pass_services().files = &m.files;
   s.CURSKD = m.LSTSKD;
   s.CURSNO = m.LSTSNO;
   switch (run_loops(s, phases, ZVDEBG::table(), ERRMES)) {

@@ -41,8 +41,10 @@
 
 #include <cstdint>
 
+#include "driver/pass_words.hpp"
 #include "driver/run_state.hpp"
 #include "model/fixed_tables.hpp"
+#include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
 
@@ -52,6 +54,7 @@ struct StatementRun;
 struct PassExtras;
 struct ModelState;
 struct EnvironmentSetup;
+struct PassServices;
 
 // What the end of a step asks for (E.16).
 enum class StepNext {
@@ -59,6 +62,8 @@ enum class StepNext {
   newton,      // a Newton correction: D.8
   redo_store,  // the store was reallocated larger: E.14
   redo_solve,  // first pass from an old Equations file, store reallocated: E.15 again
+  end_of_run,  // the run does not simulate, or the closure asked to stop: the end of the run
+  internal,    // an inconsistency of the main program (the error string holds its code)
   // For both redos the loops count the allocation (MMNZAN) and write the
   // "Redoing ..." line; step_end has reallocated the store.
 };
@@ -85,6 +90,15 @@ struct MainPhases {
   ModelState* model = nullptr;
   // The tables of the closure and shock phases (driver/phases_environment.hpp).
   EnvironmentSetup* env = nullptr;
+  // The words of a pass and the routines its equations, solve and end of
+  // step call (driver/pass_control.hpp); without services of its own the
+  // program's set (driver/program_pass_services.hpp) is used.  The heading
+  // marks the needed variables among NUMVC names VCNM in VNEED.
+  PassWords pass;
+  PassServices* services = nullptr;
+  int32_t NUMVC = 0;
+  const CharArray* VCNM = nullptr;
+  CharArray* VNEED = nullptr;
 
   void preliminary_tables(RunState& s, Chr err);
   void ZVBPRE(RunState& s, Chr err);

@@ -29,11 +29,7 @@ void MainPhases::rewind_ewk(RunState& s, Chr err) {
 }
 
 // Stand-ins of the later parts of the main program.
-void MainPhases::ZVNEWT(RunState&, Chr) {}
 void MainPhases::extrapolation(RunState&, Chr) {}
-void MainPhases::equations(RunState&, Chr) {}
-void MainPhases::solve(RunState&, Chr) {}
-StepNext MainPhases::step_end(RunState&, Chr) { return StepNext::tail; }
 void MainPhases::ZVCPEP(RunState&, Chr) {}
 void MainPhases::ZVCPPR(CChr, RunState&, Chr) {}
 void MainPhases::accurate_run(RunState&, Chr) {}

@@ -6,7 +6,7 @@
 #include "runctl/arithmetic_checks.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/work_arrays.hpp"
-#include "update/driver_services_standin.hpp"
+#include "update/coefficient_update.hpp"
 #include "update/generated/update.hpp"
 
 namespace qm::generated {
@@ -36,8 +36,8 @@ void update_finish(CChr routine, CChr name, int32_t n, const Array<float>& c, Ar
                    const Dims7& ext, const UpdateStep& step, Chr err) {
   KQARW(static_cast<int32_t>(c.size()), err);
   if (failed(err, routine)) return;
-  update_standin::ZVUDA(step.dwkunit, step.dwkp(n), step.step, step.nsteps, step.method, ext, ext,
-                        c.data(), u.data(), KQRWK::RWORK.data(), 1, "p", err);
+  ZVUDA(step.dwkunit, step.dwkp(n), step.step, step.nsteps, step.method, ext, ext,
+        c.data(), u.data(), KQRWK::RWORK.data(), 1, "p", err);
   if (isfatal(err)) {
     ErrText spare;  // RWORK is given back also when the update failed
     KQDRW(spare);

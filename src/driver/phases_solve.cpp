@@ -1,0 +1,222 @@
+// The phases of a pass from its heading to the end of the step: the
+// heading and Newton choice, the equations, the solve with its columns and
+// the update, and the end of the step (driver/pass_control.hpp), over the
+// program's own routines (driver/program_pass_services.hpp).
+#include "cmdfile/debug_options.hpp"
+#include "cmdfile/run_options.hpp"
+#include "driver/en_pn_files.hpp"
+#include "driver/extrapolation_handoff.hpp"
+#include "driver/pass_control.hpp"
+#include "driver/phases.hpp"
+#include "driver/program_pass_services.hpp"
+#include "files/file_position.hpp"
+#include "files/ha_headers.hpp"
+#include "model/equation_store.hpp"
+#include "model/simulation_tables.hpp"
+#include "model/variable_storage.hpp"
+#include "model/equations/M00006.hpp"
+#include "model/equations/M00007.hpp"
+#include "model/equations/M00008.hpp"
+#include "model/equations/M00009.hpp"
+#include "model/equations/M00010.hpp"
+#include "model/equations/M00011.hpp"
+#include "runctl/clock.hpp"
+#include "solve/equation_reports.hpp"
+#include "solve/full_step_solution.hpp"
+#include "runctl/numeric_facts.hpp"
+
+namespace qm {
+
+ProgramEquationParts& program_equation_parts() {
+  static ProgramEquationParts p;
+  return p;
+}
+
+void ProgramEquationParts::write_equations_file(Chr err) {
+  if (file == nullptr) return;
+  qm::write_equations_file(*file, err);
+}
+
+void ProgramEquationParts::newton_terms(Chr err) {
+  if (system == nullptr) return;
+  EquationSystemArgs& a = *system;
+  ZVRELE(0, 0, Arr<float>(ZVMNZ::EQCOEF.data(), ZVMNZ::MMNZ1), a.COLPTR, a.NCOL, a.NCVC, *a.CVNM,
+         a.CVSIZE, Arr<int32_t>(ZVMNZ::EQROW.data(), ZVMNZ::MMNZ), err);
+}
+
+void ProgramEquationParts::solve(Chr err) {
+  if (solve_args == nullptr || solve_state == nullptr || system == nullptr) return;
+  ZVSIM(*solve_args, *solve_state, err);
+  *system->MMNZSM = solve_state->dec.storage_small != 0;
+}
+
+void ProgramEquationParts::echo_solution(Chr err) {
+  if (full == nullptr) return;
+  ZVESL(*full, 1, SLXUN, err);
+}
+
+ProgramPassServices& program_pass_services() {
+  static ProgramPassServices p = [] {
+    ProgramPassServices q;
+    q.parts = &program_equation_parts();
+    return q;
+  }();
+  return p;
+}
+
+void ProgramPassServices::equation_group(int32_t g, RunState&, PassWords&, Chr err) {
+  if (eqargs == nullptr) return;
+  equations::EquationArgs& a = *eqargs;
+  if (g == 1) {
+    Text<4> work;
+    POSFIL(AXSUN, "BEQS", work, err);
+    if (isfatal(err)) return;
+    a.EQNZ = 0;
+  }
+  switch (g) {
+    case 1: equations::M00006(a, err); break;
+    case 2: equations::M00007(a, err); break;
+    case 3: equations::M00008(a, err); break;
+    case 4: equations::M00009(a, err); break;
+    case 5: equations::M00010(a, err); break;
+    default: equations::M00011(a, err); break;
+  }
+  ZVMNZ::EQNZ = a.EQNZ;
+}
+
+void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err) {
+  if (system == nullptr || parts == nullptr) return;
+  EquationSystemArgs& a = *system;
+  a.RDFORM = s.RDFORM;
+  a.DOSIM = s.DOSIM;
+  a.EQONLY = s.EQONLY;
+  a.NEWTON = s.NEWTON;
+  a.CPUREP = s.CPUREP;
+  a.CLSTOP = w.CLSTOP;
+  a.CPRDST = w.CPRDST;
+  a.KSINTA = s.KSINTA;
+  a.KSTEPA = s.KSTEPA;
+  a.MMNZAN = s.MMNZAN;
+  a.MMNZSM = &s.MMNZSM;
+  SSEQB(a, *parts, err);
+}
+
+void ProgramPassServices::reallocate_store(RunState&, PassWords& w, Chr err) {
+  if (NWMNZ == nullptr || NWMNZ1 == nullptr) return;
+  if (w.MEMDBG) {
+    float mb = 0.0f;
+    KQHMEM("before reallocation of MMNZ,MMNZ1", mb, err);
+    if (isfatal(err)) return;
+  }
+  ALLMNZ("e", *NWMNZ, *NWMNZ1, err);
+  if (isfatal(err)) return;
+  if (w.MEMDBG) {
+    float mb = 0.0f;
+    KQHMEM("after reallocation of MMNZ,MMNZ1", mb, err);
+    if (isfatal(err)) return;
+  }
+}
+
+void ProgramPassServices::rewind_ewk(RunState& s, PassWords&, Chr err) {
+  if (s.EWKUN > 0) KQREW(s.EWKUN, err);
+}
+
+void ProgramPassServices::prepare_pn(RunState& s, PassWords&, Chr err) {
+  if (files == nullptr) return;
+  ZVCEPS(JVINC5::MBNCOL, JVINC5::PNDSOL.data(), files->ENSUN, files->PNSUN, files->ENOPN,
+         files->PNOPN, JVINC5::ZPCOL, s.NSUBTO, s.AUTOAC, false, s.KSINT, err);
+}
+
+void ProgramPassServices::rewind_pn_en(RunState&, PassWords&, Chr err) {
+  if (files == nullptr) return;
+  KQREW(files->PNSUN, err);
+  if (isfatal(err)) return;
+  KQREW(files->ENSUN, err);
+}
+
+void ProgramPassServices::column_handoff(int32_t col, RunState& s, PassWords&, Chr err) {
+  if (files == nullptr || extrap == nullptr) return;
+  using namespace JVINC5;
+  ZVPEXT(s.EXTPAS, s.NMSOL, s.KMSTSL, MBNCOL, ZPCOL, Arr<const int32_t>(s.MSTSL, 3), MMSBT,
+         s.NSUBTO, col, Arr<const float>(MSTSOL.data(), MSTSOL.shape()), s.METHOD, EXTSOL.view(),
+         ENDSOL.view(), PNDSOL.view(), files->PNSUN, files->PNOPN, files->ENSUN, files->ENOPN,
+         files->XACFLG, xacwrt, RUNOPT.PCM100, s.AUTOAC, s.KSINT, s.NSUBIN, *extrap, err);
+}
+
+void ProgramPassServices::column_solution(int32_t col, RunState& s, PassWords& w, Chr err) {
+  if (full == nullptr || sets == nullptr || VCST == nullptr) return;
+  FullStepArgs& a = *full;
+  a.IPASS = s.KMSTSL;
+  a.ISTEP = s.KSTEPA;
+  a.NSTEP = s.NSTEP;
+  a.approx_run = s.CPAPPR ? 1 : 0;
+  a.redo_by_fraction = w.CPRDST ? 1 : 0;
+  ZVPBU(a, col, err);
+  if (isfatal(err)) return;
+  SSVFTS("f", NUMVC, *VCST, err);
+  if (isfatal(err)) return;
+  M00012(*sets, w.ECHO1 ? 1 : 0, err);
+  if (isfatal(err)) return;
+  SSVFTS("t", NUMVC, *VCST, err);
+}
+
+void ProgramPassServices::pack(int32_t, RunState&, PassWords&, Chr err) {
+  if (columns == nullptr) return;
+  ZVCMPV(columns->vars, columns->DSMRES, columns->SIMRES, JVINC5::MBNCOL, JVINC5::FULSOL.data(),
+         err);
+}
+
+void ProgramPassServices::change_record(RunState& s, PassWords&, Chr err) {
+  if (columns == nullptr) return;
+  using namespace JVINC5;
+  ZVSMV(MBNCOL, ZPCOL, FULSOL.data(), MVMAXC.data(), MVMEAC.data(), MVXTPC, MVSINT.data(), s.SILEN,
+        s.NSTPA, s.ISTEP, s.KMSTSL, s.KSINTA, err);
+}
+
+void ProgramPassServices::accumulate(int32_t col, RunState& s, PassWords&, Chr err) {
+  if (columns == nullptr) return;
+  using namespace JVINC5;
+  ZVCBSL(MBNCOL, ZPCOL, MSTSOL.view(), s.KMSTSL, FULSOL.data(), LSTSOL.view(), columns->sizes,
+         *columns->BVTP, *columns->names, s.METHOD, s.ISTEP, s.KSTEPA, s.NSTPA, RUNOPT.PCM100, col,
+         err);
+}
+
+namespace {
+
+PassServices& services_of(MainPhases& p) {
+  return p.services != nullptr ? *p.services : program_pass_services();
+}
+
+}  // namespace
+
+void MainPhases::ZVNEWT(RunState& s, Chr err) {
+  pass.MEMDBG = ZVDEBG::table()(95) != 0;
+  if (VCNM == nullptr || VNEED == nullptr) {
+    CharArray none{15, {Dim(1)}}, need{1, {Dim(1)}};
+    pass_heading(s, pass, 0, none, need, err);
+    return;
+  }
+  pass_heading(s, pass, NUMVC, *VCNM, *VNEED, err);
+}
+
+void MainPhases::equations(RunState& s, Chr err) {
+  pass.CLSTOP = CLSTOP;
+  // The start of the equations of the step (a redo with a larger store
+  // keeps the first attempt's).
+  if (s.MMNZAN == 1) {
+    KQCPU(pass.EQCPU0, err);
+    if (isfatal(err)) return;
+  }
+  pass_equations(s, pass, services_of(*this), err);
+}
+
+void MainPhases::solve(RunState& s, Chr err) {
+  pass.CLSTOP = CLSTOP;
+  pass_solve(s, pass, services_of(*this), err);
+}
+
+StepNext MainPhases::step_end(RunState& s, Chr err) {
+  return pass_step_end(s, pass, services_of(*this), err);
+}
+
+}  // namespace qm
