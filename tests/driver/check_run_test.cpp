@@ -16,8 +16,10 @@
 #include "file_output.hpp"
 #include "files/ha_real_read.hpp"
 #include "files/open_sequential.hpp"
+#include "files/record_layout.hpp"
 #include "files/unit_pool.hpp"
 #include "run_process.hpp"
+#include "support/record_reads.hpp"
 #include "runctl/close_sequential.hpp"
 #include "synthetic_data.hpp"
 
@@ -62,6 +64,26 @@ protected:
     qm::CLSEQ(u, "keep", e2);
     qm::KQUNIT("end", u, e2);
     return a;
+  }
+  // The records of the array at header (its header record excluded, up to
+  // the next record of four bytes), as bytes; empty when it is missing.
+  std::vector<std::string> array_records(const fs::path& file, const char* header) {
+    int32_t u = 0;
+    qm::KQUNIT("new", u, err);
+    std::vector<std::string> all;
+    if (qm::records::open(u, file.string(), qm::unitio::Access::read) == 0) {
+      all = qm::testsupport::remaining_records(u);
+      qm::records::close(u, false);
+    }
+    qm::ErrText e2;
+    qm::KQUNIT("end", u, e2);
+    std::vector<std::string> v;
+    for (size_t k = 0; k < all.size(); ++k) {
+      if (all[k] != header) continue;
+      for (size_t j = k + 1; j < all.size() && all[j].size() != 4; ++j) v.push_back(all[j]);
+      break;
+    }
+    return v;
   }
   int32_t n(int s) const { return db.size[static_cast<size_t>(s)]; }
   // Data coefficient c at (i, r) over sets 2 and 1.
@@ -128,6 +150,41 @@ TEST_F(CheckRun, TinyAndShapeCasesRunTheirStatementsAndWriteReport) {
       }
     }
   }
+}
+
+// The bundled check run with the four extra statements of its example: a
+// WRITE of COMPDEM under a header of its own, a DISPLAY of PROFITS, a WRITE
+// of SURPLUS to the terminal and a TRANSFER of MP04 from SETDEFS into
+// REPORT, while the data base is still attached to the read unit after
+// the reads.
+TEST_F(CheckRun, ExtraWriteDisplayAndTransferStatementsOfTheCheckRun) {
+  make_case("tiny");
+  std::string cmf = w.read("tiny-check.cmf");
+  cmf += "xwrite COMPDEM to file REPORT header \"XCMP\" ;\n"
+         "xdisplay PROFITS ;\n"
+         "xwrite SURPLUS to terminal ;\n"
+         "xtransfer \"MP04\" from file SETDEFS to file REPORT ;\n";
+  w.write("extra.cmf", cmf);
+  const Result r = run(w, {"-cmf", "extra.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "  (The program has completed without error.)\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, " Transferring \"MP04\" from file 'SETDEFS' to file 'REPORT'\n"))
+      << r.out;
+  EXPECT_FALSE(contains(r.out, "UNABLE TO OPEN")) << r.out;
+  const std::string report = "tiny-check-report.har";
+  const qm::Dims7 d{n(2), n(1), 1, 1, 1, 1, 1};
+  const std::vector<float> xcmp = read_array(report, "XCMP", d);
+  EXPECT_EQ(xcmp, read_array(report, "R081", d));
+  EXPECT_NE(xcmp, std::vector<float>(xcmp.size(), -999.0f));
+  const std::vector<std::string> mp04 = array_records(w.path() / report, "MP04");
+  ASSERT_GE(mp04.size(), 2u);
+  EXPECT_EQ(mp04, array_records(w.path() / inst::sets_file_name("tiny"), "MP04"));
+  // PROFITS in the Display file; SURPLUS on the terminal and in the log.
+  const std::string display = w.read("tiny-check-display.txt");
+  EXPECT_TRUE(contains(display, "PROFITS")) << display;
+  ASSERT_TRUE(w.has("tiny-check.log")) << r.out;
+  for (const std::string& text : {r.out, w.read("tiny-check.log")})
+    EXPECT_TRUE(contains(text, "! Values of SURPLUS(AREA)")) << text;
 }
 
 // A Coefficient Values file asked for: written after the reads and
