@@ -6,7 +6,9 @@
 // COMPDEM checked against figures recomputed here from the data base.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -185,6 +187,81 @@ TEST_F(CheckRun, ExtraWriteDisplayAndTransferStatementsOfTheCheckRun) {
   ASSERT_TRUE(w.has("tiny-check.log")) << r.out;
   for (const std::string& text : {r.out, w.read("tiny-check.log")})
     EXPECT_TRUE(contains(text, "! Values of SURPLUS(AREA)")) << text;
+}
+
+// The check run with all six kinds of extra statement, as a new user
+// would try them: a new file XOUT, the set {zone02} as a subset of AREA
+// read by numbers from SETDEFS, the tied resources as RESOURCE - RESFREE,
+// SAVE over ZONE2 and the set ZONE2 written to XOUT, EVOA of the tied
+// resources displayed and MP04 copied from SETDEFS into XOUT.
+TEST_F(CheckRun, AllSixKindsOfExtraStatementWriteDisplayAndTransfer) {
+  make_case("tiny");
+  std::string cmf = w.read("tiny-check.cmf");
+  cmf += "xfile (new) XOUT \"example-extra.har\" ;\n"
+         "xset ZONE2 (zone02) ;\n"
+         "xsubset (by_numbers) ZONE2 is subset of AREA read element numbers from file SETDEFS "
+         "header \"ZNUM\" ;\n"
+         "xset NONFREE = RESOURCE - RESFREE ;\n"
+         "xwrite (all,r,ZONE2) SAVE(r) to file XOUT header \"XSAV\" ;\n"
+         "xwrite (set) ZONE2 to file XOUT header \"XZ2\" ;\n"
+         "xdisplay (all,j,NONFREE)(all,r,AREA) EVOA(j,r) ;\n"
+         "xtransfer \"MP04\" from file SETDEFS to file XOUT ;\n";
+  w.write("extra.cmf", cmf);
+  const Result r = run(w, {"-cmf", "extra.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "  (The program has completed without error.)\n")) << r.out;
+  for (const char* line : {" Writing 'SAVE'\n", " Writing elements of set 'ZONE2'\n",
+                           " Displaying 'EVOA'\n",
+                           " Transferring \"MP04\" from file 'SETDEFS' to file 'XOUT'\n"})
+    EXPECT_TRUE(contains(r.out, line)) << line << r.out;
+  ASSERT_TRUE(w.has("example-extra.har"));
+  // SAVE (coefficient 3, over AREA) of zone02.
+  const auto& areas = db.names[1];
+  const int32_t zone02 =
+      static_cast<int32_t>(std::find(areas.begin(), areas.end(), "zone02") - areas.begin()) + 1;
+  ASSERT_LE(zone02, n(1));
+  const std::vector<float> xsav = read_array("example-extra.har", "XSAV", {1, 1, 1, 1, 1, 1, 1});
+  EXPECT_EQ(xsav[0], db.values[3][static_cast<size_t>(zone02 - 1)]);
+  const std::vector<std::string> xz2 = array_records(w.path() / "example-extra.har", "XZ2 ");
+  ASSERT_GE(xz2.size(), 2u);
+  EXPECT_TRUE(contains(xz2.back(), "zone02")) << xz2.back();
+  EXPECT_FALSE(contains(xz2.back(), "zone01")) << xz2.back();
+  const std::vector<std::string> mp04 = array_records(w.path() / "example-extra.har", "MP04");
+  ASSERT_GE(mp04.size(), 2u);
+  EXPECT_EQ(mp04, array_records(w.path() / inst::sets_file_name("tiny"), "MP04"));
+  // EVOA (coefficient 1, RESOURCE by AREA) of the tied resources only.
+  const std::string display = w.read("tiny-check-display.txt");
+  EXPECT_TRUE(contains(display, "Display of the EVOA(NONFREE,AREA) part of")) << display;
+  EXPECT_TRUE(contains(display, "This part is of size " + std::to_string(n(7)) + "x" +
+                                    std::to_string(n(1)) + "."))
+      << display;
+  const auto& resources = db.names[6];
+  for (const std::string& tied : db.names[7]) {
+    const int32_t j = static_cast<int32_t>(std::find(resources.begin(), resources.end(), tied) -
+                                           resources.begin()) + 1;
+    for (int32_t rr = 1; rr <= n(1); ++rr) {
+      char figure[32];
+      std::snprintf(figure, sizeof figure, "%.6f",
+                    db.values[1][static_cast<size_t>((j - 1) + n(6) * (rr - 1))]);
+      EXPECT_TRUE(contains(display, figure)) << figure << display;
+    }
+  }
+}
+
+// Extra statements that are all FILE statements add their file and
+// nothing to carry out: the run opens the new file like the model's own,
+// ends without error, and leaves no extra-statement file behind.
+TEST_F(CheckRun, OnlyExtraFileStatementsOpenTheirFileAndNothingElse) {
+  make_case("tiny");
+  std::string cmf = w.read("tiny-check.cmf");
+  cmf += "xfile (new) XOUT \"example-extra.har\" ;\n";
+  w.write("extra.cmf", cmf);
+  const Result r = run(w, {"-cmf", "extra.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, " (Opened new file 'example-extra.har'.)\n")) << r.out;
+  EXPECT_FALSE(contains(r.out, "extra statement file")) << r.out;
+  EXPECT_TRUE(w.has("example-extra.har"));
+  EXPECT_FALSE(w.has("extra.exs"));
 }
 
 // A Coefficient Values file asked for: written after the reads and
