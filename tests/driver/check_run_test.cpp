@@ -264,6 +264,28 @@ TEST_F(CheckRun, OnlyExtraFileStatementsOpenTheirFileAndNothingElse) {
   EXPECT_FALSE(w.has("extra.exs"));
 }
 
+// The bundled example of the extra statements, run as the README says but
+// with its data base named where the build wrote it: every statement
+// carried out and both new files written.
+TEST_F(CheckRun, BundledExtraStatementsExampleRuns) {
+  std::string cmf = qm::testsupport::slurp(std::string(QM_SOURCE_DIR) + "/examples/example-extra.cmf");
+  const std::string from = "../build/examples/", to = std::string(QM_EXAMPLES_DIR) + "/";
+  for (size_t p = cmf.find(from); p != std::string::npos; p = cmf.find(from, p + to.size()))
+    cmf.replace(p, from.size(), to);
+  w.write("example-extra.cmf", cmf);
+  const Result r = run(w, {"-cmf", "example-extra.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const char* line : {" Transferring \"MP04\" from file 'SETDEFS' to file 'REPORT'\n",
+                           " Transferring \"MP04\" from file 'SETDEFS' to file 'XOUT'\n",
+                           " Writing elements of set 'ZONE2'\n", " Displaying 'EVOA'\n",
+                           " Displaying 'PROFITS'\n"})
+    EXPECT_TRUE(contains(r.out, line)) << line << r.out;
+  const qm::Dims7 d{2, 2, 1, 1, 1, 1, 1};  // WARE by AREA on the tiny data base
+  EXPECT_EQ(read_array("example-report.har", "XCMP", d), read_array("example-report.har", "R081", d));
+  EXPECT_EQ(array_records(w.path() / "example-extra.har", "MP04"),
+            array_records(fs::path(QM_EXAMPLES_DIR) / inst::sets_file_name("tiny"), "MP04"));
+}
+
 // A Coefficient Values file asked for: written after the reads and
 // formulas of the first pass, COMPDEM in it as in REPORT.
 TEST_F(CheckRun, CoefficientValuesFileHoldsTheValuesOfTheFirstPass) {
