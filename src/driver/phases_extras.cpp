@@ -114,8 +114,8 @@ void ExsActions::set(RunState& s, int32_t& setno, Chr err) {
   ctx.run = run;
   ctx.KS1MS1 = s.KS1MS1;
   SSST("jv", x.EXSUN, setno, ctx, err);
-  du.LFNORD = ctx.lfno;
-  du.LFVORD = ctx.lfver;
+  du.LFNORD = read_unit_file(ctx);
+  du.LFVORD = read_unit_version(ctx);
   if (x.NELUSE != nullptr) *x.NELUSE = ctx.NELUSE;
   NSSMP = ctx.NSSMP;
 }

@@ -69,9 +69,11 @@ void step_run_words(const RunState& s, StatementRun& r) {
   r.report = s.ECHO1;
 }
 
-// One statement group with the sweep's data unit and the statement run's
-// read unit in step: the group attaches files to the read unit through
-// either, so both see the file the other left open.
+// One statement group on the run's read unit.  Its set and subset
+// builders and its READ statements attach files to that unit through the
+// same words, the data units' LFNORD and LFVORD (read_unit_file), so each
+// sees the file the other left open; the words are taken back from the
+// sweep only when it keeps words of its own.
 void sweep_group(void (*group)(SweepContext&, Chr), ModelState& m, Chr err) {
   SweepContext& ctx = m.sweep;
   DataUnits& du = m.data;
@@ -79,8 +81,8 @@ void sweep_group(void (*group)(SweepContext&, Chr), ModelState& m, Chr err) {
   ctx.lfno = du.LFNORD;
   ctx.lfver = du.LFVORD;
   group(ctx, err);
-  du.LFNORD = ctx.lfno;
-  du.LFVORD = ctx.lfver;
+  du.LFNORD = read_unit_file(ctx);
+  du.LFVORD = read_unit_version(ctx);
 }
 
 // The statement-group choice of the step (ZVRFTD).

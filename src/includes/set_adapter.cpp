@@ -24,8 +24,8 @@ void SSST(CChr kind, int32_t unit, int32_t SETNO, SweepContext& ctx, Chr err) {
   }
   int32_t setno = SETNO;
   ZVST(kind, unit, setno, JVINC5::NUMST, JVINC5::SSZ, JVINC5::SZUB, JVINC5::STIST, JVINC5::ELAD,
-       JVINC5::STNM, JVINC4::ICMEM, JVINC5::MMNFL, JVINC5::AFN, JVINC5::AFS, ctx.lfno, ctx.lfver,
-       ctx.version, ctx.dataunit, false, JVINC6::DSSMP, JVINC6::SSMP, JVINC5::SSMPST,
+       JVINC5::STNM, JVINC4::ICMEM, JVINC5::MMNFL, JVINC5::AFN, JVINC5::AFS, read_unit_file(ctx),
+       read_unit_version(ctx), ctx.version, read_unit(ctx), false, JVINC6::DSSMP, JVINC6::SSMP, JVINC5::SSMPST,
        ctx.check_names, ctx.NELUSE, ctx.NSSMP, err);
   if (failed(err, "SSST")) return;
 }

@@ -6,7 +6,9 @@
 // COMPDEM checked against figures recomputed here from the data base.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,8 +18,10 @@
 #include "file_output.hpp"
 #include "files/ha_real_read.hpp"
 #include "files/open_sequential.hpp"
+#include "files/record_layout.hpp"
 #include "files/unit_pool.hpp"
 #include "run_process.hpp"
+#include "support/record_reads.hpp"
 #include "runctl/close_sequential.hpp"
 #include "synthetic_data.hpp"
 
@@ -62,6 +66,26 @@ protected:
     qm::CLSEQ(u, "keep", e2);
     qm::KQUNIT("end", u, e2);
     return a;
+  }
+  // The records of the array at header (its header record excluded, up to
+  // the next record of four bytes), as bytes; empty when it is missing.
+  std::vector<std::string> array_records(const fs::path& file, const char* header) {
+    int32_t u = 0;
+    qm::KQUNIT("new", u, err);
+    std::vector<std::string> all;
+    if (qm::records::open(u, file.string(), qm::unitio::Access::read) == 0) {
+      all = qm::testsupport::remaining_records(u);
+      qm::records::close(u, false);
+    }
+    qm::ErrText e2;
+    qm::KQUNIT("end", u, e2);
+    std::vector<std::string> v;
+    for (size_t k = 0; k < all.size(); ++k) {
+      if (all[k] != header) continue;
+      for (size_t j = k + 1; j < all.size() && all[j].size() != 4; ++j) v.push_back(all[j]);
+      break;
+    }
+    return v;
   }
   int32_t n(int s) const { return db.size[static_cast<size_t>(s)]; }
   // Data coefficient c at (i, r) over sets 2 and 1.
@@ -128,6 +152,138 @@ TEST_F(CheckRun, TinyAndShapeCasesRunTheirStatementsAndWriteReport) {
       }
     }
   }
+}
+
+// The bundled check run with the four extra statements of its example: a
+// WRITE of COMPDEM under a header of its own, a DISPLAY of PROFITS, a WRITE
+// of SURPLUS to the terminal and a TRANSFER of MP04 from SETDEFS into
+// REPORT, while the data base is still attached to the read unit after
+// the reads.
+TEST_F(CheckRun, ExtraWriteDisplayAndTransferStatementsOfTheCheckRun) {
+  make_case("tiny");
+  std::string cmf = w.read("tiny-check.cmf");
+  cmf += "xwrite COMPDEM to file REPORT header \"XCMP\" ;\n"
+         "xdisplay PROFITS ;\n"
+         "xwrite SURPLUS to terminal ;\n"
+         "xtransfer \"MP04\" from file SETDEFS to file REPORT ;\n";
+  w.write("extra.cmf", cmf);
+  const Result r = run(w, {"-cmf", "extra.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "  (The program has completed without error.)\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, " Transferring \"MP04\" from file 'SETDEFS' to file 'REPORT'\n"))
+      << r.out;
+  EXPECT_FALSE(contains(r.out, "UNABLE TO OPEN")) << r.out;
+  const std::string report = "tiny-check-report.har";
+  const qm::Dims7 d{n(2), n(1), 1, 1, 1, 1, 1};
+  const std::vector<float> xcmp = read_array(report, "XCMP", d);
+  EXPECT_EQ(xcmp, read_array(report, "R081", d));
+  EXPECT_NE(xcmp, std::vector<float>(xcmp.size(), -999.0f));
+  const std::vector<std::string> mp04 = array_records(w.path() / report, "MP04");
+  ASSERT_GE(mp04.size(), 2u);
+  EXPECT_EQ(mp04, array_records(w.path() / inst::sets_file_name("tiny"), "MP04"));
+  // PROFITS in the Display file; SURPLUS on the terminal and in the log.
+  const std::string display = w.read("tiny-check-display.txt");
+  EXPECT_TRUE(contains(display, "PROFITS")) << display;
+  ASSERT_TRUE(w.has("tiny-check.log")) << r.out;
+  for (const std::string& text : {r.out, w.read("tiny-check.log")})
+    EXPECT_TRUE(contains(text, "! Values of SURPLUS(AREA)")) << text;
+}
+
+// The check run with all six kinds of extra statement, as a new user
+// would try them: a new file XOUT, the set {zone02} as a subset of AREA
+// read by numbers from SETDEFS, the tied resources as RESOURCE - RESFREE,
+// SAVE over ZONE2 and the set ZONE2 written to XOUT, EVOA of the tied
+// resources displayed and MP04 copied from SETDEFS into XOUT.
+TEST_F(CheckRun, AllSixKindsOfExtraStatementWriteDisplayAndTransfer) {
+  make_case("tiny");
+  std::string cmf = w.read("tiny-check.cmf");
+  cmf += "xfile (new) XOUT \"example-extra.har\" ;\n"
+         "xset ZONE2 (zone02) ;\n"
+         "xsubset (by_numbers) ZONE2 is subset of AREA read element numbers from file SETDEFS "
+         "header \"ZNUM\" ;\n"
+         "xset NONFREE = RESOURCE - RESFREE ;\n"
+         "xwrite (all,r,ZONE2) SAVE(r) to file XOUT header \"XSAV\" ;\n"
+         "xwrite (set) ZONE2 to file XOUT header \"XZ2\" ;\n"
+         "xdisplay (all,j,NONFREE)(all,r,AREA) EVOA(j,r) ;\n"
+         "xtransfer \"MP04\" from file SETDEFS to file XOUT ;\n";
+  w.write("extra.cmf", cmf);
+  const Result r = run(w, {"-cmf", "extra.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "  (The program has completed without error.)\n")) << r.out;
+  for (const char* line : {" Writing 'SAVE'\n", " Writing elements of set 'ZONE2'\n",
+                           " Displaying 'EVOA'\n",
+                           " Transferring \"MP04\" from file 'SETDEFS' to file 'XOUT'\n"})
+    EXPECT_TRUE(contains(r.out, line)) << line << r.out;
+  ASSERT_TRUE(w.has("example-extra.har"));
+  // SAVE (coefficient 3, over AREA) of zone02.
+  const auto& areas = db.names[1];
+  const int32_t zone02 =
+      static_cast<int32_t>(std::find(areas.begin(), areas.end(), "zone02") - areas.begin()) + 1;
+  ASSERT_LE(zone02, n(1));
+  const std::vector<float> xsav = read_array("example-extra.har", "XSAV", {1, 1, 1, 1, 1, 1, 1});
+  EXPECT_EQ(xsav[0], db.values[3][static_cast<size_t>(zone02 - 1)]);
+  const std::vector<std::string> xz2 = array_records(w.path() / "example-extra.har", "XZ2 ");
+  ASSERT_GE(xz2.size(), 2u);
+  EXPECT_TRUE(contains(xz2.back(), "zone02")) << xz2.back();
+  EXPECT_FALSE(contains(xz2.back(), "zone01")) << xz2.back();
+  const std::vector<std::string> mp04 = array_records(w.path() / "example-extra.har", "MP04");
+  ASSERT_GE(mp04.size(), 2u);
+  EXPECT_EQ(mp04, array_records(w.path() / inst::sets_file_name("tiny"), "MP04"));
+  // EVOA (coefficient 1, RESOURCE by AREA) of the tied resources only.
+  const std::string display = w.read("tiny-check-display.txt");
+  EXPECT_TRUE(contains(display, "Display of the EVOA(NONFREE,AREA) part of")) << display;
+  EXPECT_TRUE(contains(display, "This part is of size " + std::to_string(n(7)) + "x" +
+                                    std::to_string(n(1)) + "."))
+      << display;
+  const auto& resources = db.names[6];
+  for (const std::string& tied : db.names[7]) {
+    const int32_t j = static_cast<int32_t>(std::find(resources.begin(), resources.end(), tied) -
+                                           resources.begin()) + 1;
+    for (int32_t rr = 1; rr <= n(1); ++rr) {
+      char figure[32];
+      std::snprintf(figure, sizeof figure, "%.6f",
+                    db.values[1][static_cast<size_t>((j - 1) + n(6) * (rr - 1))]);
+      EXPECT_TRUE(contains(display, figure)) << figure << display;
+    }
+  }
+}
+
+// Extra statements that are all FILE statements add their file and
+// nothing to carry out: the run opens the new file like the model's own,
+// ends without error, and leaves no extra-statement file behind.
+TEST_F(CheckRun, OnlyExtraFileStatementsOpenTheirFileAndNothingElse) {
+  make_case("tiny");
+  std::string cmf = w.read("tiny-check.cmf");
+  cmf += "xfile (new) XOUT \"example-extra.har\" ;\n";
+  w.write("extra.cmf", cmf);
+  const Result r = run(w, {"-cmf", "extra.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, " (Opened new file 'example-extra.har'.)\n")) << r.out;
+  EXPECT_FALSE(contains(r.out, "extra statement file")) << r.out;
+  EXPECT_TRUE(w.has("example-extra.har"));
+  EXPECT_FALSE(w.has("extra.exs"));
+}
+
+// The bundled example of the extra statements, run as the README says but
+// with its data base named where the build wrote it: every statement
+// carried out and both new files written.
+TEST_F(CheckRun, BundledExtraStatementsExampleRuns) {
+  std::string cmf = qm::testsupport::slurp(std::string(QM_SOURCE_DIR) + "/examples/example-extra.cmf");
+  const std::string from = "../build/examples/", to = std::string(QM_EXAMPLES_DIR) + "/";
+  for (size_t p = cmf.find(from); p != std::string::npos; p = cmf.find(from, p + to.size()))
+    cmf.replace(p, from.size(), to);
+  w.write("example-extra.cmf", cmf);
+  const Result r = run(w, {"-cmf", "example-extra.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const char* line : {" Transferring \"MP04\" from file 'SETDEFS' to file 'REPORT'\n",
+                           " Transferring \"MP04\" from file 'SETDEFS' to file 'XOUT'\n",
+                           " Writing elements of set 'ZONE2'\n", " Displaying 'EVOA'\n",
+                           " Displaying 'PROFITS'\n"})
+    EXPECT_TRUE(contains(r.out, line)) << line << r.out;
+  const qm::Dims7 d{2, 2, 1, 1, 1, 1, 1};  // WARE by AREA on the tiny data base
+  EXPECT_EQ(read_array("example-report.har", "XCMP", d), read_array("example-report.har", "R081", d));
+  EXPECT_EQ(array_records(w.path() / "example-extra.har", "MP04"),
+            array_records(fs::path(QM_EXAMPLES_DIR) / inst::sets_file_name("tiny"), "MP04"));
 }
 
 // A Coefficient Values file asked for: written after the reads and

@@ -76,6 +76,9 @@ TEST_F(CommandFilesTest, BundledExamplesAreTheGeneratorsTexts) {
   EXPECT_EQ(slurp(ex + "example-sim.cmf"),
             instance::simulation_command_file("tiny", "../build/examples/", "example-sim"));
   EXPECT_EQ(slurp(ex + "example.sti"), "cmf\nexample.cmf\n");
+  // The example of the extra statements is the check run with them added.
+  const std::string check = slurp(ex + "example.cmf");
+  EXPECT_EQ(slurp(ex + "example-extra.cmf").substr(0, check.size()), check);
 }
 
 // The standard closure names existing variables and sets, and makes as many

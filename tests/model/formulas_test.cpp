@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "auxiliary_fixture.hpp"
+#include "data/data_units.hpp"
+#include "data/statement_executor.hpp"
 #include "data_files.hpp"
 #include "files/ha_headers.hpp"
+#include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "model/catalogue.hpp"
 #include "model/coefficient_storage.hpp"
@@ -459,6 +462,37 @@ TEST_F(SweepTest, SpoiledVariantsFailWhereTheirFaultIsMet) {
       EXPECT_TRUE(printed(" while calculating formula for coefficient \"D_VST\"")) << out;
     else
       EXPECT_FALSE(printed("while calculating")) << out;
+  }
+}
+
+// The set builders of group 1 and the READ statements of group 2 attach
+// their files to one read unit, the statement run's, and record them in
+// the same words: after each group the data units name the file that is
+// really open there, so the next one closes it before opening its own.
+TEST_F(SweepTest, SetBuildersAndReadsShareTheReadUnitAndItsWords) {
+  instance_case("tiny");
+  all_flags('y');
+  DataUnits& du = *ctx.run->du;
+  ctx.lfno = ctx.lfver = 0;  // the sweep's own words, which must not be used
+  for (const bool prelst : {true, false}) {
+    SCOPED_TRACE(prelst);
+    start_sweep(prelst, false, false);
+    M00001(ctx, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+    // The preliminary sweep reads the sets' elements; a later one reads
+    // nothing and leaves the data base open.
+    EXPECT_EQ(du.LFNORD, prelst ? 1 : 2);
+    EXPECT_EQ(du.LFVORD, 1);
+    EXPECT_EQ(unitio::name_of(du.RDUN),
+              prelst ? instance::sets_file_name("tiny") : instance::data_file_name("tiny"));
+    EXPECT_FALSE(unitio::connected(dataunit));
+    M00002(ctx, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+    EXPECT_EQ(du.LFNORD, 2);
+    EXPECT_EQ(unitio::name_of(du.RDUN), instance::data_file_name("tiny"));
+    EXPECT_EQ(read_unit_file(ctx), 2);
+    EXPECT_EQ(read_unit(ctx), du.RDUN);
+    EXPECT_EQ(ctx.lfno, 0);
   }
 }
 

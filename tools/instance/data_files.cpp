@@ -37,6 +37,16 @@ void write_sets(const DataBase& db, const std::string& path, Chr err) {
              err);
     if (failed(err, "write_sets")) return;
   }
+  // For an extra subset of AREA read by numbers: the position of zone02 in
+  // AREA, in every case that has that element.
+  const std::vector<std::string>& areas = db.names[1];
+  for (size_t p = 0; p < areas.size(); ++p) {
+    if (areas[p] != kZoneNumbersElement) continue;
+    put_ints(u, kZoneNumbersHeader, {static_cast<int32_t>(p + 1)},
+             "Position in set AREA of the element zone02", err);
+    if (failed(err, "write_sets")) return;
+    break;
+  }
   close_new_header_file(u, err);
   if (failed(err, "write_sets")) return;
 }

@@ -1,6 +1,8 @@
 // The checks around every formula routine, the current set tables that
 // the formula routines read, and the walk over a statement group's table.
 #include "model/arithmetic_errors.hpp"
+#include "data/data_units.hpp"
+#include "data/statement_executor.hpp"
 #include "includes/statement_adapter.hpp"
 #include "model/formulas/sweep.hpp"
 #include "model/shared_tables.hpp"
@@ -31,6 +33,18 @@ struct Location {
 };
 
 }  // namespace
+
+int32_t read_unit(const SweepContext& ctx) {
+  return ctx.run != nullptr && ctx.run->du != nullptr ? ctx.run->du->RDUN : ctx.dataunit;
+}
+
+int32_t& read_unit_file(SweepContext& ctx) {
+  return ctx.run != nullptr && ctx.run->du != nullptr ? ctx.run->du->LFNORD : ctx.lfno;
+}
+
+int32_t& read_unit_version(SweepContext& ctx) {
+  return ctx.run != nullptr && ctx.run->du != nullptr ? ctx.run->du->LFVORD : ctx.lfver;
+}
 
 generated::SetTables current_set_tables() {
   generated::SetTables t;

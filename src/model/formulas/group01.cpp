@@ -64,8 +64,8 @@ void M00001(SweepContext& ctx, Chr err) {
     if (!reserve_subset_map(ctx, s, catalogue::subsets()[static_cast<size_t>(s - 1)].small, err))
       return;
     ZVNISS("zv", ctx.AXSUN, s, JVINC6::DSSMP, JVINC6::SSMP, JVINC5::STNM, JVINC5::SSZ,
-           JVINC5::ELAD, JVINC3::STEL, JVINC5::MMNFL, JVINC5::AFN, JVINC5::AFS, ctx.lfno,
-           ctx.lfver, ctx.version, ctx.dataunit, JVINC5::SSMPST, err);
+           JVINC5::ELAD, JVINC3::STEL, JVINC5::MMNFL, JVINC5::AFN, JVINC5::AFS, read_unit_file(ctx),
+           read_unit_version(ctx), ctx.version, read_unit(ctx), JVINC5::SSMPST, err);
     if (failed(err, "M00001")) return;
   }
 }

@@ -30,6 +30,8 @@ struct StatementRun;
 
 // The main program's words of one sweep.
 //   dataunit   the data (read) unit: the executors attach data files to it
+//              (the statement run's RDUN instead when it has data units:
+//              read_unit)
 //   AXSUN      the Auxiliary Statement file's unit, standing at the next
 //              statement's records
 //   ECHOST     report the statements of this sweep (formula lines, zero-
@@ -45,6 +47,12 @@ struct StatementRun;
 //   NSSMP      SSMP entries reserved so far (in and out; kept by the run)
 //   NELUSE     STEL names in use (in and out; kept by the run)
 //   lfno, lfver  the logical file and version attached to the data unit
+//              when the sweep has no statement run with data units; with
+//              one, the words of those data units (LFNORD, LFVORD) are
+//              used instead (read_unit_file / read_unit_version), since
+//              the set and subset builders and the READ statements of a
+//              group attach files to the same unit and each must see the
+//              file the other left open
 //   version    the column of AFN to use
 //   check_names  the element-name check of the set builder (RUNOPT.ZPSTYL)
 //   run        the statement executor's words: data units, Display file,
@@ -69,6 +77,14 @@ struct SweepContext {
   StatementRun* run = nullptr;
   bool KS1MS1 = true;
 };
+
+// The sweep's data unit and the logical file and version attached to it:
+// the statement run's RDUN, LFNORD and LFVORD when it has data units, else
+// the sweep's own dataunit, lfno and lfver.  Every routine of a sweep that
+// attaches a file to the data unit goes through these.
+int32_t read_unit(const SweepContext& ctx);
+int32_t& read_unit_file(SweepContext& ctx);
+int32_t& read_unit_version(SweepContext& ctx);
 
 // The current set and subset tables (JVINC5, JVINC6) as the formula
 // routines read them: built afresh at every formula call.
