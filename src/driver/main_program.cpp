@@ -23,6 +23,7 @@
 #include "driver/pass_extras.hpp"
 #include "driver/phases.hpp"
 #include "driver/program_identity.hpp"
+#include "driver/run_end.hpp"
 #include "driver/run_checks.hpp"
 #include "driver/run_state.hpp"
 #include "extras/extra_pass.hpp"
@@ -512,6 +513,29 @@ void bind_pass_extras(ModelState& m, const ExitWords& x, RunState& s, PassExtras
   s.LSTWNO = m.LSTWNO;
 }
 
+// The callees of the last steps of the end of the run.
+struct ProgramRunEnd : RunEndCalls {
+  ModelState& m;
+  const RunState& s;
+  ExitWords& x;
+  bool earlystop;
+  ProgramRunEnd(ModelState& model, const RunState& state, ExitWords& words, bool early)
+      : m(model), s(state), x(words), earlystop(early) {}
+  void close_files(Chr err) override {
+    close_own_files(m, s, err, earlystop);
+    close_extra_file(x, err);
+  }
+  void warn_equations(Chr err) override { FXRENS(step_words::NBDEQT, err); }
+  void memory_report(Chr err) override {
+    float mb = 0;
+    KQHMEM("at the end", mb, err);
+  }
+  void origin(Chr err) override {
+    if (!x.LOGSET) KQLFRP(err);
+    PERETM("Main Program", err);
+  }
+};
+
 // The end of the run as far as a run without a simulation's results
 // reaches it (the early ends join here): the CPU report, the advice on the
 // equation store, the singular-system warning, the program's own files, the
@@ -540,17 +564,14 @@ void bind_pass_extras(ModelState& m, const ExitWords& x, RunState& s, PassExtras
           "  Check the LOG file to see the details.", "   results and updated data.", 0, 0, 0.0f,
           0.0f, err);
     MAIN_CHECK(err);
-    err.assign("E-LHS Structurally Singular");
-    error_exit(false, true, err);
   }
-  close_own_files(m, s, err, earlystop);
-  if (s.DOSIM && RUNOPT.WARNEQ) FXRENS(step_words::NBDEQT, err);
-  close_extra_file(x, err);
-  if (ZVDEBG::DEBG[95 - 1] != 0) {
-    float mb = 0;
-    KQHMEM("at the end", mb, err);
-    MAIN_CHECK(err);
-  }
+  ProgramRunEnd calls{m, s, x, earlystop};
+  RunEndWords w;
+  w.DOSIM = s.DOSIM;
+  w.WARNEQ = RUNOPT.WARNEQ;
+  w.MEMREP = ZVDEBG::DEBG[95 - 1] != 0;
+  w.SNGMOD = s.SNGMOD;
+  close_run(w, calls, err);
   KQSTOP(err);
 }
 
