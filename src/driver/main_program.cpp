@@ -24,6 +24,14 @@
 #include "driver/phases.hpp"
 #include "driver/program_identity.hpp"
 #include "driver/run_end.hpp"
+#include "driver/run_results.hpp"
+#include "driver/run_results_standin.hpp"
+#include "driver/model_views.hpp"
+#include "driver/subinterval_end.hpp"
+#include "output/coefficient_values_file.hpp"
+#include "output/model_info_blocks.hpp"
+#include "update/accuracy_reports.hpp"
+#include "update/udc_avc_files.hpp"
 #include "driver/run_checks.hpp"
 #include "driver/run_state.hpp"
 #include "extras/extra_pass.hpp"
@@ -513,6 +521,40 @@ void bind_pass_extras(ModelState& m, const ExitWords& x, RunState& s, PassExtras
   s.LSTWNO = m.LSTWNO;
 }
 
+// The callees of the results at the end of a run that simulated.
+struct ProgramRunResults : RunResultsCalls {
+  ModelState& m;
+  const RunState& s;
+  ProgramRunResults(ModelState& model, const RunState& state) : m(model), s(state) {}
+  void kept_results(RunState& st, Chr err) override { kept_results_standin(st, err); }
+  void variable_types(Chr err) override {
+    if (!m.files.SLNOPN) return;
+    WRVCTP(m.files.SLNUN, m.tables.vc.NBVTP, m.tables.vc.BVTP, err);
+  }
+  void udc_files(Chr err) override {
+    const CoefficientViews c = coefficient_views(m);
+    const BcvTables t = bcv_tables(m);
+    const SlcExtraTables x{&JVINC5::STLB};
+    ZVWACV("zv", "w", "top", m.files.UDCUN, s.KMSTSL, s.KSINT, c, t, x, JVINC5::SSZ, m.files,
+           m.ends, m.files.MMRLR, s.ECHO1, JVCOMP::NUMCP, s.CPACCR, err);
+    if (isfatal(err)) return;
+    if (m.files.AVCFLG) {
+      ZVWACV("zv", "w", "top", m.files.AVCUN, s.KMSTSL, s.KSINT, c, t, x, JVINC5::SSZ, m.files,
+             m.ends, m.files.MMRLR, s.ECHO1, JVCOMP::NUMCP, s.CPACCR, err);
+      if (isfatal(err)) return;
+    }
+    ZVWUDC(m.files, m.ends, 3, s.NMSOL, Arr<const int32_t>(s.MSTSL, 3), s.METHOD,
+           ZVSACC::RQFIG, t, c, kLmmres, kLmmfig, Arr<const int32_t>(ZVDEBG::DEBG, ZVDEBG::kSize),
+           err);
+  }
+  void accuracy_summary(RunState& st, Chr err) override { accuracy_summary_standin(st, err); }
+  void final_levels(Chr err) override { final_levels_standin(err); }
+  void levels_blocks(Chr err) override { levels_blocks_standin(err); }
+  void complementarity_end(Chr err) override {
+    internal_error("E-Complementarity end check not available", "Main Program", err);
+  }
+};
+
 // The callees of the last steps of the end of the run.
 struct ProgramRunEnd : RunEndCalls {
   ModelState& m;
@@ -542,6 +584,15 @@ struct ProgramRunEnd : RunEndCalls {
 // warning on equations not well satisfied, the stop.  earlystop: the run
 // ends right after its closure.
 [[noreturn]] void end_of_run(ModelState& m, RunState& s, ExitWords& x, bool earlystop, Chr err) {
+  if (s.SIMEND) {
+    ProgramRunResults results{m, s};
+    RunResultsWords rw;
+    rw.LEVCAL = m.LEVCAL;
+    rw.LEVOUT = RUNOPT.LEVOUT;
+    rw.NUMCP = JVCOMP::NUMCP;
+    run_results(s, rw, results, err);
+    MAIN_CHECK(err);
+  }
   float now = 0;
   KQCPU(now, err);
   MAIN_CHECK(err);

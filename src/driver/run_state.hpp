@@ -90,6 +90,9 @@ struct RunState {
   // automatic accuracy); the accuracy check accepted it; it asks the run
   // to stop.  ACCSUB is false until an accuracy check accepts.
   bool SICONT = true, ACCSUB = false, ACSTOP = false;
+  // The loops ended after the last subinterval of a simulation (not at
+  // one of the early ends): the end of the run writes its results.
+  bool SIMEND = false;
 
   // --- whole-run words of the step phases ----------------------------------------
   bool SZENDN = false, SHDONE = false;
