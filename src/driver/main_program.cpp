@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "closure/complementarity_runs.hpp"
 #include "cmdfile/command_file.hpp"
 #include "cmdfile/debug_options.hpp"
 #include "cmdfile/option_statements.hpp"
@@ -411,6 +412,11 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
   m.SVNMSL = s.NMSOL;
   for (int k = 0; k < 3; ++k) m.SVMSTS[k] = k < s.NMSOL ? s.MSTSL[k] : 0;
   s.AUTOSV = s.AUTOAC;
+  // The same for ZVCPPR, which restores them for the accurate run.
+  CPRUNW::SVMETH = s.METHOD;
+  CPRUNW::SVNMSO = s.NMSOL;
+  for (int k = 0; k < 3; ++k) CPRUNW::SVMSTS[k] = m.SVMSTS[k];
+  CPRUNW::SVAUTO = s.AUTOAC ? 1 : 0;
 
   if (JVINC5::NUMIG > h.NUMIG0 && s.OLDEQF) {
     KQTO1(R"(\n Using existing BCV file is not compatible with\n%s)",

@@ -13,6 +13,7 @@
 #include "driver/model_state.hpp"
 #include "driver/phases.hpp"
 #include "files/files_fixture.hpp"
+#include "closure/complementarity_runs.hpp"
 #include "model/simulation_tables.hpp"
 
 namespace qm {
@@ -296,6 +297,64 @@ TEST(AccsubStartsFalse, RunState) {
   RunState s;
   EXPECT_FALSE(s.ACCSUB);
   EXPECT_TRUE(s.SICONT);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// The approximate run switches to Euler without automatic accuracy; the
+// accurate run gets the method the start-up saved back.
+TEST_F(ProgramEnd, ApproximateThenAccurateMethodWords) {
+  CPRUNW::reset();
+  CPRUNW::SVMETH = "gragg";
+  CPRUNW::SVNMSO = 3;
+  CPRUNW::SVMSTS[0] = 2;
+  CPRUNW::SVMSTS[1] = 4;
+  CPRUNW::SVMSTS[2] = 6;
+  CPRUNW::SVAUTO = 1;
+  m.LEVCAL = true;
+  s.METHOD = "gragg";
+  s.NMSOL = 3;
+  s.MSTSL[0] = 2;
+  s.MSTSL[1] = 4;
+  s.MSTSL[2] = 6;
+  s.NMSTSL = 4;
+  s.EXTRAP = true;
+  s.KSINTA = 1;
+  ErrText err;
+  p.ZVCPPR("approx", s, err);
+  ASSERT_EQ(err.trimmed(), "");
+  EXPECT_EQ(s.METHOD.trimmed(), "euler");
+  EXPECT_EQ(s.NMSOL, 1);
+  EXPECT_EQ(s.MSTSL[0], 12);
+  EXPECT_FALSE(s.AUTOAC);
+  EXPECT_FALSE(s.EXTRAP);
+  p.ZVCPPR("accurate", s, err);
+  ASSERT_EQ(err.trimmed(), "");
+  EXPECT_EQ(s.METHOD.trimmed(), "gragg");
+  EXPECT_EQ(s.NMSOL, 3);
+  EXPECT_EQ(s.MSTSL[2], 6);
+  EXPECT_EQ(s.NMSTSL, 4);
+  EXPECT_TRUE(s.AUTOAC);
+  EXPECT_TRUE(s.EXTRAP);
+  EXPECT_TRUE(printed("===> Beginning accurate complementarity calculation.")) << out;
+  CPRUNW::reset();
+}
+
+// Without complementarities the other two complementarity phases do
+// nothing.
+TEST_F(ProgramEnd, WithoutComplementaritiesTheirPhasesDoNothing) {
+  JVCOMP::NUMCP = 0;
+  const RunState before = s;
+  ErrText err;
+  p.ZVCPEP(s, err);
+  p.accurate_run(s, err);
+  EXPECT_EQ(err.trimmed(), "");
+  EXPECT_EQ(s.KSINT, before.KSINT);
+  EXPECT_EQ(out, "");
 }
 
 }  // namespace
