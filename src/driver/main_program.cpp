@@ -8,6 +8,8 @@
 #include "driver/main_program.hpp"
 
 #include <algorithm>
+#include <climits>
+#include <vector>
 
 #include "closure/complementarity_runs.hpp"
 #include "cmdfile/command_file.hpp"
@@ -18,6 +20,7 @@
 #include "data/data_binding.hpp"
 #include "data/display_name_check.hpp"
 #include "driver/closure_shocks_standin.hpp"
+#include "driver/levels_results.hpp"
 #include "driver/loops.hpp"
 #include "driver/model_state.hpp"
 #include "driver/options_menu.hpp"
@@ -527,6 +530,35 @@ void bind_pass_extras(ModelState& m, const ExitWords& x, RunState& s, PassExtras
   s.LSTWNO = m.LSTWNO;
 }
 
+// ZVFNLV at the end of the run: the levels after the simulation and their
+// change (LEVRES columns 2 and 3) and PSTLEV, from the cumulative results.
+void final_levels(ModelState& m, Chr err) {
+  const VariableTables& vc = m.tables.vc;
+  std::vector<int32_t> size(static_cast<size_t>(std::max(vc.NUMVC, 1)), 0);
+  int64_t components = 0;
+  for (int32_t v = 1; v <= vc.NUMVC; ++v) {
+    int64_t n = 1;
+    for (int32_t k = 1; k <= vc.VNIN(v); ++k) n *= JVINC5::SSZ(vc.VSTN(vc.VSTNST(v) + k - 1));
+    if (n < 0 || n > INT32_MAX) {
+      internal_error("E-Unexpected variable size", "Main Program", err);
+      return;
+    }
+    size[static_cast<size_t>(v - 1)] = static_cast<int32_t>(n);
+    if (eq(vc.VCST(v), "c") || eq(vc.VCST(v), "b")) components += n;
+  }
+  // The results and levels arrays must hold every reported component.
+  if (components > JVINC5::ENDSOL.size() || components > JVINC5::LEVOK.size() ||
+      components > JVINC5::LEVRES.extent(1) || JVINC5::PRELEV.size() < JVINC5::TLVAL ||
+      JVINC5::PSTLEV.size() < JVINC5::TLVAL || JVINC5::PRELEV.size() == 0 ||
+      JVINC5::PSTLEV.size() == 0) {
+    internal_error("E-Levels arrays too small at the end", "Main Program", err);
+    return;
+  }
+  const LevelsVariables lv{vc.NUMVC, &vc.VCST, size.data(), vc.VCLV.data(), &vc.VCLC};
+  ZVFNLV(false, lv, vc.BVTP, JVINC5::ENDSOL.data(), JVINC5::LEVRES, JVINC5::LEVOK,
+         JVINC5::PRELEV.data(), JVINC5::PSTLEV.data(), 1.0e10f, err);
+}
+
 // The callees of the results at the end of a run that simulated.
 struct ProgramRunResults : RunResultsCalls {
   ModelState& m;
@@ -554,7 +586,7 @@ struct ProgramRunResults : RunResultsCalls {
            err);
   }
   void accuracy_summary(RunState& st, Chr err) override { accuracy_summary_standin(st, err); }
-  void final_levels(Chr err) override { final_levels_standin(err); }
+  void final_levels(Chr err) override { qm::final_levels(m, err); }
   void levels_blocks(Chr err) override { levels_blocks_standin(err); }
   void complementarity_end(Chr err) override {
     internal_error("E-Complementarity end check not available", "Main Program", err);

@@ -4,7 +4,6 @@ namespace qm {
 
 void kept_results_standin(RunState&, Chr) {}
 void accuracy_summary_standin(RunState&, Chr) {}
-void final_levels_standin(Chr) {}
 void levels_blocks_standin(Chr) {}
 
 }  // namespace qm

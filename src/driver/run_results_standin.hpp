@@ -7,7 +7,6 @@
 //                             incomplete and the run fails rather than
 //                             keeping a file without results)
 //   accuracy_summary_standin  ZVWOAS over the run's VNFGA
-//   final_levels_standin      ZVFNLV(false) into LEVRES columns 2, 3 and PSTLEV
 //   levels_blocks_standin     ZVWCNS "STLV" columns 1 to 3, WRLSL4
 #pragma once
 
@@ -18,7 +17,6 @@ namespace qm {
 
 void kept_results_standin(RunState& s, Chr err);
 void accuracy_summary_standin(RunState& s, Chr err);
-void final_levels_standin(Chr err);
 void levels_blocks_standin(Chr err);
 
 }  // namespace qm
