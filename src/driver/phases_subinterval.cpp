@@ -48,7 +48,8 @@ struct ProgramSubintervalCalls : SubintervalEndCalls {
     r.IDLINE = driver::kIdentification;
     r.TRMDAT = m.bind.TERMD;
     r.SUPOPT = o.SUPOPT;
-    r.SAVSUI = o.SAVSUI;
+    r.SAVSUI = m.bind.SAVEFI;
+    r.SUIFNM = m.bind.FINAME;
     r.acc = m.accuracy;
     r.SILEN = s.SILEN;
     r.ndebg = ZVDEBG::kSize;
