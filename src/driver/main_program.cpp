@@ -23,25 +23,21 @@
 #include "driver/levels_results.hpp"
 #include "driver/loops.hpp"
 #include "driver/model_state.hpp"
+#include "driver/model_views.hpp"
 #include "driver/options_menu.hpp"
 #include "driver/pass_extras.hpp"
 #include "driver/phases.hpp"
 #include "driver/program_identity.hpp"
+#include "driver/run_checks.hpp"
 #include "driver/run_end.hpp"
 #include "driver/run_results.hpp"
 #include "driver/run_results_standin.hpp"
-#include "driver/model_views.hpp"
-#include "driver/subinterval_end.hpp"
-#include "output/coefficient_values_file.hpp"
-#include "output/model_info_blocks.hpp"
-#include "update/accuracy_reports.hpp"
-#include "update/udc_avc_files.hpp"
-#include "driver/run_checks.hpp"
 #include "driver/run_state.hpp"
+#include "driver/subinterval_end.hpp"
 #include "extras/extra_pass.hpp"
 #include "files/unit_io.hpp"
-#include "includes/run_words.hpp"
 #include "files/unit_pool.hpp"
+#include "includes/run_words.hpp"
 #include "model/auxiliary_files.hpp"
 #include "model/catalogue.hpp"
 #include "model/coefficient_memory.hpp"
@@ -53,6 +49,8 @@
 #include "model/simulation_tables.hpp"
 #include "model/statement_selection.hpp"
 #include "model/table_file_readers.hpp"
+#include "output/coefficient_values_file.hpp"
+#include "output/model_info_blocks.hpp"
 #include "output/range_warnings_standin.hpp"
 #include "output/run_closing.hpp"
 #include "output/run_setup.hpp"
@@ -69,6 +67,8 @@
 #include "solve/equation_reports.hpp"
 #include "solve/equation_store.hpp"
 #include "solve/run_words_standin.hpp"
+#include "update/accuracy_reports.hpp"
+#include "update/udc_avc_files.hpp"
 
 namespace qm {
 namespace {
@@ -616,11 +616,11 @@ struct ProgramRunEnd : RunEndCalls {
   }
 };
 
-// The end of the run as far as a run without a simulation's results
-// reaches it (the early ends join here): the CPU report, the advice on the
-// equation store, the singular-system warning, the program's own files, the
-// warning on equations not well satisfied, the stop.  earlystop: the run
-// ends right after its closure.
+// The end of the run: after the last subinterval of a simulation (SIMEND)
+// its results first; then, where the early ends join, the CPU report, the
+// advice on the equation store, the singular-system warning, the program's
+// own files, the warning on equations not well satisfied, the stop.
+// earlystop: the run ends right after its closure.
 [[noreturn]] void end_of_run(ModelState& m, RunState& s, ExitWords& x, bool earlystop, Chr err) {
   if (s.SIMEND) {
     ProgramRunResults results{m, s};
