@@ -351,8 +351,12 @@ F6:
     s.KSINTA -= 1;
     goto B1;
   }
-  if (s.CPAPRQ && s.CPAPPR && s.CPNOAC) return LoopEnd::end_of_run;
+  if (s.CPAPRQ && s.CPAPPR && s.CPNOAC) {
+    s.SIMEND = true;
+    return LoopEnd::end_of_run;
+  }
   if (s.SISTRT < 1.0) goto B1;
+  s.SIMEND = true;
   return LoopEnd::end_of_run;
 }
 

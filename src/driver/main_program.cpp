@@ -8,8 +8,11 @@
 #include "driver/main_program.hpp"
 
 #include <algorithm>
+#include <climits>
+#include <vector>
 
 #include "closure/subtotals.hpp"
+#include "closure/complementarity_runs.hpp"
 #include "cmdfile/command_file.hpp"
 #include "cmdfile/debug_options.hpp"
 #include "cmdfile/option_statements.hpp"
@@ -18,8 +21,10 @@
 #include "data/data_binding.hpp"
 #include "closure/environment_choice.hpp"
 #include "data/display_name_check.hpp"
+#include "driver/levels_results.hpp"
 #include "driver/loops.hpp"
 #include "driver/model_state.hpp"
+#include "driver/model_views.hpp"
 #include "driver/options_menu.hpp"
 #include "driver/pass_extras.hpp"
 #include "driver/phases.hpp"
@@ -27,11 +32,15 @@
 #include "driver/program_pass_services.hpp"
 #include "driver/program_identity.hpp"
 #include "driver/run_checks.hpp"
+#include "driver/run_end.hpp"
+#include "driver/run_results.hpp"
+#include "driver/run_results_standin.hpp"
 #include "driver/run_state.hpp"
+#include "driver/subinterval_end.hpp"
 #include "extras/extra_pass.hpp"
 #include "files/unit_io.hpp"
-#include "includes/run_words.hpp"
 #include "files/unit_pool.hpp"
+#include "includes/run_words.hpp"
 #include "model/auxiliary_files.hpp"
 #include "model/catalogue.hpp"
 #include "model/coefficient_memory.hpp"
@@ -43,6 +52,8 @@
 #include "model/simulation_tables.hpp"
 #include "model/statement_selection.hpp"
 #include "model/table_file_readers.hpp"
+#include "output/coefficient_values_file.hpp"
+#include "output/model_info_blocks.hpp"
 #include "output/range_warnings_standin.hpp"
 #include "output/run_closing.hpp"
 #include "output/run_setup.hpp"
@@ -59,6 +70,8 @@
 #include "solve/equation_reports.hpp"
 #include "solve/equation_store.hpp"
 #include "solve/run_words_standin.hpp"
+#include "update/accuracy_reports.hpp"
+#include "update/udc_avc_files.hpp"
 
 namespace qm {
 namespace {
@@ -407,6 +420,11 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
   m.SVNMSL = s.NMSOL;
   for (int k = 0; k < 3; ++k) m.SVMSTS[k] = k < s.NMSOL ? s.MSTSL[k] : 0;
   s.AUTOSV = s.AUTOAC;
+  // The same for ZVCPPR, which restores them for the accurate run.
+  CPRUNW::SVMETH = s.METHOD;
+  CPRUNW::SVNMSO = s.NMSOL;
+  for (int k = 0; k < 3; ++k) CPRUNW::SVMSTS[k] = m.SVMSTS[k];
+  CPRUNW::SVAUTO = s.AUTOAC ? 1 : 0;
 
   if (JVINC5::NUMIG > h.NUMIG0 && s.OLDEQF) {
     KQTO1(R"(\n Using existing BCV file is not compatible with\n%s)",
@@ -517,12 +535,107 @@ void bind_pass_extras(ModelState& m, const ExitWords& x, RunState& s, PassExtras
   s.LSTWNO = m.LSTWNO;
 }
 
-// The end of the run as far as a run without a simulation's results
-// reaches it (the early ends join here): the CPU report, the advice on the
-// equation store, the singular-system warning, the program's own files, the
-// warning on equations not well satisfied, the stop.  earlystop: the run
-// ends right after its closure.
+// ZVFNLV at the end of the run: the levels after the simulation and their
+// change (LEVRES columns 2 and 3) and PSTLEV, from the cumulative results.
+void final_levels(ModelState& m, Chr err) {
+  const VariableTables& vc = m.tables.vc;
+  std::vector<int32_t> size(static_cast<size_t>(std::max(vc.NUMVC, 1)), 0);
+  int64_t components = 0;
+  for (int32_t v = 1; v <= vc.NUMVC; ++v) {
+    int64_t n = 1;
+    for (int32_t k = 1; k <= vc.VNIN(v); ++k) n *= JVINC5::SSZ(vc.VSTN(vc.VSTNST(v) + k - 1));
+    if (n < 0 || n > INT32_MAX) {
+      internal_error("E-Unexpected variable size", "Main Program", err);
+      return;
+    }
+    size[static_cast<size_t>(v - 1)] = static_cast<int32_t>(n);
+    if (eq(vc.VCST(v), "c") || eq(vc.VCST(v), "b")) components += n;
+  }
+  // The results and levels arrays must hold every reported component.
+  if (components > JVINC5::ENDSOL.size() || components > JVINC5::LEVOK.size() ||
+      components > JVINC5::LEVRES.extent(1) || JVINC5::PRELEV.size() < JVINC5::TLVAL ||
+      JVINC5::PSTLEV.size() < JVINC5::TLVAL || JVINC5::PRELEV.size() == 0 ||
+      JVINC5::PSTLEV.size() == 0) {
+    internal_error("E-Levels arrays too small at the end", "Main Program", err);
+    return;
+  }
+  const LevelsVariables lv{vc.NUMVC, &vc.VCST, size.data(), vc.VCLV.data(), &vc.VCLC};
+  ZVFNLV(false, lv, vc.BVTP, JVINC5::ENDSOL.data(), JVINC5::LEVRES, JVINC5::LEVOK,
+         JVINC5::PRELEV.data(), JVINC5::PSTLEV.data(), 1.0e10f, err);
+}
+
+// The callees of the results at the end of a run that simulated.
+struct ProgramRunResults : RunResultsCalls {
+  ModelState& m;
+  const RunState& s;
+  ProgramRunResults(ModelState& model, const RunState& state) : m(model), s(state) {}
+  void kept_results(RunState& st, Chr err) override { kept_results_standin(st, err); }
+  void variable_types(Chr err) override {
+    if (!m.files.SLNOPN) return;
+    WRVCTP(m.files.SLNUN, m.tables.vc.NBVTP, m.tables.vc.BVTP, err);
+  }
+  void udc_files(Chr err) override {
+    const CoefficientViews c = coefficient_views(m);
+    const BcvTables t = bcv_tables(m);
+    const SlcExtraTables x{&JVINC5::STLB};
+    ZVWACV("zv", "w", "top", m.files.UDCUN, s.KMSTSL, s.KSINT, c, t, x, JVINC5::SSZ, m.files,
+           m.ends, m.files.MMRLR, s.ECHO1, JVCOMP::NUMCP, s.CPACCR, err);
+    if (isfatal(err)) return;
+    if (m.files.AVCFLG) {
+      ZVWACV("zv", "w", "top", m.files.AVCUN, s.KMSTSL, s.KSINT, c, t, x, JVINC5::SSZ, m.files,
+             m.ends, m.files.MMRLR, s.ECHO1, JVCOMP::NUMCP, s.CPACCR, err);
+      if (isfatal(err)) return;
+    }
+    ZVWUDC(m.files, m.ends, 3, s.NMSOL, Arr<const int32_t>(s.MSTSL, 3), s.METHOD,
+           ZVSACC::RQFIG, t, c, kLmmres, kLmmfig, Arr<const int32_t>(ZVDEBG::DEBG, ZVDEBG::kSize),
+           err);
+  }
+  void accuracy_summary(RunState& st, Chr err) override { accuracy_summary_standin(st, err); }
+  void final_levels(Chr err) override { qm::final_levels(m, err); }
+  void levels_blocks(Chr err) override { levels_blocks_standin(err); }
+  void complementarity_end(Chr err) override {
+    internal_error("E-Complementarity end check not available", "Main Program", err);
+  }
+};
+
+// The callees of the last steps of the end of the run.
+struct ProgramRunEnd : RunEndCalls {
+  ModelState& m;
+  const RunState& s;
+  ExitWords& x;
+  bool earlystop;
+  ProgramRunEnd(ModelState& model, const RunState& state, ExitWords& words, bool early)
+      : m(model), s(state), x(words), earlystop(early) {}
+  void close_files(Chr err) override {
+    close_own_files(m, s, err, earlystop);
+    close_extra_file(x, err);
+  }
+  void warn_equations(Chr err) override { FXRENS(step_words::NBDEQT, err); }
+  void memory_report(Chr err) override {
+    float mb = 0;
+    KQHMEM("at the end", mb, err);
+  }
+  void origin(Chr err) override {
+    if (!x.LOGSET) KQLFRP(err);
+    PERETM("Main Program", err);
+  }
+};
+
+// The end of the run: after the last subinterval of a simulation (SIMEND)
+// its results first; then, where the early ends join, the CPU report, the
+// advice on the equation store, the singular-system warning, the program's
+// own files, the warning on equations not well satisfied, the stop.
+// earlystop: the run ends right after its closure.
 [[noreturn]] void end_of_run(ModelState& m, RunState& s, ExitWords& x, bool earlystop, Chr err) {
+  if (s.SIMEND) {
+    ProgramRunResults results{m, s};
+    RunResultsWords rw;
+    rw.LEVCAL = m.LEVCAL;
+    rw.LEVOUT = RUNOPT.LEVOUT;
+    rw.NUMCP = JVCOMP::NUMCP;
+    run_results(s, rw, results, err);
+    MAIN_CHECK(err);
+  }
   float now = 0;
   KQCPU(now, err);
   MAIN_CHECK(err);
@@ -545,17 +658,14 @@ void bind_pass_extras(ModelState& m, const ExitWords& x, RunState& s, PassExtras
           "  Check the LOG file to see the details.", "   results and updated data.", 0, 0, 0.0f,
           0.0f, err);
     MAIN_CHECK(err);
-    err.assign("E-LHS Structurally Singular");
-    error_exit(false, true, err);
   }
-  close_own_files(m, s, err, earlystop);
-  if (s.DOSIM && RUNOPT.WARNEQ) FXRENS(step_words::NBDEQT, err);
-  close_extra_file(x, err);
-  if (ZVDEBG::DEBG[95 - 1] != 0) {
-    float mb = 0;
-    KQHMEM("at the end", mb, err);
-    MAIN_CHECK(err);
-  }
+  ProgramRunEnd calls{m, s, x, earlystop};
+  RunEndWords w;
+  w.DOSIM = s.DOSIM;
+  w.WARNEQ = RUNOPT.WARNEQ;
+  w.MEMREP = ZVDEBG::DEBG[95 - 1] != 0;
+  w.SNGMOD = s.SNGMOD;
+  close_run(w, calls, err);
   KQSTOP(err);
 }
 

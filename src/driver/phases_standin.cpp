@@ -30,15 +30,5 @@ void MainPhases::rewind_ewk(RunState& s, Chr err) {
 
 // Stand-ins of the later parts of the main program.
 void MainPhases::extrapolation(RunState&, Chr) {}
-void MainPhases::ZVCPEP(RunState&, Chr) {}
-void MainPhases::ZVCPPR(CChr, RunState&, Chr) {}
-void MainPhases::accurate_run(RunState&, Chr) {}
-
-// The part of the end of a subinterval the loops need: without automatic
-// accuracy the next subinterval starts where this one ended (not after the
-// singular-system fallback, which has set the start to 1.0).
-void MainPhases::end_of_subinterval(RunState& s, Chr) {
-  if (!s.AUTOAC && !s.SNGMOD) s.SISTRT = s.SIEND;
-}
 
 }  // namespace qm

@@ -85,6 +85,14 @@ struct RunState {
   bool UPDOK = true, CPOK = true;
   // Set by the end of a subinterval when automatic accuracy rejects it.
   bool SIREJ = false;
+  // The end of a subinterval (driver/subinterval_end.hpp): the subinterval
+  // goes on after the update (cleared by a failed range test under
+  // automatic accuracy); the accuracy check accepted it; it asks the run
+  // to stop.  ACCSUB is false until an accuracy check accepts.
+  bool SICONT = true, ACCSUB = false, ACSTOP = false;
+  // The loops ended after the last subinterval of a simulation (not at
+  // one of the early ends): the end of the run writes its results.
+  bool SIMEND = false;
 
   // --- whole-run words of the step phases ----------------------------------------
   bool SZENDN = false, SHDONE = false;

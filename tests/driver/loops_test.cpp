@@ -125,6 +125,8 @@ TEST_F(Loops, ThreeSubintervalsEndAtExactlyOne) {
   EXPECT_EQ(ends[1].SISTRT, 1.0 / 3);
   EXPECT_EQ(ends[2].SISTRT, 2.0 / 3);
   EXPECT_EQ(ends[2].SIEND, 1.0);
+  // The end after the last subinterval writes the simulation's results.
+  EXPECT_TRUE(s.SIMEND);
   for (int k = 1; k <= 3; ++k)
     EXPECT_EQ(count(" +++>  Beginning subinterval number " + std::to_string(k) + "."), 1);
   // The preliminary step only at the first start.
@@ -308,6 +310,8 @@ TEST_F(Loops, WithoutEquationsTheRunEndsAfterTheFirstStepsReads) {
   EXPECT_TRUE(p.of("equations").empty());
   EXPECT_TRUE(p.of("end_of_subinterval").empty());
   EXPECT_EQ(p.of("extras_levels").size(), 2u);
+  // An early end writes no simulation results.
+  EXPECT_FALSE(s.SIMEND);
 }
 
 TEST_F(Loops, FailuresAndRefusals) {
