@@ -513,6 +513,7 @@ void bind_pass_extras(ModelState& m, const ExitWords& x, RunState& s, PassExtras
   pe.HASSHK = m.HASSHK;
   pe.HASRSH = m.HASRSH;
   pe.SVION = o.SVION;
+  pe.CIFON = o.CIFON;
   pe.DOWR = o.DOWR;
   pe.LEVCAL = m.LEVCAL;
   pe.LOWMEM = m.head.low_memory();

@@ -46,7 +46,8 @@ struct StatementRun;
 // |                 | its unit (its end record written, rewound)               |
 // | HASCLS, HASSHK, | the Command file has closure statements, shock           |
 // | HASRSH          | statements, a "rate%" shock                              |
-// | SVION           | a Set/Variable Information file is written               |
+// | SVION, CIFON    | a Set/Variable Information file, a Closure Information   |
+// |                 | file is written                                          |
 // | DOWR            | WRITE (and transfer) statements are carried out          |
 // | LEVCAL          | levels results are computed in this run                  |
 // | LOWMEM          | the low-memory flag of the Auxiliary Statement file      |
@@ -65,7 +66,7 @@ struct PassExtras {
   bool HASXTR = false;
   int32_t EXSUN = 0;
   bool HASCLS = false, HASSHK = false, HASRSH = false;
-  bool SVION = false;
+  bool SVION = false, CIFON = false;
   bool DOWR = true;
   bool LEVCAL = false;
   bool LOWMEM = false;
@@ -123,18 +124,38 @@ struct ExsActions {
   void statement(RunState& s, bool& write, int32_t& number, Chr err);
 };
 
-// The closure point.  Sets SZENDN, calls p.set_up_closure; the run ends
-// there (ENDRUN) when the closure asked for it without EQONLY, or for a run
-// from existing files that does not simulate.
+// The closure point.  Sets SZENDN, lays out the condensed system
+// (p.condensed_layout) and writes the Set/Variable Information file
+// (p.information_file("svi")) when asked; then, at the first start of the
+// first subinterval of a run that simulates, starts from existing files or
+// has closure statements, sets up the closure (p.set_up_closure) and writes
+// the Closure Information file ("cli") when asked.  The run ends there
+// (ENDRUN) when the closure asked for it without EQONLY (before the Closure
+// Information file), or for a run from existing files that does not
+// simulate.
 template <class P>
 void closure_point(RunState& s, P& p, const PassExtras& x, Chr err) {
   if (!(s.DOEQ || x.HASCLS || x.SVION) || !s.FSTPAS || s.SZENDN) return;
   if (!((eq(s.CURSKD, s.LSTSKD) && s.CURSNO == s.LSTSNO) || s.MEMPLN)) return;
   s.SZENDN = true;
+  p.condensed_layout(s, err);
+  if (isfatal(err)) return;
+  if (x.SVION) {
+    p.information_file("svi", err);
+    if (isfatal(err)) return;
+  }
+  if (s.KSINTA != 1 || !(s.DOSIM || s.OLDEQF || x.HASCLS)) return;
   p.set_up_closure(s, err);
   if (isfatal(err)) return;
-  if (s.KSINTA != 1 || !(s.DOSIM || s.OLDEQF || x.HASCLS)) return;
-  if ((!s.EQONLY && p.CLSTOP) || (!s.DOSIM && s.OLDEQF)) s.ENDRUN = true;
+  if (!s.EQONLY && p.CLSTOP) {
+    s.ENDRUN = true;
+    return;
+  }
+  if (x.CIFON) {
+    p.information_file("cli", err);
+    if (isfatal(err)) return;
+  }
+  if (!s.DOSIM && s.OLDEQF) s.ENDRUN = true;
 }
 
 // The shock point, with the subtotals.

@@ -130,6 +130,13 @@ struct MainPhases {
   void set_up_closure(RunState& s, Chr err);
   void set_up_shocks(RunState& s, Chr err);
   void set_up_subtotals(RunState& s, int32_t& NSUBCT, Chr err);
+
+  // At the closure point, before the closure: the layout of the condensed
+  // system (ZVPREQ, ZVCVC; driver/condensed_system.hpp); and, kind "svi"
+  // or "cli", the Set/Variable or Closure Information file under its name
+  // of the run options (the latter after the closure).
+  void condensed_layout(RunState& s, Chr err);
+  void information_file(CChr kind, Chr err);
 };
 
 }  // namespace qm

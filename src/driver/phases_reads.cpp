@@ -8,7 +8,6 @@
 #include "cmdfile/debug_options.hpp"
 #include "cmdfile/run_options.hpp"
 #include "data/data_units.hpp"
-#include "driver/condensed_system_standin.hpp"
 #include "driver/model_state.hpp"
 #include "driver/phases.hpp"
 #include "files/ha_headers.hpp"
@@ -195,10 +194,10 @@ void MainPhases::reads_formulas(RunState& s, Chr err) {
   // The closure point, first place.
   if ((s.DOEQ || m.HASCLS || o.SVION) && s.FSTPAS && m.CLSGP1 && !s.SZENDN) {
     s.SZENDN = true;
-    condensed_system_layout(err);
+    condensed_layout(s, err);
     if (isfatal(err)) return;
     if (o.SVION) {
-      write_information_file("svi", o.SVINAM, err);
+      information_file("svi", err);
       if (isfatal(err)) return;
     }
     if (s.KSINTA == 1 && (s.DOSIM || s.OLDEQF || m.HASCLS)) {
@@ -209,7 +208,7 @@ void MainPhases::reads_formulas(RunState& s, Chr err) {
         return;
       }
       if (o.CIFON) {
-        write_information_file("cli", o.CIFNAM, err);
+        information_file("cli", err);
         if (isfatal(err)) return;
       }
       if (!s.DOSIM && s.OLDEQF) {

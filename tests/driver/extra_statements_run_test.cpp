@@ -34,6 +34,8 @@ struct ShockHooks {
     calls.push_back("shocks@" + s.CURSKD.trimmed() + "," + std::to_string(s.CURSNO));
   }
   void set_up_subtotals(RunState&, int32_t& n, Chr) { n = 0; }
+  void condensed_layout(RunState&, Chr) {}
+  void information_file(CChr, Chr) {}
 };
 
 class ExtraStatementRun : public DataFilesTest {

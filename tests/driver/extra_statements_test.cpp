@@ -41,6 +41,7 @@ struct CountingPhases {
   }
   void set_up_closure(RunState& s, Chr) {
     calls.push_back(at(s, "closure"));
+    set_up_closure_step();
     CLSTOP = stop_at_closure;
   }
   void set_up_shocks(RunState& s, Chr) { calls.push_back(at(s, "shocks")); }
@@ -48,6 +49,11 @@ struct CountingPhases {
     calls.push_back(at(s, "subtotals"));
     n = columns;
   }
+  // The closure point's own steps, in order with the closure.
+  std::vector<std::string> steps;
+  void condensed_layout(RunState&, Chr) { steps.push_back("layout"); }
+  void information_file(CChr kind, Chr) { steps.push_back(kind.trimmed()); }
+  void set_up_closure_step() { steps.push_back("closure"); }
 };
 
 // The real executors, with a "3t" action whose body is one record of two
@@ -317,6 +323,46 @@ TEST_F(ExtraStatements, AClosureThatEndsTheRunStopsTheActions) {
   ASSERT_FALSE(isfatal(err)) << err.trimmed();
   EXPECT_FALSE(s.ENDRUN);
   EXPECT_EQ(b.statements, 1);
+}
+
+// The steps of the closure point by run: the layout always, the
+// Set/Variable Information file when asked, the closure and the Closure
+// Information file only in a run that simulates or has closure
+// statements; a closure that ends the run writes no Closure Information
+// file.
+TEST_F(ExtraStatements, TheClosurePointLaysOutWritesTheFilesAndSetsUpTheClosure) {
+  struct Case {
+    bool dosim, hascls, svi, cif, stop;
+    const char* steps;
+  };
+  const Case cases[] = {
+      {true, false, true, true, false, "layout svi closure cli"},
+      {true, false, false, true, true, "layout closure"},
+      {false, false, true, true, false, "layout svi"},
+      {false, true, false, true, false, "layout closure cli"},
+      {false, false, false, false, false, "layout"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    s.SZENDN = s.ENDRUN = false;
+    s.DOEQ = true;
+    s.DOSIM = c.dosim;
+    s.MEMPLN = true;
+    x.HASCLS = c.hascls;
+    x.SVION = c.svi;
+    x.CIFON = c.cif;
+    x.HASXTR = false;
+    p.stop_at_closure = c.stop;
+    p.CLSTOP = false;
+    p.steps.clear();
+    closure_point(s, p, x, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    std::string t;
+    for (const std::string& step : p.steps) t += (t.empty() ? "" : " ") + step;
+    EXPECT_EQ(t, c.steps);
+    EXPECT_TRUE(s.SZENDN);
+    EXPECT_EQ(s.ENDRUN, c.stop);
+  }
 }
 
 // An extra TRANSFER in the first pass, through the transfer tables bound
