@@ -96,6 +96,14 @@ protected:
     post = pre;
   }
   void TearDown() override {
+    // The files the test opened are closed and their units given back: the
+    // next test's start frees the whole pool, and a unit still connected
+    // would make its first new file fail to open.
+    for (int32_t u : units) {
+      if (unitio::connected(u)) unitio::close(u);
+      ErrText e;
+      KQUNIT("end", u, e);
+    }
     reset_simulation_tables();
     reset_complementarity_checks();
     reset_coefficient_memory();
@@ -129,7 +137,16 @@ protected:
     bool ok = false;
     OPFLPN(slc.unit, name, "new", "header", ok, err);
     EXPECT_TRUE(ok);
+    units.push_back(slc.unit);
     return slc.unit;
+  }
+  // An existing header file opened for reading (ok false when it cannot be).
+  int32_t old_header(const std::string& name, bool& ok) {
+    int32_t u = 0;
+    KQUNIT("new", u, err);
+    OPFLPN(u, name, "old", "header", ok, err);
+    units.push_back(u);
+    return u;
   }
 
   Array<int32_t> ssz;
@@ -160,6 +177,7 @@ protected:
   CompClosureLists lists;
   CompSlcFile slc{0, &opened, &written, false};
   CompStepWords w;
+  std::vector<int32_t> units;  // the units of the files the test opened
 };
 
 TEST_F(CompChecks, CpinfoArrayOfKindBOverTwoSets) {
@@ -177,10 +195,8 @@ TEST_F(CompChecks, CpinfoArrayOfKindBOverTwoSets) {
   EXPECT_TRUE(printed("Summary of state changes over whole simulation:"));
   EXPECT_TRUE(printed("[Processing complementarity MYCOMP.]"));
 
-  int32_t u = 0;
   bool ok = false;
-  KQUNIT("new", u, err);
-  OPFLPN(u, "run.slc", "old", "header", ok, err);
+  const int32_t u = old_header("run.slc", ok);
   ASSERT_TRUE(ok);
   const Dims7 d{3, 4, 10, 1, 1, 1, 1}, ones{1, 1, 1, 1, 1, 1, 1};
   std::vector<float> a(120, -1.0f);
@@ -231,11 +247,9 @@ TEST_F(CompChecks, KindLHasEightItemsAndAStateChangeWithoutApproxRunStopsOrWarns
   }
   EXPECT_TRUE(printed("Post-sim state 1"));
   EXPECT_TRUE(printed("This is lower than specified lower bound of"));
-  int32_t u = 0;
   bool ok = false;
-  KQUNIT("new", u, err);
   err = " ";
-  OPFLPN(u, "b.slc", "old", "header", ok, err);
+  const int32_t u = old_header("b.slc", ok);
   ASSERT_TRUE(ok);
   const Dims7 d{3, 4, 8, 1, 1, 1, 1}, ones{1, 1, 1, 1, 1, 1, 1};
   std::vector<float> a(96, -1.0f);

@@ -70,10 +70,18 @@ class M00007Test : public solvetest::SolveTest {
     step.ctx.reduced = false;
     fill_coefficients();
   }
+  // The floating-point exception flags are the process's own: a test that
+  // leaves one raised (a NaN coefficient) would have the next submatrix
+  // blame an arithmetic problem on the code before it.
   void SetUp() override {
     SolveTest::SetUp();
+    std::feclearexcept(FE_ALL_EXCEPT);
     a.store.spill_unit = record_file("spill.e2k");
     a.ctx = step.ctx;
+  }
+  void TearDown() override {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    SolveTest::TearDown();
   }
 
   // Coefficients of small integers and simple fractions, distinct by

@@ -61,8 +61,7 @@ protected:
     ICMEM.allocate({Dim(3)});
   }
   void TearDown() override {
-    for (int32_t u : {stu, dataunit})
-      if (u != 0 && unitio::connected(u)) unitio::close(u);
+    for (int32_t* u : {&stu, &dataunit}) give_back(*u);
     run_words::PRELST = saved_prelst;
     AuxiliaryTest::TearDown();
   }
@@ -84,7 +83,20 @@ protected:
       JVINC5::STNM(s).assign("SET" + std::to_string(s));
     }
     JVINC5::AFN(1, 1).assign("sets.har");
+    // A second call within a test: the element file opened on the unit
+    // before is closed first, so no file stays connected to a unit the
+    // pool hands out again.
+    give_back(dataunit);
+    lfno = 0;
     KQUNIT("new", dataunit, err);
+  }
+  // Closes the file of unit u (if any) and gives the unit back to the pool.
+  void give_back(int32_t& u) {
+    if (u == 0) return;
+    if (unitio::connected(u)) unitio::close(u);
+    ErrText e;
+    KQUNIT("end", u, e);
+    u = 0;
   }
   // Names given to set s from the next free place of STEL.
   void give_names(int32_t s, const std::vector<std::string>& names) {
