@@ -11,6 +11,7 @@
 #include "files/ha_header_list.hpp"
 #include "files/open_sequential.hpp"
 #include "files/record_layout.hpp"
+#include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/close_sequential.hpp"
@@ -267,7 +268,16 @@ void ZVCDFE(int32_t NUMFL, DataUnits& du, const ExitState& xs, Chr err) {
   }
   if (unit > 0) KQUNIT("end", unit, err);
   err.blank_out();
+  remove_unwritten_updates(du);
   err.assign(kept);
+}
+
+void remove_unwritten_updates(DataUnits& du) {
+  for (const int32_t k : du.CLAIMS) {
+    if (k < 1 || k > MMNFL || !is(AFS, k, 2, "n") || AFN(k, 2).blank()) continue;
+    unitio::remove_file(AFN(k, 2).trimmed());
+  }
+  du.CLAIMS.clear();
 }
 
 }  // namespace qm

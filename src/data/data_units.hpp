@@ -36,6 +36,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
@@ -53,6 +54,11 @@ struct DataUnits {
   int32_t LFNOWR = 0;  // logical file open on the write unit, 0 none
   int32_t LFVOWR = 0;  // its version
   Text<1> LFFOWR;      // form of the file open on the write unit, blank none
+  // Rows 1..NUMFL whose final updated version AFN(row, 2) the binder
+  // (ZVOADF) created empty to prove its name, in the order created.  Such
+  // a version still in state "n" at the end of the run holds no data and
+  // is removed (remove_unwritten_updates, data/closing_data_files.hpp).
+  std::vector<int32_t> CLAIMS;
 };
 
 // Switches a data unit to another file.

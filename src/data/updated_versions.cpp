@@ -209,6 +209,9 @@ void create_row(Binder& s, int32_t k, bool& ok, Chr err) {
   OPFLPN(s.du.WRUN, name, "new", text ? "formatted" : "header", ok, err);
   if (failed(err, kWho)) return;
   if (!ok) return;
+  // The file is this run's from now on: if nothing writes it, the end of
+  // the run removes it.
+  s.du.CLAIMS.push_back(k);
   report_lines(s, "updated", text, k, s.du.WRUN, err);
   if (isfatal(err)) return;
   AFS(k, 2).assign("w");

@@ -607,6 +607,9 @@ struct ProgramRunEnd : RunEndCalls {
   ProgramRunEnd(ModelState& model, const RunState& state, ExitWords& words, bool early)
       : m(model), s(state), x(words), earlystop(early) {}
   void close_files(Chr err) override {
+    // A final updated version that the run claimed but never wrote (a run
+    // that stops after its closure) goes before the run's own files close.
+    remove_unwritten_updates(m.data);
     close_own_files(m, s, err, earlystop);
     close_extra_file(x, err);
   }
