@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "data/file_name_entries.hpp"
 #include "files/file_names.hpp"
@@ -273,9 +275,17 @@ void ZVCDFE(int32_t NUMFL, DataUnits& du, const ExitState& xs, Chr err) {
 }
 
 void remove_unwritten_updates(DataUnits& du) {
-  for (const int32_t k : du.CLAIMS) {
+  for (const DataUnits::Claim& c : du.CLAIMS) {
+    const int32_t k = c.row;
     if (k < 1 || k > MMNFL || !is(AFS, k, 2, "n") || AFN(k, 2).blank()) continue;
-    unitio::remove_file(AFN(k, 2).trimmed());
+    // A file that has grown since it was claimed holds something a writer
+    // put there: it is not this routine's to remove.  A claim whose size
+    // is unknown (-1) is never removed: nothing proves the file is empty.
+    const std::string name = AFN(k, 2).trimmed();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(name, ec);
+    if (ec || c.size < 0 || static_cast<int64_t>(size) != c.size) continue;
+    unitio::remove_file(name);
   }
   du.CLAIMS.clear();
 }

@@ -2,6 +2,7 @@
 // (ZVCDFE), over versions made by the tests themselves.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ protected:
     }
     records::close(u);
     return h;
+  }
+  int64_t size_of(const std::string& name) const {
+    return static_cast<int64_t>(std::filesystem::file_size(dir + "/" + name));
   }
   PhaseState ps;
 };
@@ -184,8 +188,9 @@ TEST_F(ClosingDataFiles, TheFatalExitKeepsFinalVersionsAndDeletesIntermediateOne
 }
 
 // The final versions the binder created empty to prove their names: those
-// nothing wrote go, whether the run fails or ends normally; a written one
-// and a file of the name that the run did not create stay.
+// nothing wrote go, whether the run fails or ends normally; a written one,
+// one that grew since its claim and a file of the name that the run did
+// not create stay.
 TEST_F(ClosingDataFiles, ClaimedFinalVersionsNothingWroteAreRemoved) {
   for (const bool fatal : {true, false}) {
     SCOPED_TRACE(fatal ? "fatal-error exit" : "normal end");
@@ -193,7 +198,8 @@ TEST_F(ClosingDataFiles, ClaimedFinalVersionsNothingWroteAreRemoved) {
     version(1, 2, "n");  // claimed, never written
     version(2, 2, "k");  // claimed, written and closed
     version(3, 2, "n");  // not claimed: not this run's file
-    units.CLAIMS = {1, 2};
+    version(4, 2, "n");  // claimed, then grown by a writer
+    units.CLAIMS = {{1, size_of(afn(1, 2))}, {2, size_of(afn(2, 2))}, {4, 0}};
     out.clear();
     if (fatal) {
       err = "E-Something failed";
@@ -206,6 +212,7 @@ TEST_F(ClosingDataFiles, ClaimedFinalVersionsNothingWroteAreRemoved) {
     EXPECT_FALSE(exists(afn(1, 2)));
     EXPECT_TRUE(exists(afn(2, 2)));
     EXPECT_TRUE(exists(afn(3, 2)));
+    EXPECT_TRUE(exists(afn(4, 2)));
     EXPECT_TRUE(units.CLAIMS.empty());
     EXPECT_FALSE(printed(afn(1, 2)));
   }
@@ -217,7 +224,7 @@ TEST_F(ClosingDataFiles, WithExtrapolationAClaimedUnwrittenFinalVersionGoes) {
   ExitState xs;
   xs.extrapolating = true;
   version(1, 2, "n");
-  units.CLAIMS = {1};
+  units.CLAIMS = {{1, size_of(afn(1, 2))}};
   err = "E-Stopped";
   ZVCDFE(numfl, units, xs, err);
   EXPECT_EQ(err.trimmed(), "E-Stopped");
