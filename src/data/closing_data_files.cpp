@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "data/file_name_entries.hpp"
 #include "files/file_names.hpp"
@@ -11,6 +13,7 @@
 #include "files/ha_header_list.hpp"
 #include "files/open_sequential.hpp"
 #include "files/record_layout.hpp"
+#include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/close_sequential.hpp"
@@ -267,7 +270,24 @@ void ZVCDFE(int32_t NUMFL, DataUnits& du, const ExitState& xs, Chr err) {
   }
   if (unit > 0) KQUNIT("end", unit, err);
   err.blank_out();
+  remove_unwritten_updates(du);
   err.assign(kept);
+}
+
+void remove_unwritten_updates(DataUnits& du) {
+  for (const DataUnits::Claim& c : du.CLAIMS) {
+    const int32_t k = c.row;
+    if (k < 1 || k > MMNFL || !is(AFS, k, 2, "n") || AFN(k, 2).blank()) continue;
+    // A file that has grown since it was claimed holds something a writer
+    // put there: it is not this routine's to remove.  A claim whose size
+    // is unknown (-1) is never removed: nothing proves the file is empty.
+    const std::string name = AFN(k, 2).trimmed();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(name, ec);
+    if (ec || c.size < 0 || static_cast<int64_t>(size) != c.size) continue;
+    unitio::remove_file(name);
+  }
+  du.CLAIMS.clear();
 }
 
 }  // namespace qm

@@ -61,6 +61,17 @@ struct ExitState {
 // error" (a run that ends here has failed).  Internal errors (banner):
 // "E-Inconsistent LFNORD", "E-Inconsistent LFNOWR", "E-EXTIF error".
 // The echo of file openings is switched off.
+// The final updated versions of the rows ZVCDFE is given, never written,
+// are removed at its end (remove_unwritten_updates).
 void ZVCDFE(int32_t NUMFL, DataUnits& du, const ExitState& xs, Chr err);
+
+// Removes every final updated version that the binder created empty to
+// prove its name (du.CLAIMS) and that nothing has written since (its state
+// is still "n"), so that no empty file under an updated data file's name
+// outlives a run that did not write it; the claims are then forgotten.
+// Called by ZVCDFE on the fatal-error exit and by the main program at the
+// normal end (a run that stops after its closure writes none of them).  A
+// file that cannot be removed is left as it is; nothing is reported.
+void remove_unwritten_updates(DataUnits& du);
 
 }  // namespace qm

@@ -36,6 +36,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
@@ -53,6 +54,17 @@ struct DataUnits {
   int32_t LFNOWR = 0;  // logical file open on the write unit, 0 none
   int32_t LFVOWR = 0;  // its version
   Text<1> LFFOWR;      // form of the file open on the write unit, blank none
+  // The final updated versions AFN(row, 2) of rows 1..NUMFL that the
+  // binder (ZVOADF) created empty to prove their names, in the order
+  // created, each with the file's size in bytes once closed.  Such a
+  // version still in state "n" and of that size at the end of the run
+  // holds no data and is removed (remove_unwritten_updates,
+  // data/closing_data_files.hpp).
+  struct Claim {
+    int32_t row = 0;
+    int64_t size = 0;
+  };
+  std::vector<Claim> CLAIMS;
 };
 
 // Switches a data unit to another file.

@@ -1,5 +1,6 @@
 // Section 2 of ZVOADF: the final updated versions (version 2) of the data
 // files, of the terminal data and of the formula(initial) data.
+#include <filesystem>
 #include <string>
 
 #include "data/binding_steps.hpp"
@@ -209,12 +210,18 @@ void create_row(Binder& s, int32_t k, bool& ok, Chr err) {
   OPFLPN(s.du.WRUN, name, "new", text ? "formatted" : "header", ok, err);
   if (failed(err, kWho)) return;
   if (!ok) return;
+  // The file is this run's from now on: if nothing writes it, the end of
+  // the run removes it.  Its size is known once it is closed.
+  s.du.CLAIMS.push_back({k, -1});
   report_lines(s, "updated", text, k, s.du.WRUN, err);
   if (isfatal(err)) return;
   AFS(k, 2).assign("w");
   CLSEQ(s.du.WRUN, "keep", err);
   if (failed(err, kWho)) return;
   AFS(k, 2).assign("n");
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(AFN(k, 2).trimmed(), ec);
+  s.du.CLAIMS.back().size = ec ? -1 : static_cast<int64_t>(size);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "driver/run_results_standin.hpp"
 #include "driver/run_state.hpp"
 #include "driver/subinterval_end.hpp"
+#include "driver/subtotal_setup.hpp"
 #include "extras/extra_pass.hpp"
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
@@ -120,6 +121,10 @@ void close_own_files(ModelState& m, const RunState& s, Chr err, bool earlystop =
   g.AXTUN = m.AXTUN;
   g.AXSOPN = m.AXSOPN && m.AXSUN > 0 && unitio::connected(m.AXSUN);
   g.AXTOPN = m.AXTOPN && m.AXTUN > 0 && unitio::connected(m.AXTUN);
+  // The subtotal work file is open on the unit its set-up took: a scratch
+  // file that goes with the other work files.
+  g.SBTOPN = SBTRUN::SBTOPN && SBTRUN::SBTUN > 0 && unitio::connected(SBTRUN::SBTUN);
+  if (g.SBTOPN) m.files.SBTUN = SBTRUN::SBTUN;
   RunSummary r;
   r.earlystop = earlystop;
   r.cmdfile = m.CMFON;
@@ -136,6 +141,7 @@ void close_own_files(ModelState& m, const RunState& s, Chr err, bool earlystop =
   ZVCMF(m.files, g, r, Arr<const int32_t>(ZVDEBG::DEBG, ZVDEBG::kSize), err);
   m.AXSOPN = g.AXSOPN;
   m.AXTOPN = g.AXTOPN;
+  SBTRUN::SBTOPN = g.SBTOPN;
 }
 
 // The error exit.  banner: an internal inconsistency the main program
@@ -608,6 +614,9 @@ struct ProgramRunEnd : RunEndCalls {
   ProgramRunEnd(ModelState& model, const RunState& state, ExitWords& words, bool early)
       : m(model), s(state), x(words), earlystop(early) {}
   void close_files(Chr err) override {
+    // A final updated version that the run claimed but never wrote (a run
+    // that stops after its closure) goes before the run's own files close.
+    remove_unwritten_updates(m.data);
     close_own_files(m, s, err, earlystop);
     close_extra_file(x, err);
   }

@@ -155,7 +155,7 @@ void ZVCMF(RunFiles& f, EndOfRunFlags& g, const RunSummary& s, Arr<const int32_t
   }
   // 9. Shock work, pivot work and element-name scratch files.
   if (f.SWKOPN) {
-    c.close(f.SHUN, "delete");
+    c.close(f.SWKUN, "delete");
     f.SWKOPN = false;
   }
   if (f.PWKOPN) {

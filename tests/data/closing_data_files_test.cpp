@@ -2,7 +2,9 @@
 // (ZVCDFE), over versions made by the tests themselves.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/closing_data_files.hpp"
 #include "data_fixture.hpp"
@@ -58,6 +60,9 @@ protected:
     }
     records::close(u);
     return h;
+  }
+  int64_t size_of(const std::string& name) const {
+    return static_cast<int64_t>(std::filesystem::file_size(dir + "/" + name));
   }
   PhaseState ps;
 };
@@ -180,6 +185,50 @@ TEST_F(ClosingDataFiles, TheFatalExitKeepsFinalVersionsAndDeletesIntermediateOne
   EXPECT_TRUE(printed(afn(1, 2)));
   EXPECT_TRUE(printed(afn(2, 1)));
   EXPECT_FALSE(printed("A fatal error has occurred"));
+}
+
+// The final versions the binder created empty to prove their names: those
+// nothing wrote go, whether the run fails or ends normally; a written one,
+// one that grew since its claim and a file of the name that the run did
+// not create stay.
+TEST_F(ClosingDataFiles, ClaimedFinalVersionsNothingWroteAreRemoved) {
+  for (const bool fatal : {true, false}) {
+    SCOPED_TRACE(fatal ? "fatal-error exit" : "normal end");
+    err.blank_out();
+    version(1, 2, "n");  // claimed, never written
+    version(2, 2, "k");  // claimed, written and closed
+    version(3, 2, "n");  // not claimed: not this run's file
+    version(4, 2, "n");  // claimed, then grown by a writer
+    units.CLAIMS = {{1, size_of(afn(1, 2))}, {2, size_of(afn(2, 2))}, {4, 0}};
+    out.clear();
+    if (fatal) {
+      err = "E-Something failed";
+      ZVCDFE(numfl, units, ExitState{}, err);
+      EXPECT_EQ(err.trimmed(), "E-Something failed");
+    } else {
+      remove_unwritten_updates(units);
+      EXPECT_TRUE(err.blank());
+    }
+    EXPECT_FALSE(exists(afn(1, 2)));
+    EXPECT_TRUE(exists(afn(2, 2)));
+    EXPECT_TRUE(exists(afn(3, 2)));
+    EXPECT_TRUE(exists(afn(4, 2)));
+    EXPECT_TRUE(units.CLAIMS.empty());
+    EXPECT_FALSE(printed(afn(1, 2)));
+  }
+}
+
+// With extrapolation the final version may still be unwritten when the
+// run fails: it goes as well.
+TEST_F(ClosingDataFiles, WithExtrapolationAClaimedUnwrittenFinalVersionGoes) {
+  ExitState xs;
+  xs.extrapolating = true;
+  version(1, 2, "n");
+  units.CLAIMS = {{1, size_of(afn(1, 2))}};
+  err = "E-Stopped";
+  ZVCDFE(numfl, units, xs, err);
+  EXPECT_EQ(err.trimmed(), "E-Stopped");
+  EXPECT_FALSE(exists(afn(1, 2)));
 }
 
 TEST_F(ClosingDataFiles, WithoutAFatalErrorTheExitStillClosesAndFails) {

@@ -180,6 +180,10 @@ TEST_F(DataBinding, FinalAndIntermediateVersionsAreNamedAndProved) {
   EXPECT_EQ(afs(2, 2), "n");
   EXPECT_TRUE(exists("upd1.har"));
   EXPECT_LT(slurp("upd1.har").size(), 4u);  // no record in it
+  // The run's own, to remove unless written.
+  ASSERT_EQ(units.CLAIMS.size(), 1u);
+  EXPECT_EQ(units.CLAIMS[0].row, 2);
+  EXPECT_EQ(units.CLAIMS[0].size, static_cast<int64_t>(slurp("upd1.har").size()));
   for (int32_t v = 3; v <= 9; ++v) EXPECT_EQ(afn(2, v), "upd1.ud" + std::to_string(v));
   // Two solutions, one subinterval: versions 5 and 6 proved, none kept.
   EXPECT_EQ(afs(2, 5), "n");

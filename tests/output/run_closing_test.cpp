@@ -48,8 +48,12 @@ TEST_F(Closing, AFatalErrorDuringSetUpDeletesTheSolutionFileAndNotesTheCommandFi
   f.SLNUN = new_file("run.sl4");
   f.SLNOPN = true;
   f.SWKUN = new_file("run.swk");
-  f.SHUN = f.SWKUN;
   f.SWKOPN = true;
+  f.PWKUN = new_file("run.pwk");
+  f.PWKOPN = true;
+  // The unit the closure and shock stages use is another file, not this
+  // routine's to close.
+  f.SHUN = new_file("shocks.txt");
   f.RDTUN = new_file("run.rdt");
   f.RDTOPN = true;
   s.cmdfile = true;
@@ -59,8 +63,10 @@ TEST_F(Closing, AFatalErrorDuringSetUpDeletesTheSolutionFileAndNotesTheCommandFi
   EXPECT_EQ(err.trimmed(), "E-Something went wrong");
   EXPECT_FALSE(fs::exists("run.sl4"));
   EXPECT_FALSE(fs::exists("run.swk"));
+  EXPECT_FALSE(fs::exists("run.pwk"));
   EXPECT_FALSE(fs::exists("run.rdt"));
-  EXPECT_FALSE(f.RDTOPN);
+  EXPECT_TRUE(fs::exists("shocks.txt"));
+  EXPECT_FALSE(f.RDTOPN || f.SWKOPN || f.PWKOPN);
   EXPECT_FALSE(printed("Solution file"));
   EXPECT_FALSE(printed("SLN should be kept"));
   const auto lines = testsupport::split_lines(screen.out);
