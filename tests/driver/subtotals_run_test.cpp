@@ -17,11 +17,19 @@ TEST(SubtotalsRun, TwoSubtotalStatementsAreCountedAtSetUp) {
                          "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
                          "solution file = sim ;\n"
                          "verbal description = two subtotals ;\nmethod = euler ;\nsteps = 2 4 6 ;\n"
-                         "exogenous pop ;\nrest endogenous ;\nshock pop = uniform 1 ;\n"
+                         "exogenous pop v115 v116 v117 tm tx tradslack atr txs tms v082\n"
+                         "  ao ava profitslack endwslack af afe v059\n"
+                         "  qo(RESOURCE,AREA) qo(BUILDER,AREA) ;\n"
+                         "rest endogenous ;\nshock pop = uniform 1 ;\n"
                          "debug options = 81 ;\nsubtotal pop = population ;\n"
                          "subtotal tm tx = taxes ;\n");
   const Result r = run(w, {"-cmf", "sim.cmf"});
   EXPECT_TRUE(contains(r.out, "\n  NSUBTO=2\n")) << r.out;
+  // Both definitions are on the subtotal work file, with their descriptions.
+  ASSERT_TRUE(w.has("sim.sbt")) << r.out;
+  const std::string sbt = w.read("sim.sbt");
+  EXPECT_NE(sbt.find("population"), std::string::npos);
+  EXPECT_NE(sbt.find("taxes"), std::string::npos);
   EXPECT_EQ(r.status, 0) << r.out;
 }
 
