@@ -621,6 +621,8 @@ void main_program() {
   phases.pass.NEWBCV = m.files.TMPBCV;
   program_pass_services().AXSUN = m.AXSUN;
   program_pass_services().files = &m.files;
+  program_pass_services().model = &m;
+  program_pass_services().env = &envsetup;
   s.CURSKD = m.LSTSKD;
   s.CURSNO = m.LSTSNO;
   switch (run_loops(s, phases, ZVDEBG::table(), ERRMES)) {

@@ -9,6 +9,9 @@
 #include "driver/pass_control.hpp"
 #include "driver/phases.hpp"
 #include "driver/program_pass_services.hpp"
+#include "driver/model_state.hpp"
+#include "driver/phases_environment.hpp"
+#include "driver/step_equations.hpp"
 #include "files/file_position.hpp"
 #include "files/ha_headers.hpp"
 #include "model/equation_store.hpp"
@@ -64,10 +67,35 @@ ProgramPassServices& program_pass_services() {
   return p;
 }
 
-void ProgramPassServices::equation_group(int32_t g, RunState&, PassWords&, Chr err) {
+namespace {
+
+// The step's tables, joined at the first solve that has the model, the
+// closure and the memory plan's tables.
+bool join_tables(ProgramPassServices& p, Chr err) {
+  StepEquationTables& t = step_equation_tables();
+  if (t.joined) return true;
+  if (p.model == nullptr || p.env == nullptr || p.env->NUMVC < 1) return false;
+  join_step_equations(*p.model, *p.env, t, err);
+  if (isfatal(err)) return false;
+  p.eqargs = &t.eq;
+  return true;
+}
+
+}  // namespace
+
+void ProgramPassServices::step_preparation(RunState& s, PassWords& w, Chr err) {
+  if (!join_tables(*this, err)) return;
+  prepare_solve(step_equation_tables(), s, w, err);
+}
+
+void ProgramPassServices::equation_group(int32_t g, RunState& s, PassWords& w, Chr err) {
+  if (g == 1 && eqargs == nullptr && !join_tables(*this, err)) return;
   if (eqargs == nullptr) return;
   equations::EquationArgs& a = *eqargs;
   if (g == 1) {
+    if (model != nullptr) refresh_store(step_equation_tables(), model->files.E2KOPN ? model->files.E2KUN : 0);
+    a.calc = s.DOEQ;
+    a.logging = w.ECHO1;
     Text<4> work;
     POSFIL(AXSUN, "BEQS", work, err);
     if (isfatal(err)) return;

@@ -6,12 +6,13 @@
 // given yet does nothing, so that a run whose earlier phases are still
 // being joined goes on as before.
 //
-// Joined so far: the equation groups M00006 to M00011 after POSFIL("BEQS"),
+// Joined so far: ZVPRS and the equation groups M00006 to M00011 after
+// POSFIL("BEQS") over the run's tables (driver/step_equations.hpp),
 // the organisation and solve SSEQB (its parts below), the reallocation of
 // the store
 // (ALLMNZ "e" with the sizes the solve recorded) and the rewind of the
-// equations work file.  Not yet joined (they need the step preparation,
-// the step-solve tables and the data units): ZVPRS, SSRWCV, ZVCEPS, the
+// equations work file.  Not yet joined (they need the step-solve tables and
+// the data units): SSRWCV, ZVCEPS, the
 // read-back of the coefficient values (SSRWCV), the
 // Solution-file blocks, ZVRLUT, the update groups, SSWDWK, the temporary
 // BCV file, the complementarity checks and ZVCDF.
@@ -31,6 +32,9 @@
 #include "solve/step_solve.hpp"
 
 namespace qm {
+
+struct ModelState;
+struct EnvironmentSetup;
 
 // What the accumulation of a column reads besides the result tables of
 // module JVINC5 (FULSOL, MSTSOL, LSTSOL, the change record).
@@ -62,7 +66,13 @@ struct ProgramPassServices : PassServices {
   const generated::SetTables* sets = nullptr;
   int32_t NUMVC = 0;
   const CharArray* VCST = nullptr;
+  // The model and the closure set-up: with both, the first solve after the
+  // memory plan joins the step's tables (driver/step_equations.hpp) and
+  // sets eqargs; ZVPRS then prepares every solve.
+  ModelState* model = nullptr;
+  const EnvironmentSetup* env = nullptr;
 
+  void step_preparation(RunState& s, PassWords& w, Chr err) override;
   void equation_group(int32_t g, RunState& s, PassWords& w, Chr err) override;
   void organise_and_solve(RunState& s, PassWords& w, Chr err) override;
   void reallocate_store(RunState& s, PassWords& w, Chr err) override;
