@@ -12,6 +12,7 @@
 #include "driver/model_state.hpp"
 #include "driver/phases_environment.hpp"
 #include "driver/step_equations.hpp"
+#include "driver/step_solve_setup.hpp"
 #include "files/file_position.hpp"
 #include "files/ha_headers.hpp"
 #include "model/equation_store.hpp"
@@ -113,7 +114,22 @@ void ProgramPassServices::equation_group(int32_t g, RunState& s, PassWords& w, C
 }
 
 void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err) {
+  StepEquationTables& q = step_equation_tables();
+  StepSolveTables& t = step_solve_tables();
+  if (system == nullptr && q.joined && model != nullptr && env != nullptr && !t.joined) {
+    join_step_solve(*model, *env, q, s, t, err);
+    if (isfatal(err)) return;
+    system = &t.system;
+    t.system.XACWRT = &xacwrt;
+    ProgramEquationParts& e = program_equation_parts();
+    e.system = &t.system;
+    e.solve_args = &t.args;
+    e.solve_state = &t.state;
+    NWMNZ = &t.state.dec.NWMNZ;
+    NWMNZ1 = &t.state.dec.NWMNZ1;
+  }
   if (system == nullptr || parts == nullptr) return;
+  if (t.joined) prepare_step_solve(t, q, s, w);
   EquationSystemArgs& a = *system;
   a.RDFORM = s.RDFORM;
   a.DOSIM = s.DOSIM;
