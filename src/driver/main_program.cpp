@@ -635,6 +635,8 @@ void main_program() {
     case LoopEnd::end_of_run:
       break;
   }
+  // A complete results block on the Solution file lets the closing keep it.
+  m.ends.SLNDON = phases.pass.SLNDON;
 
   end_of_run(m, s, x, phases.CLSTOP, ERRMES);
 }

@@ -13,6 +13,7 @@
 #include "driver/phases_environment.hpp"
 #include "driver/step_equations.hpp"
 #include "driver/step_solve_setup.hpp"
+#include "driver/step_columns.hpp"
 #include "files/file_position.hpp"
 #include "files/ha_headers.hpp"
 #include "model/equation_store.hpp"
@@ -127,9 +128,16 @@ void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err)
     e.solve_state = &t.state;
     NWMNZ = &t.state.dec.NWMNZ;
     NWMNZ1 = &t.state.dec.NWMNZ1;
+    join_step_columns(*model, *env, q, t, step_column_tables(), *this, err);
+    if (isfatal(err)) return;
   }
   if (system == nullptr || parts == nullptr) return;
   if (t.joined) prepare_step_solve(t, q, s, w);
+  if (step_column_tables().joined) {
+    FullStepArgs& f = step_column_tables().full;
+    f.NSUBTO = s.NSUBTO;
+    f.TSHOCK = JVINC5::TSHOCK;
+  }
   EquationSystemArgs& a = *system;
   a.RDFORM = s.RDFORM;
   a.DOSIM = s.DOSIM;
@@ -223,6 +231,11 @@ void ProgramPassServices::accumulate(int32_t col, RunState& s, PassWords&, Chr e
   ZVCBSL(MBNCOL, ZPCOL, MSTSOL.view(), s.KMSTSL, FULSOL.data(), LSTSOL.view(), columns->sizes,
          *columns->BVTP, *columns->names, s.METHOD, s.ISTEP, s.KSTEPA, s.NSTPA, RUNOPT.PCM100, col,
          err);
+}
+
+void ProgramPassServices::column_results(int32_t col, RunState& s, PassWords&, Chr err) {
+  if (!step_column_tables().joined) return;
+  write_column_results(step_column_tables(), col, s, err);
 }
 
 namespace {

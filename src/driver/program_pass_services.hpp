@@ -84,6 +84,7 @@ struct ProgramPassServices : PassServices {
   void pack(int32_t col, RunState& s, PassWords& w, Chr err) override;
   void change_record(RunState& s, PassWords& w, Chr err) override;
   void accumulate(int32_t col, RunState& s, PassWords& w, Chr err) override;
+  void column_results(int32_t col, RunState& s, PassWords& w, Chr err) override;
 };
 
 // The program's parts of SSEQB: the Equations file (given its inputs), the
