@@ -623,6 +623,7 @@ void main_program() {
   program_pass_services().files = &m.files;
   program_pass_services().model = &m;
   program_pass_services().env = &envsetup;
+  program_pass_services().extras = &pass_extras;
   s.CURSKD = m.LSTSKD;
   s.CURSNO = m.LSTSNO;
   switch (run_loops(s, phases, ZVDEBG::table(), ERRMES)) {

@@ -14,6 +14,8 @@
 #include "driver/step_equations.hpp"
 #include "driver/step_solve_setup.hpp"
 #include "driver/step_columns.hpp"
+#include "driver/bcv_coefficients.hpp"
+#include "driver/model_views.hpp"
 #include "files/file_position.hpp"
 #include "files/ha_headers.hpp"
 #include "model/equation_store.hpp"
@@ -207,6 +209,14 @@ void ProgramPassServices::column_solution(int32_t col, RunState& s, PassWords& w
   if (isfatal(err)) return;
   SSVFTS("f", NUMVC, *VCST, err);
   if (isfatal(err)) return;
+  if (!s.RDFORM && model != nullptr) {
+    // The pass took its equations over: the backsolves need the
+    // coefficient values those equations were computed with.
+    BcvTables t = bcv_tables(*model);
+    SSRWCV("r", "b", model->files.BCVUN, model->files.IWKUN, s.KSINT, w.ECHO1, t,
+           model->tables.cs, model->files.MMRLR, err);
+    if (isfatal(err)) return;
+  }
   M00012(*sets, w.ECHO1 ? 1 : 0, err);
   if (isfatal(err)) return;
   SSVFTS("t", NUMVC, *VCST, err);
@@ -231,6 +241,13 @@ void ProgramPassServices::accumulate(int32_t col, RunState& s, PassWords&, Chr e
   ZVCBSL(MBNCOL, ZPCOL, MSTSOL.view(), s.KMSTSL, FULSOL.data(), LSTSOL.view(), columns->sizes,
          *columns->BVTP, *columns->names, s.METHOD, s.ISTEP, s.KSTEPA, s.NSTPA, RUNOPT.PCM100, col,
          err);
+}
+
+void ProgramPassServices::save_coefficients(RunState& s, PassWords& w, Chr err) {
+  if (model == nullptr) return;
+  BcvTables t = bcv_tables(*model);
+  SSRWCV("w", "b", model->files.BCVUN, model->files.IWKUN, s.KSINT, w.ECHO1, t, model->tables.cs,
+         model->files.MMRLR, err);
 }
 
 void ProgramPassServices::column_results(int32_t col, RunState& s, PassWords&, Chr err) {

@@ -14,8 +14,7 @@
 // equations work file.  Not yet joined (they need the step-solve tables and
 // the data units): SSRWCV, ZVCEPS, the
 // read-back of the coefficient values (SSRWCV), the
-// Solution-file blocks, ZVRLUT, the update groups, SSWDWK, the temporary
-// BCV file, the complementarity checks and ZVCDF.
+// temporary BCV file and the complementarity checks.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +34,7 @@ namespace qm {
 
 struct ModelState;
 struct EnvironmentSetup;
+struct PassExtras;
 
 // What the accumulation of a column reads besides the result tables of
 // module JVINC5 (FULSOL, MSTSOL, LSTSOL, the change record).
@@ -71,6 +71,10 @@ struct ProgramPassServices : PassServices {
   // sets eqargs; ZVPRS then prepares every solve.
   ModelState* model = nullptr;
   const EnvironmentSetup* env = nullptr;
+  // The update (driver/step_update.cpp): the data units and version words
+  // of the pass (PassExtras), through which ZVOCUF, the update groups'
+  // statement records and ZVCDF("u") work.
+  PassExtras* extras = nullptr;
 
   void step_preparation(RunState& s, PassWords& w, Chr err) override;
   void equation_group(int32_t g, RunState& s, PassWords& w, Chr err) override;
@@ -85,6 +89,11 @@ struct ProgramPassServices : PassServices {
   void change_record(RunState& s, PassWords& w, Chr err) override;
   void accumulate(int32_t col, RunState& s, PassWords& w, Chr err) override;
   void column_results(int32_t col, RunState& s, PassWords& w, Chr err) override;
+  void save_coefficients(RunState& s, PassWords& w, Chr err) override;
+  void raise_read_limits(RunState& s, PassWords& w, Chr err) override;
+  void update(RunState& s, PassWords& w, Chr err) override;
+  void data_work_file(RunState& s, PassWords& w, Chr err) override;
+  void close_data_files(RunState& s, PassWords& w, Chr err) override;
 };
 
 // The program's parts of SSEQB: the Equations file (given its inputs), the

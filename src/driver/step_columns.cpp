@@ -6,6 +6,7 @@
 
 #include "closure/subtotals.hpp"
 #include "cmdfile/debug_options.hpp"
+#include "cmdfile/run_options.hpp"
 #include "driver/model_state.hpp"
 #include "driver/phases_environment.hpp"
 #include "driver/step_equations.hpp"
@@ -147,7 +148,7 @@ void join_step_columns(ModelState& m, const EnvironmentSetup& e, const StepEquat
   r.types = &vc.BVTP;
   r.nrep = v.xaccounts.view();
   r.mmlist = MMLIST;
-  r.tsxlst = &TSXLST;
+  r.tsxlst = &v.keep.xac.T;  // the XAC-retained choice as the Solution file set it
   r.slxlst = SLXLST.view();
   ExtrapolationTables& x = t.extrap;
   x.capvar = ncb;
@@ -161,6 +162,19 @@ void join_step_columns(ModelState& m, const EnvironmentSetup& e, const StepEquat
   x.nargs = cv(vc.VNIN);
   x.argsets = cv(vc.VSTN);
   x.simres = V1::SIMRES.view();
+  x.swkun = m.files.SWKUN;
+  x.reread = false;
+  x.rqfig = &RUNOPT.RQFIG;
+  t.slcnt.allocate({x.lmmres});
+  t.slfig.allocate({Dim(0, x.lmmfig)});
+  x.slcnt = t.slcnt.view();
+  x.slfig = t.slfig.view();
+  x.mvxtpc = &MVXTPC;
+  x.vnfga = &VNFGA;
+  x.debg = Arr<const int32_t>(ZVDEBG::DEBG, ZVDEBG::kSize);
+  x.numst = NUMST;
+  x.ssz = cv(SSZ);
+  x.szub = cv(SZUB);
 
   t.flags.allocate({std::max(MBNCOL, 1)});
   t.work3.allocate({std::max(MMCOMP, 1)});
