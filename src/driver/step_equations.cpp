@@ -144,7 +144,10 @@ void join_step_equations(ModelState& m, const EnvironmentSetup& e, StepEquationT
 void prepare_solve(StepEquationTables& t, const RunState& s, const PassWords& w, Chr err) {
   StepPrepArgs& p = t.prep;
   p.step = std::max(s.ISTEP, 1);
-  p.solve = std::max(s.KSTEPA - s.ISTEP + 1, 1);
+  // The solve number counts the steps and Newton corrections of the
+  // multi-step solution: the first step's solve also builds the right-hand
+  // sides of the later solutions' first steps.
+  p.solve = std::max(s.KSTEPA, 1);
   p.nsteps = std::max(s.NSTPA, 1);
   p.subint = std::max(s.KSINT, 1);
   p.nsubint = std::max(s.NSUBIN, 1);

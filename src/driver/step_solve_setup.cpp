@@ -262,7 +262,7 @@ void prepare_step_solve(StepSolveTables& t, const StepEquationTables& q, const R
   t.autoacc = s.AUTOAC ? 1 : 0;
   a.ISTEP = std::max(s.ISTEP, 1);
   a.NSTEP = std::max(s.NSTPA, 1);
-  a.NPASS = std::max(s.KMSTSL, 1);
+  a.NPASS = std::max(s.NMSOL, 1);  // the multi-step solutions (the current one is d.ctx.pass)
   a.nsubint = std::max(s.NSUBIN, 1);
   a.loopstep = std::max(s.KSTEPA, 1);
   const char k = w.NEWTCH.first();

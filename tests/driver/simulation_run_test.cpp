@@ -40,6 +40,28 @@ TEST(SimulationRun, JohansenEndsWithTheCumulativeResultsOnTheSolutionFile) {
   EXPECT_EQ(sln.find("STLS"), std::string::npos);
 }
 
+// The example simulation: three Euler solutions (2, 4, 6 steps), the later
+// solutions' first steps taken over from the first solve, extrapolated.
+// The solutions must agree as a smooth one-per-cent shock makes them: every
+// result judged convergent, none oscillating or diverging, and no warning
+// that successive passes vary.
+TEST(SimulationRun, EulerTwoFourSixExtrapolatesToConvergentResults) {
+  Workdir w;
+  w.write("sim.cmf", command_file("method = euler ;\nsteps = 2 4 6 ;\n"));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "(Second cumulative solution obtained.)")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(Third cumulative solution obtained.)")) << r.out;
+  EXPECT_TRUE(contains(r.out, "Beginning pass number 6 of 6-pass calculation.")) << r.out;
+  EXPECT_TRUE(contains(r.out, "Confidence in the extrapolated result")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Oscillating")) << r.out;
+  EXPECT_FALSE(contains(r.out, "diverging")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Variation in endogenous values")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
+  ASSERT_TRUE(w.has("sim.sl4")) << r.out;
+  EXPECT_NE(w.read("sim.sl4").find("CUMS"), std::string::npos);
+}
+
 // A run that stops with an error keeps no Solution file that could be taken
 // for a good one.
 TEST(SimulationRun, AShockToAnEndogenousVariableLeavesNoSolutionFile) {
