@@ -14,6 +14,7 @@
 #include "driver/step_equations.hpp"
 #include "driver/step_solve_setup.hpp"
 #include "driver/step_columns.hpp"
+#include "solve/run_words_standin.hpp"
 #include "driver/bcv_coefficients.hpp"
 #include "driver/model_views.hpp"
 #include "files/file_position.hpp"
@@ -152,7 +153,11 @@ void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err)
   a.KSTEPA = s.KSTEPA;
   a.MMNZAN = s.MMNZAN;
   a.MMNZSM = &s.MMNZSM;
+  // The solve reports a singular left-hand side in the run word of the
+  // step solve; the step's word follows it.
+  step_words::LHSSNG = 0;
   SSEQB(a, *parts, err);
+  s.LHSSNG = step_words::LHSSNG != 0;
 }
 
 void ProgramPassServices::reallocate_store(RunState&, PassWords& w, Chr err) {
