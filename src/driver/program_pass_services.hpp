@@ -14,7 +14,7 @@
 // equations work file.  Not yet joined (they need the step-solve tables and
 // the data units): SSRWCV, ZVCEPS, the
 // read-back of the coefficient values (SSRWCV), the
-// temporary BCV file and the complementarity checks.
+// complementarity checks.
 #pragma once
 
 #include <cstdint>
@@ -93,6 +93,7 @@ struct ProgramPassServices : PassServices {
   void raise_read_limits(RunState& s, PassWords& w, Chr err) override;
   void update(RunState& s, PassWords& w, Chr err) override;
   void data_work_file(RunState& s, PassWords& w, Chr err) override;
+  void delete_temporary_bcv(RunState& s, PassWords& w, Chr err) override;
   void close_data_files(RunState& s, PassWords& w, Chr err) override;
 };
 

@@ -2,8 +2,9 @@
 // lengths of text files at the first pass (ZVRLUT), the updated versions of
 // the data files for the pass's slot (ZVOCUF), the update groups M00013 and
 // M00014 from the Auxiliary Statement file's "BUPD" records, the Data Work
-// file of a Gragg or midpoint pass (SSWDWK) and the closing of the pass's
-// data files (ZVCDF "u").
+// file of a Gragg or midpoint pass (SSWDWK), the deletion of the temporary
+// Base Coefficient Values file and the closing of the pass's data files
+// (ZVCDF "u").
 #include <algorithm>
 
 #include "cmdfile/run_options.hpp"
@@ -14,7 +15,9 @@
 #include "driver/pass_extras.hpp"
 #include "driver/program_identity.hpp"
 #include "driver/program_pass_services.hpp"
+#include "files/file_names.hpp"
 #include "files/ha_headers.hpp"
+#include "runctl/close_sequential.hpp"
 #include "model/shared_tables.hpp"
 #include "update/generated/update.hpp"
 
@@ -96,6 +99,18 @@ void ProgramPassServices::close_data_files(RunState& s, PassWords&, Chr err) {
   DataUnits& du = *extras->du;
   if (du.LFNORD == 0) du.LFVORD = s.RDFSNO;
   ZVCDF("u", extras->NUMFL, du, phase_state(*extras, s), err);
+}
+
+// The temporary Base Coefficient Values file is no longer needed once the
+// last solution has taken over its first step.
+void ProgramPassServices::delete_temporary_bcv(RunState&, PassWords&, Chr err) {
+  if (model == nullptr || !model->files.BCVOPN) return;
+  RunFiles& f = model->files;
+  KQIEFN(0, f.BCVUN, "Deleted new Base Coefficient Values file", err);
+  if (isfatal(err)) return;
+  CLSEQ(f.BCVUN, "delete", err);
+  if (isfatal(err)) return;
+  f.BCVOPN = false;
 }
 
 }  // namespace qm

@@ -57,6 +57,10 @@ TEST(SimulationRun, EulerTwoFourSixExtrapolatesToConvergentResults) {
   EXPECT_FALSE(contains(r.out, "Oscillating")) << r.out;
   EXPECT_FALSE(contains(r.out, "diverging")) << r.out;
   EXPECT_FALSE(contains(r.out, "Variation in endogenous values")) << r.out;
+  // The temporary BCV file goes once the last solution has taken it over.
+  EXPECT_TRUE(contains(r.out, "(Deleted new Base Coefficient Values file")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Incomplete new BCV file")) << r.out;
+  EXPECT_FALSE(w.has("sim.bcv"));
   EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
   ASSERT_TRUE(w.has("sim.sl4")) << r.out;
   EXPECT_NE(w.read("sim.sl4").find("CUMS"), std::string::npos);
