@@ -273,7 +273,8 @@ void prepare_step_solve(StepSolveTables& t, const StepEquationTables& q, const R
   a.TSHOCK = JVINC5::TSHOCK;
   a.NSBATT = std::max(s.KSINTA, 1);
   a.MMNZAN = s.MMNZAN;
-  a.last_step_of_run = s.KSINT >= s.NSUBIN && s.KMSTSL >= s.NMSOL && s.ISTEP >= s.NSTPA ? 1 : 0;
+  // The last pass of the run (Gragg's extra step included).
+  a.last_step_of_run = s.KSINT >= s.NSUBIN && s.KMSTSL >= s.NMSOL && s.KSTEPA >= s.NSTEP ? 1 : 0;
   a.approx_run = s.CPAPPR ? 1 : 0;
   a.shk.NMSOL = s.NMSOL;
   a.shk.MSTSL = Arr<const int32_t>(s.MSTSL, 3);

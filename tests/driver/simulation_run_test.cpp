@@ -66,6 +66,31 @@ TEST(SimulationRun, EulerTwoFourSixExtrapolatesToConvergentResults) {
   EXPECT_NE(w.read("sim.sl4").find("CUMS"), std::string::npos);
 }
 
+// Midpoint and Gragg 2-4-6 (the Data Work file between passes; Gragg's
+// extra step, after which the pivot work file is still there) extrapolate
+// to results of at least three figures.
+TEST(SimulationRun, MidpointAndGraggTwoFourSixEndWithAccurateResults) {
+  struct Case {
+    const char* method;
+    const char* lastpass;
+  };
+  for (const Case& c : {Case{"midpoint", "Beginning pass number 6 of 6-pass calculation."},
+                        Case{"gragg", "Beginning pass number 7 of 7-pass calculation."}}) {
+    SCOPED_TRACE(c.method);
+    Workdir w;
+    w.write("sim.cmf", command_file(std::string("method = ") + c.method + " ;\nsteps = 2 4 6 ;\n"));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, c.lastpass)) << r.out;
+    EXPECT_TRUE(contains(r.out, "(Third cumulative solution obtained.)")) << r.out;
+    for (const char* f : {"accurate to 0 figures", "accurate to 1 figures", "accurate to 2 figures"})
+      EXPECT_FALSE(contains(r.out, f)) << f;
+    EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
+    ASSERT_TRUE(w.has("sim.sl4")) << r.out;
+    EXPECT_NE(w.read("sim.sl4").find("CUMS"), std::string::npos);
+  }
+}
+
 // A run that stops with an error keeps no Solution file that could be taken
 // for a good one.
 TEST(SimulationRun, AShockToAnEndogenousVariableLeavesNoSolutionFile) {
