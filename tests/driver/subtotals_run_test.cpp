@@ -1,6 +1,6 @@
 // The subtotals as the main program sets them up: the count at set-up,
 // shown with debug option 81, on the bundled data base, and their blocks on
-// the Solution file of a Johansen run.
+// the Solution file of an extrapolated Euler run.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +17,7 @@ TEST(SubtotalsRun, TwoSubtotalStatementsAreCountedAtSetUp) {
   w.write("sim.cmf", "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
                          "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
                          "solution file = sim ;\n"
-                         "verbal description = two subtotals ;\nmethod = johansen ;\n"
+                         "verbal description = two subtotals ;\nmethod = euler ;\nsteps = 2 4 6 ;\n"
                          "exogenous pop v115 v116 v117 tm tx tradslack atr txs tms v082\n"
                          "  ao ava profitslack endwslack af afe v059\n"
                          "  qo(RESOURCE,AREA) qo(BUILDER,AREA) ;\n"
@@ -39,6 +39,7 @@ TEST(SubtotalsRun, TwoSubtotalStatementsAreCountedAtSetUp) {
   EXPECT_NE(stls, std::string::npos);
   EXPECT_NE(cums, std::string::npos);
   EXPECT_LT(stls, cums);
+  EXPECT_TRUE(contains(r.out, "Subtotal 2 written to Solution file,")) << r.out;
 }
 
 }  // namespace
