@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "closure/closure_driver.hpp"
-#include "closure/complementarity_closure_standin.hpp"
+#include "closure/complementarity_setup.hpp"
 #include "cmdfile/statement_lookup.hpp"
 #include "files/file_names.hpp"
 #include "files/unit_pool.hpp"
@@ -210,7 +210,12 @@ void ZVEN(const EnvironmentInputs& in, EnvironmentResults& out, Chr err) {
   bool cmf = false;
   KQCMDF(cmf, err);
   if (failed(err, kWho)) return;
-  ZVCPBC(cmf, err);
+  if (in.mvnames == nullptr || in.csnargs.size() < static_cast<size_t>(std::max(in.NCOEF, 0))) {
+    internal_error("E-Closure tables not given", kWho, err);
+    return;
+  }
+  ZVCPBC(in.NMVAR, *in.mvnames, *in.mvstatus, in.NUMVC, *in.names, in.sizes, out.exo.COUNTS,
+         out.end.COUNTS, in.MMNCOL, 0, *in.letters, cmf ? 1 : 0, in.NCOEF, in.csnargs.data(), err);
   if (failed(err, kWho)) return;
 
   ClosureInputs ci;

@@ -60,7 +60,9 @@ struct EnvironmentInputs {
   int32_t NCOEF = 0;
   const CharArray* csnames = nullptr;
   Arr<const int32_t> cslinvar;
+  Arr<const int32_t> csnargs;  // the coefficients' argument counts (1..NCOEF)
   int32_t NMVAR = 0;
+  const CharArray* mvnames = nullptr;  // model-variable names (15), 1..NMVAR
   const CharArray* mvstatus = nullptr;
   Arr<const int32_t> mvnargs;
   Arr<const int32_t> mvargsets;

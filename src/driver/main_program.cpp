@@ -741,6 +741,9 @@ void main_program() {
   phases.pass.NEWBCV = m.files.TMPBCV;
   program_pass_services().AXSUN = m.AXSUN;
   program_pass_services().files = &m.files;
+  program_pass_services().model = &m;
+  program_pass_services().env = &envsetup;
+  program_pass_services().extras = &pass_extras;
   s.CURSKD = m.LSTSKD;
   s.CURSNO = m.LSTSNO;
   switch (run_loops(s, phases, ZVDEBG::table(), ERRMES)) {
@@ -753,6 +756,8 @@ void main_program() {
     case LoopEnd::end_of_run:
       break;
   }
+  // A complete results block on the Solution file lets the closing keep it.
+  m.ends.SLNDON = phases.pass.SLNDON;
 
   end_of_run(m, s, x, phases.CLSTOP, ERRMES);
 }

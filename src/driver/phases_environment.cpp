@@ -11,6 +11,7 @@
 #include "cmdfile/debug_options.hpp"
 #include "cmdfile/run_options.hpp"
 #include "driver/phases.hpp"
+#include "driver/subtotal_setup.hpp"
 #include "files/unit_pool.hpp"
 #include "model/coefficient_storage.hpp"
 #include "model/shared_tables.hpp"
@@ -153,7 +154,9 @@ void MainPhases::set_up_closure(RunState& s, Chr err) {
   in.NCOEF = ncs;
   in.csnames = &m.cs.CSNM;
   in.cslinvar = cv(e.cslinvar);
+  in.csnargs = Arr<const int32_t>(m.cs.CNIN.data(), {{1, std::max(1, ncs)}});
   in.NMVAR = nmv;
+  in.mvnames = &vc.VCNM;
   in.mvstatus = &vc.VCST;
   in.mvnargs = cv(vc.VNIN);
   in.mvargsets = cv(vc.VSTN);
@@ -193,6 +196,14 @@ void MainPhases::set_up_closure(RunState& s, Chr err) {
   e.saveunit = out.saveunit;
   CLSTOP = out.stop;
   s.SZENDN = true;
+  // What the set-up of the subtotals chooses among: the condensed variables
+  // and the closure just set.
+  SBTRUN::NVAR = nc;
+  SBTRUN::names = &e.names;
+  SBTRUN::sizes = cv(e.sizes);
+  SBTRUN::exocounts = cv(e.exocounts);
+  SBTRUN::shkcounts = cv(e.shkcounts);
+  if (e.files != nullptr) SBTRUN::SLNAME = e.files->SLNNAME;
 }
 
 void MainPhases::set_up_shocks(RunState& s, Chr err) {

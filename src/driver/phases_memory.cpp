@@ -173,7 +173,9 @@ void MainPhases::memory_plan(RunState& s, Chr err) {
     if (isfatal(err)) return;
   }
 
-  // The tables of the whole run.
+  // The tables of the whole run; those with a column per subtotal take
+  // their number from the module word (MMSBT := NSUBTO).
+  JVINC5::NSUBTO = s.NSUBTO;
   if (eqswitch) {
     ALLMNC(C + 1, err);
     if (isfatal(err)) return;

@@ -9,6 +9,14 @@
 #include "driver/pass_control.hpp"
 #include "driver/phases.hpp"
 #include "driver/program_pass_services.hpp"
+#include "driver/model_state.hpp"
+#include "driver/phases_environment.hpp"
+#include "driver/step_equations.hpp"
+#include "driver/step_solve_setup.hpp"
+#include "driver/step_columns.hpp"
+#include "solve/run_words_standin.hpp"
+#include "driver/bcv_coefficients.hpp"
+#include "driver/model_views.hpp"
 #include "files/file_position.hpp"
 #include "files/ha_headers.hpp"
 #include "model/equation_store.hpp"
@@ -64,10 +72,35 @@ ProgramPassServices& program_pass_services() {
   return p;
 }
 
-void ProgramPassServices::equation_group(int32_t g, RunState&, PassWords&, Chr err) {
+namespace {
+
+// The step's tables, joined at the first solve that has the model, the
+// closure and the memory plan's tables.
+bool join_tables(ProgramPassServices& p, Chr err) {
+  StepEquationTables& t = step_equation_tables();
+  if (t.joined) return true;
+  if (p.model == nullptr || p.env == nullptr || p.env->NUMVC < 1) return false;
+  join_step_equations(*p.model, *p.env, t, err);
+  if (isfatal(err)) return false;
+  p.eqargs = &t.eq;
+  return true;
+}
+
+}  // namespace
+
+void ProgramPassServices::step_preparation(RunState& s, PassWords& w, Chr err) {
+  if (!join_tables(*this, err)) return;
+  prepare_solve(step_equation_tables(), s, w, err);
+}
+
+void ProgramPassServices::equation_group(int32_t g, RunState& s, PassWords& w, Chr err) {
+  if (g == 1 && eqargs == nullptr && !join_tables(*this, err)) return;
   if (eqargs == nullptr) return;
   equations::EquationArgs& a = *eqargs;
   if (g == 1) {
+    if (model != nullptr) refresh_store(step_equation_tables(), model->files.E2KOPN ? model->files.E2KUN : 0);
+    a.calc = s.DOEQ;
+    a.logging = w.ECHO1;
     Text<4> work;
     POSFIL(AXSUN, "BEQS", work, err);
     if (isfatal(err)) return;
@@ -85,7 +118,29 @@ void ProgramPassServices::equation_group(int32_t g, RunState&, PassWords&, Chr e
 }
 
 void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err) {
+  StepEquationTables& q = step_equation_tables();
+  StepSolveTables& t = step_solve_tables();
+  if (system == nullptr && q.joined && model != nullptr && env != nullptr && !t.joined) {
+    join_step_solve(*model, *env, q, s, t, err);
+    if (isfatal(err)) return;
+    system = &t.system;
+    t.system.XACWRT = &xacwrt;
+    ProgramEquationParts& e = program_equation_parts();
+    e.system = &t.system;
+    e.solve_args = &t.args;
+    e.solve_state = &t.state;
+    NWMNZ = &t.state.dec.NWMNZ;
+    NWMNZ1 = &t.state.dec.NWMNZ1;
+    join_step_columns(*model, *env, q, t, step_column_tables(), *this, err);
+    if (isfatal(err)) return;
+  }
   if (system == nullptr || parts == nullptr) return;
+  if (t.joined) prepare_step_solve(t, q, s, w);
+  if (step_column_tables().joined) {
+    FullStepArgs& f = step_column_tables().full;
+    f.NSUBTO = s.NSUBTO;
+    f.TSHOCK = JVINC5::TSHOCK;
+  }
   EquationSystemArgs& a = *system;
   a.RDFORM = s.RDFORM;
   a.DOSIM = s.DOSIM;
@@ -98,7 +153,11 @@ void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err)
   a.KSTEPA = s.KSTEPA;
   a.MMNZAN = s.MMNZAN;
   a.MMNZSM = &s.MMNZSM;
+  // The solve reports a singular left-hand side in the run word of the
+  // step solve; the step's word follows it.
+  step_words::LHSSNG = 0;
   SSEQB(a, *parts, err);
+  s.LHSSNG = step_words::LHSSNG != 0;
 }
 
 void ProgramPassServices::reallocate_store(RunState&, PassWords& w, Chr err) {
@@ -155,6 +214,14 @@ void ProgramPassServices::column_solution(int32_t col, RunState& s, PassWords& w
   if (isfatal(err)) return;
   SSVFTS("f", NUMVC, *VCST, err);
   if (isfatal(err)) return;
+  if (!s.RDFORM && model != nullptr) {
+    // The pass took its equations over: the backsolves need the
+    // coefficient values those equations were computed with.
+    BcvTables t = bcv_tables(*model);
+    SSRWCV("r", "b", model->files.BCVUN, model->files.IWKUN, s.KSINT, w.ECHO1, t,
+           model->tables.cs, model->files.MMRLR, err);
+    if (isfatal(err)) return;
+  }
   M00012(*sets, w.ECHO1 ? 1 : 0, err);
   if (isfatal(err)) return;
   SSVFTS("t", NUMVC, *VCST, err);
@@ -179,6 +246,18 @@ void ProgramPassServices::accumulate(int32_t col, RunState& s, PassWords&, Chr e
   ZVCBSL(MBNCOL, ZPCOL, MSTSOL.view(), s.KMSTSL, FULSOL.data(), LSTSOL.view(), columns->sizes,
          *columns->BVTP, *columns->names, s.METHOD, s.ISTEP, s.KSTEPA, s.NSTPA, RUNOPT.PCM100, col,
          err);
+}
+
+void ProgramPassServices::save_coefficients(RunState& s, PassWords& w, Chr err) {
+  if (model == nullptr) return;
+  BcvTables t = bcv_tables(*model);
+  SSRWCV("w", "b", model->files.BCVUN, model->files.IWKUN, s.KSINT, w.ECHO1, t, model->tables.cs,
+         model->files.MMRLR, err);
+}
+
+void ProgramPassServices::column_results(int32_t col, RunState& s, PassWords&, Chr err) {
+  if (!step_column_tables().joined) return;
+  write_column_results(step_column_tables(), col, s, err);
 }
 
 namespace {

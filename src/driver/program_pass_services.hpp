@@ -6,15 +6,15 @@
 // given yet does nothing, so that a run whose earlier phases are still
 // being joined goes on as before.
 //
-// Joined so far: the equation groups M00006 to M00011 after POSFIL("BEQS"),
+// Joined so far: ZVPRS and the equation groups M00006 to M00011 after
+// POSFIL("BEQS") over the run's tables (driver/step_equations.hpp),
 // the organisation and solve SSEQB (its parts below), the reallocation of
 // the store
 // (ALLMNZ "e" with the sizes the solve recorded) and the rewind of the
-// equations work file.  Not yet joined (they need the step preparation,
-// the step-solve tables and the data units): ZVPRS, SSRWCV, ZVCEPS, the
+// equations work file.  Not yet joined (they need the step-solve tables and
+// the data units): SSRWCV, ZVCEPS, the
 // read-back of the coefficient values (SSRWCV), the
-// Solution-file blocks, ZVRLUT, the update groups, SSWDWK, the temporary
-// BCV file, the complementarity checks and ZVCDF.
+// complementarity checks.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,10 @@
 #include "solve/step_solve.hpp"
 
 namespace qm {
+
+struct ModelState;
+struct EnvironmentSetup;
+struct PassExtras;
 
 // What the accumulation of a column reads besides the result tables of
 // module JVINC5 (FULSOL, MSTSOL, LSTSOL, the change record).
@@ -62,7 +66,17 @@ struct ProgramPassServices : PassServices {
   const generated::SetTables* sets = nullptr;
   int32_t NUMVC = 0;
   const CharArray* VCST = nullptr;
+  // The model and the closure set-up: with both, the first solve after the
+  // memory plan joins the step's tables (driver/step_equations.hpp) and
+  // sets eqargs; ZVPRS then prepares every solve.
+  ModelState* model = nullptr;
+  const EnvironmentSetup* env = nullptr;
+  // The update (driver/step_update.cpp): the data units and version words
+  // of the pass (PassExtras), through which ZVOCUF, the update groups'
+  // statement records and ZVCDF("u") work.
+  PassExtras* extras = nullptr;
 
+  void step_preparation(RunState& s, PassWords& w, Chr err) override;
   void equation_group(int32_t g, RunState& s, PassWords& w, Chr err) override;
   void organise_and_solve(RunState& s, PassWords& w, Chr err) override;
   void reallocate_store(RunState& s, PassWords& w, Chr err) override;
@@ -74,6 +88,13 @@ struct ProgramPassServices : PassServices {
   void pack(int32_t col, RunState& s, PassWords& w, Chr err) override;
   void change_record(RunState& s, PassWords& w, Chr err) override;
   void accumulate(int32_t col, RunState& s, PassWords& w, Chr err) override;
+  void column_results(int32_t col, RunState& s, PassWords& w, Chr err) override;
+  void save_coefficients(RunState& s, PassWords& w, Chr err) override;
+  void raise_read_limits(RunState& s, PassWords& w, Chr err) override;
+  void update(RunState& s, PassWords& w, Chr err) override;
+  void data_work_file(RunState& s, PassWords& w, Chr err) override;
+  void delete_temporary_bcv(RunState& s, PassWords& w, Chr err) override;
+  void close_data_files(RunState& s, PassWords& w, Chr err) override;
 };
 
 // The program's parts of SSEQB: the Equations file (given its inputs), the

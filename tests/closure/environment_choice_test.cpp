@@ -40,6 +40,7 @@ protected:
     KQSREC(false);
     KQSFPR(false);
     names = names15({"a", "c"});
+    mvnames = names15({"a", "b", "c", "d"});
     status.allocate(1, {{1, 4}});
     const char* st[4] = {"c", "b", "c", "s"};
     for (int32_t v = 1; v <= 4; ++v) status(v).assign(st[v - 1]);
@@ -104,7 +105,9 @@ protected:
     in.NCOEF = 3;
     in.csnames = &csnames;
     in.cslinvar = cview(linvar);
+    in.csnargs = cview(csnargs);
     in.NMVAR = 4;
+    in.mvnames = &mvnames;
     in.mvstatus = &status;
     in.mvnargs = cview(mvnargs);
     in.mvargsets = cview(mvargsets);
@@ -150,7 +153,8 @@ protected:
   CharArray letters{1, {10}};
   ArgumentTables sets;
   List exo{2, 10}, end{2, 10};
-  CharArray names, status, csnames, cvclvn, cbvlvn, setnames, stelst, sttp, stel, eqstatus;
+  std::vector<int32_t> csnargs = {0, 1, 0};
+  CharArray names, mvnames, status, csnames, cvclvn, cbvlvn, setnames, stelst, sttp, stel, eqstatus;
   EnvironmentResults o;
   int32_t cmfunit = 0;
 };

@@ -240,14 +240,17 @@ TEST_F(TinyClosure, TheEnvironmentOfTheExampleSimulationIsValid) {
   const auto& vars = instance::variables();
   std::string st;
   std::vector<int32_t> mvnargs, mvargsets;
+  std::vector<std::string> mvn;
   int32_t kept = 0;
   for (const auto& v : vars) {
     st += v.status;
+    mvn.push_back(v.name);
     kept += v.status == 'c' || v.status == 'b';
     mvnargs.push_back(static_cast<int32_t>(v.sets.size()));
     mvargsets.insert(mvargsets.end(), v.sets.begin(), v.sets.end());
   }
   const CharArray mvstatus = letters1(st);
+  const CharArray mvnames = names15(mvn);
   KQUNIT("new", closeunit, err);
   EnvironmentInputs in;
   in.NUMVC = t.NVAR;
@@ -258,6 +261,7 @@ TEST_F(TinyClosure, TheEnvironmentOfTheExampleSimulationIsValid) {
   in.version = 1;
   in.identifier = "tiny";
   in.NMVAR = static_cast<int32_t>(vars.size());
+  in.mvnames = &mvnames;
   in.mvstatus = &mvstatus;
   in.mvnargs = cview(mvnargs);
   in.mvargsets = cview(mvargsets);

@@ -1,5 +1,6 @@
 // The subtotals as the main program sets them up: the count at set-up,
-// shown with debug option 81, on the bundled data base.
+// shown with debug option 81, on the bundled data base, and their blocks on
+// the Solution file of an extrapolated Euler run.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,12 +18,28 @@ TEST(SubtotalsRun, TwoSubtotalStatementsAreCountedAtSetUp) {
                          "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
                          "solution file = sim ;\n"
                          "verbal description = two subtotals ;\nmethod = euler ;\nsteps = 2 4 6 ;\n"
-                         "exogenous pop ;\nrest endogenous ;\nshock pop = uniform 1 ;\n"
+                         "exogenous pop v115 v116 v117 tm tx tradslack atr txs tms v082\n"
+                         "  ao ava profitslack endwslack af afe v059\n"
+                         "  qo(RESOURCE,AREA) qo(BUILDER,AREA) ;\n"
+                         "rest endogenous ;\nshock pop = uniform 1 ;\n"
                          "debug options = 81 ;\nsubtotal pop = population ;\n"
                          "subtotal tm tx = taxes ;\n");
   const Result r = run(w, {"-cmf", "sim.cmf"});
   EXPECT_TRUE(contains(r.out, "\n  NSUBTO=2\n")) << r.out;
+  // Both definitions are on the subtotal work file, with their descriptions.
+  ASSERT_TRUE(w.has("sim.sbt")) << r.out;
+  const std::string sbt = w.read("sim.sbt");
+  EXPECT_NE(sbt.find("population"), std::string::npos);
+  EXPECT_NE(sbt.find("taxes"), std::string::npos);
   EXPECT_EQ(r.status, 0) << r.out;
+  // The Solution file holds each subtotal's block before the cumulative one.
+  ASSERT_TRUE(w.has("sim.sl4")) << r.out;
+  const std::string sln = w.read("sim.sl4");
+  const size_t stls = sln.find("STLS"), cums = sln.find("CUMS");
+  EXPECT_NE(stls, std::string::npos);
+  EXPECT_NE(cums, std::string::npos);
+  EXPECT_LT(stls, cums);
+  EXPECT_TRUE(contains(r.out, "Subtotal 2 written to Solution file,")) << r.out;
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+// The solution columns of a step as the program runs them: the full step
+// solution and the backsolves of a column (ZVPBU, M00012), its packing and
+// accumulation (ZVCMPV, ZVCBSL), the hand-off of the final cycle (ZVPEXT)
+// and the column's results on the Solution file (INTTOT, ZVRWSB, ZVWCNS),
+// over the run's tables, joined once after the solve tables
+// (driver/step_solve_setup.hpp).
+//
+// | table | index range | meaning |
+// |---|---|---|
+// | cbsize | 1..NCB reported variables (status "c" or "b") | their components at the current set sizes |
+// | cbnames, cbnargs, cbargsets | 1..NCB | their names, argument counts and argument sets |
+// | cbtypes | 1..NCB | their type letters (BVTP) as characters |
+// | flags, work3 | 1..MBNCOL, 1..MMCOMP | ZVWCNS's work areas |
+// | counts | 1..max(NCB, NUMVC) | ZVRWSB's work area |
+// | slcnt, slfig | 1..18, 0..20 | the accuracy codes and levels figures of column 1 (ZVEXSL) |
+#pragma once
+
+#include <cstdint>
+
+#include "driver/program_pass_services.hpp"
+#include "output/solution_results.hpp"
+#include "runctl/array7.hpp"
+#include "runctl/errstr.hpp"
+#include "update/generated/statement_eval.hpp"
+
+namespace qm {
+
+struct ModelState;
+struct EnvironmentSetup;
+struct StepEquationTables;
+struct StepSolveTables;
+
+struct StepColumnTables {
+  bool joined = false;
+  FullStepArgs full;
+  generated::SetTables sets;
+  ColumnTables columns;
+  ExtrapolationTables extrap;
+  ReportedResults res;
+  ResultNames names;
+  RetainedColumns retained;
+  int32_t NCB = 0, slx_written = 0, slnunit = 0, shunit = 0, mmrlr = 8000;
+  bool sbtopen = false;
+  Array<int32_t> cbsize, cbnargs, cbargsets, flags, work3, counts;
+  CharArray cbnames;
+  Array<char> cbtypes;
+  Array<int32_t> slcnt, slfig;  // code counts (1..18) and levels-figure counts (0..20) of column 1
+};
+
+StepColumnTables& step_column_tables();
+
+// Joins the tables and sets the services' fields full, sets, NUMVC, VCST,
+// columns and extrap.
+void join_step_columns(ModelState& m, const EnvironmentSetup& e, const StepEquationTables& q,
+                       StepSolveTables& v, StepColumnTables& t, ProgramPassServices& p,
+                       Chr err);
+
+// The results of column col of the final cycle on the Solution file: the
+// cumulative column (1) as "CUMS"; a subtotal column (s + 1) as subtotal
+// s's head (ZVRWSB) and its "STLS" block.
+void write_column_results(StepColumnTables& t, int32_t col, const RunState& s, Chr err);
+
+}  // namespace qm

@@ -1,0 +1,107 @@
+// A simulation end to end on the bundled tiny data base: the closure and
+// shock of the example simulation, solved by Johansen's method in one step.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_process.hpp"
+
+namespace {
+
+using namespace qm::drivertest;
+
+// The example's Command file with the given method lines and extras.
+std::string command_file(const std::string& method, const std::string& extra = "") {
+  const std::string d = QM_EXAMPLES_DIR;
+  return "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
+         "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
+         "solution file = sim ;\nverbal description = population up by 1 per cent ;\n" +
+         method +
+         "exogenous pop v115 v116 v117 tm tx tradslack atr txs tms v082\n"
+         "  ao ava profitslack endwslack af afe v059\n"
+         "  qo(RESOURCE,AREA) qo(BUILDER,AREA) ;\n"
+         "rest endogenous ;\nshock pop = uniform 1 ;\n" +
+         extra;
+}
+
+TEST(SimulationRun, JohansenEndsWithTheCumulativeResultsOnTheSolutionFile) {
+  Workdir w;
+  w.write("sim.cmf", command_file("method = johansen ;\n"));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "there are 107 exogenous and 197 endogenous.")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(Total number of endogenous variables is 197.)")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(Final solution written to Solution file.)")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
+  ASSERT_TRUE(w.has("sim.sl4")) << r.out;
+  const std::string sln = w.read("sim.sl4");
+  EXPECT_NE(sln.find("CUMS"), std::string::npos);
+  // No subtotals asked for: no block of them.
+  EXPECT_EQ(sln.find("STLS"), std::string::npos);
+}
+
+// The example simulation: three Euler solutions (2, 4, 6 steps), the later
+// solutions' first steps taken over from the first solve, extrapolated.
+// The solutions must agree as a smooth one-per-cent shock makes them: every
+// result judged convergent, none oscillating or diverging, and no warning
+// that successive passes vary.
+TEST(SimulationRun, EulerTwoFourSixExtrapolatesToConvergentResults) {
+  Workdir w;
+  w.write("sim.cmf", command_file("method = euler ;\nsteps = 2 4 6 ;\n"));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "(Second cumulative solution obtained.)")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(Third cumulative solution obtained.)")) << r.out;
+  EXPECT_TRUE(contains(r.out, "Beginning pass number 6 of 6-pass calculation.")) << r.out;
+  EXPECT_TRUE(contains(r.out, "Confidence in the extrapolated result")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Oscillating")) << r.out;
+  EXPECT_FALSE(contains(r.out, "diverging")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Variation in endogenous values")) << r.out;
+  // The temporary BCV file goes once the last solution has taken it over.
+  EXPECT_TRUE(contains(r.out, "(Deleted new Base Coefficient Values file")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Incomplete new BCV file")) << r.out;
+  EXPECT_FALSE(w.has("sim.bcv"));
+  EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
+  ASSERT_TRUE(w.has("sim.sl4")) << r.out;
+  EXPECT_NE(w.read("sim.sl4").find("CUMS"), std::string::npos);
+}
+
+// Midpoint and Gragg 2-4-6 (the Data Work file between passes; Gragg's
+// extra step, after which the pivot work file is still there) extrapolate
+// to results of at least three figures.
+TEST(SimulationRun, MidpointAndGraggTwoFourSixEndWithAccurateResults) {
+  struct Case {
+    const char* method;
+    const char* lastpass;
+  };
+  for (const Case& c : {Case{"midpoint", "Beginning pass number 6 of 6-pass calculation."},
+                        Case{"gragg", "Beginning pass number 7 of 7-pass calculation."}}) {
+    SCOPED_TRACE(c.method);
+    Workdir w;
+    w.write("sim.cmf", command_file(std::string("method = ") + c.method + " ;\nsteps = 2 4 6 ;\n"));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, c.lastpass)) << r.out;
+    EXPECT_TRUE(contains(r.out, "(Third cumulative solution obtained.)")) << r.out;
+    for (const char* f : {"accurate to 0 figures", "accurate to 1 figures", "accurate to 2 figures"})
+      EXPECT_FALSE(contains(r.out, f)) << f;
+    EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
+    ASSERT_TRUE(w.has("sim.sl4")) << r.out;
+    EXPECT_NE(w.read("sim.sl4").find("CUMS"), std::string::npos);
+  }
+}
+
+// A run that stops with an error keeps no Solution file that could be taken
+// for a good one.
+TEST(SimulationRun, AShockToAnEndogenousVariableLeavesNoSolutionFile) {
+  Workdir w;
+  w.write("sim.cmf", command_file("method = johansen ;\n", "shock pm = uniform 1 ;\n"));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "No components of 'pm' are exogenous. Hence none can be chosen to be shocked."))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, "(The program terminated with an error.)")) << r.out;
+  EXPECT_FALSE(w.has("sim.sl4")) << r.out;
+}
+
+}  // namespace
