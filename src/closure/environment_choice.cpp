@@ -210,7 +210,7 @@ void ZVEN(const EnvironmentInputs& in, EnvironmentResults& out, Chr err) {
   bool cmf = false;
   KQCMDF(cmf, err);
   if (failed(err, kWho)) return;
-  if (in.mvnames == nullptr || in.csnargs.size() < static_cast<size_t>(std::max(in.NCOEF, 0))) {
+  if (in.mvnames == nullptr || in.csnargs.size() < static_cast<int64_t>(std::max(in.NCOEF, 0))) {
     internal_error("E-Closure tables not given", kWho, err);
     return;
   }

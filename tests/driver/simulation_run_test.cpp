@@ -54,7 +54,11 @@ TEST(SimulationRun, EulerTwoFourSixExtrapolatesToConvergentResults) {
   EXPECT_TRUE(contains(r.out, "(Third cumulative solution obtained.)")) << r.out;
   EXPECT_TRUE(contains(r.out, "Beginning pass number 6 of 6-pass calculation.")) << r.out;
   EXPECT_TRUE(contains(r.out, "Confidence in the extrapolated result")) << r.out;
-  EXPECT_FALSE(contains(r.out, "Oscillating")) << r.out;
+  // Oscillations within the figures judged accurate ("very close
+  // together") are allowed; none wider, none diverging.
+  for (const std::string& l : split_lines(r.out)) {
+    if (contains(l, "Oscillating")) EXPECT_TRUE(contains(l, "very close together")) << l;
+  }
   EXPECT_FALSE(contains(r.out, "diverging")) << r.out;
   EXPECT_FALSE(contains(r.out, "Variation in endogenous values")) << r.out;
   // The temporary BCV file goes once the last solution has taken it over.

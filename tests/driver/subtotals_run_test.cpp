@@ -26,15 +26,15 @@ TEST(SubtotalsRun, TwoSubtotalStatementsAreCountedAtSetUp) {
                          "subtotal tm tx = taxes ;\n");
   const Result r = run(w, {"-cmf", "sim.cmf"});
   EXPECT_TRUE(contains(r.out, "\n  NSUBTO=2\n")) << r.out;
-  // Both definitions are on the subtotal work file, with their descriptions.
-  ASSERT_TRUE(w.has("sim.sbt")) << r.out;
-  const std::string sbt = w.read("sim.sbt");
-  EXPECT_NE(sbt.find("population"), std::string::npos);
-  EXPECT_NE(sbt.find("taxes"), std::string::npos);
   EXPECT_EQ(r.status, 0) << r.out;
-  // The Solution file holds each subtotal's block before the cumulative one.
+  // The subtotal work file is scratch: the end of the run deletes it, once
+  // its definitions (with their descriptions) are on the Solution file.
+  EXPECT_FALSE(w.has("sim.sbt")) << r.out;
   ASSERT_TRUE(w.has("sim.sl4")) << r.out;
   const std::string sln = w.read("sim.sl4");
+  EXPECT_NE(sln.find("population"), std::string::npos);
+  EXPECT_NE(sln.find("taxes"), std::string::npos);
+  // The Solution file holds each subtotal's block before the cumulative one.
   const size_t stls = sln.find("STLS"), cums = sln.find("CUMS");
   EXPECT_NE(stls, std::string::npos);
   EXPECT_NE(cums, std::string::npos);
