@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Builds the program and runs the bundled example: with the Command file
-# named on the command line, or, with the argument "sti", through the
-# options menu replayed from the Stored-input file example.sti.
+# Builds what the bundled example needs (the program, its Auxiliary files
+# and the example's data base; not the test programs) and runs it from
+# examples/: by default the simulation example-sim.cmf; with the argument
+# "check", the run without a simulation example.cmf; with "extra", that
+# run with every kind of extra statement (example-extra.cmf); with "sti",
+# example.cmf through the options menu replayed from the Stored-input file
+# example.sti.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -9,15 +13,11 @@ bash scripts/deps.sh
 # earlier keeps the generator it was made with.
 gen=(); [ -f "build/CMakeCache.txt" ] || gen=(-G Ninja)
 cmake "${gen[@]}" -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
-if [ -x build/src/driver/qm4471 ]; then
-  cd examples
-  if [ "${1:-}" = "sti" ]; then
-    ../build/src/driver/qm4471 -sti example.sti
-  else
-    ../build/src/driver/qm4471 -cmf example.cmf
-  fi
-else
-  echo "The program qm4471 is not built yet: the shared building blocks and their tests are."
-  ctest --test-dir build -N | tail -n 1
-fi
+cmake --build build -j "$(nproc)" --target qm4471 qm4471_auxiliary qm4471_example_data
+cd examples
+case "${1:-}" in
+  check) exec ../build/src/driver/qm4471 -cmf example.cmf ;;
+  extra) exec ../build/src/driver/qm4471 -cmf example-extra.cmf ;;
+  sti) exec ../build/src/driver/qm4471 -sti example.sti ;;
+  *) exec ../build/src/driver/qm4471 -cmf example-sim.cmf ;;
+esac
