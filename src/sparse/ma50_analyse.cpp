@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -46,20 +47,34 @@ void MA50D(int32_t LA, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> LISTBEG, int
     LISTBEG(j) = IDX(k);
     IDX(k) = -j;
   }
+  // Runs of used slots move as blocks; the used slots before the first
+  // free one stay where they are.
+  int32_t* idx = IDX.at(1) - 1;
+  float* a = WITHVALS ? A.at(1) - 1 : nullptr;
   int32_t to = 0;
-  for (int32_t k = 1; k < FREEPOS; ++k) {
-    int32_t v = IDX(k);
-    if (v == 0) continue;
-    ++to;
-    if (v < 0) {
-      const int32_t j = -v;
-      v = LISTBEG(j);
-      LISTBEG(j) = to;
+  int32_t k = 1;
+  while (k < FREEPOS) {
+    if (idx[k] == 0) {
+      ++k;
+      continue;
     }
-    IDX(to) = v;
-    if (WITHVALS) A(to) = A(k);
+    const int32_t run = k;
+    for (; k < FREEPOS && idx[k] != 0; ++k) {
+      const int32_t v = idx[k];
+      if (v < 0) {
+        const int32_t j = -v;
+        idx[k] = LISTBEG(j);
+        LISTBEG(j) = to + 1 + (k - run);
+      }
+    }
+    const int32_t len = k - run;
+    if (to + 1 != run) {
+      std::memmove(idx + to + 1, idx + run, sizeof(int32_t) * static_cast<size_t>(len));
+      if (a != nullptr) std::memmove(a + to + 1, a + run, sizeof(float) * static_cast<size_t>(len));
+    }
+    to += len;
   }
-  for (int32_t k = to + 1; k < FREEPOS; ++k) IDX(k) = 0;
+  if (to + 1 < FREEPOS) std::memset(idx + to + 1, 0, sizeof(int32_t) * static_cast<size_t>(FREEPOS - to - 1));
   FREEPOS = to + 1;
 }
 
@@ -100,6 +115,9 @@ struct Ma50aState {
   std::vector<int32_t> colowner, rowowner;  // the line of each map (0: free)
   std::vector<int32_t> colfreemaps, rowfreemaps;
   int32_t maxcolmaps = 0, maxrowmaps = 0;
+  // The rows flagged while one column is updated (so that unflagging them
+  // costs what the update did, not the length of the pivot column).
+  std::vector<int32_t> flagged;
 };
 
 // Lines longer than kMapMin get a position map when there is room for one;
@@ -516,6 +534,7 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
             if (k == 0) continue;
             s.A(k) += mult * s.A(s.IQ(q) + off - 1);
             s.ROWMARK(i) = -s.ROWMARK(i);
+            s.flagged[static_cast<size_t>(updated)] = i;
             ++updated;
           }
         } else {
@@ -524,6 +543,7 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
             if (s.ROWMARK(i) > 0) {
               s.A(k) += mult * s.A(s.IQ(q) + s.ROWMARK(i) - 1);
               s.ROWMARK(i) = -s.ROWMARK(i);
+              s.flagged[static_cast<size_t>(updated)] = i;
               ++updated;
             }
           }
@@ -568,9 +588,9 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
         // Slots reserved for fill-ins that were dropped stay free.
         col_map_take(s, j);
       }
-      for (int32_t off = 2; off <= qcnt; ++off) {
-        const int32_t i = s.IRN(s.IQ(q) + off - 1);
-        if (s.ROWMARK(i) < 0) s.ROWMARK(i) = -s.ROWMARK(i);
+      for (int32_t u = 0; u < updated; ++u) {
+        const int32_t i = s.flagged[static_cast<size_t>(u)];
+        s.ROWMARK(i) = -s.ROWMARK(i);
       }
     }
     // Take the columns off row p; place or relink them.
@@ -793,6 +813,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
   s.rowmapof.assign(static_cast<size_t>(M) + 1, 0);
   s.maxcolmaps = std::max<int32_t>(2, LA / M);
   s.maxrowmaps = std::max<int32_t>(2, LA / N);
+  s.flagged.assign(static_cast<size_t>(M), 0);
   for (int32_t j = 1; j <= N; ++j) col_map_take(s, j);
   for (int32_t i = 1; i <= M; ++i) row_map_take(s, i);
 
