@@ -300,7 +300,7 @@ int main(int argc, char** argv) {
     float rinfo = 0.0f;
     int32_t la = 0;
     auto analyse = [&] {
-      for (int64_t size = 4 * int64_t{nz};;) {
+      for (int64_t size = std::getenv("QM_BENCH_LA") ? std::atoll(std::getenv("QM_BENCH_LA")) : 4 * int64_t{nz};;) {
         la = static_cast<int32_t>(size);
         A.assign(st.ea.begin(), st.ea.end());
         IRN.assign(st.er.begin(), st.er.end());
@@ -310,7 +310,9 @@ int main(int argc, char** argv) {
         JCN.resize(static_cast<size_t>(la));
         KEEP.assign(static_cast<size_t>(ma48_keep_length_max(n, n, false)), 0);
         IW.assign(static_cast<size_t>(ma48a_iw_length(n, n)), 0);
+        const auto t0 = Clock::now();
         MA48A(n, n, nz, 1, la, av(A), av(IRN), av(JCN), av(KEEP), av(cntl), av(icntl), av(IW), av(info), rinfo);
+        if (std::getenv("QM_BENCH_INFO")) std::fprintf(stderr, "%.1f ms la %d info %d %d %d %d %d %d\n", std::chrono::duration<double, std::milli>(Clock::now() - t0).count(), la, info[0], info[1], info[2], info[3], info[4], info[5]);
         if (info[0] != -3) break;
         size = std::max<int64_t>(info[2], size + size / 2);
       }

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -36,31 +37,58 @@
 
 namespace qm {
 
-void MA50D(int32_t LA, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> LISTBEG, int32_t NLISTS,
-           int32_t& FREEPOS, bool WITHVALS) {
-  (void)LA;
-  // Mark the head of every live list with its negated number.
+namespace {
+
+// MA50D when every slot before `first` is known to be used: those slots
+// (and the lists starting there) stay where they are, so only the part from
+// `first` on is swept.  The result is the same as a sweep from position 1.
+void compress_from(int32_t first, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> LISTBEG, int32_t NLISTS,
+                   int32_t& FREEPOS, bool WITHVALS) {
+  first = std::max(1, std::min(first, FREEPOS));
+  // Mark the head of every live list from `first` on with its negated number.
   for (int32_t j = 1; j <= NLISTS; ++j) {
     const int32_t k = LISTBEG(j);
-    if (k <= 0) continue;
+    if (k < first) continue;
     LISTBEG(j) = IDX(k);
     IDX(k) = -j;
   }
-  int32_t to = 0;
-  for (int32_t k = 1; k < FREEPOS; ++k) {
-    int32_t v = IDX(k);
-    if (v == 0) continue;
-    ++to;
-    if (v < 0) {
-      const int32_t j = -v;
-      v = LISTBEG(j);
-      LISTBEG(j) = to;
+  // Runs of used slots move as blocks; the used slots before the first
+  // free one stay where they are.
+  int32_t* idx = IDX.at(1) - 1;
+  float* a = WITHVALS ? A.at(1) - 1 : nullptr;
+  int32_t to = first - 1;
+  int32_t k = first;
+  while (k < FREEPOS) {
+    if (idx[k] == 0) {
+      ++k;
+      continue;
     }
-    IDX(to) = v;
-    if (WITHVALS) A(to) = A(k);
+    const int32_t run = k;
+    for (; k < FREEPOS && idx[k] != 0; ++k) {
+      const int32_t v = idx[k];
+      if (v < 0) {
+        const int32_t j = -v;
+        idx[k] = LISTBEG(j);
+        LISTBEG(j) = to + 1 + (k - run);
+      }
+    }
+    const int32_t len = k - run;
+    if (to + 1 != run) {
+      std::memmove(idx + to + 1, idx + run, sizeof(int32_t) * static_cast<size_t>(len));
+      if (a != nullptr) std::memmove(a + to + 1, a + run, sizeof(float) * static_cast<size_t>(len));
+    }
+    to += len;
   }
-  for (int32_t k = to + 1; k < FREEPOS; ++k) IDX(k) = 0;
+  if (to + 1 < FREEPOS) std::memset(idx + to + 1, 0, sizeof(int32_t) * static_cast<size_t>(FREEPOS - to - 1));
   FREEPOS = to + 1;
+}
+
+}  // namespace
+
+void MA50D(int32_t LA, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> LISTBEG, int32_t NLISTS,
+           int32_t& FREEPOS, bool WITHVALS) {
+  (void)LA;
+  compress_from(1, A, IDX, LISTBEG, NLISTS, FREEPOS, WITHVALS);
 }
 
 namespace {
@@ -81,6 +109,8 @@ struct Ma50aState {
   float droptol = 0.0f;    // CNTL(3); dropping only when > 0
   int32_t colfree = 1;     // first slot after the used part of the column file
   int32_t rowfree = 1;     // the same for the row file
+  int32_t colhole = 1;     // no free slot of the column file lies before this one
+  int32_t rowhole = 1;     // the same for the row file
   int64_t active = 0;      // entries in the active submatrix
   int32_t L = 0;           // columns after L are held back
   int32_t nfront = 0;      // column positions given from the front
@@ -100,6 +130,9 @@ struct Ma50aState {
   std::vector<int32_t> colowner, rowowner;  // the line of each map (0: free)
   std::vector<int32_t> colfreemaps, rowfreemaps;
   int32_t maxcolmaps = 0, maxrowmaps = 0;
+  // The rows flagged while one column is updated (so that unflagging them
+  // costs what the update did, not the length of the pivot column).
+  std::vector<int32_t> flagged;
 };
 
 // Lines longer than kMapMin get a position map when there is room for one;
@@ -193,15 +226,16 @@ void row_map_drop(Ma50aState& s, int32_t i) {
   s.rowfreemaps.push_back(r - 1);
 }
 
-// After a compression of the column (row) file every mapped line moved.
-void col_maps_refill(Ma50aState& s) {
+// After a compression of the column (row) file from position `first` on,
+// the mapped lines that start there moved (those before did not).
+void col_maps_refill(Ma50aState& s, int32_t first) {
   for (int32_t j : s.colowner)
-    if (j != 0) col_map_fill(s, j);
+    if (j != 0 && s.IQ(j) >= first) col_map_fill(s, j);
 }
 
-void row_maps_refill(Ma50aState& s) {
+void row_maps_refill(Ma50aState& s, int32_t first) {
   for (int32_t i : s.rowowner)
-    if (i != 0) row_map_fill(s, i);
+    if (i != 0 && s.IP(i) >= first) row_map_fill(s, i);
 }
 
 void raise(Arr<int32_t> INFO, int64_t v) {
@@ -282,6 +316,7 @@ void row_to_end(Ma50aState& s, int32_t i) {
     const int32_t moved = s.JCN(e);
     s.JCN(k) = moved;
     s.JCN(e) = 0;
+    s.rowhole = std::min(s.rowhole, e);
     mp[moved] = k;
     mp[j] = 0;
   } else {
@@ -289,6 +324,7 @@ void row_to_end(Ma50aState& s, int32_t i) {
       if (s.JCN(k) == j) {
         s.JCN(k) = s.JCN(e);
         s.JCN(e) = 0;
+        s.rowhole = std::min(s.rowhole, e);
         break;
       }
     }
@@ -325,9 +361,11 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j) {
   }
   // Copy the row to the free pointer and append there.
   if (int64_t{s.rowfree} + cnt > s.LA) {
-    MA50D(s.LA, s.A, s.JCN, s.IP, s.M, s.rowfree, false);
+    const int32_t first = s.rowhole;
+    compress_from(first, s.A, s.JCN, s.IP, s.M, s.rowfree, false);
+    s.rowhole = s.rowfree;
     ++s.INFO(2);
-    row_maps_refill(s);
+    row_maps_refill(s, first);
     if (int64_t{s.rowfree} + cnt > s.LA) {
       raise(s.INFO, int64_t{s.rowfree} + cnt);
       return false;
@@ -340,6 +378,7 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j) {
       s.JCN(to + k) = s.JCN(b + k);
       s.JCN(b + k) = 0;
     }
+    s.rowhole = std::min(s.rowhole, b);
   }
   s.JCN(to + cnt) = j;
   s.IP(i) = to;
@@ -371,6 +410,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
     }
     if (after >= f) {
       for (int32_t k = e + 1; k <= e + f; ++k) s.IRN(k) = 0;
+      s.colhole = std::min(s.colhole, e + 1);
       s.colfree = std::max(s.colfree, e + f + 1);
       return true;
     }
@@ -386,6 +426,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
         s.IRN(nb + k) = s.IRN(b + k);
       }
       for (int32_t k = nb + cnt; k < nb + cnt + f; ++k) s.IRN(k) = 0;
+      s.colhole = std::min(s.colhole, nb);
       s.IQ(j) = nb;
       s.colfree = std::max(s.colfree, nb + cnt + f);
       col_map_fill(s, j);
@@ -393,9 +434,11 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
     }
   }
   if (int64_t{s.colfree} + cnt + f - 1 > s.LA) {
-    MA50D(s.LA, s.A, s.IRN, s.IQ, s.N, s.colfree, true);
+    const int32_t first = s.colhole;
+    compress_from(first, s.A, s.IRN, s.IQ, s.N, s.colfree, true);
+    s.colhole = s.colfree;
     ++s.INFO(2);
-    col_maps_refill(s);
+    col_maps_refill(s, first);
     if (int64_t{s.colfree} + cnt + f - 1 > s.LA) {
       raise(s.INFO, int64_t{s.colfree} + cnt + f - 1);
       return false;
@@ -409,8 +452,10 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
       s.IRN(to + k) = s.IRN(b + k);
       s.IRN(b + k) = 0;
     }
+    s.colhole = std::min(s.colhole, b);
   }
   for (int32_t k = to + cnt; k < to + cnt + f; ++k) s.IRN(k) = 0;
+  s.colhole = std::min(s.colhole, to);
   s.IQ(j) = to;
   s.colfree = to + cnt + f;
   col_map_fill(s, j);
@@ -425,6 +470,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   s.A(k) = s.A(e);
   s.IRN(k) = moved;
   s.IRN(e) = 0;
+  s.colhole = std::min(s.colhole, e);
   int32_t* mp = col_map(s, j);
   if (mp != nullptr) {
     mp[moved] = k;
@@ -516,6 +562,7 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
             if (k == 0) continue;
             s.A(k) += mult * s.A(s.IQ(q) + off - 1);
             s.ROWMARK(i) = -s.ROWMARK(i);
+            s.flagged[static_cast<size_t>(updated)] = i;
             ++updated;
           }
         } else {
@@ -524,6 +571,7 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
             if (s.ROWMARK(i) > 0) {
               s.A(k) += mult * s.A(s.IQ(q) + s.ROWMARK(i) - 1);
               s.ROWMARK(i) = -s.ROWMARK(i);
+              s.flagged[static_cast<size_t>(updated)] = i;
               ++updated;
             }
           }
@@ -568,9 +616,9 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
         // Slots reserved for fill-ins that were dropped stay free.
         col_map_take(s, j);
       }
-      for (int32_t off = 2; off <= qcnt; ++off) {
-        const int32_t i = s.IRN(s.IQ(q) + off - 1);
-        if (s.ROWMARK(i) < 0) s.ROWMARK(i) = -s.ROWMARK(i);
+      for (int32_t u = 0; u < updated; ++u) {
+        const int32_t i = s.flagged[static_cast<size_t>(u)];
+        s.ROWMARK(i) = -s.ROWMARK(i);
       }
     }
     // Take the columns off row p; place or relink them.
@@ -579,6 +627,7 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
       const int32_t k = s.IP(p) + kk;
       const int32_t j = s.JCN(k);
       s.JCN(k) = 0;
+      s.rowhole = std::min(s.rowhole, k);
       if (s.COLCNT(j) == 0) {
         s.IQ(j) = 0;
         if (s.mode != 2) s.IQ(j) = -col_position(s, j);
@@ -600,6 +649,7 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
     const int32_t k = s.IQ(q) + off - 1;
     const int32_t i = s.IRN(k);
     s.IRN(k) = 0;
+    s.colhole = std::min(s.colhole, k);
     if (i == p) continue;
     s.ROWMARK(i) = 0;
     if (s.ROWCNT(i) == 0) {
@@ -793,6 +843,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
   s.rowmapof.assign(static_cast<size_t>(M) + 1, 0);
   s.maxcolmaps = std::max<int32_t>(2, LA / M);
   s.maxrowmaps = std::max<int32_t>(2, LA / N);
+  s.flagged.assign(static_cast<size_t>(M), 0);
   for (int32_t j = 1; j <= N; ++j) col_map_take(s, j);
   for (int32_t i = 1; i <= M; ++i) row_map_take(s, i);
 
