@@ -15,12 +15,13 @@ namespace {
 
 using namespace qm::drivertest;
 
-std::string command_file(const std::string& shock, const std::string& extra) {
+std::string command_file(const std::string& shock, const std::string& extra,
+                         const std::string& method = "method = johansen ;\n") {
   const std::string d = QM_EXAMPLES_DIR;
   return "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
          "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
-         "solution file = sim ;\nverbal description = chosen by arguments ;\n"
-         "method = johansen ;\n"
+         "solution file = sim ;\nverbal description = chosen by arguments ;\n" +
+         method +
          "exogenous pop v115 v116 v117 tm tx tradslack atr txs tms v082\n"
          "  ao ava profitslack endwslack af afe v059\n"
          "  qo(RESOURCE,AREA) qo(BUILDER,AREA) ;\n"
@@ -124,6 +125,22 @@ TEST(RetainedChoiceRun, ArgumentEntriesChooseTheRetainedAndTheSubtotalComponents
     EXPECT_EQ(sub, std::vector<int32_t>{1});
   }
   EXPECT_TRUE(found);
+}
+
+// The XAC-retained choice of an extrapolated run reads the same entries.
+// (Only the choice is checked here: the closing of the Extrapolation
+// Accuracy file at the end of such a run is not part of this.)
+TEST(RetainedChoiceRun, AnArgumentEntryChoosesTheXacRetainedComponents) {
+  Workdir w;
+  w.write("sim.cmf", command_file("shock pop = uniform 1 ;\n", "XAC-retained qo(WARE,AREA) ;\n",
+                                  "method = euler ;\nsteps = 2 4 6 ;\n"
+                                  "extrapolation accuracy file = yes ;\n"));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_FALSE(contains(r.out, "Cannot process")) << r.out;
+  EXPECT_TRUE(contains(r.out, "  (The following components of 'qo' have been chosen to be "
+                              "XAC-retained :\n  3-4, 8-9\n"))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, "be XAC-retained is 4.")) << r.out;
 }
 
 // An element argument of a shock: the names read at run time are found.
