@@ -5,11 +5,13 @@
 
 #include <algorithm>
 
+#include "closure/command_file_choice.hpp"
 #include "closure/environment_choice.hpp"
 #include "closure/simulation_shocks.hpp"
 #include "cmdfile/component_number_lists.hpp"
 #include "cmdfile/debug_options.hpp"
 #include "cmdfile/run_options.hpp"
+#include "cmdfile/stored_element_layout.hpp"
 #include "driver/phases.hpp"
 #include "driver/subtotal_setup.hpp"
 #include "files/unit_pool.hpp"
@@ -49,16 +51,26 @@ bool tables_ready(MainPhases& p, Chr err) {
   return true;
 }
 
-// The set, element and subset tables of the shared tables, for the
-// component arguments of statements (the variable fields left empty).
-ArgumentTables set_tables() {
+}  // namespace
+
+namespace {
+// The element status and stored counts of the last model_set_tables.
+CharArray known_status;
+Array<int32_t> stored_names;
+}  // namespace
+
+ArgumentTables model_set_tables() {
+  lay_out_stored_elements(JVINC5::MMNST, JVINC5::NUMST,
+                          JVINC5::ELAD.allocated() ? JVINC5::ELAD.data() : nullptr,
+                          JVINC5::SSZ.allocated() ? JVINC5::SSZ.data() : nullptr, known_status,
+                          stored_names);
   ArgumentTables a;
   a.MMNST = JVINC5::MMNST;
   a.NUMST = JVINC5::NUMST;
   a.STNM = &JVINC5::STNM;
   a.SSZ = JVINC5::SSZ.data();
-  a.NELEM = JVINC5::SSZ.data();
-  a.STELST = &JVINC5::STELST;
+  a.NELEM = stored_names.data();
+  a.STELST = &known_status;
   a.STTP = &JVINC5::STTP;
   a.MMEL = JVINC3::MMEL;
   a.STEL = &JVINC3::STEL;
@@ -73,8 +85,6 @@ ArgumentTables set_tables() {
   a.SSMP = JVINC6::SSMP.data();
   return a;
 }
-
-}  // namespace
 
 void MainPhases::set_up_closure(RunState& s, Chr err) {
   if (!tables_ready(*this, err)) return;
@@ -171,7 +181,7 @@ void MainPhases::set_up_closure(RunState& s, Chr err) {
   in.eqstatus = &m.eq.EQST;
   in.eqnargs = cv(m.eq.ENIN);
   in.eqargsets = cv(m.eq.ESTN);
-  const ArgumentTables sets = set_tables();
+  const ArgumentTables sets = model_set_tables();
   in.sets = &sets;
   in.letters = &JVINC5::SBSET1;
   in.wk1 = JVINC5::CMPWK1.view();
@@ -201,6 +211,8 @@ void MainPhases::set_up_closure(RunState& s, Chr err) {
   SBTRUN::NVAR = nc;
   SBTRUN::names = &e.names;
   SBTRUN::sizes = cv(e.sizes);
+  SBTRUN::nargs = cv(e.nargs);
+  SBTRUN::argsets = cv(e.argsets);
   SBTRUN::exocounts = cv(e.exocounts);
   SBTRUN::shkcounts = cv(e.shkcounts);
   if (e.files != nullptr) SBTRUN::SLNAME = e.files->SLNNAME;
@@ -214,7 +226,7 @@ void MainPhases::set_up_shocks(RunState& s, Chr err) {
     KQUNIT("new", e.shockunit, err);
     if (failed(err, kWho)) return;
   }
-  ArgumentTables a = set_tables();
+  ArgumentTables a = model_set_tables();
   a.NUMVAR = e.NUMVC;
   a.VCNAM = &e.names;
   a.VCNARG = e.nargs.data();
@@ -270,6 +282,10 @@ void MainPhases::set_up_shocks(RunState& s, Chr err) {
   run.CPXNAP = &JVINC5::CPXNAP;
   run.CPSHAP = &JVINC5::CPSHAP;
   run.DEBG = ZVDEBG::DEBG;
+  // The terminal choice of the shocked components reads "name(args)" over
+  // the condensed variables' arguments.
+  const ChoiceArguments choice{cv(e.nargs), cv(e.argsets), &JVINC5::STNM, JVINC5::NUMST, &a};
+  run.args = &choice;
   ZVSHK(t, r, run, err);
   if (failed(err, kWho)) return;
   JVINC5::TSHOCK = r.TSHOCK;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "cmdfile/component_number_lists.hpp"
 #include "model/fixed_tables.hpp"
 #include "output/run_setup.hpp"
 #include "runctl/array7.hpp"
@@ -28,5 +29,13 @@ struct EnvironmentSetup {
   bool luinuse = false, lutosave = false;
   int32_t saveunit = 0;
 };
+
+// The set, element and subset tables of the shared tables (JVINC3, JVINC5,
+// JVINC6), for the component arguments "name(args)" of statements and
+// choices; the variable fields are left empty for the caller.  The element
+// status and stored counts are laid out anew by each call (a set whose names
+// are in place is "k"); the rest are views.  It holds until the next call
+// or a reallocation of a set table.
+ArgumentTables model_set_tables();
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 
 #include "closure/subtotals.hpp"
 #include "driver/phases.hpp"
+#include "driver/phases_environment.hpp"
 #include "driver/subtotal_setup.hpp"
 #include "files/unit_pool.hpp"
 #include "model/simulation_tables.hpp"
@@ -52,6 +53,11 @@ void MainPhases::set_up_subtotals(RunState&, int32_t& NSUBCT, Chr err) {
   a.letA = &letA;
   a.letB = &letB;
   a.desc = SBTRUN::SBDESC.ref();
+  // Entries "name(args)" of the statements: the condensed variables'
+  // arguments over the model's set tables (none before the closure gave them).
+  const ArgumentTables sets = model_set_tables();
+  const ChoiceArguments choice{SBTRUN::nargs, SBTRUN::argsets, sets.STNM, sets.NUMST, &sets};
+  if (SBTRUN::nargs.size() >= SBTRUN::NVAR && SBTRUN::NVAR > 0) a.args = &choice;
   FXUIST(a, err);
   JVINC5::TSUBLI = a.subtotal.T;
   (void)failed(err, kWho);

@@ -8,6 +8,7 @@
 // | SBTOPN | the subtotal work file is open | FXUIST |
 // | SLNAME | the Solution file's name | the opening of the run's output files |
 // | NVAR, sizes, names | the condensed variables (names 15 characters) | the closure set-up |
+// | nargs, argsets | (NVAR) arguments of each condensed variable; their set numbers, variable after variable | the closure set-up |
 // | exocounts, shkcounts | (NVAR) exogenous and shocked components of each | the closure and shock set-up |
 // | subcounts | (NVAR) the last subtotal's counts | set_up_subtotals (allocates), FXUIST, ZVPRS |
 // | SBDESC | the last subtotal's description | FXUIST, ZVPRS |
@@ -25,7 +26,7 @@ inline int32_t SBTUN = 0;
 inline bool SBTOPN = false;
 inline Text<512> SLNAME;
 inline int32_t NVAR = 0;
-inline Arr<const int32_t> sizes, exocounts, shkcounts;
+inline Arr<const int32_t> sizes, nargs, argsets, exocounts, shkcounts;
 inline const CharArray* names = nullptr;
 inline Array<int32_t> subcounts;
 inline Text<77> SBDESC;
@@ -35,7 +36,7 @@ inline void reset_subtotal_setup() {
   SBTOPN = false;
   SLNAME = " ";
   NVAR = 0;
-  sizes = exocounts = shkcounts = Arr<const int32_t>();
+  sizes = nargs = argsets = exocounts = shkcounts = Arr<const int32_t>();
   names = nullptr;
   subcounts = Array<int32_t>();
   SBDESC = " ";

@@ -1,8 +1,12 @@
 // ZVSSIM: the set-up records of the Solution file (see the header).
 #include "output/solution_setup.hpp"
 
+#include <algorithm>
+
+#include "closure/command_file_choice.hpp"
 #include "closure/component_lists.hpp"
 #include "closure/pointer_blocks.hpp"
+#include "cmdfile/stored_element_layout.hpp"
 #include "files/blocked_records.hpp"
 #include "files/file_position.hpp"
 #include "files/ha_headers.hpp"
@@ -79,10 +83,53 @@ void build_reported(const ModelVariables& v, ReportedVariables& rep, const Closu
   }
 }
 
+// The set, element and subset tables of the model (run.sets) in the form
+// the component arguments "name(args)" of a choice are read with; the
+// variable fields come from the choice's own variables.
+ArgumentTables element_tables(const BcvTables& s, CharArray& status, Array<int32_t>& stored) {
+  lay_out_stored_elements(s.MMNST, s.NUMST, s.ELAD.size() > 0 ? s.ELAD.data() : nullptr,
+                          s.SSZ.size() > 0 ? s.SSZ.data() : nullptr, status, stored);
+  ArgumentTables a;
+  a.MMNST = s.MMNST;
+  a.NUMST = s.NUMST;
+  a.STNM = s.STNM;
+  a.SSZ = s.SSZ.data();
+  a.NELEM = stored.data();
+  a.STELST = &status;
+  a.STTP = s.STTP;
+  a.MMEL = s.MMEL;
+  a.STEL = s.STEL;
+  a.MMNSS = s.MMNSS;
+  a.NUMSS = s.NUMSS;
+  a.SSLTSN = s.SSLTSN.data();
+  a.SSBGSN = s.SSBGSN.data();
+  a.SSIOS = s.SSIOS.data();
+  a.SSMPST = s.SSMPST.data();
+  a.DSSMP = s.MMSSMP;
+  a.NSSMP = s.NSSMP;
+  a.SSMP = s.SSMP.data();
+  return a;
+}
+
+// The argument information of the reported variables for their choices:
+// each variable's argument count and sets (DBVCSN, variable after
+// variable) with the model's set tables.
+ChoiceArguments reported_arguments(const ReportedVariables& rep, const ArgumentTables& sets) {
+  int32_t used = 0;
+  for (int32_t k = 1; k <= rep.nrep; ++k) used += rep.narg(k);
+  ChoiceArguments c;
+  c.nargs = Arr<const int32_t>(rep.narg.data(), {{1, std::max(rep.nrep, 1)}});
+  c.argsets = Arr<const int32_t>(rep.DBVCSN.data(), {{1, std::max(used, 1)}});
+  c.setnames = sets.STNM;
+  c.numsets = sets.NUMST;
+  c.elements = &sets;
+  return c;
+}
+
 // Step 6: the cumulatively-retained endogenous components.
 void choose_retained(bool cmf, bool recovery,
                      const ReportedVariables& rep, const ClosureAndShocks& cl,
-                     RetainedChoices& keep, Chr err) {
+                     const ChoiceArguments* args, RetainedChoices& keep, Chr err) {
   const ConstChoiceList endo{cview(rep.endo), cl.TNDLST, cl.ENDLST};
   const Arr<const int32_t> sizes = cview(rep.sizes);
   for (;;) {
@@ -93,11 +140,11 @@ void choose_retained(bool cmf, bool recovery,
       int32_t chosen = 0;
       Text<77> desc;
       CMCHSS("endogenous", "cumulatively-retained endogenous", "a", rep.nrep, *rep.names, sizes,
-             endo, endo, cl.MMLIST, keep.cum, chosen, desc, nullptr, err);
+             endo, endo, cl.MMLIST, keep.cum, chosen, desc, args, err);
     } else {
       int32_t chosen = 0;
       CHSS("endogenous", "cumulatively-retained endogenous", "am1fsLw", rep.nrep, *rep.names,
-           sizes, cl.MMLIST, "MMLIST", endo, keep.cum, chosen, 80, nullptr, err);
+           sizes, cl.MMLIST, "MMLIST", endo, keep.cum, chosen, 80, args, err);
     }
     if (failed(err, kWho)) return;
     if (total(rep.nrep, keep.cum.COUNTS) > 0) return;
@@ -115,7 +162,8 @@ void choose_retained(bool cmf, bool recovery,
 
 // Step 8: the XAC-retained components.
 void choose_xac(const SolutionSetupRun& run, bool cmf, const ReportedVariables& rep,
-                const ClosureAndShocks& cl, RetainedChoices& keep, Chr err) {
+                const ClosureAndShocks& cl, const ChoiceArguments* args, RetainedChoices& keep,
+                Chr err) {
   const ConstChoiceList endo{cview(rep.endo), cl.TNDLST, cl.ENDLST};
   const bool wanted = run.XACFLG || run.AUTACC;
   if (wanted && cmf) {
@@ -123,7 +171,7 @@ void choose_xac(const SolutionSetupRun& run, bool cmf, const ReportedVariables& 
     int32_t chosen = 0;
     Text<77> desc;
     CMCHSS("all", "XAC-retained", "d", rep.nrep, *rep.names, cview(rep.sizes), all, endo,
-           cl.MMLIST, keep.xac, chosen, desc, nullptr, err);
+           cl.MMLIST, keep.xac, chosen, desc, args, err);
     failed(err, kWho);
     return;
   }
@@ -131,7 +179,7 @@ void choose_xac(const SolutionSetupRun& run, bool cmf, const ReportedVariables& 
     const ConstChoiceList all{cview(rep.sizes), 0, cl.ENDLST};
     int32_t chosen = 0;
     CHSS("all", "XAC-retained", "am1fsLw", rep.nrep, *rep.names, cview(rep.sizes), cl.MMLIST,
-         "MMLIST", all, keep.xac, chosen, 80, nullptr, err);
+         "MMLIST", all, keep.xac, chosen, 80, args, err);
     failed(err, kWho);
     return;
   }
@@ -228,12 +276,23 @@ void ZVSSIM(const SolutionSetupRun& run, const ModelVariables& vars, ReportedVar
   if (failed(err, kWho)) return;
   build_reported(vars, rep, cl, err);
   if (isfatal(err)) return;
-  choose_retained(cmf, recovery, rep, cl, keep, err);
+  // Without the model's set tables an entry "name(args)" cannot be read.
+  ArgumentTables sets;
+  CharArray status;
+  Array<int32_t> stored;
+  ChoiceArguments arguments;
+  const ChoiceArguments* args = nullptr;
+  if (run.sets != nullptr && run.sets->STNM != nullptr) {
+    sets = element_tables(*run.sets, status, stored);
+    arguments = reported_arguments(rep, sets);
+    args = &arguments;
+  }
+  choose_retained(cmf, recovery, rep, cl, args, keep, err);
   if (isfatal(err)) return;
   if (cmf) FXVDCF(run.method, err);
   else VBDSC(run.method, err);
   if (failed(err, kWho)) return;
-  choose_xac(run, cmf, rep, cl, keep, err);
+  choose_xac(run, cmf, rep, cl, args, keep, err);
   if (isfatal(err)) return;
   if (top_written) {
     internal_error("E-Top of Solution file written twice", kWho, err);
