@@ -42,7 +42,6 @@
 #include "driver/subtotal_setup.hpp"
 #include "extras/extra_pass.hpp"
 #include "files/blocked_records.hpp"
-#include "files/model_identifier.hpp"
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "includes/run_words.hpp"
@@ -613,30 +612,6 @@ void kept_results(ModelState& m, RunState& s, Chr err) {
   m.ends.SLNDON = true;
 }
 
-// The levels results on the Solution file: the blocks "STLV" of the
-// levels before, after and their change (LEVRES columns 1 to 3), then the
-// levels block.
-void levels_blocks(ModelState& m, const CharArray& LVFLAG, Chr err) {
-  constexpr const char* kWho = "Main Program";
-  using namespace JVINC5;
-  StepColumnTables& t = step_column_tables();
-  if (!t.joined || !m.files.SLNOPN || LEVRES.extent(1) < std::max(MBNCOL, 1) ||
-      LVFLAG.size() < t.NCB || PRELEV.size() < std::max(MMLVAL, 1) ||
-      PSTLEV.size() < std::max(MMLVAL, 1) || ENDSOL.size() < std::max(MBNCOL, 1)) {
-    internal_error("E-Levels results not available", kWho, err);
-    return;
-  }
-  t.retained.TCNLST = step_solve_tables().keep.cum.T;
-  for (int32_t c = 1; c <= 3; ++c) {
-    const Arr<const float> column(&LEVRES(1, c), MBNCOL);
-    ZVWCNS(t.slnunit, MBNCOL, column, t.retained, t.mmrlr, t.shunit, false, "L", "STLV", 0, " ",
-           3, c, err);
-    if (isfatal(err)) return;
-  }
-  WRLSL4(t.slnunit, t.NCB, LVFLAG, MBNCOL, ZPCOL, ENDSOL.data(), MMLVAL, TLVAL, PRELEV.data(),
-         PSTLEV.data(), err);
-}
-
 // The callees of the results at the end of a run that simulated.
 struct ProgramRunResults : RunResultsCalls {
   ModelState& m;
@@ -678,7 +653,15 @@ struct ProgramRunResults : RunResultsCalls {
            JVINC5::VNFGA, kLmmres, codes.view(), kLmmfig, figs.view(), err);
   }
   void final_levels(Chr err) override { qm::final_levels(m, err); }
-  void levels_blocks(Chr err) override { qm::levels_blocks(m, pe.LVFLAG, err); }
+  void levels_blocks(Chr err) override {
+    if (!m.files.SLNOPN) {
+      internal_error("E-Levels results not available", "Main Program", err);
+      return;
+    }
+    StepColumnTables& t = step_column_tables();
+    t.retained.TCNLST = step_solve_tables().keep.cum.T;
+    write_levels_results(t, pe.LVFLAG, err);
+  }
   void complementarity_end(Chr err) override {
     internal_error("E-Complementarity end check not available", "Main Program", err);
   }
