@@ -34,11 +34,14 @@
 #include "driver/run_checks.hpp"
 #include "driver/run_end.hpp"
 #include "driver/run_results.hpp"
-#include "driver/run_results_standin.hpp"
 #include "driver/run_state.hpp"
+#include "driver/pass_results.hpp"
+#include "driver/step_columns.hpp"
+#include "driver/step_solve_setup.hpp"
 #include "driver/subinterval_end.hpp"
 #include "driver/subtotal_setup.hpp"
 #include "extras/extra_pass.hpp"
+#include "files/blocked_records.hpp"
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "includes/run_words.hpp"
@@ -571,12 +574,52 @@ void final_levels(ModelState& m, Chr err) {
          JVINC5::PRELEV.data(), JVINC5::PSTLEV.data(), 1.0e10f, err);
 }
 
+// The results automatic accuracy kept back to the end of the run: with
+// subtotals the vectors of the EN work file (the subtotal columns, then the
+// cumulative one) each as its block, else the cumulative results in
+// memory as "CUMS".  Sets SLNDON.
+void kept_results(ModelState& m, RunState& s, Chr err) {
+  constexpr const char* kWho = "Main Program";
+  using namespace JVINC5;
+  StepColumnTables& t = step_column_tables();
+  if (!t.joined || !m.files.SLNOPN || ENDSOL.size() < std::max(MBNCOL, 1)) {
+    internal_error("E-Results of the run not available", kWho, err);
+    return;
+  }
+  if (s.NSUBTO > 0) {
+    if (!m.files.ENOPN) {
+      internal_error("E - ENSUN not open", kWho, err);
+      return;
+    }
+    KQREW(m.files.ENSUN, err);
+    if (isfatal(err)) return;
+    Text<4> tagwork;
+    for (int32_t k = 1; k <= s.NSUBTO + 1; ++k) {
+      int32_t n = 0;
+      R1R1BD(m.files.ENSUN, MBNCOL, "MBNCOL", &ENDSOL(1), 1, n, "    ", tagwork, err);
+      if (isfatal(err)) return;
+      if (n != ZPCOL) {
+        internal_error("E-Unexpected length of an EN work file vector", kWho, err);
+        return;
+      }
+      write_column_results(t, k <= s.NSUBTO ? k + 1 : 1, s, err);
+      if (isfatal(err)) return;
+    }
+  } else {
+    write_column_results(t, 1, s, err);
+    if (isfatal(err)) return;
+  }
+  m.ends.SLNDON = true;
+}
+
 // The callees of the results at the end of a run that simulated.
 struct ProgramRunResults : RunResultsCalls {
   ModelState& m;
   const RunState& s;
-  ProgramRunResults(ModelState& model, const RunState& state) : m(model), s(state) {}
-  void kept_results(RunState& st, Chr err) override { kept_results_standin(st, err); }
+  const PassExtras& pe;
+  ProgramRunResults(ModelState& model, const RunState& state, const PassExtras& extras)
+      : m(model), s(state), pe(extras) {}
+  void kept_results(RunState& st, Chr err) override { qm::kept_results(m, st, err); }
   void variable_types(Chr err) override {
     if (!m.files.SLNOPN) return;
     WRVCTP(m.files.SLNUN, m.tables.vc.NBVTP, m.tables.vc.BVTP, err);
@@ -597,9 +640,28 @@ struct ProgramRunResults : RunResultsCalls {
            ZVSACC::RQFIG, t, c, kLmmres, kLmmfig, Arr<const int32_t>(ZVDEBG::DEBG, ZVDEBG::kSize),
            err);
   }
-  void accuracy_summary(RunState& st, Chr err) override { accuracy_summary_standin(st, err); }
+  void accuracy_summary(RunState& st, Chr err) override {
+    StepColumnTables& t = step_column_tables();
+    if (!t.joined) {
+      internal_error("E-Results of the run not available", "Main Program", err);
+      return;
+    }
+    Array<int32_t> codes, figs;
+    codes.allocate({kLmmres});
+    figs.allocate({Dim(0, kLmmfig)});
+    ZVWOAS(m.files.SLXUN, m.files.XACFLG, st.NMSOL, st.AUTOAC, t.res, JVINC5::MBNCOL,
+           JVINC5::VNFGA, kLmmres, codes.view(), kLmmfig, figs.view(), err);
+  }
   void final_levels(Chr err) override { qm::final_levels(m, err); }
-  void levels_blocks(Chr err) override { levels_blocks_standin(err); }
+  void levels_blocks(Chr err) override {
+    if (!m.files.SLNOPN) {
+      internal_error("E-Levels results not available", "Main Program", err);
+      return;
+    }
+    StepColumnTables& t = step_column_tables();
+    t.retained.TCNLST = step_solve_tables().keep.cum.T;
+    write_levels_results(t, pe.LVFLAG, err);
+  }
   void complementarity_end(Chr err) override {
     internal_error("E-Complementarity end check not available", "Main Program", err);
   }
@@ -636,9 +698,10 @@ struct ProgramRunEnd : RunEndCalls {
 // advice on the equation store, the singular-system warning, the program's
 // own files, the warning on equations not well satisfied, the stop.
 // earlystop: the run ends right after its closure.
-[[noreturn]] void end_of_run(ModelState& m, RunState& s, ExitWords& x, bool earlystop, Chr err) {
+[[noreturn]] void end_of_run(ModelState& m, RunState& s, ExitWords& x, const PassExtras& pe,
+                              bool earlystop, Chr err) {
   if (s.SIMEND) {
-    ProgramRunResults results{m, s};
+    ProgramRunResults results{m, s, pe};
     RunResultsWords rw;
     rw.LEVCAL = m.LEVCAL;
     rw.LEVOUT = RUNOPT.LEVOUT;
@@ -660,6 +723,20 @@ struct ProgramRunEnd : RunEndCalls {
           "   ideally set them a few percent higher.)", step_words::MINNZ, step_words::MINNZ1, err);
     MAIN_CHECK(err);
   }
+  // The end-of-run warnings; a warning they leave goes on to the stop.
+  ErrText warning;
+  if (s.NSUBIN > 1 || s.AUTOAC) {
+    const StepColumnTables& t = step_column_tables();
+    if (t.joined && JVINC5::ZPCOL >= 0 && JVINC5::MVSINT.size() >= JVINC5::ZPCOL) {
+      ZVWMVE(t.NCB, t.cbnames, Arr<const int32_t>(t.cbsize.data(), t.cbsize.shape()),
+             JVINC5::ZPCOL, Arr<const int32_t>(JVINC5::MVSINT.data(), JVINC5::MVSINT.shape()),
+             warning);
+      MAIN_CHECK(warning);
+    }
+  }
+  ZVERWA(err);
+  MAIN_CHECK(err);
+  if (err.trimmed().empty() && !warning.trimmed().empty()) err.assign(warning);
   if (s.SNGMOD) {
     KQTOG("t", 0, R"(\n \%\% LHS Matrix was structurally singular and have\n%t.)",
           R"(\n  [See section 15.2 of KQD-3.]\n%t)",
@@ -759,7 +836,7 @@ void main_program() {
   // A complete results block on the Solution file lets the closing keep it.
   m.ends.SLNDON = phases.pass.SLNDON;
 
-  end_of_run(m, s, x, phases.CLSTOP, ERRMES);
+  end_of_run(m, s, x, pass_extras, phases.CLSTOP, ERRMES);
 }
 
 }  // namespace qm

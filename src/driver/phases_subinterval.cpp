@@ -5,12 +5,13 @@
 #include "cmdfile/run_options.hpp"
 #include "data/closing_data_files.hpp"
 #include "driver/automatic_accuracy.hpp"
-#include "driver/convergence_record_standin.hpp"
 #include "driver/extrapolated_update.hpp"
 #include "driver/model_state.hpp"
 #include "driver/pass_extras.hpp"
+#include "driver/pass_results.hpp"
 #include "driver/phases.hpp"
 #include "driver/program_identity.hpp"
+#include "driver/step_columns.hpp"
 #include "driver/subinterval_end.hpp"
 #include "model/simulation_tables.hpp"
 #include "runctl/errors.hpp"
@@ -92,7 +93,19 @@ struct ProgramSubintervalCalls : SubintervalEndCalls {
   }
 
   void convergence(RunState& s, double start, double length, Chr err) override {
-    ZVCRMV(s.AUTOAC, s.ACCSUB, s.ACSTOP, s.NSUBIN, s.KSINT, start, length, err);
+    using namespace JVINC5;
+    StepColumnTables& t = step_column_tables();
+    // The change record over the reported variables of the solve; a run
+    // whose subinterval solved nothing has no record, only the stop.
+    if (!t.joined || ZPCOL < 0 || ZPCOL > MBNCOL || MVMAXP.size() < ZPCOL ||
+        MVMAXC.size() < ZPCOL || MVMEAP.size() < ZPCOL || MVMEAC.size() < ZPCOL ||
+        MVSINT.size() < ZPCOL || MVXTPC.size() < ZPCOL) {
+      if (s.AUTOAC && s.ACSTOP) error_return("E-Insufficient accuracy", "ZVCRMV", err);
+      return;
+    }
+    ZVCRMV(s.AUTOAC, s.ACCSUB, s.ACSTOP, s.KSINT, start, length,
+           Arr<const int32_t>(t.cbsize.data(), t.cbsize.shape()), t.names, ZPCOL, MVMAXP.data(),
+           MVMAXC.data(), MVMEAP.data(), MVMEAC.data(), MVSINT.data(), MVXTPC, err);
   }
 
   void close_data_files(RunState& s, Chr err) override {

@@ -16,6 +16,7 @@
 #include "model/generated/model_variables.hpp"
 #include "model/shared_tables.hpp"
 #include "model/simulation_tables.hpp"
+#include "files/model_identifier.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/number_text.hpp"
 
@@ -224,6 +225,27 @@ void write_column_results(StepColumnTables& t, int32_t col, const RunState& s, C
   if (failed(err, kWho)) return;
   ZVWCNS(t.slnunit, MBNCOL, column, t.retained, t.mmrlr, t.shunit, false, "S", "STLS", s.ISTEP,
          s.METHOD, s.NMSOL, col - 1, err);
+  (void)failed(err, kWho);
+}
+
+void write_levels_results(StepColumnTables& t, const CharArray& LVFLAG, Chr err) {
+  constexpr const char* kWho = "write_levels_results";
+  using namespace JVINC5;
+  const int64_t cols = std::max(MBNCOL, 1);
+  if (!t.joined || LEVRES.extent(1) < cols || LEVRES.extent(2) < 3 || LVFLAG.size() < t.NCB ||
+      ZPCOL < 0 || ZPCOL > MBNCOL || ENDSOL.size() < cols || TLVAL < 0 || TLVAL > MMLVAL ||
+      PRELEV.size() < std::max(MMLVAL, 1) || PSTLEV.size() < std::max(MMLVAL, 1)) {
+    internal_error("E-Levels results not available", kWho, err);
+    return;
+  }
+  for (int32_t c = 1; c <= 3; ++c) {
+    const Arr<const float> column(&LEVRES(1, c), MBNCOL);
+    ZVWCNS(t.slnunit, MBNCOL, column, t.retained, t.mmrlr, t.shunit, false, "L", "STLV", 0, " ",
+           3, c, err);
+    if (failed(err, kWho)) return;
+  }
+  WRLSL4(t.slnunit, t.NCB, LVFLAG, MBNCOL, ZPCOL, ENDSOL.data(), MMLVAL, TLVAL, PRELEV.data(),
+         PSTLEV.data(), err);
   (void)failed(err, kWho);
 }
 

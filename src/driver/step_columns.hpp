@@ -60,4 +60,12 @@ void join_step_columns(ModelState& m, const EnvironmentSetup& e, const StepEquat
 // s's head (ZVRWSB) and its "STLS" block.
 void write_column_results(StepColumnTables& t, int32_t col, const RunState& s, Chr err);
 
+// The levels results on the Solution file at the end of the run: the
+// blocks "STLV" (kind "L") of LEVRES columns 1 to 3 (levels before, after,
+// their change), then the levels block (WRLSL4: LVFLAG of the NCB reported
+// variables, ENDSOL(1..ZPCOL), PRELEV and PSTLEV of TLVAL values).  The
+// retained choice is t.retained's as the caller left it.  Tables too small
+// for MBNCOL, NCB or MMLVAL: "E-Levels results not available" (banner).
+void write_levels_results(StepColumnTables& t, const CharArray& LVFLAG, Chr err);
+
 }  // namespace qm

@@ -1,0 +1,87 @@
+// Automatic accuracy end to end on the bundled tiny data base: the results
+// are kept back while subintervals may still be redone and written only
+// at the end of the run (subtotal blocks first, then the cumulative one),
+// followed by the end-of-run reports.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_process.hpp"
+
+namespace {
+
+using namespace qm::drivertest;
+
+// The example simulation (Euler 2, 4, 6) under automatic accuracy in one
+// subinterval, with the extra statements.
+std::string command_file(const std::string& extra = "") {
+  const std::string d = QM_EXAMPLES_DIR;
+  return "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
+         "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
+         "solution file = sim ;\nverbal description = population up by 1 per cent ;\n"
+         "method = euler ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\nsubintervals = 1 ;\n"
+         "exogenous pop v115 v116 v117 tm tx tradslack atr txs tms v082\n"
+         "  ao ava profitslack endwslack af afe v059\n"
+         "  qo(RESOURCE,AREA) qo(BUILDER,AREA) ;\n"
+         "rest endogenous ;\nshock pop = uniform 1 ;\n" +
+         extra;
+}
+
+size_t at(const std::string& text, const std::string& what) {
+  const size_t p = text.find(what);
+  EXPECT_NE(p, std::string::npos) << what;
+  return p;
+}
+
+TEST(AutomaticAccuracyRun, TheKeptCumulativeResultsAreWrittenAtTheEndOfTheRun) {
+  Workdir w;
+  w.write("sim.cmf", command_file());
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "(Automatic accuracy testing will be done.)")) << r.out;
+  // After the accepted last subinterval, before the end-of-run advice.
+  const size_t accepted = at(r.out, "Accuracy for subinterval 1 is sufficient");
+  const size_t cums = at(r.out, "(Final solution written to Solution file.)");
+  const size_t advice = at(r.out, "(Minimum values for successful completion seem to be:");
+  EXPECT_LT(accepted, cums);
+  EXPECT_LT(cums, advice);
+  EXPECT_EQ(r.out.find("(Final solution written to Solution file.)", cums + 1), std::string::npos)
+      << "the cumulative block is written once";
+  // No convergence problem between subintervals, no range-check warnings.
+  EXPECT_FALSE(contains(r.out, "convergence problems have")) << r.out;
+  EXPECT_FALSE(contains(r.out, "range-check warnings")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
+  ASSERT_TRUE(w.has("sim.sl4")) << r.out;
+  const std::string sln = w.read("sim.sl4");
+  const size_t c = sln.find("CUMS"), v = sln.find("VCTP");
+  ASSERT_NE(c, std::string::npos);
+  ASSERT_NE(v, std::string::npos);
+  EXPECT_LT(c, v);
+  EXPECT_EQ(sln.find("STLS"), std::string::npos);
+  EXPECT_TRUE(w.has("upd.har")) << r.out;
+}
+
+// With subtotals the kept columns come back from the EN work file in the
+// order they went there: subtotal 1, subtotal 2, then the cumulative.
+TEST(AutomaticAccuracyRun, SubtotalBlocksPrecedeTheCumulativeBlockAtTheEnd) {
+  Workdir w;
+  w.write("sim.cmf", command_file("subtotal pop = population ;\nsubtotal tm tx = taxes ;\n"));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  const size_t accepted = at(r.out, "Accuracy for subinterval 1 is sufficient");
+  const size_t s1 = at(r.out, "Subtotal 1 written to Solution file");
+  const size_t s2 = at(r.out, "Subtotal 2 written to Solution file");
+  const size_t cums = at(r.out, "(Final solution written to Solution file.)");
+  EXPECT_LT(accepted, s1);
+  EXPECT_LT(s1, s2);
+  EXPECT_LT(s2, cums);
+  ASSERT_TRUE(w.has("sim.sl4")) << r.out;
+  const std::string sln = w.read("sim.sl4");
+  // The subtotals are one series under one header, before "CUMS".
+  const size_t b = sln.find("STLS"), c = sln.find("CUMS");
+  ASSERT_NE(b, std::string::npos);
+  ASSERT_NE(c, std::string::npos);
+  EXPECT_LT(b, c);
+}
+
+}  // namespace
