@@ -29,4 +29,9 @@ struct EnvironmentSetup {
   int32_t saveunit = 0;
 };
 
+// Fills the condensed-variable tables of e (names, types, sizes, argument
+// counts and sets, levels coefficients) and clears its closure counts; the
+// closure phase then lets ZVEN set the closure over them.
+void condensed_variables(EnvironmentSetup& e);
+
 }  // namespace qm
