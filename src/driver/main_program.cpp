@@ -415,6 +415,9 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
   m.method.NSUBIN = o.NSUBIN;
   ZVONDF(in, m.method, m.accuracy, m.files, err);
   MAIN_CHECK(err);
+  // Without a simulation and without an Equations file to write, the file
+  // options cleared the equations flag: the run builds no equations.
+  o.DOEQ = m.files.DOEQ;
   s.METHOD = m.method.METHOD;
   s.NMSOL = m.method.NSOL;
   for (int k = 0; k < 3; ++k) s.MSTSL[k] = m.method.MSTSL[k];
@@ -835,6 +838,9 @@ void main_program() {
   }
   // A complete results block on the Solution file lets the closing keep it.
   m.ends.SLNDON = phases.pass.SLNDON;
+  // A BCV file written at the first pass is complete: the closing keeps it
+  // (or deletes a temporary one as done) instead of as incomplete.
+  m.ends.BCVDON = phases.pass.BCVDON;
 
   end_of_run(m, s, x, pass_extras, phases.CLSTOP, ERRMES);
 }

@@ -86,9 +86,12 @@ ArgumentTables model_set_tables() {
   return a;
 }
 
-void MainPhases::set_up_closure(RunState& s, Chr err) {
-  if (!tables_ready(*this, err)) return;
-  EnvironmentSetup& e = *env;
+// The condensed-variable tables of the environment: the names, types,
+// sizes and argument sets of the condensed variables, the levels
+// coefficients and the closure counts cleared (ZVEN fills them when the run
+// has a closure).  A run that only writes the Equations file has no closure
+// and needs these tables alone.
+void condensed_variables(EnvironmentSetup& e) {
   const ModelTables& m = *e.tables;
   const VariableTables& vc = m.vc;
   const int32_t nmv = vc.NUMVC;
@@ -138,10 +141,40 @@ void MainPhases::set_up_closure(RunState& s, Chr err) {
     const int32_t c = vc.VCLV(v);
     if (c >= 1 && c <= ncs && e.cslinvar(c) == 0) e.cslinvar(c) = v;
   }
+  // The argument sets of the condensed variables, in their order; the
+  // closure counts are empty until a closure is set.
+  at = 0;
+  int32_t na = 0;
+  k = 0;
+  for (int32_t v = 1; v <= nmv; ++v) {
+    if (vc.VCST(v).first() == 'c') {
+      ++k;
+      e.nargs(k) = vc.VNIN(v);
+      for (int32_t j = 1; j <= vc.VNIN(v) && na < e.argsets.size(); ++j) e.argsets(++na) = vc.VSTN(at + j);
+    }
+    at += vc.VNIN(v);
+  }
+  for (int32_t j = 1; j <= std::max(1, nc); ++j) {
+    e.exocounts(j) = 0;
+    e.endcounts(j) = 0;
+    e.shkcounts(j) = 0;
+    e.offsets(j) = 0;
+  }
+}
+
+void MainPhases::set_up_closure(RunState& s, Chr err) {
+  if (!tables_ready(*this, err)) return;
+  EnvironmentSetup& e = *env;
+  condensed_variables(e);
+  const ModelTables& m = *e.tables;
+  const VariableTables& vc = m.vc;
+  const int32_t nmv = vc.NUMVC;
+  const int32_t nc = e.NUMVC, nb = e.NUMBVC;
+  const int32_t ncs = m.cs.NUMCS;
   // The endogenous components a valid closure has: the rows of the
   // condensed system.
   int64_t rows = 0;
-  at = 0;
+  int32_t at = 0;
   for (int32_t q = 1; q <= m.eq.NUMEQ; ++q) {
     if (m.eq.EQST(q).first() == 'c') rows += volume(m.eq.ESTN, at, m.eq.ENIN(q));
     at += m.eq.ENIN(q);

@@ -38,4 +38,9 @@ struct EnvironmentSetup {
 // or a reallocation of a set table.
 ArgumentTables model_set_tables();
 
+// Fills the condensed-variable tables of e (names, types, sizes, argument
+// counts and sets, levels coefficients) and clears its closure counts; the
+// closure phase then lets ZVEN set the closure over them.
+void condensed_variables(EnvironmentSetup& e);
+
 }  // namespace qm

@@ -10,6 +10,7 @@
 #include "data/data_units.hpp"
 #include "driver/model_state.hpp"
 #include "driver/phases.hpp"
+#include "driver/phases_environment.hpp"
 #include "files/ha_headers.hpp"
 #include "model/formulas/sweep.hpp"
 #include "model/shared_tables.hpp"
@@ -215,6 +216,10 @@ void MainPhases::reads_formulas(RunState& s, Chr err) {
         s.EXITTO = PhaseExit::end_of_run;
         return;
       }
+    } else if (s.EQONLY && env != nullptr && env->tables != nullptr) {
+      // No closure: the Equations file holds every column of the condensed
+      // variables, which the equations and their file are built over.
+      condensed_variables(*env);
     }
   }
 

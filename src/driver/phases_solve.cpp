@@ -105,6 +105,14 @@ void ProgramPassServices::equation_group(int32_t g, RunState& s, PassWords& w, C
     POSFIL(AXSUN, "BEQS", work, err);
     if (isfatal(err)) return;
     a.EQNZ = 0;
+    if (!s.DOSIM && !w.HASSHK) {
+      // No step preparation: the equations of a run without a simulation
+      // hold every column of the condensed system.
+      a.ctx.reduced = false;
+      a.ctx.step = 1;
+      a.ctx.NSUBTO = 0;
+      a.ctx.keep_zeros = s.KEEPZS;
+    }
   }
   switch (g) {
     case 1: equations::M00006(a, err); break;
@@ -129,6 +137,7 @@ void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err)
     e.system = &t.system;
     e.solve_args = &t.args;
     e.solve_state = &t.state;
+    e.file = s.EQONLY ? &t.eqfile : nullptr;
     NWMNZ = &t.state.dec.NWMNZ;
     NWMNZ1 = &t.state.dec.NWMNZ1;
     join_step_columns(*model, *env, q, t, step_column_tables(), *this, err);

@@ -235,6 +235,30 @@ void join_step_solve(ModelState& m, const EnvironmentSetup& e, const StepEquatio
   r.sets = &t.sets;
   r.STLB = &STLB;
   a.sln = SolutionOpening{&t.run, &t.vars, &t.rep, &t.cl, &t.keep, &m.VNEED};
+
+  // The Equations file (written by SSEQB in an equations-only run).
+  t.EQSZ.allocate({std::max(1, eqt.NUMEQ)});
+  int32_t at = 0;
+  for (int32_t k = 1; k <= eqt.NUMEQ; ++k) {
+    int64_t n = 1;
+    for (int32_t j = 1; j <= eqt.ENIN(k); ++j) n *= std::max(0, SSZ(eqt.ESTN(at + j)));
+    t.EQSZ(k) = static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX));
+    at += eqt.ENIN(k);
+  }
+  EquationsFileInputs& f = t.eqfile;
+  f.EQSUN = m.files.EQSUN;
+  f.AXTUN = m.AXTUN;
+  f.tables = &m.tables;
+  f.EQSZ = cv(t.EQSZ);
+  f.NSSMP = m.sweep.NSSMP;
+  f.lhs = &t.lhs;
+  f.modelname = e.modelname;
+  f.version = e.version;
+  f.identifier = e.identifier;
+  f.EQAVL = &m.files.EQAVL;
+  f.EQOPN = &m.files.EQOPN;
+  f.system = &t.system;
+  f.ROWPTR = ROWPTR.view();
   t.joined = true;
 }
 

@@ -13,11 +13,13 @@
 // | rep* | 1..NUMVC | the variables reported on the Solution file (ZVSSIM) |
 // | cumcounts, xaccounts | 1..NUMVC (the reported variables) | the retained choices (ZVSSIM) |
 // | POS1, POS2, POS | 1..MMCOMP | position maps of one variable |
+// | EQSZ | 1..NUMEQ | rows of each equation (the Equations file) |
 #pragma once
 
 #include <cstdint>
 
 #include "driver/equation_system.hpp"
+#include "driver/equations_file_parts.hpp"
 #include "driver/pass_words.hpp"
 #include "driver/run_state.hpp"
 #include "output/solution_setup.hpp"
@@ -55,6 +57,10 @@ struct StepSolveTables {
   CharArray repnames;
   Array<int32_t> repsizes, repnarg, dbvcsn, repexo, rependo, repshk, cumcounts, xaccounts;
   int32_t steps[3] = {1, 0, 0};
+  // The Equations file of a run that builds equations without simulating:
+  // its writers' inputs over these tables, EQSZ the rows of every equation.
+  EquationsFileInputs eqfile;
+  Array<int32_t> EQSZ;
 };
 
 // The run's solve tables (one set).

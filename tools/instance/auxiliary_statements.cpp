@@ -113,7 +113,7 @@ void head_blocks(Records& out) {
   out.push_back(block("BENF"));
   out.push_back(ints({0, 0, 0, 0, 0, 0, 0, 0, condensed_variables(), 0, kept_variables(), 0, 0, 0}));
   out.push_back(ints({0, 0, 0, 0, 0}));
-  out.push_back(ints({kNumGroup, csri_length(), 0}));
+  out.push_back(ints({kNumGroup, csri_length(), csmv_length()}));
   out.push_back(block("JVEN"));
   out.push_back(ints({0, 0, 0, 0, 0, 0, 0, 0}));
   out.push_back(block("BPNF"));

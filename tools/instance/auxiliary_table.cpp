@@ -201,8 +201,10 @@ void variable_tables(Out& o) {
   o.ints("VSTN", vstn);
   o.strings("VCPG", repeat(" ", kNumVar), 1);
   o.strings("VCLB", vclb, 80);
-  o.ints("NCSV", repeat_int(0, kNumVar));
-  o.ints("CSMV", {});
+  Ints ncsv = repeat_int(0, kNumVar);
+  ncsv[0] = csmv_length();
+  o.ints("NCSV", ncsv);
+  o.ints("CSMV", equation_coefficients());
   o.ints("VCLV", repeat_int(0, kNumVar));
   o.strings("VCLC", repeat(" ", kNumVar), 16);
   o.strings("CVTP", cvtp, 1);
