@@ -711,6 +711,9 @@ struct ProgramRunEnd : RunEndCalls {
     rw.NUMCP = JVCOMP::NUMCP;
     run_results(s, rw, results, err);
     MAIN_CHECK(err);
+    // The last subinterval's accuracy reports and the accuracy summary of
+    // the whole simulation are on the XAC file: the closing keeps it.
+    m.ends.XACDON = true;
   }
   float now = 0;
   KQCPU(now, err);

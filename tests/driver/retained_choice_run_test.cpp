@@ -127,9 +127,8 @@ TEST(RetainedChoiceRun, ArgumentEntriesChooseTheRetainedAndTheSubtotalComponents
   EXPECT_TRUE(found);
 }
 
-// The XAC-retained choice of an extrapolated run reads the same entries.
-// (Only the choice is checked here: the closing of the Extrapolation
-// Accuracy file at the end of such a run is not part of this.)
+// The XAC-retained choice of an extrapolated run reads the same entries,
+// and the run ends keeping its Extrapolation Accuracy file.
 TEST(RetainedChoiceRun, AnArgumentEntryChoosesTheXacRetainedComponents) {
   Workdir w;
   w.write("sim.cmf", command_file("shock pop = uniform 1 ;\n", "XAC-retained qo(WARE,AREA) ;\n",
@@ -141,6 +140,8 @@ TEST(RetainedChoiceRun, AnArgumentEntryChoosesTheXacRetainedComponents) {
                               "XAC-retained :\n  3-4, 8-9\n"))
       << r.out;
   EXPECT_TRUE(contains(r.out, "be XAC-retained is 4.")) << r.out;
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(w.has("sim.xac")) << r.out;
 }
 
 // An element argument of a shock: the names read at run time are found.
