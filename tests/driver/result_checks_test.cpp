@@ -135,4 +135,130 @@ TEST(ResultChecks, TheMethodsExtrapolateToTheSameResults) {
   }
 }
 
+// --- (2) subtotals ---------------------------------------------------------------
+
+// Two shocks, one subtotal for each: the subtotals of every reported
+// component add up to its cumulative result to single-precision rounding of
+// the solution (a few units of the last place of the largest result: the
+// subtotal columns are solved and accumulated apart from the total's, and
+// extrapolation sums the individual solutions with weights above 1).
+TEST(ResultChecks, SubtotalsAddUpToTheTotalOfEveryComponent) {
+  for (const char* method : {"method = johansen ;\n", "method = euler ;\nsteps = 2 4 6 ;\n",
+                             "method = gragg ;\nsteps = 2 4 6 ;\n"}) {
+    SCOPED_TRACE(method);
+    Workdir w;
+    const Sim s = simulate(w, cmf(method,
+                                  "shock pop = uniform 1 ;\nshock ao = uniform 2 ;\n"
+                                  "subtotal pop = population ;\nsubtotal ao = technology ;\n"));
+    ASSERT_EQ(s.run.status, 0) << s.run.out;
+    ASSERT_EQ(s.sln.error, "");
+    ASSERT_EQ(s.sln.stls.size(), 2u);
+    EXPECT_EQ(s.sln.stls[0].description, "population");
+    EXPECT_EQ(s.sln.stls[1].description, "technology");
+    const std::vector<float>& c = s.sln.cums;
+    const std::vector<float>&a = s.sln.stls[0].values, &b = s.sln.stls[1].values;
+    ASSERT_EQ(a.size(), c.size());
+    ASSERT_EQ(b.size(), c.size());
+    // Both shocks move the results: neither subtotal is all zero.
+    EXPECT_GT(max_abs(a), 1e-2);
+    EXPECT_GT(max_abs(b), 1e-2);
+    const double tol = 16 * 1.1920929e-7 * max_abs(c);
+    for (size_t i = 0; i < c.size(); ++i) {
+      EXPECT_NEAR(static_cast<double>(a[i]) + b[i], c[i], tol)
+          << "result " << i + 1 << ": " << a[i] << " + " << b[i] << " vs " << c[i];
+    }
+  }
+}
+
+// --- (3) determinism ----------------------------------------------------------------
+
+// The records of a binary file but the one after its creation record
+// "CREI" (which holds the time and date of the run).
+std::vector<std::string> records_but_creation(const std::string& path) {
+  qm::ErrText e;
+  int32_t u = 0;
+  qm::KQUNIT("new", u, e);
+  std::vector<std::string> v;
+  if (qm::records::open(u, path, qm::unitio::Access::read) == 0) {
+    v = qm::testsupport::remaining_records(u);
+    qm::records::close(u);
+  }
+  qm::KQUNIT("end", u, e);
+  for (size_t k = 0; k + 1 < v.size(); ++k)
+    if (v[k] == "CREI") v[k + 1] = "(creation record)";
+  return v;
+}
+
+// Two runs of the same Command file in the same directory write the same
+// Solution file record by record, the creation record apart, and the same
+// updated data base byte by byte.  (The Solution file names the Command
+// file by its full path, so runs in two directories differ there.)
+TEST(ResultChecks, TwoRunsOfOneCommandFileWriteTheSameSolutionFile) {
+  for (const char* method : {"method = gragg ;\nsteps = 2 4 6 ;\n", "method = johansen ;\n"}) {
+    SCOPED_TRACE(method);
+    Workdir w;
+    const Sim s1 = simulate(w, cmf(method));
+    ASSERT_EQ(s1.run.status, 0) << s1.run.out;
+    fs::rename(w.path() / "sim.sl4", w.path() / "first.sl4");
+    fs::rename(w.path() / "upd.har", w.path() / "first.har");
+    const Sim s2 = simulate(w, cmf(method));
+    ASSERT_EQ(s2.run.status, 0) << s2.run.out;
+    const std::vector<std::string> r1 = records_but_creation((w.path() / "first.sl4").string()),
+                                   r2 = records_but_creation((w.path() / "sim.sl4").string());
+    ASSERT_GT(r1.size(), 10u);
+    EXPECT_NE(std::find(r1.begin(), r1.end(), "(creation record)"), r1.end());
+    ASSERT_EQ(r1.size(), r2.size());
+    for (size_t k = 0; k < r1.size(); ++k) EXPECT_EQ(r1[k], r2[k]) << "record " << k + 1;
+    EXPECT_EQ(w.read("first.sl4").size(), w.read("sim.sl4").size());
+    EXPECT_EQ(w.read("first.har"), w.read("upd.har"));
+  }
+}
+
+// --- (4) homogeneity --------------------------------------------------------------
+
+// A uniform shock of 1 per cent to the numeraire v059: the equations are
+// homogeneous of degree one in the prices (ps, pfe, pp, v047, pm, pim,
+// v053 to v060, pmes, pt, v066, v070, pcgds, v072, v073, v076 and the
+// backsolved pf, pva, pfm, pfd, ppm, ppd, pgov, pg, pgm, pgd, pms, pfob,
+// pcif) and the values (vxwreg to v101, v102, v103, yp) taken together, so
+// every one of them moves by 1 per cent and every other result (quantities,
+// rates of return, utility, slacks) stays 0.  Except: pcif and pms of a
+// route without trade (source = destination) are weighted sums with the
+// route's shares FOBSHR and TRNSHR, which are 0 there, so they stay 0.  The trade balances v110 and
+// v111 are ordinary changes (a hundredth of the balance's level) and are
+// not compared here.
+TEST(ResultChecks, ANumeraireShockMovesEveryPriceAlike) {
+  const std::vector<std::string> moved = {
+      "ps",   "pfe",  "pp",   "v047", "pm",   "pim",    "v053",   "v054",   "v055", "v056",
+      "v057", "v058", "v059", "v060", "pmes", "pt",     "v066",   "v070",   "pcgds", "v072",
+      "v073", "v076", "pf",   "pva",  "pfm",  "pfd",    "ppm",    "ppd",    "pgov", "pg",
+      "pgm",  "pgd",  "pms",  "pfob", "pcif", "vxwreg", "viwreg", "viwcif", "vxwfob", "v098",
+      "v099", "v100", "v101", "v102", "v103", "yp"};
+  for (const char* method : {"method = johansen ;\n", "method = gragg ;\nsteps = 2 4 6 ;\n"}) {
+    SCOPED_TRACE(method);
+    Workdir w;
+    const Sim s = simulate(w, cmf(method, "shock v059 = 1 ;\n"));
+    ASSERT_EQ(s.run.status, 0) << s.run.out;
+    ASSERT_EQ(s.sln.error, "");
+    // Sizes of WARE and AREA from variables over (WARE, AREA) and AREA.
+    const int32_t na = s.sln.size_of("yp"), nw = s.sln.size_of("pim") / std::max(na, 1);
+    ASSERT_GT(na, 1);
+    ASSERT_EQ(s.sln.size_of("pcif"), nw * na * na);
+    int prices = 0, others = 0;
+    for (const auto& [name, comps] : s.sln.where) {
+      if (name == "v110" || name == "v111") continue;
+      const bool price = std::find(moved.begin(), moved.end(), name) != moved.end();
+      const bool route = name == "pcif" || name == "pms";
+      for (const auto& [comp, pos] : comps) {
+        const int32_t src = (comp - 1) / nw % na + 1, dst = (comp - 1) / (nw * na) + 1;
+        const double x = s.sln.cums[pos], want = price && !(route && src == dst) ? 1.0 : 0.0;
+        EXPECT_NEAR(x, want, 2e-4 * (1 + want)) << name << "(" << comp << ")";
+        ++(price ? prices : others);
+      }
+    }
+    EXPECT_GT(prices, 50);
+    EXPECT_GT(others, 50);
+  }
+}
+
 }  // namespace

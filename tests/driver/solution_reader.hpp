@@ -34,6 +34,12 @@ struct SolutionRead {
   std::vector<SolutionBlock> stls;   // the blocks of the "STLS" series
   // Variable name -> (component number -> position in cums).
   std::map<std::string, std::map<int32_t, size_t>> where;
+  // The number of components of a reported variable (0 when not reported).
+  int32_t size_of(const std::string& name) const {
+    for (size_t v = 0; v < names.size(); ++v)
+      if (names[v] == name) return sizes[v];
+    return 0;
+  }
 };
 
 namespace detail {
