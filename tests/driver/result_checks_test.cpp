@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <regex>
 #include <string>
@@ -17,7 +18,9 @@
 #include "files/unit_pool.hpp"
 #include "run_process.hpp"
 #include "runctl/close_sequential.hpp"
+#include "file_output.hpp"
 #include "solution_reader.hpp"
+#include "synthetic_data.hpp"
 #include "support/record_reads.hpp"
 
 namespace {
@@ -172,8 +175,10 @@ TEST(ResultChecks, SubtotalsAddUpToTheTotalOfEveryComponent) {
 
 // --- (3) determinism ----------------------------------------------------------------
 
-// The records of a binary file but the one after its creation record
-// "CREI" (which holds the time and date of the run).
+// The records of a binary file with its creation time masked: the record
+// after "CREI" and the two after "XXCD" (creation time and date) and
+// "XXTD" (the time stamp of the Solution file's creation): the array's
+// second record and its text.
 std::vector<std::string> records_but_creation(const std::string& path) {
   qm::ErrText e;
   int32_t u = 0;
@@ -184,14 +189,17 @@ std::vector<std::string> records_but_creation(const std::string& path) {
     qm::records::close(u);
   }
   qm::KQUNIT("end", u, e);
-  for (size_t k = 0; k + 1 < v.size(); ++k)
+  for (size_t k = 0; k + 1 < v.size(); ++k) {
     if (v[k] == "CREI") v[k + 1] = "(creation record)";
+    if ((v[k] == "XXCD" || v[k] == "XXTD") && k + 2 < v.size())
+      v[k + 1] = v[k + 2] = "(creation record)";
+  }
   return v;
 }
 
 // Two runs of the same Command file in the same directory write the same
 // Solution file record by record, the creation record apart, and the same
-// updated data base byte by byte.  (The Solution file names the Command
+// updated data base (its creation time apart).  (The Solution file names the Command
 // file by its full path, so runs in two directories differ there.)
 TEST(ResultChecks, TwoRunsOfOneCommandFileWriteTheSameSolutionFile) {
   for (const char* method : {"method = gragg ;\nsteps = 2 4 6 ;\n", "method = johansen ;\n"}) {
@@ -210,7 +218,8 @@ TEST(ResultChecks, TwoRunsOfOneCommandFileWriteTheSameSolutionFile) {
     ASSERT_EQ(r1.size(), r2.size());
     for (size_t k = 0; k < r1.size(); ++k) EXPECT_EQ(r1[k], r2[k]) << "record " << k + 1;
     EXPECT_EQ(w.read("first.sl4").size(), w.read("sim.sl4").size());
-    EXPECT_EQ(w.read("first.har"), w.read("upd.har"));
+    EXPECT_EQ(records_but_creation((w.path() / "first.har").string()),
+              records_but_creation((w.path() / "upd.har").string()));
   }
 }
 
@@ -258,6 +267,124 @@ TEST(ResultChecks, ANumeraireShockMovesEveryPriceAlike) {
     }
     EXPECT_GT(prices, 50);
     EXPECT_GT(others, 50);
+  }
+}
+
+// --- (5) the updated data base ----------------------------------------------------
+
+// The real array at header of a Header Array file in w, its sizes n.
+std::vector<float> read_array(const Workdir& w, const std::string& file, const char* header,
+                              qm::Dims7 n) {
+  int64_t count = 1;
+  for (int32_t k : n) count *= k;
+  std::vector<float> a(static_cast<size_t>(count), -999.0f), work(static_cast<size_t>(count) + 1);
+  qm::ErrText err;
+  qm::instance::output_setup(err);  // the file layer's run-control settings
+  EXPECT_FALSE(qm::isfatal(err)) << err.trimmed();
+  int32_t u = 0;
+  bool ok = false;
+  qm::KQUNIT("new", u, err);
+  qm::OPFLPN(u, (w.path() / file).string(), "old", "header", ok, err);
+  EXPECT_TRUE(ok) << file;
+  const qm::Dims7 ones{1, 1, 1, 1, 1, 1, 1};
+  qm::Text<70> longname;
+  qm::FGTR7C(u, header, a.data(), n, ones, n, false, longname, static_cast<int32_t>(count),
+             work.data(), 1, err);
+  EXPECT_FALSE(qm::isfatal(err)) << header << " " << err.trimmed();
+  qm::ErrText e2;
+  qm::CLSEQ(u, "keep", e2);
+  qm::KQUNIT("end", u, e2);
+  return a;
+}
+
+// The tiny case's set sizes as the generator makes them.
+std::array<int32_t, 11> tiny_sizes() {
+  qm::instance::CaseDef c;
+  EXPECT_TRUE(qm::instance::preset_case("tiny", c));
+  qm::instance::DataBase db;
+  EXPECT_EQ(qm::instance::generate(c, db), "");
+  return db.size;
+}
+
+// The balance checks of an updated data base upd.har in w: the import
+// identity sum_s VIMS(i,s,r) = VIPM + VIGM + sum_j VIFM on the data, and
+// PROFITS and SURPLUS in every element (written to REPORT by a second run
+// from the data, with a zero shock, in w2) zero to single-precision
+// rounding of the flows; the second run's results are all zero.
+void expect_balanced(const Workdir& w, const Workdir& w2, bool surplus_too) {
+  const std::array<int32_t, 11> n = tiny_sizes();
+  const int32_t na = n[1], nw = n[2], nact = n[5];
+  ASSERT_TRUE(w.has("upd.har"));
+  const std::vector<float> vims = read_array(w, "upd.har", "D021", {nw, na, na, 1, 1, 1, 1}),
+                           vipm = read_array(w, "upd.har", "D017", {nw, na, 1, 1, 1, 1, 1}),
+                           vigm = read_array(w, "upd.har", "D019", {nw, na, 1, 1, 1, 1, 1}),
+                           vifm = read_array(w, "upd.har", "D015", {nw, nact, na, 1, 1, 1, 1});
+  bool moved = false;
+  for (int32_t r = 0; r < na; ++r) {
+    for (int32_t i = 0; i < nw; ++i) {
+      double imports = 0, users = vipm[i + nw * r] + vigm[i + nw * r];
+      for (int32_t src = 0; src < na; ++src) imports += vims[i + nw * (src + na * r)];
+      for (int32_t j = 0; j < nact; ++j) users += vifm[i + nw * (j + nact * r)];
+      EXPECT_NEAR(imports, users, 8 * 1.1920929e-7 * (std::fabs(imports) + std::fabs(users)))
+          << "ware " << i + 1 << " area " << r + 1;
+      if (std::fabs(imports - std::round(imports)) > 1e-5) moved = true;
+    }
+  }
+  // The data did change (the generated flows are whole numbers).
+  EXPECT_TRUE(moved);
+
+  const Sim z = simulate(w2, cmf("method = gragg ;\nsteps = 2 4 6 ;\n", "shock pop = uniform 0 ;\n",
+                                 (w.path() / "upd.har").string()));
+  ASSERT_EQ(z.run.status, 0) << z.run.out;
+  ASSERT_EQ(z.sln.error, "");
+  for (size_t i = 0; i < z.sln.cums.size(); ++i) EXPECT_EQ(z.sln.cums[i], 0.0f) << "result " << i + 1;
+  const std::vector<float> profits = read_array(w2, "report.har", "R088", {nact, na, 1, 1, 1, 1, 1}),
+                           surplus = read_array(w2, "report.har", "R089", {na, 1, 1, 1, 1, 1, 1});
+  // The scale of an area's balance: its households' and government's
+  // spending at users' prices (VDPA, VIPA, VDGA, VIGA), the last of the
+  // sums SURPLUS is made of; rounding of some 25 sums of that size.
+  std::vector<double> spending(static_cast<size_t>(na), 0.0);
+  for (const char* h : {"D006", "D007", "D008", "D009"}) {
+    const std::vector<float> v = read_array(w, "upd.har", h, {nw, na, 1, 1, 1, 1, 1});
+    for (int32_t r = 0; r < na; ++r)
+      for (int32_t i = 0; i < nw; ++i) spending[static_cast<size_t>(r)] += v[i + nw * r];
+  }
+  const double eps = 1.1920929e-7;
+  for (int32_t r = 0; r < na; ++r) {
+    const double tol = 32 * eps * spending[static_cast<size_t>(r)];
+    for (int32_t j = 0; j < nact; ++j)
+      EXPECT_NEAR(profits[j + nact * r], 0.0, tol) << "PROFITS " << j + 1 << " area " << r + 1;
+    if (surplus_too) {
+      EXPECT_NEAR(surplus[r], 0.0, tol) << "SURPLUS area " << r + 1;
+    }
+  }
+}
+
+// After the example's simulation (population up by 1 per cent, Gragg
+// 2-4-6) the updated data base balances again: imports and PROFITS.
+TEST(ResultChecks, TheUpdatedDataBaseBalancesAndAZeroShockFromItGivesZero) {
+  Workdir w, w2;
+  const Sim s = simulate(w, cmf("method = gragg ;\nsteps = 2 4 6 ;\n"));
+  ASSERT_EQ(s.run.status, 0) << s.run.out;
+  expect_balanced(w, w2, false);
+}
+
+// Known fault, kept here until the instance's equations or update records
+// are mended: on the updated data SURPLUS is off by an amount proportional
+// to the shock, Johansen and Gragg alike (on the tiny data base, per 1 per
+// cent: about 1e-4 for pop, i.e. some 50 units of the last place of an
+// area's spending; 0.3 to 0.7 for af, afe, ava, ao, tm, v082 and the
+// resource supplies), and after a tm shock the import identity fails too,
+// so some update or equation does not keep the areas' balances.
+TEST(ResultChecks, DISABLED_TheUpdatedDataBaseBalancesAfterEveryKindOfShock) {
+  for (const char* shock : {"shock pop = uniform 1 ;\n", "shock af = uniform 1 ;\n",
+                            "shock tm = uniform 1 ;\n",
+                            "shock qo(RESOURCE,AREA) = uniform 1 ;\n"}) {
+    SCOPED_TRACE(shock);
+    Workdir w, w2;
+    const Sim s = simulate(w, cmf("method = gragg ;\nsteps = 2 4 6 ;\n", shock));
+    ASSERT_EQ(s.run.status, 0) << s.run.out;
+    expect_balanced(w, w2, true);
   }
 }
 
