@@ -388,4 +388,56 @@ TEST(ResultChecks, DISABLED_TheUpdatedDataBaseBalancesAfterEveryKindOfShock) {
   }
 }
 
+// --- (6) bad input -----------------------------------------------------------------
+
+// Bad input as a new user makes it: each run ends with the system's own
+// message and exit status 1 and leaves no Solution file and no updated
+// data that could be taken for good ones.
+TEST(ResultChecks, BadInputEndsWithTheMessageAndNoResultFiles) {
+  const std::string data = std::string(QM_EXAMPLES_DIR) + "/tiny-data.har";
+  const std::string good = slurp(data);
+  ASSERT_GT(good.size(), 4000u);
+  std::string damaged = good;
+  for (size_t k = 2000; k < 2040; ++k) damaged[k] = '\xAB';
+  struct Case {
+    const char* name;
+    std::string from, to;      // a replacement in the Command file
+    std::string file, content; // a data file to write in the directory
+    std::vector<const char*> lines;
+  };
+  const std::vector<Case> cases = {
+      {"unknown variable", "shock pop = uniform 1 ;", "shock popx = uniform 1 ;", "", "",
+       {"'popx' is not one of the variables.", "(E-Unknown variable)"}},
+      {"too few exogenous", " af afe v059\n", " af afe\n", "", "",
+       {"Closure is not yet valid.", "(You require 1 more exogenous.)"}},
+      {"missing data file", data, "missing.har", "", "",
+       {"**UNABLE TO OPEN FILE '", "missing.har'.", "(E-File not opened)"}},
+      {"truncated data file", data, "cut.har", "cut.har", good.substr(0, 3000),
+       {"**STOP since error during read from unit number", "(E-Read error)",
+        "(E-File not opened)"}},
+      {"damaged data file", data, "bad.har", "bad.har", damaged,
+       {"**STOP since error during read from unit number", "(E-Read error)",
+        "(E-File not opened)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Workdir w;
+    std::string text = cmf("method = gragg ;\nsteps = 2 4 6 ;\n");
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, c.from.size(), c.to);
+    if (!c.file.empty()) w.write(c.file, c.content);
+    const Sim s = simulate(w, text);
+    EXPECT_EQ(s.run.status, 1) << s.run.out;
+    for (const char* l : c.lines) EXPECT_TRUE(contains(s.run.out, l)) << l << "\n" << s.run.out;
+    EXPECT_TRUE(contains(s.run.out, "(The program terminated with an error.)")) << s.run.out;
+    EXPECT_FALSE(contains(s.run.out, "(The program has completed without error.)"));
+    for (const char* f : {"sim.sl4", "upd.har", "sim.slc", "sim.bcv"}) EXPECT_FALSE(w.has(f)) << f;
+    // The input data are untouched.
+    if (!c.file.empty()) {
+      EXPECT_EQ(w.read(c.file), c.content);
+    }
+  }
+}
+
 }  // namespace
