@@ -25,13 +25,13 @@ struct SolutionBlock {
 };
 
 struct SolutionRead {
-  std::string error;                 // empty when everything was read
-  std::vector<std::string> names;    // reported variables, VARS order
-  std::vector<int32_t> sizes;        // their numbers of components
-  std::vector<int32_t> counts;       // retained components of each
-  std::vector<int32_t> list;         // the retained component numbers
-  std::vector<float> cums;           // the cumulative results
-  std::vector<SolutionBlock> stls;   // the blocks of the "STLS" series
+  std::string error;                // empty when everything was read
+  std::vector<std::string> names;   // reported variables, VARS order
+  std::vector<int32_t> sizes;       // their numbers of components
+  std::vector<int32_t> counts;      // retained components of each
+  std::vector<int32_t> list;        // the retained component numbers
+  std::vector<float> cums;          // the cumulative results
+  std::vector<SolutionBlock> stls;  // the blocks of the "STLS" series
   // Variable name -> (component number -> position in cums).
   std::map<std::string, std::map<int32_t, size_t>> where;
   // The number of components of a reported variable (0 when not reported).
@@ -126,7 +126,8 @@ inline bool read_file(int32_t u, SolutionRead& r) {
   for (int32_t b = 0; b < nblocks; ++b) {
     SolutionBlock blk;
     char desc[77];
-    if (records::read(u, {{t4, 4}, {&z1, 4}, {&blk.number, 4}}) != 0) return fail(r, "STLS block", e);
+    if (records::read(u, {{t4, 4}, {&z1, 4}, {&blk.number, 4}}) != 0)
+      return fail(r, "STLS block", e);
     if (records::read(u, {{t4, 4}, {desc, 77}}) != 0) return fail(r, "STLS description", e);
     blk.description = trimmed(desc, 77);
     RD1I1B(u, kCap, ibuf.data(), 1, n, tag, tagwork, e);
