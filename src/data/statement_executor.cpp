@@ -245,8 +245,11 @@ bool choose_file(Statement& s, StatementRun& r, Chr err) {
   if (s.write) {
     const bool first = r.started == 1 && r.firststep;
     if (first || s.UPDMOD != 0) {
-      const bool last = r.finalstep >= 0 ? r.finalstep != 0
-                                         : r.step == r.nsteps && r.subint == r.nsubint;
+      // Skipped only at the last step of the pass in the last subinterval:
+      // before that the next subinterval (and the update after
+      // extrapolation of this one) still read these data.
+      const bool laststep = r.finalstep >= 0 ? r.finalstep != 0 : r.step == r.nsteps;
+      const bool last = laststep && r.subint == r.nsubint;
       if (s.UPDMOD != 0 && eq(s.stage, "n") && !r.save_fi && last) return false;
     } else if (!s.terminal) {
       return false;

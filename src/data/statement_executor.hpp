@@ -78,8 +78,9 @@ struct StatementReads {
 // | ncoef, labels | coefficients and their *80 labels                     |
 // | check         | *4 the run's check-on-read setting                    |
 // | finalstep     | the update groups' final-step flag (1 the final step, |
-// |               | 0 not); -1 elsewhere: step = nsteps of the last       |
-// |               | subinterval is the final step                         |
+// |               | 0 not); -1 elsewhere: step = nsteps is the final step |
+// |               | (a final step of the last subinterval skips the       |
+// |               | stage-"n" updated-data writes)                        |
 // | copyback      | out: 1 when the statement was carried out             |
 // | wrflag, group | out: 1 for a WRITE, and its group number              |
 struct StatementRun {

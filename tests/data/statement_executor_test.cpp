@@ -424,17 +424,23 @@ TEST_F(StatementExecutor, UpdatedDataWritesGoToTheExtraDataRow) {
 
 // An updated-data write of a statement that is not a data statement (stage
 // "n") is passed over at the final step unless updated formula(initial)
-// data are saved; the final step is the run's words' (step = nsteps in the
-// last subinterval) or, from the update groups, their own flag.
+// data are saved; the final step is the last step of the pass (the run's
+// words' step = nsteps or, from the update groups, their own flag) in the
+// last subinterval.  Before the last subinterval the write goes on at every
+// step: the update after extrapolation and the next subinterval read it.
 TEST_F(StatementExecutor, UpdatedDataWritesOfTheFinalStep) {
   struct Case {
-    int32_t finalstep, step, nsteps;
+    int32_t finalstep, step, nsteps, subint, nsubint;
     bool save_fi, written;
-  } cases[] = {{-1, 2, 2, false, false}, {-1, 1, 2, false, true}, {-1, 2, 2, true, true},
-               {1, 1, 2, false, false},  {0, 2, 2, false, true},  {1, 2, 2, true, true}};
+  } cases[] = {{-1, 2, 2, 1, 1, false, false}, {-1, 1, 2, 1, 1, false, true},
+               {-1, 2, 2, 1, 1, true, true},   {1, 1, 2, 1, 1, false, false},
+               {0, 2, 2, 1, 1, false, true},   {1, 2, 2, 1, 1, true, true},
+               {1, 2, 2, 1, 2, false, true},   {-1, 2, 2, 2, 3, false, true},
+               {1, 2, 2, 3, 3, false, false},  {-1, 2, 2, 2, 2, false, false}};
   char tag = '0';
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.finalstep << " " << c.step << " " << c.save_fi);
+    SCOPED_TRACE(testing::Message() << c.finalstep << " " << c.step << " " << c.subint << "/"
+                                    << c.nsubint << " " << c.save_fi);
     ++tag;  // a header of its own for every write to the file
     if (unitio::connected(units.WRUN)) CLNWHF(units.WRUN, "keep", err);
     units.LFNOWR = 0;
@@ -451,11 +457,14 @@ TEST_F(StatementExecutor, UpdatedDataWritesOfTheFinalStep) {
     run.finalstep = c.finalstep;
     run.step = c.step;
     run.nsteps = c.nsteps;
+    run.subint = c.subint;
+    run.nsubint = c.nsubint;
     run.save_fi = c.save_fi;
     one(w);
     ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
     EXPECT_EQ(units.LFNOWR, c.written ? 4 : 0);
   }
+  run.subint = run.nsubint = 1;
 }
 
 TEST_F(StatementExecutor, RefusedStatements) {
