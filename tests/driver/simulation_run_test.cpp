@@ -57,7 +57,9 @@ TEST(SimulationRun, EulerTwoFourSixExtrapolatesToConvergentResults) {
   // Oscillations within the figures judged accurate ("very close
   // together") are allowed; none wider, none diverging.
   for (const std::string& l : split_lines(r.out)) {
-    if (contains(l, "Oscillating")) EXPECT_TRUE(contains(l, "very close together")) << l;
+    if (contains(l, "Oscillating")) {
+      EXPECT_TRUE(contains(l, "very close together")) << l;
+    }
   }
   EXPECT_FALSE(contains(r.out, "diverging")) << r.out;
   EXPECT_FALSE(contains(r.out, "Variation in endogenous values")) << r.out;
