@@ -270,12 +270,23 @@ void ZVCDFE(int32_t NUMFL, DataUnits& du, const ExitState& xs, Chr err) {
   }
   if (unit > 0) KQUNIT("end", unit, err);
   err.blank_out();
+  remove_intermediate_versions(du);
   remove_unwritten_updates(du);
   err.assign(kept);
 }
 
+void remove_intermediate_versions(const DataUnits& du) {
+  for (const DataUnits::Claim& c : du.CLAIMS) {
+    if (c.version < 3 || c.version > 9 || c.row < 1 || c.row > MMNFL) continue;
+    const std::string name = AFN(c.row, c.version).trimmed();
+    if (name.empty() || !unitio::exists(name)) continue;
+    unitio::remove_file(name);
+  }
+}
+
 void remove_unwritten_updates(DataUnits& du) {
   for (const DataUnits::Claim& c : du.CLAIMS) {
+    if (c.version != 2) continue;
     const int32_t k = c.row;
     if (k < 1 || k > MMNFL || !is(AFS, k, 2, "n") || AFN(k, 2).blank()) continue;
     // A file that has grown since it was claimed holds something a writer

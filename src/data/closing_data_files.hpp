@@ -61,14 +61,25 @@ struct ExitState {
 // error" (a run that ends here has failed).  Internal errors (banner):
 // "E-Inconsistent LFNORD", "E-Inconsistent LFNOWR", "E-EXTIF error".
 // The echo of file openings is switched off.
-// The final updated versions of the rows ZVCDFE is given, never written,
-// are removed at its end (remove_unwritten_updates).
+// At its end ZVCDFE removes the intermediate versions the run claimed
+// (remove_intermediate_versions), whatever their state, and the final
+// updated versions claimed and never written (remove_unwritten_updates).
 void ZVCDFE(int32_t NUMFL, DataUnits& du, const ExitState& xs, Chr err);
+
+// Removes every intermediate version 3 to 9 that the binder claimed
+// (du.CLAIMS: it proved that no file of the name existed) and that exists
+// now: it was made by this run, and after a failed run it is of no use.
+// Its state does not matter (a subinterval's end version 8 or 9 is "k"
+// once written); a file open on a unit is removed too.  Originals are
+// never claimed.  The claims are kept; nothing is reported, and a file
+// that cannot be removed is left as it is.  Called by ZVCDFE.
+void remove_intermediate_versions(const DataUnits& du);
 
 // Removes every final updated version that the binder created empty to
 // prove its name (du.CLAIMS) and that nothing has written since (its state
 // is still "n"), so that no empty file under an updated data file's name
-// outlives a run that did not write it; the claims are then forgotten.
+// outlives a run that did not write it; then all claims are forgotten,
+// those of intermediate versions too.
 // Called by ZVCDFE on the fatal-error exit and by the main program at the
 // normal end (a run that stops after its closure writes none of them).  A
 // file that cannot be removed is left as it is; nothing is reported.

@@ -54,15 +54,24 @@ struct DataUnits {
   int32_t LFNOWR = 0;  // logical file open on the write unit, 0 none
   int32_t LFVOWR = 0;  // its version
   Text<1> LFFOWR;      // form of the file open on the write unit, blank none
-  // The final updated versions AFN(row, 2) of rows 1..NUMFL that the
-  // binder (ZVOADF) created empty to prove their names, in the order
-  // created, each with the file's size in bytes once closed.  Such a
-  // version still in state "n" and of that size at the end of the run
-  // holds no data and is removed (remove_unwritten_updates,
-  // data/closing_data_files.hpp).
+  // The files the binder (ZVOADF) proved to be this run's, in the order
+  // proved:
+  //   version 2     a final updated version AFN(row, 2) of rows 1..NUMFL,
+  //                 created empty and kept, with the file's size in bytes
+  //                 once closed.  Still in state "n" and of that size at
+  //                 the end of the run, it holds no data and is removed
+  //                 (remove_unwritten_updates).
+  //   versions 3-9  an intermediate version AFN(row, version) of a row
+  //                 that needs it (the extra-data row NUMFL+1 included),
+  //                 created exclusively and removed again: no file of
+  //                 that name existed, so whatever stands under it later
+  //                 was made by this run.  A failed run removes it
+  //                 (remove_intermediate_versions); size is not used.
+  // Both routines are in data/closing_data_files.hpp.
   struct Claim {
     int32_t row = 0;
     int64_t size = 0;
+    int32_t version = 2;
   };
   std::vector<Claim> CLAIMS;
 };

@@ -6,6 +6,7 @@
 #include "data/binding_steps.hpp"
 #include "data/file_name_entries.hpp"
 #include "files/file_names.hpp"
+#include "files/unit_io.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
@@ -164,8 +165,10 @@ void prompted_names(Binder& s, int32_t k, int32_t T, Chr err) {
 }
 
 // Step 13: each version row k needs, created exclusively and removed.
-// ok false: one could not be created (an existing file is never touched).
-void create_row(Binder& s, int32_t k, bool& ok, Chr err) {
+// ok false: the version named failed could not be created (an existing
+// file is never touched).  Once every version of the row is proved, the
+// row's versions are claimed as this run's (DataUnits::CLAIMS).
+void create_row(Binder& s, int32_t k, bool& ok, std::string& failed_name, Chr err) {
   ok = true;
   for (int32_t v = 3; v <= 9; ++v) {
     if (!needs_version(s, k, v)) continue;
@@ -173,17 +176,36 @@ void create_row(Binder& s, int32_t k, bool& ok, Chr err) {
     if (failed(err, kWho)) return;
     if (!open_trial(s, AFN(k, v))) {
       ok = false;
+      failed_name = AFN(k, v).trimmed();
       return;
     }
     AFS(k, v).assign("w");
     close_trial(s);
     AFS(k, v).assign("n");
   }
+  for (int32_t v = 3; v <= 9; ++v) {
+    if (needs_version(s, k, v)) s.du.CLAIMS.push_back({k, 0, v});
+  }
 }
 
-// A version could not be created: the message and the question whether
-// to try another name.  again true: ask for the row again.
-void not_created(bool& again, Chr err) {
+// A version could not be created: what stopped it, naming the file, then
+// the question whether to try another name.  again true: ask for the row
+// again.  A file that exists already (left by an earlier run, or not the
+// run's at all) is refused, never replaced.
+void not_created(const std::string& name, bool& again, Chr err) {
+  KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name, 0, err);
+  if (failed(err, kWho)) return;
+  if (unitio::exists(name)) {
+    KQTO(" A file of this name exists already (perhaps left by an earlier run);", err);
+    if (failed(err, kWho)) return;
+    KQTO("  it is not replaced: remove it or choose another name.", err);
+  } else {
+    KQTO2(R"(\n This may be because this is not a legal file name, or)",
+          R"(\n an existing version of this file may be in use\n%s\n%s)",
+          " in another application. If so, you will need to close the",
+          " file in that application before proceeding here.", 0, 0, err);
+  }
+  if (failed(err, kWho)) return;
   KQTO1(R"(\n Unable to open one of the intermediate %s)", "update files.", 0, err);
   if (failed(err, kWho)) return;
   KQDFNM(again, err);
@@ -240,11 +262,12 @@ void prompted_intermediate_row(Binder& s, int32_t k, Chr err) {
     if (isfatal(err)) return;
     if (repeated) continue;
     bool ok = false;
-    create_row(s, k, ok, err);
+    std::string name;
+    create_row(s, k, ok, name, err);
     if (isfatal(err)) return;
     if (ok) return;
     bool again = false;
-    not_created(again, err);
+    not_created(name, again, err);
     if (isfatal(err)) return;
   }
 }
@@ -294,11 +317,12 @@ void create_intermediate_versions(Binder& s, Chr err) {
   for (int32_t k = 1; k <= s.ntot3; ++k) {
     if (!s.inter[static_cast<size_t>(k)]) continue;
     bool ok = false;
-    create_row(s, k, ok, err);
+    std::string name;
+    create_row(s, k, ok, name, err);
     if (isfatal(err)) return;
     if (ok) continue;
     bool again = false;
-    not_created(again, err);
+    not_created(name, again, err);
     if (isfatal(err)) return;
     // With a Command file the names cannot be given again.
     return error_return("E-File not opened", kWho, err);

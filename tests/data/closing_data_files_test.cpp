@@ -231,6 +231,50 @@ TEST_F(ClosingDataFiles, WithExtrapolationAClaimedUnwrittenFinalVersionGoes) {
   EXPECT_FALSE(exists(afn(1, 2)));
 }
 
+// The intermediate versions the binder proved free are the run's scratch:
+// on the fatal-error exit every one that exists goes, whatever its state
+// (a subinterval's end version is "k" once written) and also with
+// extrapolation; a file under an intermediate name that the run did not
+// claim, and an original standing in for versions 8 and 9, stay.
+TEST_F(ClosingDataFiles, TheFatalExitRemovesEveryClaimedIntermediateVersion) {
+  for (const bool extrapolating : {false, true}) {
+    SCOPED_TRACE(extrapolating ? "with extrapolation" : "without extrapolation");
+    err.blank_out();
+    version(1, 8, "k");  // claimed, written by subinterval 1 and closed
+    version(1, 5, "d");  // claimed, holds data
+    version(1, 3, "d");  // claimed step version
+    JVINC5::AFS(1, 6).assign("n");  // claimed, no file now
+    version(4, 9, "n");  // claimed for the extra-data row, made anew since
+    version(1, 9, "k");  // not claimed: not this run's file
+    // PARAM is read, not updated: its original stands for version 8.
+    JVINC5::AFN(2, 8).assign(afn(2, 1));
+    version(2, 8, "k");
+    units.CLAIMS = {{1, 0, 3}, {1, 0, 5}, {1, 0, 6}, {1, 0, 8}, {4, 0, 9}};
+    ExitState xs;
+    xs.EXTIF = true;
+    xs.extrapolating = extrapolating;
+    err = "E-HEADER NOT FOUND";
+    ZVCDFE(numfl, units, xs, err);
+    EXPECT_EQ(err.trimmed(), "E-HEADER NOT FOUND");
+    for (const int32_t v : {3, 5, 6, 8}) EXPECT_FALSE(exists(afn(1, v))) << v;
+    EXPECT_FALSE(exists(afn(4, 9)));
+    EXPECT_TRUE(exists(afn(1, 9)));
+    EXPECT_TRUE(exists(afn(2, 1)));
+    EXPECT_TRUE(units.CLAIMS.empty());
+    EXPECT_FALSE(printed("A fatal error has occurred"));
+  }
+}
+
+// At the normal end the intermediate versions are the phases' to remove
+// (debug option 6 keeps them on purpose): only unwritten final versions go.
+TEST_F(ClosingDataFiles, TheNormalEndLeavesIntermediateVersionsAlone) {
+  version(1, 8, "k");
+  units.CLAIMS = {{1, 0, 8}};
+  remove_unwritten_updates(units);
+  EXPECT_TRUE(exists(afn(1, 8)));
+  EXPECT_TRUE(units.CLAIMS.empty());
+}
+
 TEST_F(ClosingDataFiles, WithoutAFatalErrorTheExitStillClosesAndFails) {
   version(1, 8, "r");
   bool ok = false;

@@ -180,10 +180,16 @@ TEST_F(DataBinding, FinalAndIntermediateVersionsAreNamedAndProved) {
   EXPECT_EQ(afs(2, 2), "n");
   EXPECT_TRUE(exists("upd1.har"));
   EXPECT_LT(slurp("upd1.har").size(), 4u);  // no record in it
-  // The run's own, to remove unless written.
-  ASSERT_EQ(units.CLAIMS.size(), 1u);
+  // The run's own: the final version, to remove unless written, and the
+  // two intermediate versions proved, to remove when the run fails.
+  ASSERT_EQ(units.CLAIMS.size(), 3u);
   EXPECT_EQ(units.CLAIMS[0].row, 2);
+  EXPECT_EQ(units.CLAIMS[0].version, 2);
   EXPECT_EQ(units.CLAIMS[0].size, static_cast<int64_t>(slurp("upd1.har").size()));
+  EXPECT_EQ(units.CLAIMS[1].row, 2);
+  EXPECT_EQ(units.CLAIMS[1].version, 5);
+  EXPECT_EQ(units.CLAIMS[2].row, 2);
+  EXPECT_EQ(units.CLAIMS[2].version, 6);
   for (int32_t v = 3; v <= 9; ++v) EXPECT_EQ(afn(2, v), "upd1.ud" + std::to_string(v));
   // Two solutions, one subinterval: versions 5 and 6 proved, none kept.
   EXPECT_EQ(afs(2, 5), "n");
@@ -241,6 +247,27 @@ TEST_F(DataBinding, AnExistingFileOfAnIntermediateNameIsNeverTouched) {
   EXPECT_TRUE(printed("  Unable to open one of the intermediate update files.")) << out;
   EXPECT_EQ(slurp("ua.ud6"), "someone's data");
   EXPECT_FALSE(exists("ua.ud5"));
+  // The refusal names the file and says why; nothing of row A is claimed.
+  EXPECT_TRUE(printed("**UNABLE TO OPEN NEW FILE 'ua.ud6'.")) << out;
+  EXPECT_TRUE(printed("A file of this name exists already")) << out;
+  EXPECT_TRUE(printed("it is not replaced: remove it or choose another name.")) << out;
+  EXPECT_LT(out.find("ua.ud6"), out.find("Unable to open one of the intermediate")) << out;
+  for (const DataUnits::Claim& c : units.CLAIMS) EXPECT_EQ(c.version, 2) << c.version;
+}
+
+// A name that cannot be made for another reason is named with the
+// explanation of a failed new file.
+TEST_F(DataBinding, AnIntermediateNameThatCannotBeMadeIsNamed) {
+  model_files({{"A", "old", "h", "y"}});
+  make_ha("a.har");
+  load_cmf("file A = a.har ;\nupdated file A = ua.har ;\n"
+           "intermediate file A = nodir/inter ;\n");
+  simulation(2);
+  bind();
+  EXPECT_TRUE(isfatal(err));
+  EXPECT_TRUE(printed("**UNABLE TO OPEN NEW FILE 'nodir/inter.ud5'.")) << out;
+  EXPECT_TRUE(printed("This may be because this is not a legal file name, or")) << out;
+  EXPECT_FALSE(printed("A file of this name exists already")) << out;
 }
 
 TEST_F(DataBinding, UpdatedFileStatementErrors) {

@@ -71,5 +71,56 @@ TEST(FailedRunFiles, AnEarlyFailureLeavesOnlyTheFilesMeantToStay) {
   }
 }
 
+// The names of the directory's intermediate updated versions (".ud3" to
+// ".ud9").
+std::vector<std::string> intermediate_files(const Workdir& w) {
+  std::vector<std::string> v;
+  for (const std::string& f : w.files()) {
+    const size_t n = f.size();
+    if (n > 4 && f.compare(n - 4, 3, ".ud") == 0 && f[n - 1] >= '3' && f[n - 1] <= '9')
+      v.push_back(f);
+  }
+  return v;
+}
+
+// A simulation over two subintervals, with three solutions extrapolated,
+// writes intermediate versions between them.  Whether it ends well or
+// not, none is left behind, and a second run in the same directory is
+// not stopped by the first one's files: it ends as the first did.
+TEST(FailedRunFiles, TwoSubintervalsLeaveNoIntermediateVersionForTheNextRun) {
+  Workdir w;
+  w.write("run.cmf", simulation_cmf("log file", "log file = tiny-sim.log ;\nsubintervals = 2 ;"));
+  const Result first = run(w, {"-cmf", "run.cmf"});
+  if (first.status != 0) {
+    EXPECT_TRUE(contains(first.out, "(The program terminated with an error.)")) << first.out;
+    // The run got as far as writing the first subinterval's end version.
+    EXPECT_TRUE(contains(first.out, "(Beginning the update after the extrapolation.)")) << first.out;
+  }
+  EXPECT_EQ(intermediate_files(w), std::vector<std::string>{}) << first.out;
+  const Result second = run(w, {"-cmf", "run.cmf"});
+  EXPECT_FALSE(contains(second.out, "Unable to open one of the intermediate update files."))
+      << second.out;
+  EXPECT_EQ(second.status, first.status) << second.out;
+  EXPECT_EQ(intermediate_files(w), std::vector<std::string>{}) << second.out;
+}
+
+// A file already standing under an intermediate name is not the run's:
+// the run refuses it, naming it, and leaves it as it was, with nothing of
+// its own behind.
+TEST(FailedRunFiles, AnIntermediateNameAlreadyTakenIsRefusedAndNamed) {
+  Workdir w;
+  w.write("run.cmf", simulation_cmf("log file", "log file = tiny-sim.log ;\nsubintervals = 2 ;"));
+  w.write("tiny-sim-data-upd.ud8", "left by someone");
+  const Result r = run(w, {"-cmf", "run.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "**UNABLE TO OPEN NEW FILE 'tiny-sim-data-upd.ud8'.")) << r.out;
+  EXPECT_TRUE(contains(r.out, "A file of this name exists already")) << r.out;
+  EXPECT_TRUE(contains(r.out, "Unable to open one of the intermediate update files.")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(The program terminated with an error.)")) << r.out;
+  EXPECT_EQ(w.read("tiny-sim-data-upd.ud8"), "left by someone");
+  EXPECT_EQ(intermediate_files(w), std::vector<std::string>{"tiny-sim-data-upd.ud8"});
+  EXPECT_FALSE(w.has("tiny-sim-data-upd.har"));
+}
+
 }  // namespace
 }  // namespace qm::drivertest
