@@ -423,13 +423,24 @@ TEST(ResultChecks, TheUpdatedDataBaseBalancesAndAZeroShockFromItGivesZero) {
   expect_balanced(w, w2, false);
 }
 
+// A tariff shock moves the price of imports at the border by the tariff:
+// the imports' values at market prices then still add up to what their
+// users pay (a wrong sign on tm in the import price index once made them
+// differ by several per cent for a 1 per cent tm).
+TEST(ResultChecks, AfterATariffShockTheImportsStillMatchTheirUsers) {
+  Workdir w, w2;
+  const Sim s = simulate(w, cmf("method = gragg ;\nsteps = 2 4 6 ;\n", "shock tm = uniform 1 ;\n"));
+  ASSERT_EQ(s.run.status, 0) << s.run.out;
+  expect_balanced(w, w2, false);
+}
+
 // Known fault, kept here until the instance's equations or update records
 // are mended: on the updated data SURPLUS is off by an amount proportional
 // to the shock, Johansen and Gragg alike (on the tiny data base, per 1 per
 // cent: about 1e-4 for pop, i.e. some 50 units of the last place of an
-// area's spending; 0.3 to 0.7 for af, afe, ava, ao, tm, v082 and the
-// resource supplies), and after a tm shock the import identity fails too,
-// so some update or equation does not keep the areas' balances.
+// area's spending; 0.3 to 0.7 for af, afe, ava, ao, v082 and the
+// resource supplies, about 0.06 for tm), so some update or equation does
+// not keep the areas' balances.
 TEST(ResultChecks, DISABLED_TheUpdatedDataBaseBalancesAfterEveryKindOfShock) {
   for (const char* shock :
        {"shock pop = uniform 1 ;\n", "shock af = uniform 1 ;\n", "shock tm = uniform 1 ;\n",

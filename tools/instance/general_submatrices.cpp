@@ -77,7 +77,7 @@ const std::vector<GeneralSubmatrix>& general_submatrices() {
       {7, 24, 52, 0, '+', false},  // DPRICEIMP: +pim
       {7, 24, 65, 101, '+', false},  // DPRICEIMP: +C00101 pt
       {7, 24, 91, 73, '-', true},  // DPRICEIMP: -MSHRS tms (summed over sources)
-      {7, 24, 92, 95, '-', false},  // DPRICEIMP: -C00095 tm
+      {7, 24, 92, 95, '+', false},  // DPRICEIMP: +C00095 tm (C00095 = -sum MSHRS)
       {7, 25, 3, 0, '+', false},  // IMPORTDEMAND: +qxs
       {7, 25, 20, 86, '-', true},  // IMPORTDEMAND: -D_VXWD v020 (destination)
       {7, 33, 80, 105, '+', false},  // ZEROPROFITS: +C00105 ava
