@@ -12,7 +12,10 @@
 #
 # Environment:
 #   BUILD=dir          Release build directory (default build-release)
-#   METHODS="..."      methods to run (default "johansen gragg")
+#   METHODS="..."      methods to run (default "johansen gragg"); a method
+#                      written "gragg+kz2" adds "KZ2 = yes ;" (zero
+#                      coefficients kept in steps 2, 3, ..., so that the
+#                      LHS keeps its pattern and the pivots can be reused)
 #   TIMEOUT=seconds    each run is stopped after this (default 1800)
 #   START_<case>=S     "start with MMNZ = S ;" and "start with MMNZ1 = S ;"
 #                      (case with "-" as "_", e.g. START_bench_m); default from
@@ -95,9 +98,10 @@ for c in "${cases[@]}"; do
           echo "method = johansen ;"
           echo "debug options = 101 ;"
         else
-          echo "method = $m ;"
+          echo "method = ${m%+kz2} ;"
           echo "steps = 2 4 6 ;"
         fi
+        [ "${m%+kz2}" = "$m" ] || echo "KZ2 = yes ;"
         echo "CPU = yes ;"
         if [ "$s" -gt 0 ]; then
           echo "start with MMNZ = $s ;"
