@@ -14,9 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/record_layout.hpp"
@@ -31,6 +30,7 @@
 #include "sparse/ma28.hpp"
 #include "sparse/ma48.hpp"
 #include "sparse/ma48_factorise.hpp"
+#include "model_lh.hpp"
 #include "test_matrices.hpp"
 
 using namespace qm;
@@ -49,23 +49,16 @@ struct Lhs {
 };
 
 bool read_lh(const std::string& path, Lhs& a) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (s.size() < 8) return false;
-  int32_t nz = 0;
-  std::memcpy(&a.n, s.data(), 4);
-  std::memcpy(&nz, s.data() + 4, 4);
-  if (a.n < 1 || nz < 1 || s.size() < 8 + 12 * static_cast<size_t>(nz)) return false;
-  a.val.resize(static_cast<size_t>(nz));
-  a.row.resize(static_cast<size_t>(nz));
-  a.col.resize(static_cast<size_t>(nz));
-  std::memcpy(a.val.data(), s.data() + 8, 4 * static_cast<size_t>(nz));
-  std::memcpy(a.row.data(), s.data() + 8 + 4 * static_cast<size_t>(nz), 4 * static_cast<size_t>(nz));
-  std::memcpy(a.col.data(), s.data() + 8 + 8 * static_cast<size_t>(nz), 4 * static_cast<size_t>(nz));
-  for (int32_t k = 0; k < nz; ++k)
-    if (a.row[static_cast<size_t>(k)] < 1 || a.row[static_cast<size_t>(k)] > a.n ||
-        a.col[static_cast<size_t>(k)] < 1 || a.col[static_cast<size_t>(k)] > a.n)
-      return false;
+  modellh::ModelLh m;
+  const std::string why = modellh::read_model_lh(path, m);
+  if (!why.empty()) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), why.c_str());
+    return false;
+  }
+  a.n = m.n;
+  a.val = std::move(m.val);
+  a.row = std::move(m.row);
+  a.col = std::move(m.col);
   return true;
 }
 
