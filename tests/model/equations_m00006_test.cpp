@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../solve/solve_fixture.hpp"
+#include "equation_group_fixture.hpp"
 #include "general_submatrices.hpp"
 #include "model/generated/model_arrays.hpp"
 
@@ -29,52 +30,13 @@ inline Wide w(float x) { return static_cast<Wide>(x); }
 // Set 3 holds set 4 (positions 1 to 5) and set 5 (positions 5 to 7, so
 // that map1 and map2 meet at 5); set 4 holds set 2 (1 to 3) and set 6
 // (4, 5); set 6 holds set 8 (1) and set 7 (2).
-class M00006Test : public solvetest::SolveTest {
+class M00006Test : public EquationGroupTest {
  protected:
-  M00006Test() : step(kCols, 400, 0) {
-    for (int k = 0; k < 10; ++k) ssz[k] = kSizes[k];
-    const std::vector<std::vector<int32_t>> maps = {
-        {5, 6, 7}, {1, 2, 3, 4, 5}, {1, 2, 3}, {1}, {4, 5}, {1}, {1}, {2}, {1}, {1}};
-    int32_t pos = 1;
-    for (int m = 0; m < 10; ++m) {
-      ssmpst[m] = pos;
-      for (int32_t x : maps[m]) ssmp[pos++ - 1] = x;
-    }
-    a.sets.mmnst = 10;
-    a.sets.ssz = Arr<const int32_t>(ssz, 10);
-    a.sets.ssmpst = Arr<const int32_t>(ssmpst, 10);
-    a.sets.dssmp = pos - 1;
-    a.sets.ssmp = Arr<const int32_t>(ssmp, pos - 1);
-    needed.assign(120, 'y');
-    varsz.assign(120, 64);
-    rowoff.assign(40, 0);
-    coloff.assign(120, 0);
-    a.nvar = 119;
-    a.neq = 40;
-    a.needed = Arr<const char>(needed.data(), 119);
-    a.VARSZ = Arr<const int32_t>(varsz.data(), 119);
-    a.EQROFF = Arr<const int32_t>(rowoff.data(), 40);
-    a.VCOFF = Arr<const int32_t>(coloff.data(), 119);
-    ent.allocate({64});
-    icn.allocate({64});
-    adr.allocate({64});
-    lrw.allocate({64});
-    a.MCO = 64;
-    a.ENT = ent.view();
-    a.ICN = icn.view();
-    a.ADR = adr.view();
-    a.LRW = lrw.view();
-    ea.allocate({kStore});
-    er.allocate({kStore});
-    ec.allocate({kStore});
-    a.store = EquationStore{kStore, ea.view(), er.view(), ec.view(), 0};
-    step.ctx.reduced = false;
+  M00006Test()
+      : EquationGroupTest(kSizes,
+                          {{5, 6, 7}, {1, 2, 3, 4, 5}, {1, 2, 3}, {1}, {4, 5}, {1}, {1}, {2}, {1}, {1}}, 40,
+                          400) {
     fill_coefficients();
-  }
-  void SetUp() override {
-    SolveTest::SetUp();
-    a.store.spill_unit = record_file("spill.e2k");
-    a.ctx = step.ctx;
   }
 
   // Coefficients distinct by element so that a wrong index shows.
@@ -148,11 +110,6 @@ class M00006Test : public solvetest::SolveTest {
     fill(C00137, {1}, 61);
   }
 
-  std::vector<Triple> entries() const {
-    std::vector<Triple> t;
-    for (int32_t k = 1; k <= a.EQNZ && k <= kStore; ++k) t.push_back({ea(k), er(k), ec(k)});
-    return t;
-  }
   std::vector<Triple> run(void (*f)(EquationArgs&, Chr)) {
     a.EQNZ = 0;
     f(a, err);
@@ -167,7 +124,6 @@ class M00006Test : public solvetest::SolveTest {
     }
     return m;
   }
-  int32_t map(int32_t m, int32_t x) const { return a.sets.map(m, x); }
 
   // The instance's records of group 6 (and group 7's first after them).
   void write_records() {
@@ -185,15 +141,6 @@ class M00006Test : public solvetest::SolveTest {
   }
 
   static constexpr int32_t kSizes[10] = {2, 3, 7, 5, 3, 2, 1, 1, 1, 1};
-  static constexpr int32_t kStore = 4000;
-  static constexpr int32_t kCols = 2000;
-  int32_t ssz[10]{}, ssmpst[10]{}, ssmp[40]{};
-  std::vector<char> needed;
-  std::vector<int32_t> varsz, rowoff, coloff;
-  Array<float> ent, ea;
-  Array<int32_t> icn, adr, lrw, er, ec;
-  solvetest::Step step;
-  EquationArgs a;
   int32_t aux = 0, files = 0;
 };
 

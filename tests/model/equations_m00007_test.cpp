@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../solve/solve_fixture.hpp"
+#include "equation_group_fixture.hpp"
 #include "general_submatrices.hpp"
 #include "model/generated/model_arrays.hpp"
 
@@ -27,61 +28,23 @@ using namespace QM4471_C1;
 // into 4), 8 (7 into 6), 9 (8 into 6); the others map onto element 1.
 // Set 4 is the union of the images of sets 2 and 6, set 6 that of sets 7
 // and 8, as the model's sets are.
-class M00007Test : public solvetest::SolveTest {
+class M00007Test : public EquationGroupTest {
  protected:
-  M00007Test() : step(kCols, 200, 0) {
-    const int32_t* sz = kSizes;
-    for (int k = 0; k < 10; ++k) ssz[k] = sz[k];
-    const std::vector<std::vector<int32_t>> maps = {
-        {3, 4, 5}, {1, 2, 3, 4}, {3, 4}, {1}, {1, 2}, {1}, {1}, {2}, {1}, {1}};
-    int32_t pos = 1;
-    for (int m = 0; m < 10; ++m) {
-      ssmpst[m] = pos;
-      for (int32_t x : maps[m]) ssmp[pos++ - 1] = x;
-    }
-    a.sets.mmnst = 10;
-    a.sets.ssz = Arr<const int32_t>(ssz, 10);
-    a.sets.ssmpst = Arr<const int32_t>(ssmpst, 10);
-    a.sets.dssmp = pos - 1;
-    a.sets.ssmp = Arr<const int32_t>(ssmp, pos - 1);
-    needed.assign(120, 'y');
-    varsz.assign(120, 64);
-    rowoff.assign(40, 0);
-    coloff.assign(120, 0);
-    a.nvar = 119;
-    a.neq = 40;
-    a.needed = Arr<const char>(needed.data(), 119);
-    a.VARSZ = Arr<const int32_t>(varsz.data(), 119);
-    a.EQROFF = Arr<const int32_t>(rowoff.data(), 40);
-    a.VCOFF = Arr<const int32_t>(coloff.data(), 119);
-    ent.allocate({64});
-    icn.allocate({64});
-    adr.allocate({64});
-    lrw.allocate({64});
-    a.MCO = 64;
-    a.ENT = ent.view();
-    a.ICN = icn.view();
-    a.ADR = adr.view();
-    a.LRW = lrw.view();
-    ea.allocate({kStore});
-    er.allocate({kStore});
-    ec.allocate({kStore});
-    a.store = EquationStore{kStore, ea.view(), er.view(), ec.view(), 0};
-    step.ctx.reduced = false;
+  M00007Test()
+      : EquationGroupTest(kSizes, {{3, 4, 5}, {1, 2, 3, 4}, {3, 4}, {1}, {1, 2}, {1}, {1}, {2}, {1}, {1}},
+                          40, 200) {
     fill_coefficients();
   }
   // The floating-point exception flags are the process's own: a test that
   // leaves one raised (a NaN coefficient) would have the next submatrix
   // blame an arithmetic problem on the code before it.
   void SetUp() override {
-    SolveTest::SetUp();
+    EquationGroupTest::SetUp();
     std::feclearexcept(FE_ALL_EXCEPT);
-    a.store.spill_unit = record_file("spill.e2k");
-    a.ctx = step.ctx;
   }
   void TearDown() override {
     std::feclearexcept(FE_ALL_EXCEPT);
-    SolveTest::TearDown();
+    EquationGroupTest::TearDown();
   }
 
   // Coefficients of small integers and simple fractions, distinct by
@@ -112,11 +75,6 @@ class M00007Test : public solvetest::SolveTest {
     C00057 = 12.0f;
   }
 
-  std::vector<Triple> entries() const {
-    std::vector<Triple> t;
-    for (int32_t k = 1; k <= a.EQNZ && k <= kStore; ++k) t.push_back({ea(k), er(k), ec(k)});
-    return t;
-  }
   // Runs one routine from an empty store: its entries.
   std::vector<Triple> run(void (*f)(EquationArgs&, Chr)) {
     a.EQNZ = 0;
@@ -139,18 +97,8 @@ class M00007Test : public solvetest::SolveTest {
     }
     return m;
   }
-  int32_t map(int32_t m, int32_t x) const { return a.sets.map(m, x); }
 
   static constexpr int32_t kSizes[10] = {2, 2, 5, 4, 3, 2, 1, 1, 1, 1};
-  static constexpr int32_t kStore = 4000;
-  static constexpr int32_t kCols = 2000;
-  int32_t ssz[10]{}, ssmpst[10]{}, ssmp[40]{};
-  std::vector<char> needed;
-  std::vector<int32_t> varsz, rowoff, coloff;
-  Array<float> ent, ea;
-  Array<int32_t> icn, adr, lrw, er, ec;
-  solvetest::Step step;
-  EquationArgs a;
 };
 
 TEST_F(M00007Test, KendNegativeZeroDroppedUnlessKept) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../solve/solve_fixture.hpp"
+#include "equation_group_fixture.hpp"
 #include "general_submatrices.hpp"
 #include "model/generated/model_arrays.hpp"
 
@@ -26,48 +27,12 @@ inline float f(long double x) { return static_cast<float>(x); }
 
 // Ten sets; subset maps 1 (5 into 3), 2 (4 into 3), 3 (2 into 4), 5 (6
 // into 4), 6 (9 into 3), 8 (7 into 6), 9 (8 into 6), 10 (10 into 3).
-class M00008Test : public solvetest::SolveTest {
+class M00008Test : public EquationGroupTest {
  protected:
-  M00008Test() : step(kCols, 200, 0) {
-    for (int k = 0; k < 10; ++k) ssz[k] = kSizes[k];
-    const std::vector<std::vector<int32_t>> maps = {
-        {3, 4, 5}, {1, 2, 3, 4}, {3, 4}, {1}, {1, 2}, {5}, {1}, {2}, {1}, {2, 4}};
-    int32_t pos = 1;
-    for (int m = 0; m < 10; ++m) {
-      ssmpst[m] = pos;
-      for (int32_t x : maps[m]) ssmp[pos++ - 1] = x;
-    }
-    a.sets.mmnst = 10;
-    a.sets.ssz = Arr<const int32_t>(ssz, 10);
-    a.sets.ssmpst = Arr<const int32_t>(ssmpst, 10);
-    a.sets.dssmp = pos - 1;
-    a.sets.ssmp = Arr<const int32_t>(ssmp, pos - 1);
-    needed.assign(120, 'y');
-    varsz.assign(120, 64);
-    rowoff.assign(60, 0);
-    coloff.assign(120, 0);
-    a.nvar = 119;
-    a.neq = 60;
-    a.needed = Arr<const char>(needed.data(), 119);
-    a.VARSZ = Arr<const int32_t>(varsz.data(), 119);
-    a.EQROFF = Arr<const int32_t>(rowoff.data(), 60);
-    a.VCOFF = Arr<const int32_t>(coloff.data(), 119);
-    ent.allocate({64});
-    icn.allocate({64});
-    a.MCO = 64;
-    a.ENT = ent.view();
-    a.ICN = icn.view();
-    ea.allocate({kStore});
-    er.allocate({kStore});
-    ec.allocate({kStore});
-    a.store = EquationStore{kStore, ea.view(), er.view(), ec.view(), 0};
-    step.ctx.reduced = false;
+  M00008Test()
+      : EquationGroupTest(kSizes, {{3, 4, 5}, {1, 2, 3, 4}, {3, 4}, {1}, {1, 2}, {5}, {1}, {2}, {1}, {2, 4}},
+                          60, 200, false) {
     fill_coefficients();
-  }
-  void SetUp() override {
-    SolveTest::SetUp();
-    a.store.spill_unit = record_file("spill.e2k");
-    a.ctx = step.ctx;
   }
 
   static void fill(Array<float>& c, std::initializer_list<int32_t> sets, float base) {
@@ -95,11 +60,6 @@ class M00008Test : public solvetest::SolveTest {
     C00057 = 12.0f;
   }
 
-  std::vector<Triple> entries() const {
-    std::vector<Triple> t;
-    for (int32_t k = 1; k <= a.EQNZ && k <= kStore; ++k) t.push_back({ea(k), er(k), ec(k)});
-    return t;
-  }
   std::vector<Triple> run(void (*fn)(EquationArgs&, Chr), bool ok = true) {
     a.EQNZ = 0;
     fn(a, err);
@@ -113,19 +73,8 @@ class M00008Test : public solvetest::SolveTest {
     for (const Triple& t : run(fn)) m[{t.row, t.col}] = t.v;
     return m;
   }
-  int32_t map(int32_t m, int32_t x) const { return a.sets.map(m, x); }
-  void set_size(int32_t s, int32_t n) { ssz[s - 1] = n; }
 
   static constexpr int32_t kSizes[10] = {2, 2, 5, 4, 3, 2, 1, 1, 1, 2};
-  static constexpr int32_t kStore = 4000;
-  static constexpr int32_t kCols = 2000;
-  int32_t ssz[10]{}, ssmpst[10]{}, ssmp[40]{};
-  std::vector<char> needed;
-  std::vector<int32_t> varsz, rowoff, coloff;
-  Array<float> ent, ea;
-  Array<int32_t> icn, er, ec;
-  solvetest::Step step;
-  EquationArgs a;
 };
 
 // GOVERTU: q = VGA / GOVEXP rounded, then (1 - GMSHR) q and GMSHR q.

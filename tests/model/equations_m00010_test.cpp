@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../solve/solve_fixture.hpp"
+#include "equation_group_fixture.hpp"
 #include "general_submatrices.hpp"
 #include "model/equations/M00011.hpp"
 #include "model/generated/model_arrays.hpp"
@@ -35,52 +36,12 @@ inline uint32_t bits(float x) {
 // Ten sets; subset maps 1 (5 into 3), 2 (4 into 3), 3 (2 into 4), 5 (6
 // into 4), 6 (9 into 3), 8 (7 into 6), 9 (8 into 6), 10 (10 into 3).  Set
 // 1 has three areas so that the inner index differs from the row's.
-class M00010Test : public solvetest::SolveTest {
+class M00010Test : public EquationGroupTest {
  protected:
-  M00010Test() : step(kCols, 400, 0) {
-    for (int k = 0; k < 10; ++k) ssz[k] = kSizes[k];
-    const std::vector<std::vector<int32_t>> maps = {
-        {3, 4, 5}, {1, 2, 3, 4}, {3, 4}, {1}, {1, 2}, {5}, {1}, {2}, {1}, {2, 4}};
-    int32_t pos = 1;
-    for (int m = 0; m < 10; ++m) {
-      ssmpst[m] = pos;
-      for (int32_t x : maps[m]) ssmp[pos++ - 1] = x;
-    }
-    a.sets.mmnst = 10;
-    a.sets.ssz = Arr<const int32_t>(ssz, 10);
-    a.sets.ssmpst = Arr<const int32_t>(ssmpst, 10);
-    a.sets.dssmp = pos - 1;
-    a.sets.ssmp = Arr<const int32_t>(ssmp, pos - 1);
-    needed.assign(120, 'y');
-    varsz.assign(120, 64);
-    rowoff.assign(100, 0);
-    coloff.assign(120, 0);
-    a.nvar = 119;
-    a.neq = 97;
-    a.needed = Arr<const char>(needed.data(), 119);
-    a.VARSZ = Arr<const int32_t>(varsz.data(), 119);
-    a.EQROFF = Arr<const int32_t>(rowoff.data(), 97);
-    a.VCOFF = Arr<const int32_t>(coloff.data(), 119);
-    ent.allocate({64});
-    icn.allocate({64});
-    adr.allocate({64});
-    lrw.allocate({64});
-    a.MCO = 64;
-    a.ENT = ent.view();
-    a.ICN = icn.view();
-    a.ADR = adr.view();
-    a.LRW = lrw.view();
-    ea.allocate({kStore});
-    er.allocate({kStore});
-    ec.allocate({kStore});
-    a.store = EquationStore{kStore, ea.view(), er.view(), ec.view(), 0};
-    step.ctx.reduced = false;
+  M00010Test()
+      : EquationGroupTest(kSizes, {{3, 4, 5}, {1, 2, 3, 4}, {3, 4}, {1}, {1, 2}, {5}, {1}, {2}, {1}, {2, 4}},
+                          97, 400) {
     fill_coefficients();
-  }
-  void SetUp() override {
-    SolveTest::SetUp();
-    a.store.spill_unit = record_file("spill.e2k");
-    a.ctx = step.ctx;
   }
 
   static void fill(Array<float>& c, std::initializer_list<int32_t> sets, float base) {
@@ -110,31 +71,15 @@ class M00010Test : public solvetest::SolveTest {
     C00064 = 21.0f;
   }
 
-  std::vector<Triple> entries() const {
-    std::vector<Triple> t;
-    for (int32_t k = 1; k <= a.EQNZ && k <= kStore; ++k) t.push_back({ea(k), er(k), ec(k)});
-    return t;
-  }
   std::vector<Triple> run(Fn fn) {
     a.EQNZ = 0;
     fn(a, err);
     EXPECT_FALSE(isfatal(err)) << err.trimmed();
     return entries();
   }
-  int32_t map(int32_t m, int32_t x) const { return a.sets.map(m, x); }
   int32_t pm_col(int32_t i, int32_t r) const { return map(2, map(3, i)) + 5 * (r - 1); }
-  void set_size(int32_t s, int32_t n) { ssz[s - 1] = n; }
 
   static constexpr int32_t kSizes[10] = {3, 2, 5, 4, 3, 2, 1, 1, 1, 2};
-  static constexpr int32_t kStore = 4000;
-  static constexpr int32_t kCols = 2000;
-  int32_t ssz[10]{}, ssmpst[10]{}, ssmp[40]{};
-  std::vector<char> needed;
-  std::vector<int32_t> varsz, rowoff, coloff;
-  Array<float> ent, ea;
-  Array<int32_t> icn, adr, lrw, er, ec;
-  solvetest::Step step;
-  EquationArgs a;
 };
 
 // VREGIM_is, row (i, s): one entry for each inner r in increasing r, at
