@@ -66,6 +66,12 @@ TEST(BundledExamples, EveryCommandFileRunsAndLeavesItsFiles) {
     EXPECT_FALSE(contains(out, "ERROR RETURN")) << out;
     for (const char* line : c.lines) EXPECT_TRUE(contains(out, line)) << line << "\n" << out;
     for (const char* f : c.files) EXPECT_TRUE(w.has(f)) << f;
+    if (std::string(c.name) == "ex-save") {
+      // The LU file holds the factors of the first step after its
+      // Environment records: the pivot threshold "UVAL" among them.
+      EXPECT_TRUE(contains(w.read("ex-save.lu4"), "UVAL"));
+      EXPECT_GT(w.read("ex-save.lu4").size(), w.read("ex-save.en4").size());
+    }
   }
 }
 
