@@ -160,6 +160,15 @@ void join_step_solve(ModelState& m, const EnvironmentSetup& e, const StepEquatio
   a.SHOCK = SHOCK.view();
   a.MMSHK = MMSHK;
   a.USOEBC = s.OLDEQF ? 1 : 0;
+  // The LU files of the closure phase: a new one, open on its save unit,
+  // takes the factors of the first step; an old one, read through the
+  // closure unit, gives them instead of a decomposition.
+  t.newlu = e.lutosave ? 1 : 0;
+  a.newlu = &t.newlu;
+  a.newlu_unit = e.saveunit;
+  t.uselu = e.luinuse ? 1 : 0;
+  a.USELU = &t.uselu;
+  a.oldlu = e.closureunit;
   StepShockTables& k = a.shk;
   k.NVAR = nv;
   k.sizes = cv(e.sizes);

@@ -47,6 +47,7 @@ struct StepSolveTables {
   float RINFO = 0.0f;
   Text<6> method;
   int32_t nsteps = 1, npasses = 1, nsubint = 1, autoacc = 0, pwk_open = 0;
+  int32_t newlu = 0, uselu = 0;  // a new LU file awaits the first factors; an old one is used
   // The Solution file's opening blocks.
   ModelVariables vars;
   ReportedVariables rep;

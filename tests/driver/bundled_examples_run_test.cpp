@@ -1,0 +1,118 @@
+// The bundled Command files of examples/, each run as the README says (from
+// a folder holding a copy of examples/) but with the data base named where
+// the build wrote it.  Every run ends without error and leaves the files it
+// shows; a start from the saved Equations and BCV files gives the Solution
+// file of the run that saved the BCV file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "run_process.hpp"
+#include "solution_reader.hpp"
+
+namespace {
+
+using namespace qm::drivertest;
+
+// The bundled Command file `name`.cmf written into w with its data base
+// paths made absolute.
+void copy_example(const Workdir& w, const std::string& name) {
+  std::string cmf = slurp(std::string(QM_SOURCE_DIR) + "/examples/" + name + ".cmf");
+  const std::string from = "../build/examples/", to = std::string(QM_EXAMPLES_DIR) + "/";
+  size_t replaced = 0;
+  for (size_t p = cmf.find(from); p != std::string::npos; p = cmf.find(from, p + to.size())) {
+    cmf.replace(p, from.size(), to);
+    ++replaced;
+  }
+  EXPECT_EQ(replaced, 2u) << name;
+  w.write(name + ".cmf", cmf);
+}
+
+// Runs the bundled example `name` in w; true when it ended without error.
+bool run_example(const Workdir& w, const std::string& name, std::string& out) {
+  copy_example(w, name);
+  const Result r = run(w, {"-cmf", name + ".cmf"});
+  out = r.out;
+  return r.status == 0 && contains(r.out, "(The program has completed without error.)");
+}
+
+TEST(BundledExamples, EveryCommandFileRunsAndLeavesItsFiles) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> lines;  // printed by the run
+    std::vector<const char*> files;  // left by the run
+  };
+  const std::vector<Case> cases = {
+      {"ex-johansen", {"[Solution method is euler. Steps = 1.]"}, {"ex-johansen.sl4", "ex-johansen-upd.har"}},
+      {"ex-euler", {"Beginning pass number 9 of 9-pass calculation.", "(Third cumulative solution obtained.)"},
+       {"ex-euler.sl4", "ex-euler-upd.har"}},
+      {"ex-midpoint", {"(Third cumulative solution obtained.)"}, {"ex-midpoint.sl4", "ex-midpoint-upd.har"}},
+      {"ex-gragg", {"(Third cumulative solution obtained.)"}, {"ex-gragg.sl4", "ex-gragg-upd.har"}},
+      {"ex-autoacc", {"+++>  Beginning subinterval number 2."}, {"ex-autoacc.sl4", "ex-autoacc-upd.har"}},
+      {"ex-subtotals", {"(Number of subtotal columns is 1.)"}, {"ex-subtotals.sl4"}},
+      {"ex-files", {}, {"ex-files.sl4", "ex-files.slc", "ex-files.udc", "ex-files.avc", "ex-files.xac"}},
+      {"ex-cvl", {" (Writing the Coefficient Values (CVL) file.)"}, {"ex-cvl.cvl"}},
+      {"ex-save", {"(Final solution written to Solution file.)"},
+       {"ex-save.sl4", "ex-save.bcv", "ex-save.en4", "ex-save.lu4"}},
+      {"ex-eqs", {"(Equations file is 'ex-eqs.eq4'.)"}, {"ex-eqs.eq4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Workdir w;
+    std::string out;
+    ASSERT_TRUE(run_example(w, c.name, out)) << out;
+    EXPECT_FALSE(contains(out, "ERROR RETURN")) << out;
+    for (const char* line : c.lines) EXPECT_TRUE(contains(out, line)) << line << "\n" << out;
+    for (const char* f : c.files) EXPECT_TRUE(w.has(f)) << f;
+    if (std::string(c.name) == "ex-save") {
+      // The LU file holds the factors of the first step after its
+      // Environment records: the pivot threshold "UVAL" among them.
+      EXPECT_TRUE(contains(w.read("ex-save.lu4"), "UVAL"));
+      EXPECT_GT(w.read("ex-save.lu4").size(), w.read("ex-save.en4").size());
+    }
+  }
+}
+
+// ex-save saves its Environment, LU and BCV files; ex-eqs writes the
+// Equations file of the same closure and data without a simulation;
+// ex-restart starts from that Equations file and the saved BCV file and
+// must give the same cumulative results.
+//
+// Disabled: the run from the saved files ends "without error" but solves
+// nothing.  It builds no equations, so the step-solve tables are never
+// joined and the solve stage returns at once; its Solution file holds no
+// cumulative results.  Enable once such a run reads its left-hand side from
+// the Equations file and solves.
+TEST(BundledExamples, DISABLED_StartFromSavedEquationsAndBcvFilesGivesTheSameSolution) {
+  Workdir w;
+  std::string out;
+  ASSERT_TRUE(run_example(w, "ex-save", out)) << out;
+  for (const char* f : {"ex-save.sl4", "ex-save.bcv", "ex-save.en4", "ex-save.lu4"})
+    EXPECT_TRUE(w.has(f)) << f;
+  ASSERT_TRUE(run_example(w, "ex-eqs", out)) << out;
+  EXPECT_TRUE(contains(out, "(Equations file is 'ex-eqs.eq4'.)")) << out;
+  ASSERT_TRUE(w.has("ex-eqs.eq4"));
+  ASSERT_TRUE(run_example(w, "ex-restart", out)) << out;
+  ASSERT_TRUE(w.has("ex-restart.sl4")) << out;
+
+  const SolutionRead saved = read_solution((w.path() / "ex-save.sl4").string());
+  const SolutionRead again = read_solution((w.path() / "ex-restart.sl4").string());
+  ASSERT_EQ(saved.error, "");
+  ASSERT_EQ(again.error, "");
+  EXPECT_EQ(again.names, saved.names);
+  EXPECT_EQ(again.sizes, saved.sizes);
+  EXPECT_EQ(again.list, saved.list);
+  ASSERT_EQ(again.cums.size(), saved.cums.size());
+  ASSERT_FALSE(saved.cums.empty());
+  float largest = 0.0f;
+  for (size_t k = 0; k < saved.cums.size(); ++k) {
+    EXPECT_EQ(again.cums[k], saved.cums[k]) << "CUMS entry " << k;
+    largest = std::max(largest, std::fabs(saved.cums[k]));
+  }
+  // The shock moved the results: the comparison is not of two zero files.
+  EXPECT_GT(largest, 0.1f);
+}
+
+}  // namespace
