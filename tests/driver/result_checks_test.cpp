@@ -34,16 +34,26 @@ const char* const kClosure =
     "  qo(RESOURCE,AREA) qo(BUILDER,AREA) ;\n"
     "rest endogenous ;\n";
 
+// The standard closure with the income slack v113 fixed in place of the
+// builders' output: regional income is then the factor income less
+// depreciation plus the tax revenues, and investment adjusts.
+const char* const kIncomeClosure =
+    "exogenous pop v113 v115 v116 v117 tm tx tradslack atr txs tms v082\n"
+    "  ao ava profitslack endwslack af afe v059\n"
+    "  qo(RESOURCE,AREA) ;\n"
+    "rest endogenous ;\n";
+
 // A Command file of the tiny data base (or the files `data` and `sets`),
 // the standard closure, the method lines and the shock lines.
 std::string cmf(const std::string& method, const std::string& shocks = "shock pop = uniform 1 ;\n",
-                const std::string& data = "", const std::string& sets = "") {
+                const std::string& data = "", const std::string& sets = "",
+                const char* closure = kClosure) {
   const std::string d = QM_EXAMPLES_DIR;
   return "file SETDEFS = " + (sets.empty() ? d + "/tiny-sets.har" : sets) +
          " ;\nfile BASEDATA = " + (data.empty() ? d + "/tiny-data.har" : data) +
          " ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
          "solution file = sim ;\nverbal description = result checks ;\n" +
-         method + kClosure + shocks;
+         method + closure + shocks;
 }
 
 // The data base of a case: the bundled tiny one, or the shape case made
@@ -434,13 +444,16 @@ TEST(ResultChecks, AfterATariffShockTheImportsStillMatchTheirUsers) {
   expect_balanced(w, w2, false);
 }
 
-// Known fault, kept here until the instance's equations or update records
-// are mended: on the updated data SURPLUS is off by an amount proportional
-// to the shock, Johansen and Gragg alike (on the tiny data base, per 1 per
-// cent: about 1e-4 for pop, i.e. some 50 units of the last place of an
-// area's spending; 0.3 to 0.7 for af, afe, ava, ao, v082 and the
-// resource supplies, about 0.06 for tm), so some update or equation does
-// not keep the areas' balances.
+// Known fault of the standard closure, kept here until it is mended: it
+// fixes the builders' output and leaves the income slack v113 endogenous,
+// so regional income is no longer tied to factor income and tax revenues
+// (v113 takes up the difference, and the world's saving no longer equals
+// its investment: the Walras slack v119 moves).  On the updated data
+// SURPLUS is then off by an amount proportional to the shock, Johansen and
+// Gragg alike (on the tiny data base, per 1 per cent: about 1e-4 for pop;
+// 0.3 to 0.7 for af, afe, ava, ao, v082 and the resource supplies, about
+// 0.06 for tm).  With v113 exogenous instead (next test) every kind of
+// shock leaves a balanced data base.
 TEST(ResultChecks, DISABLED_TheUpdatedDataBaseBalancesAfterEveryKindOfShock) {
   for (const char* shock :
        {"shock pop = uniform 1 ;\n", "shock af = uniform 1 ;\n", "shock tm = uniform 1 ;\n",
@@ -449,6 +462,26 @@ TEST(ResultChecks, DISABLED_TheUpdatedDataBaseBalancesAfterEveryKindOfShock) {
     Workdir w, w2;
     const Sim s = simulate(w, cmf("method = gragg ;\nsteps = 2 4 6 ;\n", shock));
     ASSERT_EQ(s.run.status, 0) << s.run.out;
+    expect_balanced(w, w2, true);
+  }
+}
+
+// The same shocks under the standard closure with the income slack fixed
+// in place of the builders' output: the equations, updates and formulas
+// keep every area's balance (SURPLUS and PROFITS zero, the imports equal
+// to their users) and the Walras slack stays at zero.
+TEST(ResultChecks, WithTheIncomeSlackFixedTheUpdatedDataBaseBalancesAfterEveryKindOfShock) {
+  for (const char* shock :
+       {"shock pop = uniform 1 ;\n", "shock af = uniform 1 ;\n", "shock tm = uniform 1 ;\n",
+        "shock qo(RESOURCE,AREA) = uniform 1 ;\n"}) {
+    SCOPED_TRACE(shock);
+    Workdir w, w2;
+    const Sim s =
+        simulate(w, cmf("method = gragg ;\nsteps = 2 4 6 ;\n", shock, "", "", kIncomeClosure));
+    ASSERT_EQ(s.run.status, 0) << s.run.out;
+    ASSERT_EQ(s.sln.error, "");
+    ASSERT_EQ(s.sln.where.count("v119"), 1u);
+    for (const auto& [k, pos] : s.sln.where.at("v119")) EXPECT_NEAR(s.sln.cums[pos], 0.0f, 1e-5f) << "v119";
     expect_balanced(w, w2, true);
   }
 }
@@ -526,3 +559,4 @@ TEST(ResultChecks, BadInputEndsWithTheMessageAndNoResultFiles) {
 }
 
 }  // namespace
+
