@@ -403,6 +403,7 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
   in.DOEQ = o.DOEQ;
   in.DODSP = o.DODSP;
   in.DOSIM = o.DOSIM;
+  in.E2KFLG = driver::NZSPIL;
   in.WRSVI = o.SVION;
   in.CMPLFL = m.CPAPRQ;
   in.CPNOAC = o.CPNOAC;

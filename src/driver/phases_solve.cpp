@@ -54,6 +54,10 @@ void ProgramEquationParts::newton_terms(Chr err) {
 
 void ProgramEquationParts::solve(Chr err) {
   if (solve_args == nullptr || solve_state == nullptr || system == nullptr) return;
+  // Organising the equations may have grown the store (entries read back
+  // from the spill file, room for the factorisation): solve in the store
+  // as it is now.
+  refresh_solve_store(*solve_args);
   ZVSIM(*solve_args, *solve_state, err);
   *system->MMNZSM = solve_state->dec.storage_small != 0;
 }

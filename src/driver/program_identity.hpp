@@ -14,5 +14,10 @@ inline constexpr const char* kProgramKind = "ZVPROG";
 inline constexpr int32_t kProgramVersion = 32000;
 // The Information file the banner names.
 inline constexpr const char* kInformationFile = "qm4471.inf";
+// The program allocates its tables at run time, so left-hand-side entries
+// that do not fit into the sparse equation store go to the nonzero spill
+// file and are read back when the store is enlarged: every run that builds
+// equations opens that file.
+inline constexpr bool NZSPIL = true;
 
 }  // namespace qm::driver

@@ -271,15 +271,20 @@ void join_step_solve(ModelState& m, const EnvironmentSetup& e, const StepEquatio
   t.joined = true;
 }
 
-void prepare_step_solve(StepSolveTables& t, const StepEquationTables& q, const RunState& s,
-                        const PassWords& w) {
-  StepSolveArgs& a = t.args;
+void refresh_solve_store(StepSolveArgs& a) {
   DecompositionArgs& d = a.d;
   d.s = LhsArrays{Arr<float>(ZVMNZ::EQCOEF.data(), ZVMNZ::MMNZ1),
                   Arr<int32_t>(ZVMNZ::EQROW.data(), ZVMNZ::MMNZ),
                   Arr<int32_t>(ZVMNZ::EQCOL.data(), ZVMNZ::MMNZ1), JVINC5::COLPTR.view(),
                   JVINC5::IKEEP1.view()};
   d.MMNZ48 = ZVMNZ::MMNZ48;
+}
+
+void prepare_step_solve(StepSolveTables& t, const StepEquationTables& q, const RunState& s,
+                        const PassWords& w) {
+  StepSolveArgs& a = t.args;
+  DecompositionArgs& d = a.d;
+  refresh_solve_store(a);
   d.ctx.step = std::max(s.ISTEP, 1);
   d.ctx.subinterval = std::max(s.KSINT, 1);
   d.ctx.pass = std::max(s.KMSTSL, 1);

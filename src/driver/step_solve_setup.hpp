@@ -71,6 +71,10 @@ StepSolveTables& step_solve_tables();
 void join_step_solve(ModelState& m, const EnvironmentSetup& e, const StepEquationTables& q,
                      const RunState& s, StepSolveTables& t, Chr err);
 
+// The solve's views of the sparse equation store (and MMNZ48) as ZVMNZ
+// holds it now; again after anything that may reallocate the store.
+void refresh_solve_store(StepSolveArgs& a);
+
 // The words of this solve and the store as ZVMNZ holds it now.
 void prepare_step_solve(StepSolveTables& t, const StepEquationTables& q, const RunState& s,
                         const PassWords& w);

@@ -471,7 +471,6 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
   d.ctx.not_a_redo = redo ? 0 : 1;
   d.REDO1 = a.REDO1;
   d.refine_or_warn = a.IROPT != 0 || a.EQWOPT != 0 ? 1 : 0;
-  st.lh.open = false;
   const bool first_of_run = d.ctx.step == 1 && d.ctx.pass == 1 && d.ctx.subinterval == 1;
   const bool path = eq(d.method.METHOD.trimmed(), "path");
 

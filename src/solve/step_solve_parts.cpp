@@ -141,6 +141,16 @@ void lh_write_matrix(DebugLhsFile& f, int32_t N, int32_t NZ, Arr<const float> A,
                      Arr<const int32_t> ROW, Arr<const int32_t> COL, int32_t first,
                      int32_t firstrow, Arr<int32_t> DEBG) {
   ErrText e;
+  if (f.open) {
+    // A redo of the step (the store was too small): the file this run
+    // created at the earlier attempt holds a matrix without its right-hand
+    // side; it is removed and written afresh.
+    unitio::close(f.unit, true);
+    f.open = false;
+    KQUNIT("end", f.unit, e);
+    f.unit = 0;
+    e.blank_out();
+  }
   KQUNIT("new", f.unit, e);
   if (isfatal(e) ||
       unitio::open(f.unit, "model.lh", unitio::Access::create_excl, unitio::Form::unformatted) != 0) {

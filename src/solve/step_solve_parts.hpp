@@ -44,7 +44,10 @@ struct DebugLhsFile {
 };
 
 // Opens "model.lh" (new) and writes N, NZ and the matrix: NZ values from
-// A(first..), rows from ROW(firstrow..), columns from COL(first..).
+// A(first..), rows from ROW(firstrow..), columns from COL(first..).  When f
+// still holds the file of an earlier attempt at the step (a redo after the
+// store was found too small), that file is closed and deleted first, so the
+// redo writes it afresh.
 // Failures give the file up (notice printed, DEBG(101) cleared), never an
 // error.
 void lh_write_matrix(DebugLhsFile& f, int32_t N, int32_t NZ, Arr<const float> A,

@@ -46,13 +46,18 @@ long printed_count(const std::string& out, const std::string& text) {
   return at == std::string::npos ? 0 : std::strtol(out.c_str() + at + text.size(), nullptr, 10);
 }
 
-// Both families, with and without scaling: the file holds what the step
-// solved (197 endogenous, the LHS count the run printed), written once.
+// Both families, with and without scaling, and a store started at 10
+// entries (debug option 71: the entries spill and the store grows within
+// the step): the file holds what the step solved (197 endogenous, the LHS
+// count the run printed), written once.
 TEST(DebugLhsFileRun, TinySimulationWritesAModelLhItsSolutionSatisfies) {
-  for (const char* extra : {"", "M28 = yes ;\n", "scale equations = yes ;\n"}) {
+  for (const char* extra : {"debug options = 101 ;\n", "debug options = 101 ;\nM28 = yes ;\n",
+                            "debug options = 101 ;\nscale equations = yes ;\n",
+                            "debug options = 71 101 ;\n",
+                            "debug options = 71 101 ;\nM28 = yes ;\n"}) {
     SCOPED_TRACE(extra);
     Workdir w;
-    w.write("sim.cmf", tiny_sim_cmf(std::string("debug options = 101 ;\n") + extra));
+    w.write("sim.cmf", tiny_sim_cmf(extra));
     const Result r = run(w, {"-cmf", "sim.cmf"});
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;

@@ -2,9 +2,11 @@
 // shock of the example simulation, solved by Johansen's method in one step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "run_process.hpp"
+#include "solution_reader.hpp"
 
 namespace {
 
@@ -99,6 +101,38 @@ TEST(SimulationRun, MidpointAndGraggTwoFourSixEndWithAccurateResults) {
 
 // A run that stops with an error keeps no Solution file that could be taken
 // for a good one.
+// A sparse equation store started far below the left-hand side: the
+// entries beyond it go to the nonzero spill file and come back when the
+// store is enlarged, so the run ends as one with a large store does, with
+// the same cumulative results. Debug option 71 starts the store at 10
+// entries (a "start with MMNZ" statement cannot go below 50,000); the
+// store then also grows under the step solve, which must see it grown.
+TEST(SimulationRun, AStoreStartedSmallSpillsAndEndsWithTheSameResults) {
+  const auto solve = [](const std::string& extra, SolutionRead& sln) {
+    Workdir w;
+    w.write("sim.cmf", command_file("method = euler ;\nsteps = 2 ;\n", extra));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
+    EXPECT_FALSE(contains(r.out, "ERROR during write")) << r.out;
+    ASSERT_TRUE(w.has("sim.sl4")) << r.out;
+    sln = read_solution((w.path() / "sim.sl4").string());
+    ASSERT_EQ(sln.error, "");
+    // The spill file is scratch: nothing of it is left behind.
+    EXPECT_FALSE(w.has("sim.e2k"));
+  };
+  SolutionRead large;
+  solve("start with MMNZ = 200000 ;\n", large);
+  ASSERT_FALSE(large.cums.empty());
+  SolutionRead small;
+  solve("debug options = 71 ;\n", small);
+  ASSERT_EQ(small.cums.size(), large.cums.size());
+  // The entries come back in another order (the spilled ones first), so
+  // the factors may differ in the last bits of a float.
+  for (size_t k = 0; k < large.cums.size(); ++k)
+    EXPECT_NEAR(small.cums[k], large.cums[k], 1e-4 * std::fabs(large.cums[k]) + 1e-9) << k;
+}
+
 TEST(SimulationRun, AShockToAnEndogenousVariableLeavesNoSolutionFile) {
   Workdir w;
   w.write("sim.cmf", command_file("method = johansen ;\n", "shock pm = uniform 1 ;\n"));

@@ -13,7 +13,6 @@
 #include "runctl/run_control.hpp"
 #include "model/equation_store.hpp"
 #include "solve/condensed_layout.hpp"
-#include "solve/spill_file_standin.hpp"
 #include "solve/store_completion.hpp"
 #include "solve_fixture.hpp"
 
@@ -279,25 +278,6 @@ TEST_F(StoreTest, CompletionFailures) {
   err.blank_out();
   ALLMNZ("d", 3, 3, err);
   EXPECT_EQ(err.trimmed(), "E-Deallocation error");
-}
-
-// The spill file: a new temporary file on a unit described "E2KUN",
-// removed when it is closed.
-TEST_F(StoreTest, SpillFileOpensAndGoesAway) {
-  int32_t u = 0;
-  KQRCONM::number(49) = 7;  // the start day, set by the start-up
-  open_spill_file_standin(u, err);
-  ASSERT_TRUE(err.blank()) << err.trimmed();
-  Text<6> desc;
-  int32_t uu = u;
-  KQUNI2("desc", uu, desc, err);
-  EXPECT_EQ(desc.trimmed(), "E2KUN");
-  const std::string name = unitio::name_of(u);
-  EXPECT_EQ(name.substr(name.size() - 4), ".e2k");
-  EXPECT_TRUE(unitio::exists(name));
-  close_spill_file_standin(u, err);
-  ASSERT_TRUE(err.blank()) << err.trimmed();
-  EXPECT_FALSE(unitio::exists(name));
 }
 
 TEST_F(StoreTest, CapacityCheck) {

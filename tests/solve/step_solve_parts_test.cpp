@@ -2,6 +2,7 @@
 // the family taken from an LU file and the debug LHS file "model.lh".
 #include "solve/step_solve_parts.hpp"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -154,6 +155,47 @@ TEST_F(StepSolveParts, DebugLhsFileHoldsASystemItsSolutionSatisfies) {
   EXPECT_FALSE(g.open);
   EXPECT_EQ(sys.DEBG(101), 0);
   EXPECT_TRUE(contains(text(), "Error opening LH file. Not doing this."));
+}
+
+// A redo of the step: the first attempt wrote its matrix and was given up
+// (the store too small); the second attempt replaces the file the run
+// created and completes it with the right-hand side and the solution.
+TEST_F(StepSolveParts, DebugLhsFileOfARedoIsWrittenAfresh) {
+  std::remove("model.lh");
+  const int32_t n = 4, nz = 4;
+  const float a1[3] = {9.0f, 9.0f, 9.0f};
+  const int32_t r1[3] = {1, 2, 3};
+  const float a[nz] = {2.0f, 3.0f, 4.0f, 5.0f};
+  const int32_t r[nz] = {1, 2, 3, 4};
+  const float rhs[n] = {-2.0f, -3.0f, -4.0f, -5.0f};
+  const float x[n] = {1.0f, 1.0f, 1.0f, 1.0f};
+  Array<int32_t> DEBG{{200}};
+  DEBG(101) = 1;
+  DebugLhsFile f;
+  lh_write_matrix(f, n, 3, Arr<const float>(a1, 3), Arr<const int32_t>(r1, 3),
+                  Arr<const int32_t>(r1, 3), 1, 1, DEBG.view());
+  ASSERT_TRUE(f.open);
+  lh_write_matrix(f, n, nz, Arr<const float>(a, nz), Arr<const int32_t>(r, nz),
+                  Arr<const int32_t>(r, nz), 1, 1, DEBG.view());
+  ASSERT_TRUE(f.open) << text();
+  EXPECT_FALSE(contains(text(), "Error opening LH file"));
+  lh_write_rhs(f, n, Arr<const float>(rhs, n), DEBG.view());
+  lh_write_solution(f, n, Arr<const float>(x, n), DEBG.view());
+  EXPECT_FALSE(f.open);
+  EXPECT_EQ(f.unit, 0);
+  EXPECT_EQ(DEBG(101), 0);
+  std::ifstream in("model.lh", std::ios::binary);
+  const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(s.size(), static_cast<size_t>(8 + 12 * nz + 8 * n));
+  int32_t head[2] = {0, 0};
+  std::memcpy(head, s.data(), 8);
+  EXPECT_EQ(head[0], n);
+  EXPECT_EQ(head[1], nz);
+  float v0 = 0.0f, b0 = 0.0f;
+  std::memcpy(&v0, s.data() + 8, 4);
+  std::memcpy(&b0, s.data() + 8 + 12 * nz, 4);
+  EXPECT_EQ(v0, 2.0f);
+  EXPECT_EQ(b0, 2.0f);
 }
 
 }  // namespace
