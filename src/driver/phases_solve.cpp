@@ -7,6 +7,7 @@
 #include "driver/en_pn_files.hpp"
 #include "driver/extrapolation_handoff.hpp"
 #include "driver/pass_control.hpp"
+#include "driver/pass_extras.hpp"
 #include "driver/phases.hpp"
 #include "driver/program_pass_services.hpp"
 #include "driver/model_state.hpp"
@@ -143,7 +144,12 @@ void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err)
     join_step_columns(*model, *env, q, t, step_column_tables(), *this, err);
     if (isfatal(err)) return;
   }
-  if (system == nullptr || parts == nullptr) return;
+  if (system == nullptr || parts == nullptr) {
+    // A simulation whose step-solve tables were never joined would solve
+    // nothing and still end as if it had: stop it as a fault of the program.
+    if (s.DOSIM) main_internal_error(s, "E-Step solve not set up", err);
+    return;
+  }
   if (t.joined) prepare_step_solve(t, q, s, w);
   if (step_column_tables().joined) {
     FullStepArgs& f = step_column_tables().full;

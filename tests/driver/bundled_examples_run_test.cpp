@@ -1,8 +1,8 @@
 // The bundled Command files of examples/, each run as the README says (from
 // a folder holding a copy of examples/) but with the data base named where
 // the build wrote it.  Every run ends without error and leaves the files it
-// shows; a start from the saved Equations and BCV files gives the Solution
-// file of the run that saved the BCV file.
+// shows; a start from the saved Equations and BCV files does not yet solve
+// and stops with an internal error rather than reporting success.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -75,15 +75,32 @@ TEST(BundledExamples, EveryCommandFileRunsAndLeavesItsFiles) {
   }
 }
 
+// A start from the saved Equations and BCV files does not yet set up its
+// step solve: the run stops with the internal-error banner and status 1
+// instead of ending "without error" with a Solution file of no results.
+TEST(BundledExamples, StartFromSavedFilesWithoutAStepSolveStopsWithAnInternalError) {
+  Workdir w;
+  std::string out;
+  ASSERT_TRUE(run_example(w, "ex-eqs", out)) << out;
+  ASSERT_TRUE(w.has("ex-eqs.eq4"));
+  ASSERT_TRUE(run_example(w, "ex-save", out)) << out;
+  ASSERT_TRUE(w.has("ex-save.bcv"));
+  copy_example(w, "ex-restart");
+  const Result r = run(w, {"-cmf", "ex-restart.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "A fatal error has occurred while running this program.")) << r.out;
+  EXPECT_FALSE(contains(r.out, "(The program has completed without error.)")) << r.out;
+  EXPECT_FALSE(w.has("ex-restart.sl4"));
+}
+
 // ex-save saves its Environment, LU and BCV files; ex-eqs writes the
 // Equations file of the same closure and data without a simulation;
 // ex-restart starts from that Equations file and the saved BCV file and
 // must give the same cumulative results.
 //
-// Disabled: the run from the saved files ends "without error" but solves
-// nothing.  It builds no equations, so the step-solve tables are never
-// joined and the solve stage returns at once; its Solution file holds no
-// cumulative results.  Enable once such a run reads its left-hand side from
+// Disabled: the run from the saved files builds no equations, so its
+// step-solve tables are never joined and it stops with an internal error
+// (the test above).  Enable once such a run reads its left-hand side from
 // the Equations file and solves.
 TEST(BundledExamples, DISABLED_StartFromSavedEquationsAndBcvFilesGivesTheSameSolution) {
   Workdir w;
