@@ -129,6 +129,13 @@ void ProgramPassServices::equation_group(int32_t g, RunState& s, PassWords& w, C
 void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err) {
   StepEquationTables& q = step_equation_tables();
   StepSolveTables& t = step_solve_tables();
+  if (system == nullptr && !q.joined && s.OLDEQF && s.DOSIM) {
+    // A start from saved Equations and BCV files builds no equations: the
+    // step's tables are joined and prepared here, and the solve reads the
+    // left-hand side from the Equations file.
+    step_preparation(s, w, err);
+    if (isfatal(err)) return;
+  }
   if (system == nullptr && q.joined && model != nullptr && env != nullptr && !t.joined) {
     join_step_solve(*model, *env, q, s, t, err);
     if (isfatal(err)) return;

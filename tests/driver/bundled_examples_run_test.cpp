@@ -1,11 +1,12 @@
 // The bundled Command files of examples/, each run as the README says (from
 // a folder holding a copy of examples/) but with the data base named where
 // the build wrote it.  Every run ends without error and leaves the files it
-// shows; a start from the saved Equations and BCV files does not yet solve
-// and stops with an internal error rather than reporting success.
+// shows; a start from the saved Equations and BCV files gives the Solution
+// file of the run that saved the BCV file.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -75,34 +76,15 @@ TEST(BundledExamples, EveryCommandFileRunsAndLeavesItsFiles) {
   }
 }
 
-// A start from the saved Equations and BCV files does not yet set up its
-// step solve: the run stops with the internal-error banner and status 1
-// instead of ending "without error" with a Solution file of no results.
-TEST(BundledExamples, StartFromSavedFilesWithoutAStepSolveStopsWithAnInternalError) {
-  Workdir w;
-  std::string out;
-  ASSERT_TRUE(run_example(w, "ex-eqs", out)) << out;
-  ASSERT_TRUE(w.has("ex-eqs.eq4"));
-  ASSERT_TRUE(run_example(w, "ex-save", out)) << out;
-  ASSERT_TRUE(w.has("ex-save.bcv"));
-  copy_example(w, "ex-restart");
-  const Result r = run(w, {"-cmf", "ex-restart.cmf"});
-  EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_TRUE(contains(r.out, "A fatal error has occurred while running this program.")) << r.out;
-  EXPECT_FALSE(contains(r.out, "(The program has completed without error.)")) << r.out;
-  EXPECT_FALSE(w.has("ex-restart.sl4"));
-}
-
 // ex-save saves its Environment, LU and BCV files; ex-eqs writes the
 // Equations file of the same closure and data without a simulation;
 // ex-restart starts from that Equations file and the saved BCV file and
 // must give the same cumulative results.
 //
-// Disabled: the run from the saved files builds no equations, so its
-// step-solve tables are never joined and it stops with an internal error
-// (the test above).  Enable once such a run reads its left-hand side from
-// the Equations file and solves.
-TEST(BundledExamples, DISABLED_StartFromSavedEquationsAndBcvFilesGivesTheSameSolution) {
+// The run from the saved files builds no equations: it reads the left-hand
+// side from the Equations file at its first step and the shocks are set up
+// at once, as no statement is run.
+TEST(BundledExamples, StartFromSavedEquationsAndBcvFilesGivesTheSameSolution) {
   Workdir w;
   std::string out;
   ASSERT_TRUE(run_example(w, "ex-save", out)) << out;
@@ -124,10 +106,13 @@ TEST(BundledExamples, DISABLED_StartFromSavedEquationsAndBcvFilesGivesTheSameSol
   ASSERT_EQ(again.cums.size(), saved.cums.size());
   ASSERT_FALSE(saved.cums.empty());
   float largest = 0.0f;
-  for (size_t k = 0; k < saved.cums.size(); ++k) {
-    EXPECT_EQ(again.cums[k], saved.cums[k]) << "CUMS entry " << k;
-    largest = std::max(largest, std::fabs(saved.cums[k]));
-  }
+  for (float c : saved.cums) largest = std::max(largest, std::fabs(c));
+  // The two runs factor the same matrix reached by different paths (built
+  // in step, or read back from the Equations file): the results agree to
+  // the rounding of single-precision figures of the size of the largest.
+  const float tolerance = 4.0f * std::numeric_limits<float>::epsilon() * largest;
+  for (size_t k = 0; k < saved.cums.size(); ++k)
+    EXPECT_NEAR(again.cums[k], saved.cums[k], tolerance) << "CUMS entry " << k;
   // The shock moved the results: the comparison is not of two zero files.
   EXPECT_GT(largest, 0.1f);
 }
