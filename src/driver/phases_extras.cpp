@@ -333,7 +333,13 @@ void MainPhases::bcv_start(RunState& s, Chr err) {
   // The first pass: the closure and the shocks, then the solve.
   s.CURSKD = "1";
   s.CURSNO = 0;
-  set_up_points(s, *this, *extras, err);
+  closure_point(s, *this, *extras, err);
+  if (isfatal(err) || s.ENDRUN) return;
+  // No statement is run: every statement the shocks wait for counts as
+  // done, so the shock point is reached at once.
+  s.CURSKD = s.LSTWKD;
+  s.CURSNO = s.LSTWNO;
+  shock_point(s, *this, *extras, err);
 }
 
 void MainPhases::extras_levels(RunState& s, Chr err) {

@@ -7,6 +7,7 @@
 #include "driver/en_pn_files.hpp"
 #include "driver/extrapolation_handoff.hpp"
 #include "driver/pass_control.hpp"
+#include "driver/pass_extras.hpp"
 #include "driver/phases.hpp"
 #include "driver/program_pass_services.hpp"
 #include "driver/model_state.hpp"
@@ -132,6 +133,13 @@ void ProgramPassServices::equation_group(int32_t g, RunState& s, PassWords& w, C
 void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err) {
   StepEquationTables& q = step_equation_tables();
   StepSolveTables& t = step_solve_tables();
+  if (system == nullptr && !q.joined && s.OLDEQF && s.DOSIM) {
+    // A start from saved Equations and BCV files builds no equations: the
+    // step's tables are joined and prepared here, and the solve reads the
+    // left-hand side from the Equations file.
+    step_preparation(s, w, err);
+    if (isfatal(err)) return;
+  }
   if (system == nullptr && q.joined && model != nullptr && env != nullptr && !t.joined) {
     join_step_solve(*model, *env, q, s, t, err);
     if (isfatal(err)) return;
@@ -147,7 +155,12 @@ void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err)
     join_step_columns(*model, *env, q, t, step_column_tables(), *this, err);
     if (isfatal(err)) return;
   }
-  if (system == nullptr || parts == nullptr) return;
+  if (system == nullptr || parts == nullptr) {
+    // A simulation whose step-solve tables were never joined would solve
+    // nothing and still end as if it had: stop it as a fault of the program.
+    if (s.DOSIM) main_internal_error(s, "E-Step solve not set up", err);
+    return;
+  }
   if (t.joined) prepare_step_solve(t, q, s, w);
   if (step_column_tables().joined) {
     FullStepArgs& f = step_column_tables().full;

@@ -155,6 +155,13 @@ void join_step_solve(ModelState& m, const EnvironmentSetup& e, const StepEquatio
   a.pwk_open = &t.pwk_open;
   a.eq_unit = m.files.EQSUN;
   a.MMCOMP = mmcomp;
+  // Room for the variables of an existing Equations file read at the first
+  // step (a start from saved Equations and BCV files).
+  a.NUMCVC = std::max(1, nv);
+  t.eqnames.allocate(15, {a.NUMCVC});
+  t.eqsizes.allocate({a.NUMCVC});
+  a.eq_names = &t.eqnames;
+  a.eq_sizes = t.eqsizes.view();
   a.POS = t.POS.view();
   a.shock_unit = m.files.SWKUN;
   a.SHOCK = SHOCK.view();

@@ -62,6 +62,9 @@ struct StepSolveTables {
   // its writers' inputs over these tables, EQSZ the rows of every equation.
   EquationsFileInputs eqfile;
   Array<int32_t> EQSZ;
+  // The variables of an existing Equations file, read back at the first step.
+  CharArray eqnames;
+  Array<int32_t> eqsizes;
 };
 
 // The run's solve tables (one set).

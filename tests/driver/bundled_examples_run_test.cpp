@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -80,12 +81,10 @@ TEST(BundledExamples, EveryCommandFileRunsAndLeavesItsFiles) {
 // ex-restart starts from that Equations file and the saved BCV file and
 // must give the same cumulative results.
 //
-// Disabled: the run from the saved files ends "without error" but solves
-// nothing.  It builds no equations, so the step-solve tables are never
-// joined and the solve stage returns at once; its Solution file holds no
-// cumulative results.  Enable once such a run reads its left-hand side from
-// the Equations file and solves.
-TEST(BundledExamples, DISABLED_StartFromSavedEquationsAndBcvFilesGivesTheSameSolution) {
+// The run from the saved files builds no equations: it reads the left-hand
+// side from the Equations file at its first step and the shocks are set up
+// at once, as no statement is run.
+TEST(BundledExamples, StartFromSavedEquationsAndBcvFilesGivesTheSameSolution) {
   Workdir w;
   std::string out;
   ASSERT_TRUE(run_example(w, "ex-save", out)) << out;
@@ -107,10 +106,13 @@ TEST(BundledExamples, DISABLED_StartFromSavedEquationsAndBcvFilesGivesTheSameSol
   ASSERT_EQ(again.cums.size(), saved.cums.size());
   ASSERT_FALSE(saved.cums.empty());
   float largest = 0.0f;
-  for (size_t k = 0; k < saved.cums.size(); ++k) {
-    EXPECT_EQ(again.cums[k], saved.cums[k]) << "CUMS entry " << k;
-    largest = std::max(largest, std::fabs(saved.cums[k]));
-  }
+  for (float c : saved.cums) largest = std::max(largest, std::fabs(c));
+  // The two runs factor the same matrix reached by different paths (built
+  // in step, or read back from the Equations file): the results agree to
+  // the rounding of single-precision figures of the size of the largest.
+  const float tolerance = 4.0f * std::numeric_limits<float>::epsilon() * largest;
+  for (size_t k = 0; k < saved.cums.size(); ++k)
+    EXPECT_NEAR(again.cums[k], saved.cums[k], tolerance) << "CUMS entry " << k;
   // The shock moved the results: the comparison is not of two zero files.
   EXPECT_GT(largest, 0.1f);
 }

@@ -88,6 +88,7 @@ TEST_F(ProgramServices, ColumnAccumulatesIntoTheMultiStepSolution) {
 }
 
 TEST_F(ProgramServices, WithoutTheirTablesTheServicesDoNothing) {
+  s.DOSIM = false;  // no solve is due (a simulation is the test below)
   JVINC5::MSTSOL(1, 1, 1) = -7.0f;
   svc.column_solution(1, s, w, err);
   column();
@@ -97,6 +98,15 @@ TEST_F(ProgramServices, WithoutTheirTablesTheServicesDoNothing) {
   EXPECT_TRUE(err.blank()) << err.str();
   EXPECT_EQ(JVINC5::MSTSOL(1, 1, 1), -7.0f);
   EXPECT_EQ(JVINC5::ZPCOL, 0);
+}
+
+// A simulation whose step-solve tables were never joined would solve
+// nothing: it stops as a fault of the program rather than going on.
+TEST_F(ProgramServices, ASimulationWithoutItsStepSolveStopsWithAnInternalError) {
+  s.DOSIM = true;
+  svc.organise_and_solve(s, w, err);
+  EXPECT_EQ(err.str().substr(0, 23), "E-Step solve not set up");
+  EXPECT_TRUE(s.OWNERR);
 }
 
 }  // namespace
