@@ -134,9 +134,9 @@ bool size_coefficient(SetCheck& c) {
   return coefficient_kind_checks(c, coef);
 }
 
-// State 2, "(" of an intertemporal set: an element specification when the
+// State 2, "(" of an intertemporal set: an intertemporal element when the
 // second token after the "(" is "[".
-bool intertemporal_ahead(SetCheck& c, bool& spec) {
+bool intertemporal_ahead(SetCheck& c, bool& element) {
   ZPSSRP();
   Text<1> k;
   Text<80> tx;
@@ -147,7 +147,7 @@ bool intertemporal_ahead(SetCheck& c, bool& spec) {
   }
   ZPSRRP(c.err);
   if (isfatal(c.err)) return false;
-  spec = k.first() == 'o' && eq(tx.sub(1, ln), "[");
+  element = k.first() == 'o' && eq(tx.sub(1, ln), "[");
   return true;
 }
 
@@ -323,9 +323,9 @@ Step frame_state(SetCheck& c) {
       }
       if (c.is_op("(") && !c.maxflag) {
         if (tp == 'i') {
-          bool spec = false;
-          if (!intertemporal_ahead(c, spec)) return Step::stop;
-          if (spec) {
+          bool element = false;
+          if (!intertemporal_ahead(c, element)) return Step::stop;
+          if (element) {
             c.state = 7;
             c.fetch = false;
             return Step::go;

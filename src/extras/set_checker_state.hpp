@@ -43,7 +43,7 @@ struct SetCheck {
   int32_t prevlen = 0;
   int32_t rangepos = 0;
 
-  // Intertemporal specification.
+  // The intertemporal element being read.
   bool firstel = true;
   Text<6> stem1, stem2;
   bool coefseen = false, intseen = false, leadminus = false;

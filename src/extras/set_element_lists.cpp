@@ -1,6 +1,6 @@
 // ZPSST, element lists and intertemporal elements: "(" names and ranges
 // such as c1 - c10 ")" stored on the element-name scratch file as they are
-// read, and the intertemporal specification "(" p[o1] [- p[o2]] ")" checked
+// read, and the intertemporal elements "(" p[o1] [- p[o2]] ")" checked
 // into the statement description.
 #include <algorithm>
 #include <string>
@@ -245,7 +245,7 @@ bool offset_integer(SetCheck& c) {
   return true;
 }
 
-// The end checks at the ")" of an intertemporal specification.
+// The end checks at the ")" of an intertemporal element.
 bool intertemporal_end(SetCheck& c) {
   SetDescription& d = c.d;
   const int32_t size = JVINC5::SZUB(c.row);

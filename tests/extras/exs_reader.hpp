@@ -52,9 +52,9 @@ public:
         if (!ok_ || records::backspace(unit_) != 0) return fail("difference record");
         sizes_.pop_back();
         if (!record()) return "";
-        std::string spec = "i i i";
-        for (int32_t j = 0; j < m; ++j) spec += " i";
-        items(spec + " c12 c12");
+        std::string layout = "i i i";
+        for (int32_t j = 0; j < m; ++j) layout += " i";
+        items(layout + " c12 c12");
       } else if (stype == 'n') {
         if (!record()) return "";
         items("i i i c1 i c4 c12 c12");
@@ -95,14 +95,14 @@ public:
       }
       if (actp == "c") {
         if (!record()) return "";
-        std::string spec = "i";
-        for (int32_t a = 0; a < n; ++a) spec += " i";
-        items(spec);
+        std::string layout = "i";
+        for (int32_t a = 0; a < n; ++a) layout += " i";
+        items(layout);
       } else if (actp == "S") {
         if (!record()) return "";
-        std::string spec;
-        for (int32_t a = 0; a < 3 * n; ++a) spec += a == 0 ? "i" : " i";
-        if (n > 0) items(spec); else items("");
+        std::string layout;
+        for (int32_t a = 0; a < 3 * n; ++a) layout += a == 0 ? "i" : " i";
+        if (n > 0) items(layout); else items("");
         const int32_t m = i();
         if (m < 0 || m > 60) return fail("map count");
         out_ += "," + std::to_string(m);
@@ -144,27 +144,27 @@ private:
     sizes_.push_back(len);
     return true;
   }
-  // The record's leading blanks, then its items by spec: "i" an integer,
+  // The record's leading blanks, then its items by layout: "i" an integer,
   // "c<w>" w characters, separated by blanks.
-  std::string items(const std::string& spec) {
+  std::string items(const std::string& layout) {
     if (c(4) != "") ok_ = false;
     out_ += " | ";
     fields_.clear();
-    put(spec, true);
+    put(layout, true);
     return out_;
   }
   // More items of the same record; fields_ then holds only these.
-  void more(const std::string& spec) {
+  void more(const std::string& layout) {
     fields_.clear();
-    put(spec, false);
+    put(layout, false);
   }
-  void put(const std::string& spec, bool first) {
+  void put(const std::string& layout, bool first) {
     size_t k = 0;
     bool lead = first;
-    while (k < spec.size()) {
-      size_t e = spec.find(' ', k);
-      if (e == std::string::npos) e = spec.size();
-      const std::string t = spec.substr(k, e - k);
+    while (k < layout.size()) {
+      size_t e = layout.find(' ', k);
+      if (e == std::string::npos) e = layout.size();
+      const std::string t = layout.substr(k, e - k);
       k = e + 1;
       if (t.empty()) continue;
       const std::string v = t == "i" ? std::to_string(i()) : c(std::stoi(t.substr(1)));
