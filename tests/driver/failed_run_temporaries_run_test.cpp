@@ -110,5 +110,26 @@ TEST(FailedRunTemporaries, EveryEarlyEndRemovesTheTemporaryLogUnlessItIsKept) {
   }
 }
 
+// A run that fails after its first subinterval has been solved and
+// updated (the multi-step solutions' versions .ud5 to .ud7 and the
+// subinterval's .ud8 written on the way) leaves none of the intermediate
+// versions: automatic accuracy that is not met, redoing the subinterval
+// at the minimum length with "stop".
+TEST(FailedRunTemporaries, AFailureAfterASubintervalLeavesNoIntermediateVersion) {
+  Workdir w;
+  w.write("run.cmf", example("ex-autoacc") +
+                         "accuracy figures = 6 ;\naccuracy percent = 100 ;\n"
+                         "minimum subinterval length = 0.4 ;\nminimum subinterval fails = stop ;\n");
+  const Result r = run(w, {"-cmf", "run.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "+++>  Beginning subinterval number 1.")) << r.out;
+  EXPECT_TRUE(contains(r.out, "  (The program terminated with an error.)")) << r.out;
+  EXPECT_FALSE(w.has("ex-autoacc.sl4"));
+  for (const std::string& f : w.files()) {
+    EXPECT_FALSE(temporary(f)) << f;
+    EXPECT_EQ(f.find(".ud"), std::string::npos) << f;
+  }
+}
+
 }  // namespace
 }  // namespace qm::drivertest
