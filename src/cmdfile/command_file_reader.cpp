@@ -10,6 +10,7 @@
 #include "files/unit_pool.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/log_file.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/numeric_facts.hpp"
 #include "runctl/prompted_input.hpp"
@@ -408,6 +409,9 @@ void ZVRCMF(int32_t unit, int32_t MMCMCH, CChr chname, Arr<char> CMCH, int32_t M
     if (failed(err, "ZVRCMF")) return;
     KQTO(R"~((Search for \%\% in this LOG file.))~", err);
     if (failed(err, "ZVRCMF")) return;
+    // The log just named stays, also when it is still the temporary log
+    // that a failed run would otherwise delete at its stop.
+    if (logunit == temporary_log_unit()) keep_temporary_log(true);
   }
   error_return("E-Error in command file input", "ZVRCMF", err);
 }

@@ -292,9 +292,17 @@ void act_ef(State& s, Chr err) {
       return;
     }
     if (s.passesopen) {
+      // SUP keeps the multi-step solutions' versions of the data the user
+      // gets back.  Those of the extra logical file hold such data only
+      // when it has an updated file of its own (data read from the
+      // terminal) or when the formula(initial) data are saved; otherwise
+      // they are work files under the temporary root and go.
+      const bool userdata = s.FLNO != s.extra || r.SAVSUI ||
+                            (r.TRMDAT && eq(JVINC5::FLUDST(s.extra), "y"));
       for (int32_t b = 1; b <= r.NMSOL; ++b) {
         const bool lastsol = b == r.NMSOL;
-        const bool keep = eq(r.SUPOPT, "a") || eq(efact, "k") || (lastsol && eq(r.SUPOPT, "l"));
+        const bool sup = eq(r.SUPOPT, "a") || (lastsol && eq(r.SUPOPT, "l"));
+        const bool keep = eq(efact, "k") || (sup && userdata);
         CLSEQ(r.UXUN[b - 1], keep ? "keep" : "delete", err);
         if (failed(err, kWho)) return;
         JVINC5::AFS(s.FLNO, b + 4).assign(keep ? "k" : "d");

@@ -95,6 +95,8 @@ struct ProgramPassServices : PassServices {
   void data_work_file(RunState& s, PassWords& w, Chr err) override;
   void delete_temporary_bcv(RunState& s, PassWords& w, Chr err) override;
   void close_data_files(RunState& s, PassWords& w, Chr err) override;
+  // The "STLS" block of an individual solution (driver/step_columns.cpp).
+  void individual_solution(RunState& s, PassWords& w, Chr err) override;
 };
 
 // The program's parts of SSEQB: the Equations file (given its inputs), the

@@ -228,6 +228,29 @@ void write_column_results(StepColumnTables& t, int32_t col, const RunState& s, C
   (void)failed(err, kWho);
 }
 
+void write_individual_solution(StepColumnTables& t, const RunState& s, CChr SSLOPT, Chr err) {
+  using namespace JVINC5;
+  constexpr const char* kWho = "write_individual_solution";
+  const int64_t cols = std::max(MBNCOL, 1);
+  if (!t.joined || s.KMSTSL < 1 || s.KMSTSL > 3 || MSTSOL.shape().rank() != 3 ||
+      MSTSOL.extent(1) < cols || MSTSOL.extent(3) < s.KMSTSL || s.NSTLS < 1) {
+    internal_error("E-Individual solution not available", kWho, err);
+    return;
+  }
+  // The retained choice as the Solution file's opening blocks left it.
+  t.retained.TCNLST = step_solve_tables().keep.cum.T;
+  const Arr<const float> column(&MSTSOL(1, 1, s.KMSTSL), MBNCOL);
+  ZVWCNS(t.slnunit, MBNCOL, column, t.retained, t.mmrlr, t.shunit, false, SSLOPT, "STLS",
+         s.ISTEP, s.METHOD, s.NMSOL, s.NSTLS, err);
+  (void)failed(err, kWho);
+}
+
+void ProgramPassServices::individual_solution(RunState& s, PassWords& w, Chr err) {
+  StepColumnTables& t = step_column_tables();
+  if (!t.joined) return;
+  write_individual_solution(t, s, w.SSLOPT, err);
+}
+
 void write_levels_results(StepColumnTables& t, const CharArray& LVFLAG, Chr err) {
   constexpr const char* kWho = "write_levels_results";
   using namespace JVINC5;

@@ -60,6 +60,14 @@ void join_step_columns(ModelState& m, const EnvironmentSetup& e, const StepEquat
 // s's head (ZVRWSB) and its "STLS" block.
 void write_column_results(StepColumnTables& t, int32_t col, const RunState& s, Chr err);
 
+// The individual solution of the current cycle on the Solution file (option
+// "SSL"): MSTSOL(., 1, KMSTSL), the cumulative column of multi-step solution
+// KMSTSL, as block NSTLS of the "STLS" series of kind SSLOPT ("a": NMSOL
+// blocks announced, "l": one), described by its ISTEP steps and the method
+// word.  The series head goes with block 1.  A cycle outside 1..3 or a
+// MSTSOL smaller than MBNCOL: "E-Individual solution not available" (banner).
+void write_individual_solution(StepColumnTables& t, const RunState& s, CChr SSLOPT, Chr err);
+
 // The levels results on the Solution file at the end of the run: the
 // blocks "STLV" (kind "L") of LEVRES columns 1 to 3 (levels before, after,
 // their change), then the levels block (WRLSL4: LVFLAG of the NCB reported

@@ -133,6 +133,7 @@ void from_command_file(FileStep& s, Chr err) {
       return;
     }
     f.EQOPN = true;
+    f.EQOLD = true;
     Text<4> work;
     RMODEL(f.EQSUN, f.MODNAM, f.VERSN, f.MODID, work, err);
     if (failed(err, kWho)) return;
@@ -271,6 +272,7 @@ void from_terminal(FileStep& s, Chr err) {
     if (failed(err, kWho)) return;
     if (!ok) continue;
     f.EQOPN = true;
+    f.EQOLD = true;
     f.EQNLEN = std::max(f.EQNAME.len_trim(), 1);
     Text<4> work;
     RMODEL(f.EQSUN, f.MODNAM, f.VERSN, f.MODID, work, err);

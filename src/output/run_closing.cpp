@@ -100,7 +100,9 @@ void ZVCMF(RunFiles& f, EndOfRunFlags& g, const RunSummary& s, Arr<const int32_t
   }
   // 6. Equations file.
   if (f.EQOPN) {
-    if (f.USEEXS) {
+    // An existing Equations file is the user's: kept also when the run
+    // failed before it could use it (its BCV file missing, say).
+    if (f.USEEXS || f.EQOLD) {
       c.close(f.EQSUN, "keep");
     } else if (f.EQAVL) {
       if (debg.size() >= 9 && debg(9) != 0) {

@@ -157,6 +157,7 @@ void entry_step(FileStep& s, Chr err) {
   f.SLNNAME.blank_out();
   f.EQNLEN = f.DSPNLEN = f.SLNNLEN = 1;
   f.USEEXS = false;
+  f.EQOLD = false;
   f.DOEQ = s.in.DOEQ;
   f.WREQ = s.in.WREQ;
 }

@@ -115,6 +115,7 @@ struct RunFiles {
   bool USEEXS = false;   // existing Equations and BCV files are used
   bool TMPBCV = false;   // the BCV file is a temporary one
   bool EQAVL = false;    // the Equations file is available (complete)
+  bool EQOLD = false;    // the Equations file open is an existing one (always kept)
   // --- open flags ----------------------------------------------------------------
   bool SLNOPN = false, SLCOPN = false, XACFLG = false, SWKOPN = false, PWKOPN = false;
   bool DSPOPN = false, CWKOPN = false, RDTOPN = false, DWKOPN = false, IWKOPN = false;

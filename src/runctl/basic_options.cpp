@@ -415,6 +415,7 @@ void KQPBOP(CChr sign, CChr code, bool& batch, bool& brief, Chr sti, bool& stori
       status.assign("Brief prompts");
     } else if (eq(c, "klg")) {
       keep_tmplog = true;
+      keep_temporary_log(true);
       status.assign("Keeping temporary log file");
     } else {
       invalid();
@@ -430,6 +431,7 @@ void KQPBOP(CChr sign, CChr code, bool& batch, bool& brief, Chr sti, bool& stori
     status.assign("Full prompts");
   } else if (eq(c, "klg")) {
     keep_tmplog = false;
+    keep_temporary_log(false);
     status.assign("Not keeping temporary log file");
   } else if (eq(c, "sti") || eq(c, "asi")) {
     const bool add = eq(c, "asi");

@@ -27,7 +27,16 @@ constexpr int32_t kTempLogAttempts = 200;
 // The longest line copied from the temporary log.
 constexpr size_t kCopyLineLen = 1024;
 
+// The temporary log's unit while it is the run's log (0 otherwise) and the
+// user's wish to keep it.
+int32_t g_temporary_unit = 0;
+bool g_temporary_kept = false;
+
 }  // namespace
+
+int32_t temporary_log_unit() { return g_temporary_unit; }
+void keep_temporary_log(bool keep) { g_temporary_kept = keep; }
+bool temporary_log_kept() { return g_temporary_kept; }
 
 void KQTLOG(CChr identification, Chr err) {
   int32_t unit = 0;
@@ -57,6 +66,7 @@ void KQTLOG(CChr identification, Chr err) {
   }
   KQSLOG(true, unit, "b", err);
   if (failed(err, "KQTLOG")) return;
+  g_temporary_unit = unit;
   log_heading(unit, identification, "KQTLOG", err);
 }
 
@@ -125,6 +135,7 @@ void KQPLOG(int32_t logunit, Chr err) {
   }
   CLSEQ(tmpunit, "delete", err);
   if (failed(err, "KQPLOG")) return;
+  g_temporary_unit = 0;
   // The temporary log's unit is free again.
   KQUNIT("end", tmpunit, err);
   if (failed(err, "KQPLOG")) return;
@@ -148,6 +159,8 @@ void KQTLG(bool& tmplog, bool keep, Chr err) {
       KQUNIT("end", unit, err);
       if (failed(err, "KQTLG")) return;
     }
+    // Deleted, or kept as the run's log under its temporary name.
+    g_temporary_unit = 0;
     tmplog = false;
   }
   KQLFRP(err);

@@ -44,4 +44,12 @@ void KQTLG(bool& tmplog, bool keep, Chr err);
 // or the run stopping) it carries on over failures.
 void KQLFRP(Chr err);
 
+// The temporary log while it is still the run's log: from KQTLOG until
+// KQPLOG copies it into a chosen log or KQTLG ends it.  Its unit, or 0.
+int32_t temporary_log_unit();
+// The user's choice to keep the temporary log (basic option "klg"), as the
+// option processors record it.
+void keep_temporary_log(bool keep);
+bool temporary_log_kept();
+
 }  // namespace qm

@@ -12,6 +12,7 @@
 #include "runctl/close_sequential.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/line_output.hpp"
+#include "runctl/log_file.hpp"
 #include "runctl/platform.hpp"
 #include "runctl/run_control.hpp"
 
@@ -138,8 +139,21 @@ void KQSTOP(Chr err) {
   // 12.
   terminal(" ");
 
-  // 13. The log file: its closing line, then it is closed.
-  if (mode == 'l' || mode == 'b') {
+  // 13. The log file: its closing line, then it is closed.  A run that
+  // ends before its log was settled (an error during the start-up or the
+  // options) still logs to the temporary log: that goes, unless the user
+  // asked to keep it or the report file names it as the log.
+  bool report_named = false;
+  {
+    int32_t unit = 0;
+    KQRPT(report_named, unit, err);
+  }
+  const bool temporary = logunit > 0 && logunit == temporary_log_unit() &&
+                         !temporary_log_kept() && !report_named;
+  if ((mode == 'l' || mode == 'b') && temporary) {
+    KQSLOG(false, logunit, " ", err);
+    CLSEQ(logunit, "delete", err);
+  } else if (mode == 'l' || mode == 'b') {
     KQSLOG(false, logunit, " ", err);
     if (!silent) KQIEFN(0, logunit, "Output has also been written to log file", err);
     Text<40> when;

@@ -76,6 +76,55 @@ TEST(BundledExamples, EveryCommandFileRunsAndLeavesItsFiles) {
   }
 }
 
+// ex-newton asks for Newton corrections; its Stored-input file answers the
+// options menu and the Newton questions, as a batch run takes them.  The
+// model has no Newton variable "$del_Newton" (it was translated without
+// Newton's method), so the run stops at the shocks with the system's
+// message, leaving no Solution file, no updated data and no work file.  An
+// answer missing from the Stored-input file ends the run at the question.
+TEST(BundledExamples, NewtonRunTakesItsAnswersFromTheStoredInputFile) {
+  struct Case {
+    const char* what;
+    bool answers;         // the bundled Stored-input file, or its first two lines
+    const char* stopped;  // the error the run ends with
+  };
+  const Case cases[] = {
+      {"answered", true, "(E-Newton variable not found)"},
+      {"no answer", false, "(E--END OF FILE DURING READ)"},
+  };
+  const std::string sti = slurp(std::string(QM_SOURCE_DIR) + "/examples/ex-newton.sti");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    copy_example(w, "ex-newton");
+    std::string answers = sti;
+    if (!c.answers) {
+      // The comment line, the menu's code and the Command file's name.
+      size_t at = 0;
+      for (int k = 0; k < 3; ++k) at = answers.find('\n', at) + 1;
+      answers.resize(at);
+    }
+    w.write("ex-newton.sti", answers);
+    const Result r = run(w, {"-sti", "ex-newton.sti"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, " (Using Newtons method.)")) << r.out;
+    EXPECT_TRUE(contains(r.out, "    add a Newton correction to the usual shocks  [c], or")) << r.out;
+    EXPECT_EQ(contains(r.out, "  How many (if any) subsequent Newton corrections do you want?"),
+              c.answers)
+        << r.out;
+    EXPECT_TRUE(contains(r.out, c.stopped)) << r.out;
+    if (c.answers)
+      EXPECT_TRUE(contains(r.out, R"(  %% The Newton variable "$del_Newton" is not in the model.)"))
+          << r.out;
+    EXPECT_TRUE(contains(r.out, "  (The program terminated with an error.)")) << r.out;
+    for (const char* f : {"ex-newton.sl4", "ex-newton-upd.har"}) EXPECT_FALSE(w.has(f)) << f;
+    for (const std::string& f : w.files()) {
+      EXPECT_NE(f.rfind("kqxx", 0), 0u) << f;
+      EXPECT_NE(f.rfind("KQXXX", 0), 0u) << f;
+    }
+  }
+}
+
 // ex-save saves its Environment, LU and BCV files; ex-eqs writes the
 // Equations file of the same closure and data without a simulation;
 // ex-restart starts from that Equations file and the saved BCV file and

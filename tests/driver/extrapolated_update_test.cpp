@@ -506,6 +506,48 @@ TEST_F(BudxTest, FormulaInitialDataAreSkippedWithoutTheSuiOption) {
   EXPECT_FALSE(printed("NEXT SUMMARY"));
 }
 
+// SUP keeps the solutions' versions of the extra logical file only when
+// they hold data the user gets back: the saved formula(initial) data, or
+// data read from the terminal with an updated file of their own.
+TEST_F(BudxTest, SupKeepsTheExtraFilesVersionsOnlyWithUserData) {
+  struct Case {
+    const char* what;
+    bool savsui, trmdat;
+    const char* fludst;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"work data only", false, false, "n", false},
+      {"terminal data not updated", false, true, "n", false},
+      {"terminal data updated", false, true, "y", true},
+      {"formula(initial) data saved", true, false, "n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    solution_files(1);
+    solution_files(2);
+    prog.clear();
+    usual(false, false);
+    sf(0, 0);
+    wr("FLOW", "F001", 2, {1, 2}, 'r', true, 's', 'n');
+    ef();
+    prog.push_back(Rec().t("dn", 2));
+    r.SUPOPT = "a";
+    r.SAVSUI = c.savsui;
+    r.SUIFNM = dir + "/sim.sui";
+    r.TRMDAT = c.trmdat;
+    JVINC5::FLUDST(2).assign(c.fludst);
+    run();
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    for (int32_t b = 5; b <= 7; ++b) {
+      // BASEDATA's are asked for in every case.
+      EXPECT_TRUE(fs::exists(dir + "/f1v" + std::to_string(b))) << b;
+      EXPECT_EQ(fs::exists(dir + "/f2v" + std::to_string(b)), c.kept) << b;
+      EXPECT_EQ(JVINC5::AFS(2, b).trimmed(), c.kept ? "k" : "d") << b;
+    }
+  }
+}
+
 TEST_F(BudxTest, SetVectorsAndElementNamesAreCopied) {
   solution_files();
   prog.push_back(Rec().t("st", 2));

@@ -44,12 +44,12 @@ TEST(RunProgram, WithoutArgumentsTheFirstQuestionMeetsTheEndOfInput) {
   EXPECT_TRUE(contains(r.out, "  Full path name of running EXE is: " + std::string(QM4471_EXE) + "\n"));
   EXPECT_TRUE(contains(r.out, "  Current directory is: " + fs::canonical(w.path()).string() + "\n"));
   ASSERT_GE(l.size(), 9u);
-  EXPECT_EQ(std::vector<std::string>(l.end() - 7, l.end() - 2), kTerminated) << r.out;
-  EXPECT_EQ(l.back(), " (Output has also been written to log file 'kqxx1.log'.)");
+  EXPECT_EQ(std::vector<std::string>(l.end() - 5, l.end()), kTerminated) << r.out;
+  EXPECT_FALSE(contains(r.out, "Output has also been written to log file")) << r.out;
   EXPECT_EQ(r.err, "");
-  // The temporary log is kept, as after every error before the log is
-  // settled; nothing else is left behind.
-  EXPECT_EQ(w.files(), (std::vector<std::string>{"kqxx1.log"}));
+  // The run ended before its log was settled: the temporary log goes with
+  // it, and nothing else is left behind.
+  EXPECT_EQ(w.files(), std::vector<std::string>{});
 }
 
 TEST(RunProgram, StoredInputFileAndLogOnly) {

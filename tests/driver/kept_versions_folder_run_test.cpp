@@ -1,0 +1,60 @@
+// What the option "SUP" leaves in the run's folder: the updated data of
+// the multi-step solutions the user asked to keep (the versions .ud5 to
+// .ud7 of the updated data base), and no work file of the extra data
+// (KQXXX.*), whose versions hold nothing the user gets back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "run_process.hpp"
+
+namespace qm::drivertest {
+namespace {
+
+// The bundled Euler example with its data base named absolutely, Euler 2,
+// 4 and 6, and the lines of `more`.
+std::string euler_cmf(const std::string& more) {
+  std::string cmf = slurp(std::string(QM_SOURCE_DIR) + "/examples/ex-euler.cmf");
+  const std::string from = "../build/examples/", to = std::string(QM_EXAMPLES_DIR) + "/";
+  for (size_t p = cmf.find(from); p != std::string::npos; p = cmf.find(from, p + to.size()))
+    cmf.replace(p, from.size(), to);
+  const std::string line = "steps = 3 6 9 ;";
+  const size_t at = cmf.find(line);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) cmf.replace(at, line.size(), "steps = 2 4 6 ;");
+  return cmf + more;
+}
+
+TEST(KeptVersionsFolder, SupKeepsTheAskedSolutionsAndNoExtraDataWorkFile) {
+  struct Case {
+    const char* option;
+    std::vector<std::string> versions;  // the intermediate versions left
+  };
+  const std::vector<Case> cases = {
+      {"SUP = all ;\n", {"ex-euler-upd.ud5", "ex-euler-upd.ud6", "ex-euler-upd.ud7"}},
+      {"SUP = last ;\n", {"ex-euler-upd.ud7"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    Workdir w;
+    w.write("run.cmf", euler_cmf(c.option));
+    const Result r = run(w, {"-cmf", "run.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::vector<std::string> versions;
+    for (const std::string& f : w.files()) {
+      EXPECT_NE(f.rfind("KQXX", 0), 0u) << f;
+      EXPECT_NE(f.rfind("kqxx", 0), 0u) << f;
+      if (f.find(".ud") != std::string::npos) versions.push_back(f);
+    }
+    std::sort(versions.begin(), versions.end());
+    EXPECT_EQ(versions, c.versions);
+    for (const char* f : {"ex-euler.sl4", "ex-euler-upd.har", "ex-euler-report.har"})
+      EXPECT_TRUE(w.has(f)) << f;
+  }
+}
+
+}  // namespace
+}  // namespace qm::drivertest
