@@ -142,7 +142,9 @@ void KQSTOP(Chr err) {
   // 13. The log file: its closing line, then it is closed.  A run that
   // ends before its log was settled (an error during the start-up or the
   // options) still logs to the temporary log: that goes, unless the user
-  // asked to keep it or the report file names it as the log.
+  // asked to keep it or the report file names it as the log.  Only when
+  // the terminal has had the same lines: a run logging to the file alone
+  // keeps it, as it is the only record of what went wrong.
   bool report_named = false;
   {
     int32_t unit = 0;
@@ -150,7 +152,7 @@ void KQSTOP(Chr err) {
   }
   const bool temporary = logunit > 0 && logunit == temporary_log_unit() &&
                          !temporary_log_kept() && !report_named;
-  if ((mode == 'l' || mode == 'b') && temporary) {
+  if (mode == 'b' && temporary) {
     KQSLOG(false, logunit, " ", err);
     CLSEQ(logunit, "delete", err);
   } else if (mode == 'l' || mode == 'b') {

@@ -113,9 +113,10 @@ TEST(BundledExamples, NewtonRunTakesItsAnswersFromTheStoredInputFile) {
               c.answers)
         << r.out;
     EXPECT_TRUE(contains(r.out, c.stopped)) << r.out;
-    if (c.answers)
+    if (c.answers) {
       EXPECT_TRUE(contains(r.out, R"(  %% The Newton variable "$del_Newton" is not in the model.)"))
           << r.out;
+    }
     EXPECT_TRUE(contains(r.out, "  (The program terminated with an error.)")) << r.out;
     for (const char* f : {"ex-newton.sl4", "ex-newton-upd.har"}) EXPECT_FALSE(w.has(f)) << f;
     for (const std::string& f : w.files()) {
