@@ -181,7 +181,7 @@ void MainPhases::set_up_closure(RunState& s, Chr err) {
   }
   if (e.closureunit == 0) {
     KQUNIT("new", e.closureunit, err);
-    if (failed(err, kWho)) return;
+    if (failed(err, "set_up_closure")) return;
   }
   EnvironmentInputs in;
   in.caller = "zv";
@@ -230,7 +230,7 @@ void MainPhases::set_up_closure(RunState& s, Chr err) {
   out.end = ChoiceList{mv(e.endcounts), 0, JVINC5::ENDLST.view()};
   out.offsets = mv(e.offsets);
   ZVEN(in, out, err);
-  if (failed(err, kWho)) return;
+  if (failed(err, "set_up_closure")) return;
   JVINC5::TEXLST = out.exo.T;
   JVINC5::TNDLST = out.end.T;
   e.U = out.U;
@@ -257,7 +257,7 @@ void MainPhases::set_up_shocks(RunState& s, Chr err) {
   const ModelTables& m = *e.tables;
   if (e.shockunit == 0) {
     KQUNIT("new", e.shockunit, err);
-    if (failed(err, kWho)) return;
+    if (failed(err, "set_up_shocks")) return;
   }
   ArgumentTables a = model_set_tables();
   a.NUMVAR = e.NUMVC;
@@ -320,7 +320,7 @@ void MainPhases::set_up_shocks(RunState& s, Chr err) {
   const ChoiceArguments choice{cv(e.nargs), cv(e.argsets), &JVINC5::STNM, JVINC5::NUMST, &a};
   run.args = &choice;
   ZVSHK(t, r, run, err);
-  if (failed(err, kWho)) return;
+  if (failed(err, "set_up_shocks")) return;
   JVINC5::TSHOCK = r.TSHOCK;
   JVINC5::TSHLST = r.shocked.T;
   s.SHDONE = true;
