@@ -13,6 +13,7 @@
 
 #include "closure/subtotals.hpp"
 #include "closure/complementarity_runs.hpp"
+#include "driver/complementarity_phases.hpp"
 #include "cmdfile/command_file.hpp"
 #include "cmdfile/debug_options.hpp"
 #include "cmdfile/option_statements.hpp"
@@ -666,8 +667,20 @@ struct ProgramRunResults : RunResultsCalls {
     t.retained.TCNLST = step_solve_tables().keep.cum.T;
     write_levels_results(t, pe.LVFLAG, err);
   }
+  // The states at the end of the simulation (pre- against post-simulation
+  // levels) and the "$CPINFO" arrays on the SLC file.
   void complementarity_end(Chr err) override {
-    internal_error("E-Complementarity end check not available", "Main Program", err);
+    EnvironmentSetup* env = program_pass_services().env;
+    if (env == nullptr) return internal_error("E-Complementarity tables not set up", "Main Program", err);
+    ComplementarityTables c;
+    complementarity_tables(m.tables, *env, m.files.SWKUN, c, err);
+    if (isfatal(err)) return;
+    ComplementarityCheck k;
+    k.pre = JVINC5::PRELEV.data();
+    k.post = JVINC5::PSTLEV.data();
+    k.slc = CompSlcFile{m.files.SLCUN, &m.files.SLCOPN, &m.ends.SLCDON, m.ends.SLNDON,
+                        m.files.SLCOPN};
+    complementarity_state_check("end", s, c, k, err);
   }
 };
 
