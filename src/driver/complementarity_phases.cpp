@@ -8,6 +8,7 @@
 #include "cmdfile/debug_options.hpp"
 #include "cmdfile/run_options.hpp"
 #include "driver/levels_results.hpp"
+#include "driver/model_state.hpp"
 #include "driver/phases_environment.hpp"
 #include "model/coefficient_memory.hpp"
 #include "model/shared_tables.hpp"
@@ -187,6 +188,18 @@ void start_approximate_words(const RunState& s, Chr) {
     // The approximate run is one pass of MSTSL(1) Euler steps.
     CPRUNW::CPSLEN = s.MSTSL[0] > 0 ? 1.0 / s.MSTSL[0] : 1.0;
   }
+}
+
+void complementarity_end_check(ModelState& m, EnvironmentSetup& e, const RunState& s, Chr err) {
+  ComplementarityTables c;
+  complementarity_tables(m.tables, e, m.files.SWKUN, c, err);
+  if (isfatal(err)) return;
+  ComplementarityCheck k;
+  k.pre = JVINC5::PRELEV.data();
+  k.post = JVINC5::PSTLEV.data();
+  k.slc = CompSlcFile{m.files.SLCUN, &m.files.SLCOPN, &m.ends.SLCDON, m.ends.SLNDON,
+                      m.files.SLCOPN};
+  complementarity_state_check("end", s, c, k, err);
 }
 
 void subinterval_levels(const ModelTables& m, Chr err) {

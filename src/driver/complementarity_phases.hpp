@@ -36,6 +36,7 @@
 namespace qm {
 
 struct EnvironmentSetup;
+struct ModelState;
 
 // The run's tables as ZVCPSC reads them, with the arrays derived for it
 // (the model variables' component counts, the element status of the sets).
@@ -94,6 +95,12 @@ void complementarity_step_control(RunState& s, bool& CPRDST, Chr err);
 // CPSLEN := the standard step 1/MSTSL(1) when CPCASE is set; the step
 // words cleared and the option redo_steps taken.
 void start_approximate_words(const RunState& s, Chr err);
+
+// The check at the end of the simulation: ZVCPSC("end") with the pre- and
+// post-simulation levels PRELEV and PSTLEV, writing the "$CPINFO" arrays
+// to the SLC file when the run has one (its state words SLCOPN and SLCDON;
+// results on the Solution file: SLNDON).
+void complementarity_end_check(ModelState& m, EnvironmentSetup& e, const RunState& s, Chr err);
 
 // The levels after the subinterval (ZVFNLV with its first argument true):
 // PSTLVI from PRELEV and the cumulative results ENDSOL.

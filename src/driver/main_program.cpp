@@ -672,15 +672,7 @@ struct ProgramRunResults : RunResultsCalls {
   void complementarity_end(Chr err) override {
     EnvironmentSetup* env = program_pass_services().env;
     if (env == nullptr) return internal_error("E-Complementarity tables not set up", "Main Program", err);
-    ComplementarityTables c;
-    complementarity_tables(m.tables, *env, m.files.SWKUN, c, err);
-    if (isfatal(err)) return;
-    ComplementarityCheck k;
-    k.pre = JVINC5::PRELEV.data();
-    k.post = JVINC5::PSTLEV.data();
-    k.slc = CompSlcFile{m.files.SLCUN, &m.files.SLCOPN, &m.ends.SLCDON, m.ends.SLNDON,
-                        m.files.SLCOPN};
-    complementarity_state_check("end", s, c, k, err);
+    complementarity_end_check(m, *env, s, err);
   }
 };
 

@@ -13,8 +13,8 @@
 // (ALLMNZ "e" with the sizes the solve recorded) and the rewind of the
 // equations work file.  Not yet joined (they need the step-solve tables and
 // the data units): SSRWCV, ZVCEPS, the
-// read-back of the coefficient values (SSRWCV), the
-// complementarity checks.
+// read-back of the coefficient values (SSRWCV).  The complementarity
+// checks of the approximate run: driver/complementarity_pass.cpp.
 #pragma once
 
 #include <cstdint>
