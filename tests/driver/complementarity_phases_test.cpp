@@ -26,6 +26,7 @@
 #include "driver/phases.hpp"
 #include "driver/phases_environment.hpp"
 #include "driver/program_pass_services.hpp"
+#include "driver/subtotal_setup.hpp"
 #include "files/blocked_records.hpp"
 #include "files/file_position.hpp"
 #include "files/ha_header_list.hpp"
@@ -37,6 +38,7 @@
 #include "model/coefficient_storage.hpp"
 #include "model/shared_tables.hpp"
 #include "model/simulation_tables.hpp"
+#include "small_environment.hpp"
 
 namespace qm {
 namespace {
@@ -303,6 +305,53 @@ TEST_F(ComplementarityPhases, AZeroLevelsValueBeforeTheSubintervalStopsTheAccura
   EXPECT_TRUE(printed("Levels value is zero before this subinterval."));
   EXPECT_EQ(CPRUNW::CPVRSL, 0);
 }
+
+// The accurate run works out the subtotals that the approximate run went
+// without: the subtotal statements are set up again over the accurate
+// run's closure.  A count other than the statements' is an internal error.
+class AccurateRunSubtotals : public ComplementarityPhases,
+                             public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(AccurateRunSubtotals, AreSetUpAgain) {
+  const int32_t statements = GetParam();
+  SBTRUN::reset_subtotal_setup();
+  const std::string cmf = run_.dir.path() + "/sub.cmf";
+  run_.dir.write("sub.cmf", "subtotal xs = the shocks of xs ;\n");
+  int32_t unit = 0;
+  drivertest::load_command_file(cmf, unit, err);
+  opened.push_back(unit);
+  // What the closure phase hands the subtotals.
+  SBTRUN::NVAR = env.NUMVC;
+  SBTRUN::names = &env.names;
+  SBTRUN::sizes = Arr<const int32_t>(env.sizes.data(), env.sizes.shape());
+  SBTRUN::nargs = Arr<const int32_t>(env.nargs.data(), env.nargs.shape());
+  SBTRUN::argsets = Arr<const int32_t>(env.argsets.data(), env.argsets.shape());
+  SBTRUN::exocounts = Arr<const int32_t>(env.exocounts.data(), env.exocounts.shape());
+  SBTRUN::shkcounts = Arr<const int32_t>(env.shkcounts.data(), env.shkcounts.shape());
+  SBTRUN::SLNAME = "sim.sl4";
+  m.NSUBSV = statements;
+  approximate_run();
+  s.SISTRT = 0.5;
+  s.SILEN = 0.5;
+  out().clear();
+  p.accurate_run(s, err);
+  if (SBTRUN::SBTUN != 0) opened.push_back(SBTRUN::SBTUN);
+  if (statements == 1) {
+    ASSERT_TRUE(err.blank()) << err.trimmed() << out();
+    EXPECT_EQ(s.NSUBTO, 1);
+    EXPECT_EQ(s.NSUBCT, 1);
+    EXPECT_TRUE(printed("(Number of subtotal columns is 1.)")) << out();
+    EXPECT_EQ(JVINC5::TSUBLI, 0);  // all of xs: no list entries
+  } else {
+    EXPECT_EQ(err.trimmed(), "E - Inconsistent NSUBTO");
+    EXPECT_TRUE(banner());
+  }
+  drivertest::clear_command_store();
+  SBTRUN::reset_subtotal_setup();
+}
+
+// One subtotal statement; a count of two that the statements do not give.
+INSTANTIATE_TEST_SUITE_P(Counts, AccurateRunSubtotals, ::testing::Values(1, 2));
 
 // A further approximate run: the closure and shocks of the approximate run
 // come back from the letters ZVSHK kept.
