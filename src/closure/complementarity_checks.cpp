@@ -538,7 +538,7 @@ void ZVCPSC(CChr action, int32_t step, int32_t nsubint, int32_t approx, int32_t 
     problem = jproblem;
 
     // The "$CPINFO" array of the complementarity.
-    if (end) {
+    if (end && slc.present) {
       const std::vector<std::string> items = cpinfo_items(c.kind, debg(181) != 0);
       const int32_t nd = nargs + 1;
       Dims7 d{1, 1, 1, 1, 1, 1, 1}, ones{1, 1, 1, 1, 1, 1, 1};
@@ -587,7 +587,7 @@ void ZVCPSC(CChr action, int32_t step, int32_t nsubint, int32_t approx, int32_t 
     p += sys.ncomp(c.cexp);
   }
 
-  if (end) {
+  if (end && slc.present) {
     KQFNRP("SLC file", slc.unit, err);
     if (failed(err, kWho)) return;
     CLNWHF(slc.unit, "keep", err);

@@ -74,12 +74,14 @@ struct CompClosureLists {
 };
 
 // The SLC file and its two state words; solwritten: results are already on
-// the Solution file.
+// the Solution file; present: the run has an SLC file (without one,
+// "slc file = no ;", "end" writes no "$CPINFO" arrays and closes nothing).
 struct CompSlcFile {
   int32_t unit = 0;
   bool* opened = nullptr;
   bool* written = nullptr;
   bool solwritten = false;
+  bool present = true;
 };
 
 // ZVCPSC.

@@ -17,6 +17,11 @@ void CPRUNW::reset() {
   SVMSTS[0] = SVMSTS[1] = SVMSTS[2] = 0;
   SVAUTO = 0;
   KPNSUB = KPNPAS = KPSTEP = KPEXTR = KPWRTR = 0;
+  CPVRSL = 0;
+  CPCASE = 0;
+  CPSLEN = 1.0;
+  CPDONE = 0.0;
+  STEPW = CompStepWords{};
 }
 
 void ZVCPPR(CChr which, int32_t nsteps, int32_t noacc, Chr method, int32_t nsubint,

@@ -29,14 +29,41 @@
 
 #include <cstdint>
 
+#include "closure/complementarity_states.hpp"
 #include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
 
 namespace qm {
 
-// The words of the complementarity runs that ZVCPPR keeps and reads.
+// The words of the complementarity runs: those ZVCPPR keeps and reads, and
+// the run words the main program sets for the shock partition, the step
+// solve and the state checks.
 namespace CPRUNW {
+// The run words, set by the main program's complementarity phases
+// (driver/complementarity_phases.hpp) and read by the shock partition
+// (ZVPSHK, the shock read of the step solve):
+//   CPVRSL  1 during the accurate run of a subinterval (its shocks are read
+//           after "SHCI" instead of "SHOC"): set when the accurate run is
+//           set up, cleared when an approximate run starts
+//   CPCASE  1 during an approximate run with step control (the steps have
+//           the variable length CPSLEN and may be redone): set when the
+//           approximate run starts unless debug option 182 is on, cleared
+//           when the accurate run is set up
+//   CPSLEN  length of the current step of the approximate run, a fraction
+//           of the subinterval: the standard step 1/n at the start of the
+//           approximate run, then as ZVCPRS sets it
+//   CPDONE  fraction of the subinterval's approximate run completed before
+//           the current step (advanced by ZVCPRS)
+inline int32_t CPVRSL = 0;
+inline int32_t CPCASE = 0;
+inline double CPSLEN = 1.0;
+inline double CPDONE = 0.0;
+// The step words of the approximate run that ZVCPSC("end-step") and ZVCPRS
+// share from one step to the next (redo-step and lengthen flags,
+// state-change fraction, the option redo_steps); cpslen is copied from
+// CPSLEN before each check.
+inline CompStepWords STEPW;
 // The method settings as the method statements gave them (the driver copies
 // them here right after they are read, before any run).
 inline Text<6> SVMETH;
@@ -49,7 +76,8 @@ inline int32_t KPNPAS = 0;   // passes
 inline int32_t KPSTEP = 0;   // total of the multi-step solutions' steps
 inline int32_t KPEXTR = 0;   // extrapolation flag
 inline int32_t KPWRTR = 0;   // write/transfer flag
-// The words as at the start of a run (tests).
+// The words as at the start of a run (also those of a run without
+// complementarities: CPVRSL 0, CPCASE 0, CPSLEN 1, CPDONE 0).
 void reset();
 }  // namespace CPRUNW
 

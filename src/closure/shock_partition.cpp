@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "closure/complementarity_words_standin.hpp"
+#include "closure/complementarity_runs.hpp"
 #include "cmdfile/name_lookup.hpp"
 #include "files/blocked_records.hpp"
 #include "files/file_position.hpp"

@@ -13,6 +13,7 @@
 
 #include "closure/subtotals.hpp"
 #include "closure/complementarity_runs.hpp"
+#include "driver/complementarity_phases.hpp"
 #include "cmdfile/command_file.hpp"
 #include "cmdfile/debug_options.hpp"
 #include "cmdfile/option_statements.hpp"
@@ -666,8 +667,12 @@ struct ProgramRunResults : RunResultsCalls {
     t.retained.TCNLST = step_solve_tables().keep.cum.T;
     write_levels_results(t, pe.LVFLAG, err);
   }
+  // The states at the end of the simulation (pre- against post-simulation
+  // levels) and the "$CPINFO" arrays on the SLC file.
   void complementarity_end(Chr err) override {
-    internal_error("E-Complementarity end check not available", "Main Program", err);
+    EnvironmentSetup* env = program_pass_services().env;
+    if (env == nullptr) return internal_error("E-Complementarity tables not set up", "Main Program", err);
+    complementarity_end_check(m, *env, s, err);
   }
 };
 

@@ -1,6 +1,7 @@
 // The control of one pass: equations, solve, backsolve, update, end of step.
 #include "driver/pass_control.hpp"
 
+#include "closure/complementarity_runs.hpp"
 #include "driver/pass_heading.hpp"
 #include "model/equation_store.hpp"
 #include "runctl/clock.hpp"
@@ -91,6 +92,11 @@ void pass_solve(RunState& s, PassWords& w, PassServices& p, Chr err) {
       s.CPAPRQ = false;
       s.CPAPPR = false;
       s.CPACCR = false;
+      // No approximate run any more: its step control would wait for a
+      // completed fraction that no check advances, and its step length
+      // would cut the single step's shocks.
+      s.CPSCTL = false;
+      CPRUNW::CPCASE = 0;
       s.NEWTON = false;
     }
     if (isfatal(err)) {

@@ -5,16 +5,19 @@
 #include "cmdfile/run_options.hpp"
 #include "data/closing_data_files.hpp"
 #include "driver/automatic_accuracy.hpp"
+#include "driver/complementarity_phases.hpp"
 #include "driver/extrapolated_update.hpp"
 #include "driver/model_state.hpp"
 #include "driver/pass_extras.hpp"
 #include "driver/pass_results.hpp"
 #include "driver/phases.hpp"
+#include "driver/phases_environment.hpp"
 #include "driver/program_identity.hpp"
 #include "driver/step_columns.hpp"
 #include "driver/subinterval_end.hpp"
 #include "model/simulation_tables.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/messages.hpp"
 
 namespace qm {
 namespace {
@@ -28,7 +31,9 @@ Arr<float> result_vector(Array<float>& a) {
 struct ProgramSubintervalCalls : SubintervalEndCalls {
   ModelState& m;
   PassExtras* x;
-  ProgramSubintervalCalls(ModelState& model, PassExtras* extras) : m(model), x(extras) {}
+  EnvironmentSetup* env;
+  ProgramSubintervalCalls(ModelState& model, PassExtras* extras, EnvironmentSetup* e)
+      : m(model), x(extras), env(e) {}
 
   void update(RunState& s, Chr err) override {
     const RunOptions& o = RUNOPT;
@@ -61,10 +66,25 @@ struct ProgramSubintervalCalls : SubintervalEndCalls {
            Arr<int32_t>(ZVSACC::UDFIG, Shape({Dim(0, kUdexFigures)})), s.UPDOK, s.SICONT, err);
   }
 
-  void complementarity_check(RunState&, Chr err) override {
-    // Reached only in the accurate run of a model with complementarities.
-    if (JVCOMP::NUMCP > 0)
-      internal_error("E-Complementarity end-subint check not available", "Main Program", err);
+  // The accurate run's check (reached only in the accurate run of a model
+  // with complementarities): the levels after the subinterval, then the
+  // states against the approximate run's; a state or bound problem under
+  // automatic accuracy clears CPOK, so that the subinterval is redone.
+  void complementarity_check(RunState& s, Chr err) override {
+    if (JVCOMP::NUMCP <= 0) return;
+    if (env == nullptr) return internal_error("E-Complementarity tables not set up", "Main Program", err);
+    subinterval_levels(m.tables, err);
+    if (isfatal(err)) return;
+    ComplementarityTables c;
+    complementarity_tables(m.tables, *env, m.files.SWKUN, c, err);
+    if (isfatal(err)) return;
+    ComplementarityCheck k;
+    k.pre = JVINC5::PRELVI.data();
+    k.post = JVINC5::PSTLVI.data();
+    k.accepted = s.CPOK ? 1 : 0;
+    complementarity_state_check("end-subint", s, c, k, err);
+    if (isfatal(err)) return;
+    s.CPOK = k.accepted != 0;
   }
 
   void accuracy(RunState& s, const SubintervalChecks& checks, Chr err) override {
@@ -131,7 +151,7 @@ void MainPhases::end_of_subinterval(RunState& s, Chr err) {
     if (!s.AUTOAC && !s.SNGMOD) s.SISTRT = s.SIEND;
     return;
   }
-  ProgramSubintervalCalls calls(*model, extras);
+  ProgramSubintervalCalls calls(*model, extras, env);
   end_subinterval(s, RUNOPT.DOUD, calls, err);
 }
 
@@ -139,12 +159,12 @@ void MainPhases::end_of_subinterval(RunState& s, Chr err) {
 
 namespace qm {
 
-// The closure and shocks of a further approximate run.  The instance has
-// no complementarities (NUMCP = 0), so this is reached only by a model
-// that has; the closure lists of such a model are not connected yet.
+// The closure and shocks of a further approximate run (an attempt at a
+// subinterval after the first): the accurate run before it changed them.
 void MainPhases::ZVCPEP(RunState&, Chr err) {
-  if (JVCOMP::NUMCP > 0)
-    internal_error("E-Complementarity closure reset not available", "Main Program", err);
+  if (JVCOMP::NUMCP <= 0) return;
+  if (env == nullptr) return internal_error("E-Complementarity tables not set up", "Main Program", err);
+  complementarity_closure_reset(*env, err);
 }
 
 // The method words of the approximate ("approx") or accurate run.
@@ -165,15 +185,58 @@ void MainPhases::ZVCPPR(CChr which, RunState& s, Chr err) {
   s.EQONLY = neweq != 0;
   o.EQONLY = s.EQONLY;
   o.DOWR = wrtr != 0;
+  // An approximate run starts: its shocks are read after "SHOC", in steps
+  // of CPSLEN when the run controls its step lengths.
+  if (eq(which, "approx")) start_approximate_words(s, err);
 }
 
 // The start of the accurate run after the approximate run of a
-// subinterval (its shocks, method, states and subtotals); reached only by
-// a model with complementarities, whose shock and state checks are not
-// connected yet.
-void MainPhases::accurate_run(RunState&, Chr err) {
-  if (JVCOMP::NUMCP > 0)
-    internal_error("E-Accurate complementarity run not available", "Main Program", err);
+// subinterval: the subinterval's shocks, the method of the Command file, the
+// states that the approximate run ended in (the closure swapped to hold
+// them and their shocks written after "SHCI"), every variable needed, the
+// subtotals set up again; the accurate run then reads its shocks after
+// "SHCI".  The loops then run the same subinterval again.
+void MainPhases::accurate_run(RunState& s, Chr err) {
+  constexpr const char* kWho = "Main Program";
+  if (JVCOMP::NUMCP <= 0) return;
+  if (model == nullptr || env == nullptr)
+    return internal_error("E-Complementarity tables not set up", kWho, err);
+  ModelState& m = *model;
+  EnvironmentSetup& e = *env;
+  using namespace JVINC5;
+  if (e.NUMVC < 1 || e.shkcounts.size() < e.NUMVC || e.types.size() < e.NUMVC || MMSHK < 1)
+    return internal_error("E-Complementarity tables not set up", kWho, err);
+  qm::ZVCPSI(m.files.SWKUN, e.NUMVC, Arr<const int32_t>(e.shkcounts.data(), e.shkcounts.shape()),
+             e.types, MMSHK, TSHOCK, SHOCK.data(), s.SISTRT, s.SILEN,
+             Arr<const int32_t>(ZVDEBG::DEBG, ZVDEBG::kSize), err);
+  if (failed(err, kWho)) return;
+  ZVCPPR("accurate", s, err);
+  if (isfatal(err)) return;
+  s.CPSCTL = false;
+  CPRUNW::CPCASE = 0;
+  ComplementarityTables c;
+  complementarity_tables(m.tables, e, m.files.SWKUN, c, err);
+  if (isfatal(err)) return;
+  ComplementarityCheck k;
+  k.step = s.ISTEP;
+  k.pre = PRELVI.data();
+  k.post = PSTLVI.data();
+  complementarity_state_check("acc", s, c, k, err);
+  if (isfatal(err)) return;
+  if (VNEED != nullptr)
+    for (int32_t v = 1; v <= VNEED->size(); ++v) (*VNEED)(v).assign("y");
+  s.NSUBTO = m.NSUBSV;
+  if (s.NSUBTO > 0) {
+    s.NSUBCT = 0;
+    set_up_subtotals(s, s.NSUBCT, err);
+    if (isfatal(err)) return;
+    if (s.NSUBCT != s.NSUBTO) {
+      return internal_error("E - Inconsistent NSUBTO", kWho, err);
+    }
+    KQTO1(R"(\n (Number of subtotal columns is %i.))", " ", s.NSUBTO, err);
+    if (isfatal(err)) return;
+  }
+  CPRUNW::CPVRSL = 1;
 }
 
 }  // namespace qm

@@ -13,8 +13,8 @@
 // (ALLMNZ "e" with the sizes the solve recorded) and the rewind of the
 // equations work file.  Not yet joined (they need the step-solve tables and
 // the data units): SSRWCV, ZVCEPS, the
-// read-back of the coefficient values (SSRWCV), the
-// complementarity checks.
+// read-back of the coefficient values (SSRWCV).  The complementarity
+// checks of the approximate run: driver/complementarity_pass.cpp.
 #pragma once
 
 #include <cstdint>
@@ -70,7 +70,7 @@ struct ProgramPassServices : PassServices {
   // memory plan joins the step's tables (driver/step_equations.hpp) and
   // sets eqargs; ZVPRS then prepares every solve.
   ModelState* model = nullptr;
-  const EnvironmentSetup* env = nullptr;
+  EnvironmentSetup* env = nullptr;  // the complementarity checks also change its closure counts
   // The update (driver/step_update.cpp): the data units and version words
   // of the pass (PassExtras), through which ZVOCUF, the update groups'
   // statement records and ZVCDF("u") work.
@@ -97,6 +97,11 @@ struct ProgramPassServices : PassServices {
   void close_data_files(RunState& s, PassWords& w, Chr err) override;
   // The "STLS" block of an individual solution (driver/step_columns.cpp).
   void individual_solution(RunState& s, PassWords& w, Chr err) override;
+  // The approximate complementarity run (driver/complementarity_pass.cpp):
+  // the states after a singular matrix, and the state checks and step
+  // control after every step.
+  void complementarity_states(RunState& s, PassWords& w, Chr err) override;
+  void complementarity_checks(RunState& s, PassWords& w, Chr err) override;
 };
 
 // The program's parts of SSEQB: the Equations file (given its inputs), the

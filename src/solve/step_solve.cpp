@@ -3,7 +3,7 @@
 
 #include "files/file_names.hpp"
 #include "files/file_position.hpp"
-#include "closure/complementarity_words_standin.hpp"
+#include "closure/complementarity_runs.hpp"
 #include "closure/environment_file.hpp"
 #include "closure/pointer_blocks.hpp"
 #include "closure/rhs_shocks.hpp"

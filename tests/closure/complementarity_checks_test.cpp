@@ -6,6 +6,7 @@
 
 #include "closure/complementarity_setup.hpp"
 #include "closure_fixture.hpp"
+#include "complementarity_fixture.hpp"
 #include "files/ha_real_read.hpp"
 #include "files/open_sequential.hpp"
 #include "files/unit_pool.hpp"
@@ -25,18 +26,18 @@ namespace {
 // Coefficients: 1 VLEV(REG, COM) levels of xv, 2 ELEV(REG, COM) levels of
 // xe, 3 SLEV(REG, SUB) levels of xs.  Model variables (all condensed): xv,
 // xe, xd (dummy), xs; 12, 12, 12 and 6 components.
-class CompChecks : public ClosureTest {
+class CompChecks : public ClosureTest, protected comptest::SystemData {
 protected:
   void SetUp() override {
     reset_simulation_tables();
     reset_complementarity_checks();
     reset_coefficient_memory();
-    ssz.allocate({3});
-    ssz(1) = 3;
-    ssz(2) = 4;
-    ssz(3) = 2;
+    setsz.allocate({3});
+    setsz(1) = 3;
+    setsz(2) = 4;
+    setsz(3) = 2;
     t.mmnst = 3;
-    t.SSZ = &ssz;
+    t.SSZ = &setsz;
     t.stnm = &stnm;
     t.stelst = &stelst;
     t.elad = elad.data();
@@ -59,29 +60,22 @@ protected:
     t.vstat = &vstat;
     t.vncomp = vncomp.data();
     t.vclev = vclev.data();
-    sys.numvc = 4;
-    sys.ncomp = cview(vncomp);
-    sys.offset = cview(offset);
-    sys.cvtype = &types;
-    sys.names = &names;
-    sys.nargs = vnargs.data();
-    sys.dargs = 8;
-    sys.args = vargs.data();
-    sys.mmnst = 3;
-    sys.stelst = &stelst;
-    sys.ssz = ssz.data();
-    sys.mmel = 7;
-    sys.stel = &stel;
-    sys.exo = view(exo);
-    sys.endo = view(endo);
-    sys.shk = view(shk);
-    sys.mmncol = 42;
-    sys.bgset1 = &bg;
-    sys.sbset1 = &sb;
-    sys.mmshk = 1;
-    sys.tshock = &tshock;
-    sys.shock = &shock;
-    sys.cmpwk1 = Arr<const int32_t>(map.data(), 12);
+    names = names15({"xv", "xe", "xd", "xs"});
+    types = letters1("cccc");
+    ncomp = vncomp;
+    offset = {0, 12, 24, 36};
+    nargs = {2, 2, 2, 2};
+    args = {1, 2, 1, 2, 1, 2, 1, 3};
+    ssz = {3, 4, 2};
+    stelst = letters1("kku");
+    stel = names12({"r1", "r2", "r3", "c1", "c2", "c3", "c4"});
+    exo = {0, 0, 12, 0};
+    endo = {12, 12, 0, 6};
+    shk = {0, 0, 0, 0};
+    bg = letters1(std::string(24, 'n') + std::string(12, 'x') + std::string(6, 'n'));
+    sb = letters1(std::string(42, 'n'));
+    map = std::vector<int32_t>(12, 0);
+    sys = system();
     lists.mmlist = 1;
     lists.texlst = &tl;
     lists.exlst = Arr<int32_t>(&l1, 1);
@@ -149,26 +143,16 @@ protected:
     return u;
   }
 
-  Array<int32_t> ssz;
+  Array<int32_t> setsz;
   CharArray stnm = names12({"REG", "COM", "SUB"});
-  CharArray stelst = letters1("kku");
   std::vector<int32_t> elad = {1, 4, 1};
-  CharArray stel = names12({"r1", "r2", "r3", "c1", "c2", "c3", "c4"});
   std::vector<int32_t> ssl = {3}, ssb = {2}, sst = {1}, ssmp = {3, 1};
   CharArray csnm = names12({"VLEV", "ELEV", "SLEV"});
   std::vector<int32_t> csnarg = {2, 2, 2}, csarg1 = {1, 3, 5}, csdif = {1, 2, 4},
                        csargs = {1, 2, 1, 2, 1, 3};
   CharArray vstat = letters1("cccc");
-  std::vector<int32_t> vncomp = {12, 12, 12, 6}, vclev = {1, 2, 0, 3}, offset = {0, 12, 24, 36};
-  CharArray names = names15({"xv", "xe", "xd", "xs"});
-  CharArray types = letters1("cccc");
-  std::vector<int32_t> vnargs = {2, 2, 2, 2}, vargs = {1, 2, 1, 2, 1, 2, 1, 3};
-  std::vector<int32_t> exo = {0, 0, 12, 0}, endo = {12, 12, 0, 6}, shk = {0, 0, 0, 0};
-  CharArray bg = letters1(std::string(24, 'n') + std::string(12, 'x') + std::string(6, 'n'));
-  CharArray sb = letters1(std::string(42, 'n'));
-  int32_t tshock = 0, tl = 0, l1 = 0, accepted = 1;
-  float shock = 0;
-  std::vector<int32_t> map = std::vector<int32_t>(12, 0);
+  std::vector<int32_t> vncomp = {12, 12, 12, 6}, vclev = {1, 2, 0, 3};
+  int32_t tl = 0, l1 = 0, accepted = 1;
   std::vector<int32_t> debg = std::vector<int32_t>(200, 0);
   std::vector<float> pre = std::vector<float>(24, 0.0f), post;
   bool opened = false, written = false;
@@ -299,73 +283,43 @@ TEST_F(CompChecks, LevelsValuesOfALevelsVariableThroughTheMap) {
 namespace qm::closuretest {
 namespace {
 
-// "acc" over two of the model's own coefficients (VDPA and VIPA, both over
-// sets 2 and 1, here of sizes 4 and 3), whose current and updated values
-// the checks copy from the coefficient and update storage.
-class CompAcc : public ClosureTest {
+// "acc" over two of the model's own coefficients (comptest::UpperModel:
+// VDPA and VIPA, both over sets 2 and 1, here of sizes 4 and 3), whose
+// current and updated values the checks copy from the coefficient and
+// update storage.
+class CompAcc : public ClosureTest, protected comptest::SystemData {
 protected:
   void SetUp() override {
     reset_simulation_tables();
     reset_complementarity_checks();
     reset_coefficient_memory();
     reset_coefficient_tables();
-    ssz.allocate({10});
-    for (int32_t s = 1; s <= 10; ++s) ssz(s) = 1;
-    ssz(1) = 3;
-    ssz(2) = 4;
     ErrText e;
-    SSAL1C(6, 10, ssz, e);
-    SSAL1C(7, 10, ssz, e);
-    SSALUC(10, ssz, e);
+    model.set_sizes(setsz);
+    // VAR after the approximate run: 6
+    model.storage(setsz, 0.0f, 0.0f, 6.0f, 0.0f, e);
+    model.complementarity(e);
     ASSERT_TRUE(e.blank()) << e.trimmed();
-    QM4471_U1::U00006.fill(6.0f);  // VAR after the approximate run: 6
-    QM4471_U1::U00007.fill(0.0f);
-    ZVALCP("p", 1, e);
-    JVCOMP::NUMCP = 1;
-    const int32_t cpint[11] = {6, 7, 1, 2, 0, 0, 3, 0, 0, 0, 0};
-    for (int32_t k = 1; k <= 11; ++k) JVCOMP::CPINT(k, 1) = cpint[k - 1];
-    JVCOMP::CPCHAR(1).assign(std::string("Uss") + "UPPER               " + "0                   " + "5");
-    t.mmnst = 10;
-    t.SSZ = &ssz;
+    model.system(*this);
+    t.mmnst = comptest::UpperModel::kSets;
+    t.SSZ = &setsz;
     t.stnm = &stnm;
     t.stelst = &stelst;
     t.elad = elad.data();
     t.mmel = 1;
     t.stel = &stel;
-    t.ncoef = 7;
+    t.ncoef = comptest::UpperModel::kCoef;
     t.csnm = &csnm;
-    t.csnarg = csnarg.data();
-    t.csarg1 = csarg1.data();
-    t.csdif = csdif.data();
-    t.dcsarg = 4;
-    t.csargs = csargs.data();
+    t.csnarg = model.csnarg.data();
+    t.csarg1 = model.csarg1.data();
+    t.csdif = model.csdif.data();
+    t.dcsarg = static_cast<int32_t>(model.csargs.size());
+    t.csargs = model.csargs.data();
     t.nvar = 3;
     t.vstat = &vstat;
-    t.vncomp = vncomp.data();
-    t.vclev = vclev.data();
-    sys.numvc = 3;
-    sys.ncomp = cview(vncomp);
-    sys.offset = cview(offset);
-    sys.cvtype = &types;
-    sys.names = &names;
-    sys.nargs = vnargs.data();
-    sys.dargs = 6;
-    sys.args = vargs.data();
-    sys.mmnst = 10;
-    sys.stelst = &stelst;
-    sys.ssz = ssz.data();
-    sys.mmel = 1;
-    sys.stel = &stel;
-    sys.exo = view(exo);
-    sys.endo = view(endo);
-    sys.shk = view(shk);
-    sys.mmncol = 36;
-    sys.bgset1 = &bg;
-    sys.sbset1 = &sb;
-    sys.mmshk = 12;
-    sys.tshock = &tshock;
-    sys.shock = shock.data();
-    sys.cmpwk1 = Arr<const int32_t>(map.data(), 12);
+    t.vncomp = ncomp.data();
+    t.vclev = model.vclev.data();
+    sys = system();
     lists.mmlist = 1;
     lists.texlst = &tl;
     lists.exlst = Arr<int32_t>(&l1, 1);
@@ -381,25 +335,13 @@ protected:
     reset_coefficient_tables();
     ClosureTest::TearDown();
   }
-  Array<int32_t> ssz;
-  CharArray stnm = names12({"REG", "COM", "S3", "S4", "S5", "S6", "S7", "S8", "S9", "S10"});
-  CharArray stelst = letters1("uuuuuuuuuu");
+  const comptest::UpperModel model;
+  Array<int32_t> setsz;
+  CharArray stnm = names12(model.setnames);
   std::vector<int32_t> elad = std::vector<int32_t>(10, 1);
-  CharArray stel = names12({"none"});
-  CharArray csnm = names12({"C1", "C2", "C3", "C4", "C5", "VDPA", "VIPA"});
-  std::vector<int32_t> csnarg = {0, 0, 0, 0, 0, 2, 2}, csarg1 = {1, 1, 1, 1, 1, 1, 3},
-                       csdif = {0, 0, 0, 0, 0, 1, 2}, csargs = {2, 1, 2, 1};
+  CharArray csnm = names12(model.csnames);
   CharArray vstat = letters1("ccc");
-  std::vector<int32_t> vncomp = {12, 12, 12}, vclev = {6, 7, 0}, offset = {0, 12, 24};
-  CharArray names = names15({"xv", "xe", "xd"});
-  CharArray types = letters1("ccc");
-  std::vector<int32_t> vnargs = {2, 2, 2}, vargs = {2, 1, 2, 1, 2, 1};
-  std::vector<int32_t> exo = {0, 0, 12}, endo = {12, 12, 0}, shk = {0, 0, 0};
-  CharArray bg = letters1(std::string(36, '?'));
-  CharArray sb = letters1(std::string(36, '?'));
-  int32_t tshock = 0, tl = 0, tn = 0, ts = 0, l1 = 0, l2 = 0, l3 = 0, accepted = 1;
-  std::vector<float> shock = std::vector<float>(12, -1.0f);
-  std::vector<int32_t> map = std::vector<int32_t>(12, 0);
+  int32_t tl = 0, tn = 0, ts = 0, l1 = 0, l2 = 0, l3 = 0, accepted = 1;
   std::vector<int32_t> debg = std::vector<int32_t>(200, 0);
   bool opened = false, written = false;
   CompModelTables t;
@@ -421,8 +363,7 @@ TEST_F(CompAcc, AccHoldsEachStateSwapsTheClosureAndWritesTheShocksAfterShci) {
   std::vector<float> pre(24, 0.0f), post(24, 0.0f);
   for (int32_t k = 0; k < 12; ++k) pre[static_cast<size_t>(k)] = 4.0f;
   int32_t maxsz = 0;
-  const std::vector<int32_t> sz = {3, 4, 1, 1, 1, 1, 1, 1, 1, 1};
-  ZVCPMS(maxsz, 10, sz.data(), 7, csnarg.data(), 4, csargs.data(), err);
+  ZVCPMS(maxsz, 10, model.sizes.data(), 7, model.csnarg.data(), 4, model.csargs.data(), err);
   EXPECT_EQ(maxsz, 24);
   ALLRCM("?", maxsz, err);
   ALLUCM("?", maxsz, err);

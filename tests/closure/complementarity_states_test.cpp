@@ -6,59 +6,39 @@
 #include "closure/complementarity_states.hpp"
 
 #include "closure_fixture.hpp"
+#include "complementarity_fixture.hpp"
 
 namespace qm::closuretest {
 namespace {
 
 // Condensed variables: 1 xv (VAR, 4 components over set 1), 2 xe (EXP, 3
 // over set 2), 3 xd (dummy, 3), 4 xo (another, 2): 12 global components.
-class CompStates : public ClosureTest {
+class CompStates : public ClosureTest, protected comptest::SystemData {
 protected:
-  CharArray names = names15({"xv", "xe", "xd", "xo"});
-  CharArray types = letters1("cccc");
-  std::vector<int32_t> ncomp = {4, 3, 3, 2}, offset = {0, 4, 7, 10};
-  std::vector<int32_t> nargs = {1, 1, 1, 1}, args = {1, 2, 2, 1}, ssz = {4, 3};
-  CharArray stelst = letters1("uu");
-  CharArray stel = names12({"none"});
-  std::vector<int32_t> exo = {0, 0, 3, 0}, endo = {4, 3, 0, 2}, shk = {0, 0, 0, 0};
-  CharArray bg = letters1("nnnnnnnxxxnn");
-  CharArray sb = letters1("nnnnnnnnnnnn");
-  int32_t tshock = 0;
-  std::vector<float> shock = std::vector<float>(8, -1.0f);
-  std::vector<int32_t> map = {1, 2, 3};
+  CompStates() {
+    names = names15({"xv", "xe", "xd", "xo"});
+    types = letters1("cccc");
+    ncomp = {4, 3, 3, 2};
+    offset = {0, 4, 7, 10};
+    nargs = {1, 1, 1, 1};
+    args = {1, 2, 2, 1};
+    ssz = {4, 3};
+    stelst = letters1("uu");
+    exo = {0, 0, 3, 0};
+    endo = {4, 3, 0, 2};
+    shk = {0, 0, 0, 0};
+    bg = letters1("nnnnnnnxxxnn");
+    sb = letters1("nnnnnnnnnnnn");
+    shock = std::vector<float>(8, -1.0f);
+    map = {1, 2, 3};
+  }
   std::vector<int32_t> cpcst = std::vector<int32_t>(3, '0');
   std::vector<float> info = std::vector<float>(30, -9.0f);
   std::vector<int32_t> debg_ = std::vector<int32_t>(200, 0);
   CompStepWords w;
   int32_t problem = -1;
 
-  CompSystem sys() {
-    CompSystem s;
-    s.numvc = 4;
-    s.ncomp = cview(ncomp);
-    s.offset = cview(offset);
-    s.cvtype = &types;
-    s.names = &names;
-    s.nargs = nargs.data();
-    s.dargs = 4;
-    s.args = args.data();
-    s.mmnst = 2;
-    s.stelst = &stelst;
-    s.ssz = ssz.data();
-    s.mmel = 1;
-    s.stel = &stel;
-    s.exo = view(exo);
-    s.endo = view(endo);
-    s.shk = view(shk);
-    s.mmncol = 12;
-    s.bgset1 = &bg;
-    s.sbset1 = &sb;
-    s.mmshk = static_cast<int32_t>(shock.size());
-    s.tshock = &tshock;
-    s.shock = shock.data();
-    s.cmpwk1 = cview(map);
-    return s;
-  }
+  CompSystem sys() { return system(); }
   // A complementarity over the 3 components of xe, values pre and post.
   CompOne comp(char kind, float lb, float ub) {
     CompOne c;

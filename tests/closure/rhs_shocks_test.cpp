@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "closure/complementarity_words_standin.hpp"
+#include "closure/complementarity_runs.hpp"
 #include "closure/rhs_shocks.hpp"
 #include "closure_fixture.hpp"
 #include "files/blocked_records.hpp"
@@ -26,7 +26,7 @@ using closuretest::names15;
 class RhsShocks : public ClosureTest {
 protected:
   void SetUp() override {
-    CPRUNW::reset_complementarity_words();
+    CPRUNW::reset();
     swk = binary("run.swk", unitio::Access::create);
     const float shocks[3] = {4, 6, 0};
     ASSERT_EQ(records::write(swk, "SHOC", 4), 0);

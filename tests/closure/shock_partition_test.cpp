@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "closure/complementarity_words_standin.hpp"
+#include "closure/complementarity_runs.hpp"
 #include "closure/shock_partition.hpp"
 #include "closure_fixture.hpp"
 
@@ -18,9 +18,9 @@ using closuretest::names15;
 
 class ShockPartition : public ClosureTest {
 protected:
-  void SetUp() override { CPRUNW::reset_complementarity_words(); }
+  void SetUp() override { CPRUNW::reset(); }
   void TearDown() override {
-    CPRUNW::reset_complementarity_words();
+    CPRUNW::reset();
     ClosureTest::TearDown();
   }
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "linear_solve_fixture.hpp"
-#include "closure/complementarity_words_standin.hpp"
+#include "closure/complementarity_runs.hpp"
 #include "closure/environment_file.hpp"
 #include "closure/pointer_blocks.hpp"
 #include "files/blocked_records.hpp"
@@ -1003,7 +1003,7 @@ TEST_F(StepSolve, FirstStepOfAPassReadsTheShocksFromTheShockWorkFile) {
       EXPECT_TRUE(contains(text(), "error during read from unit SWKUN")) << text();
     }
   }
-  CPRUNW::reset_complementarity_words();
+  CPRUNW::reset();
 }
 
 // Later steps with RDCLOS: the closure, the pivot threshold and the
