@@ -74,8 +74,9 @@ Role role(int32_t v) {
 bool is_quantity(int32_t v) { return (v >= 1 && v <= 5) || (v >= 17 && v <= 36) || v == 106; }
 
 // The standard closure of docs/INSTANCE.md section 11: whole variables,
-// and qo at the places of RESOURCE and of BUILDER in OUTPUT.
-const std::vector<int32_t> kExogenous = {33, 115, 116, 117, 92, 93, 118, 81, 90, 91, 82, 77, 80, 112, 114, 79, 78, 59};
+// and qo at the places of RESOURCE and of every builder but the first
+// (bild01) in OUTPUT.
+const std::vector<int32_t> kExogenous = {33, 113, 115, 116, 117, 92, 93, 118, 81, 90, 91, 82, 77, 80, 112, 114, 79, 78, 59};
 
 // An n by n matrix in coordinate form factorised with MA48 (analysis with
 // storage grown after a shortage) and solved with the backward errors.
@@ -332,7 +333,8 @@ protected:
     const int32_t n3 = JVINC5::SSZ(3);
     for (int32_t r = 1; r <= JVINC5::SSZ(1); ++r) {
       for (int32_t k = 1; k <= JVINC5::SSZ(6); ++k) cols.push_back(coloff[0] + map(2, map(5, k)) + n3 * (r - 1));
-      for (int32_t k = 1; k <= JVINC5::SSZ(9); ++k) cols.push_back(coloff[0] + map(6, k) + n3 * (r - 1));
+      for (int32_t k = 1; k <= JVINC5::SSZ(9); ++k)
+        if (db.names[9][static_cast<size_t>(k - 1)] != "bild01") cols.push_back(coloff[0] + map(6, k) + n3 * (r - 1));
     }
     std::sort(cols.begin(), cols.end());
     return cols;
@@ -644,7 +646,7 @@ TEST_F(SystemTest, TheExampleSimulationsFirstStepSolves) {
     whole.push_back(static_cast<int32_t>(it - vars.begin()) + 1);
   }
   EXPECT_EQ(whole, kExogenous);
-  EXPECT_EQ(parts, (std::vector<std::string>{"qo(RESOURCE,AREA)", "qo(BUILDER,AREA)"}));
+  EXPECT_EQ(parts, (std::vector<std::string>{"qo(RESOURCE,AREA)"}));
   EXPECT_NE(cmf.find("\nrest endogenous ;"), std::string::npos);
   EXPECT_NE(cmf.find("\nshock pop = uniform 1 ;"), std::string::npos);
 
