@@ -107,18 +107,25 @@ TEST_F(CommandFilesTest, StandardClosureHasTheRightSize) {
   };
   struct Count {
     const char* name;
-    int64_t components, rows;
+    int64_t components, rows;  // 0: not compared
   };
   for (const Count& want : {Count{"tiny", 304, 197}, Count{"shape", 1128, 605},
                             Count{"bench-m", 90682, 28301}, Count{"bench-l", 1222152, 309611},
-                            Count{"bench-xl", 4152732, 1005831}}) {
+                            Count{"bench-xl", 4152732, 1005831}, Count{"builders", 0, 0}}) {
     SCOPED_TRACE(want.name);
     instance::CaseDef c;
-    ASSERT_TRUE(instance::preset_case(want.name, c));
+    if (std::string(want.name) == "builders") {
+      // Five builders: four element arguments, on two lines.
+      c.name = want.name;
+      c.n1 = 2;
+      c.n9 = 5;
+    } else {
+      ASSERT_TRUE(instance::preset_case(want.name, c));
+    }
     instance::DataBase db;
     ASSERT_EQ(instance::generate(c, db), "");
     const std::string text = instance::simulation_command_file(want.name, "", "x", c.n9);
-    EXPECT_EQ(text.find(instance::standard_closure(c.n9)) == std::string::npos, false);
+    EXPECT_NE(text.find(instance::standard_closure(c.n9)), std::string::npos);
     const size_t at = text.find("exogenous ");
     ASSERT_NE(at, std::string::npos);
     std::istringstream words(text.substr(at + 10, text.find(';', at) - at - 10));
@@ -172,8 +179,10 @@ TEST_F(CommandFilesTest, StandardClosureHasTheRightSize) {
       exogenous += n;
     }
     EXPECT_EQ(builders, c.n9 - 1);
-    EXPECT_EQ(components, want.components);
-    EXPECT_EQ(rows, want.rows);
+    if (want.components != 0) {
+      EXPECT_EQ(components, want.components);
+      EXPECT_EQ(rows, want.rows);
+    }
     EXPECT_EQ(exogenous, components - rows);
   }
 }

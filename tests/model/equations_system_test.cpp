@@ -6,15 +6,18 @@
 // of degree one in the prices and values (the numeraire), and, under the
 // standard closure, a square left-hand side that the sparse LU factorises
 // at full rank, whose solution for a numeraire shock moves every price by
-// the shock and no quantity.
+// the shock and no quantity; on the bench cases a square left-hand side of
+// full structural rank.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -37,6 +40,7 @@
 #include "model/formulas/formulas.hpp"
 #include "model/formulas/sweep.hpp"
 #include "model/generated/model_arrays.hpp"
+#include "sparse/btf.hpp"
 #include "sparse/ma48.hpp"
 #include "sparse/ma48_factorise.hpp"
 #include "sparse/ma48_solve.hpp"
@@ -375,6 +379,24 @@ protected:
     for (int32_t c = 1; c <= nendo; ++c) EXPECT_GT(cols[static_cast<size_t>(c)], 0) << "empty column " << c;
     return m;
   }
+  // The structural rank of the left-hand side of the last run of the
+  // groups (reduced mode, nendo columns): a maximum transversal (MC21A) of
+  // its pattern, packed by rows.
+  int32_t structural_rank() const {
+    const std::vector<Entry> t = entries();
+    std::vector<int32_t> count(static_cast<size_t>(nrow), 0), begin(static_cast<size_t>(nrow), 0);
+    for (const Entry& e : t) ++count[static_cast<size_t>(e.row - 1)];
+    for (int32_t r = 1, at = 1; r <= nrow; ++r) {
+      begin[static_cast<size_t>(r - 1)] = at;
+      at += count[static_cast<size_t>(r - 1)];
+    }
+    std::vector<int32_t> cols(t.size() + 1, 0), fill(begin);
+    for (const Entry& e : t) cols[static_cast<size_t>(fill[static_cast<size_t>(e.row - 1)]++ - 1)] = e.col;
+    std::vector<int32_t> match(static_cast<size_t>(nrow)), work(4 * static_cast<size_t>(nrow));
+    int32_t rank = -1;
+    MC21A(nrow, av(cols), static_cast<int32_t>(t.size()), av(begin), av(count), av(match), rank, av(work));
+    return rank;
+  }
   // Minus the right-hand side the shocked entries built.
   std::vector<float> rhs() const {
     std::vector<float> b(static_cast<size_t>(nrow));
@@ -551,6 +573,50 @@ TEST_F(SystemTest, StandardClosureAndTheNumeraire) {
     ASSERT_EQ(full.binfo[0], 0);
     const std::vector<float> xf = full.solve(bf, error);
     for (size_t k = 0; k < x.size(); ++k) EXPECT_NEAR(xf[k], x[k], 1e-6 * (1.0 + std::fabs(x[k]))) << k;
+  }
+}
+
+// The standard closure on the bench cases, reduced mode: as many endogenous
+// columns as rows (section 11's counts) and a left-hand side of full
+// structural rank (a maximum transversal), so no row or column is left
+// without a partner whatever the values.  With QM_BENCH_CLOSURE set (3.5
+// minutes, 1 GB: beyond the suite's budget) also bench-l and bench-xl (6.5
+// and 22 million entries), and MA48 factorises bench-m's at full rank.
+TEST_F(SystemTest, StandardClosureOfTheBenchCasesIsSquareAndOfFullRank) {
+  struct Case {
+    const char* name;
+    int32_t rows, exogenous, store;
+  };
+  std::vector<Case> cases = {{"bench-m", 28301, 62381, 600000}};
+  if (std::getenv("QM_BENCH_CLOSURE") != nullptr) {
+    cases.push_back({"bench-l", 309611, 912541, 8000000});
+    cases.push_back({"bench-xl", 1005831, 3146901, 26000000});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    formulas(c.name);
+    ASSERT_EQ(nrow, c.rows);
+    const std::vector<int32_t> exo = exogenous_columns();
+    ASSERT_EQ(static_cast<int32_t>(exo.size()), c.exogenous);
+    ASSERT_EQ(ncol - nrow, c.exogenous);
+    store_of(c.store);
+    close(exo, {}, 0.0f);
+    groups();
+    ASSERT_LE(a.EQNZ, c.store);
+    ASSERT_EQ(nendo, nrow);
+    const int32_t rank = structural_rank();
+    EXPECT_EQ(rank, nrow);
+    std::cout << c.name << ": " << nrow << " rows, " << a.EQNZ << " entries, structural rank " << rank
+              << "\n";
+    if (std::string(c.name) == "bench-m" && std::getenv("QM_BENCH_CLOSURE") != nullptr) {
+      SparseLu m = lhs();
+      m.factorise();
+      ASSERT_EQ(m.ainfo[0], 0) << "analysis";
+      ASSERT_EQ(m.binfo[0], 0) << "factorisation";
+      EXPECT_EQ(m.binfo[4], nrow) << "rank of the factors";
+    }
   }
 }
 

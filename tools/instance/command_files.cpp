@@ -63,10 +63,12 @@ std::string simulation_command_file(const std::string& casename, const std::stri
   std::ostringstream s;
   s << "! The data base \"" << casename << "\" of qm4471inst: a simulation in which the\n"
     << "! population of every area grows by 1 per cent, with the standard closure\n"
-    << "! (population, resource supplies, technology, taxes, slacks and one world\n"
-    << "! price exogenous" << (builders > 1 ? ", and the output of every builder but\n! the first" : "")
-    << "), three Euler solutions extrapolated, and the updated\n"
-    << "! data base.\n"
+    << (builders > 1 ? "! (population, resource supplies, technology, taxes, slacks, the output of\n"
+                       "! every builder but the first and one world price exogenous), three Euler\n"
+                       "! solutions extrapolated, and the updated data base.\n"
+                     : "! (population, resource supplies, technology, taxes, slacks and one world\n"
+                       "! price exogenous), three Euler solutions extrapolated, and the updated\n"
+                       "! data base.\n")
     << file_statements(casename, prefix, stem + report_suffix())
     << "updated file BASEDATA = " << stem << "-data-upd.har ;\n"
     << "display file = " << stem << "-display.txt ;\n"
