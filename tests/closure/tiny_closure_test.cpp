@@ -228,14 +228,14 @@ TEST_F(TinyClosure, TheStandardClosureOfTheSimulationCommandFileIsValid) {
 
 // The choice of the economic environment as a run of the example makes it:
 // ZVEN over all the model's variables and equations with the closure
-// statements of the example simulation's Command file, whose qo items
-// name subsets of its arguments.
+// statements of the example simulation's Command file, whose qo item
+// names a subset of its arguments.
 TEST_F(TinyClosure, TheEnvironmentOfTheExampleSimulationIsValid) {
   std::ifstream file(std::string(QM_SOURCE_DIR) + "/examples/example-sim.cmf");
   ASSERT_TRUE(file.good());
   std::stringstream text;
   text << file.rdbuf();
-  ASSERT_NE(text.str().find("qo(RESOURCE,AREA) qo(BUILDER,AREA)"), std::string::npos);
+  ASSERT_NE(text.str().find(" qo(RESOURCE,AREA) ;"), std::string::npos);
   load_cmf(text.str());
   const auto& vars = instance::variables();
   std::string st;
@@ -303,7 +303,7 @@ TEST_F(TinyClosure, TheEnvironmentOfTheExampleSimulationIsValid) {
   EXPECT_FALSE(o.stop);
   EXPECT_EQ(cnargs, nargs);
   EXPECT_EQ(cargsets, argsets);
-  // qo's exogenous components are those of its resource and builder rows.
+  // qo's exogenous components are those of its resource rows.
   exo.t = o.exo.T;
   std::vector<int32_t> qo = exo.used();
   EXPECT_EQ(qo, tiny.exogenous[0]);
@@ -313,12 +313,12 @@ TEST_F(TinyClosure, TheEnvironmentOfTheExampleSimulationIsValid) {
 }
 
 // At the terminal the editor takes the same closure from variable lists
-// whose qo items carry subsets of its arguments.
+// whose qo item carries subsets of its arguments.
 TEST_F(TinyClosure, TheEditorTakesVariablesOverSubsetsOfTheirArguments) {
   KQSREC(true);
-  coretest::Typing typing({"n", "m", "sx pop v115 v116 v117 tm tx tradslack atr txs tms v082",
+  coretest::Typing typing({"n", "m", "sx pop v113 v115 v116 v117 tm tx tradslack atr txs tms v082",
                            "sx ao ava profitslack endwslack af afe v059",
-                           "sx qo(RESOURCE,AREA) qo(BUILDER,AREA)", "f", "u"});
+                           "sx qo(RESOURCE,AREA)", "f", "u"});
   run();
   ASSERT_TRUE(err.blank()) << err.trimmed() << out();
   EXPECT_FALSE(printed("argument info is not available")) << out();

@@ -204,9 +204,9 @@ TEST_F(EquationsFileRun, TheJohansenSolutionSatisfiesTheEquationsOfTheFile) {
           "file REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
           "solution file = sim ;\nverbal description = population up by 1 per cent ;\n"
           "method = johansen ;\n"
-          "exogenous pop v115 v116 v117 tm tx tradslack atr txs tms v082\n"
+          "exogenous pop v113 v115 v116 v117 tm tx tradslack atr txs tms v082\n"
           "  ao ava profitslack endwslack af afe v059\n"
-          "  qo(RESOURCE,AREA) qo(BUILDER,AREA) ;\n"
+          "  qo(RESOURCE,AREA) ;\n"
           "rest endogenous ;\nshock pop = uniform 1 ;\n");
   r = run(w, {"-cmf", "sim.cmf"});
   ASSERT_EQ(r.status, 0) << r.out;
@@ -221,8 +221,8 @@ TEST_F(EquationsFileRun, TheJohansenSolutionSatisfiesTheEquationsOfTheFile) {
   // the same order; an exogenous component takes its shock (pop 1 per cent,
   // the others 0).
   const int32_t setsize[] = {0, 2, 2, 5, 4, 3, 2, 1, 1, 1, 1};  // the tiny case's ten sets
-  // The places of OUTPUT (set 3) that are RESOURCE or BUILDER elements: the
-  // exogenous rows of qo(OUTPUT, AREA).
+  // The places of OUTPUT (set 3) that are RESOURCE elements: the exogenous
+  // rows of qo(OUTPUT, AREA) (the tiny case's one builder is endogenous).
   std::vector<bool> fixed_output;
   {
     int32_t u = 0;
@@ -237,12 +237,11 @@ TEST_F(EquationsFileRun, TheJohansenSolutionSatisfiesTheEquationsOfTheFile) {
     close(u);
     for (int32_t k = 1; k <= 5; ++k) {
       const std::string e = el(k).trimmed();
-      fixed_output.push_back(e.rfind("tres", 0) == 0 || e.rfind("fres", 0) == 0 ||
-                             e.rfind("bild", 0) == 0);
+      fixed_output.push_back(e.rfind("tres", 0) == 0 || e.rfind("fres", 0) == 0);
     }
   }
   const std::vector<std::string> exogenous = {
-      "pop", "v115", "v116", "v117", "tm", "tx", "tradslack", "atr", "txs", "tms", "v082",
+      "pop", "v113", "v115", "v116", "v117", "tm", "tx", "tradslack", "atr", "txs", "tms", "v082",
       "ao", "ava", "profitslack", "endwslack", "af", "afe", "v059"};
   std::vector<double> x;
   size_t at = 0, cv = 0;

@@ -1,5 +1,5 @@
 // Checks of a simulation's results that need no reference results, on the
-// bundled tiny data base with the standard closure: the solution methods
+// bundled tiny data base (and the shape case) with the standard closure: the solution methods
 // agree, subtotals add up, runs are repeatable, the numeraire shock is
 // homogeneous, the updated data base is balanced again, and bad input ends
 // with the system's message and no result files.
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "command_files.hpp"
 #include "data_files.hpp"
 #include "file_output.hpp"
 #include "files/ha_real_read.hpp"
@@ -28,42 +29,54 @@ namespace {
 
 using namespace qm::drivertest;
 
+// The standard closure (docs/INSTANCE.md section 11) of the tiny data base,
+// which has one builder: the generator writes the same one.
 const char* const kClosure =
-    "exogenous pop v115 v116 v117 tm tx tradslack atr txs tms v082\n"
-    "  ao ava profitslack endwslack af afe v059\n"
-    "  qo(RESOURCE,AREA) qo(BUILDER,AREA) ;\n"
-    "rest endogenous ;\n";
-
-// The standard closure with the income slack v113 fixed in place of the
-// builders' output: regional income is then the factor income less
-// depreciation plus the tax revenues, and investment adjusts.
-const char* const kIncomeClosure =
     "exogenous pop v113 v115 v116 v117 tm tx tradslack atr txs tms v082\n"
     "  ao ava profitslack endwslack af afe v059\n"
     "  qo(RESOURCE,AREA) ;\n"
     "rest endogenous ;\n";
 
-// A Command file of the tiny data base (or the files `data` and `sets`),
-// the standard closure, the method lines and the shock lines.
-std::string cmf(const std::string& method, const std::string& shocks = "shock pop = uniform 1 ;\n",
-                const std::string& data = "", const std::string& sets = "",
-                const char* closure = kClosure) {
-  const std::string d = QM_EXAMPLES_DIR;
-  return "file SETDEFS = " + (sets.empty() ? d + "/tiny-sets.har" : sets) +
-         " ;\nfile BASEDATA = " + (data.empty() ? d + "/tiny-data.har" : data) +
-         " ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
-         "solution file = sim ;\nverbal description = result checks ;\n" +
-         method + closure + shocks;
+// The data base of a case: its files (blank: the bundled tiny ones), the
+// standard closure of its sizes, and the sizes of its sets 1..10.
+struct DataCase {
+  std::string name, sets, data, closure = kClosure;
+  std::array<int32_t, 11> size{};
+};
+
+// The sizes of a preset case as the generator makes them.
+std::array<int32_t, 11> sizes_of(const std::string& name) {
+  qm::instance::CaseDef c;
+  EXPECT_TRUE(qm::instance::preset_case(name, c)) << name;
+  qm::instance::DataBase db;
+  EXPECT_EQ(qm::instance::generate(c, db), "") << name;
+  return db.size;
 }
 
-// The data base of a case: the bundled tiny one, or the shape case made
-// by the instance generator in a directory of its own.
-struct DataCase {
-  std::string name, sets, data;
-};
+// The tiny case, with the bundled data base.
+const DataCase& tiny() {
+  static const DataCase t{"tiny", "", "", kClosure, sizes_of("tiny")};
+  return t;
+}
+
+// A Command file of the data base of `dc` (by default the bundled tiny
+// one) with its standard closure, the method lines and the shock lines.
+std::string cmf(const std::string& method, const std::string& shocks = "shock pop = uniform 1 ;\n",
+                const DataCase& dc = tiny()) {
+  const std::string d = QM_EXAMPLES_DIR;
+  return "file SETDEFS = " + (dc.sets.empty() ? d + "/tiny-sets.har" : dc.sets) +
+         " ;\nfile BASEDATA = " + (dc.data.empty() ? d + "/tiny-data.har" : dc.data) +
+         " ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
+         "solution file = sim ;\nverbal description = result checks ;\n" +
+         method + dc.closure + shocks;
+}
+
+// The data bases of the checks: the bundled tiny one, and the shape case
+// (two builders) made by the instance generator in a directory of its own.
 class Bases {
  public:
   Bases() {
+    EXPECT_EQ(tiny().closure, qm::instance::standard_closure(1, "  "));
     qm::ErrText err;
     qm::instance::output_setup(err);
     qm::instance::CaseDef c;
@@ -72,20 +85,22 @@ class Bases {
     if (!qm::instance::generate(c, db).empty()) return;
     qm::instance::write_data_base(db, dir_.path().string(), err);
     if (qm::isfatal(err)) return;
+    shape_ = {"shape", (dir_.path() / "shape-sets.har").string(),
+              (dir_.path() / "shape-data.har").string(), qm::instance::standard_closure(c.n9, "  "),
+              db.size};
     ok_ = true;
   }
-  // tiny (with its files given as the defaults) and shape.
+  // tiny and shape.
   std::vector<DataCase> all() const {
-    std::vector<DataCase> v = {{"tiny", "", ""}};
+    std::vector<DataCase> v = {tiny()};
     EXPECT_TRUE(ok_) << "the shape data base was not made";
-    if (ok_)
-      v.push_back({"shape", (dir_.path() / "shape-sets.har").string(),
-                   (dir_.path() / "shape-data.har").string()});
+    if (ok_) v.push_back(shape_);
     return v;
   }
 
  private:
   Workdir dir_;
+  DataCase shape_;
   bool ok_ = false;
 };
 
@@ -106,12 +121,17 @@ Sim simulate(const Workdir& w, const std::string& text) {
   return s;
 }
 
-// The fewest figures the run judges any extrapolated result accurate to.
+// The fewest figures the run judges any extrapolated result accurate to,
+// from the "Min Figs Agree" column of its summaries of convergence, except
+// in the classes of results near zero (MN0, ON0): their figures count
+// against a result that is only rounding, and under the standard closure a
+// population shock leaves investment and the quantities that follow it
+// near zero (some 1e-5 per cent on tiny), judged to 2 figures.
 int fewest_figures(const std::string& out) {
-  static const std::regex re(R"(results are judged accurate to (\d+) figures\.)");
+  static const std::regex re(R"(\n +([A-Z][A-Z0-9?!]*) +[A-Z][^\n]*? +\d+ +(\d+) *(?=\n))");
   int k = 99;
   for (std::sregex_iterator i(out.begin(), out.end(), re), e; i != e; ++i)
-    k = std::min(k, std::stoi((*i)[1]));
+    if ((*i)[1] != "MN0" && (*i)[1] != "ON0") k = std::min(k, std::stoi((*i)[2]));
   return k;
 }
 
@@ -153,7 +173,7 @@ TEST(ResultChecks, TheMethodsExtrapolateToTheSameResults) {
       for (const char* steps : {"2 4 6", "2", "6"}) {
         Workdir w;
         const Sim s = simulate(w, cmf(word + "steps = " + steps + " ;\n",
-                                      "shock pop = uniform 1 ;\n", dc.data, dc.sets));
+                                      "shock pop = uniform 1 ;\n", dc));
         ASSERT_EQ(s.run.status, 0) << s.run.out;
         ASSERT_EQ(s.sln.error, "") << steps;
         ASSERT_FALSE(s.sln.cums.empty());
@@ -209,7 +229,7 @@ TEST(ResultChecks, SubtotalsAddUpToTheTotalOfEveryComponent) {
       const Sim s = simulate(w, cmf(method,
                                     "shock pop = uniform 1 ;\nshock ao = uniform 2 ;\n"
                                     "subtotal pop = population ;\nsubtotal ao = technology ;\n",
-                                    dc.data, dc.sets));
+                                    dc));
       ASSERT_EQ(s.run.status, 0) << s.run.out;
       ASSERT_EQ(s.sln.error, "");
       ASSERT_EQ(s.sln.stls.size(), 2u);
@@ -265,11 +285,11 @@ TEST(ResultChecks, TwoRunsOfOneCommandFileWriteTheSameSolutionFile) {
     for (const char* method : {"method = gragg ;\nsteps = 2 4 6 ;\n", "method = johansen ;\n"}) {
       SCOPED_TRACE(dc.name + " " + method);
       Workdir w;
-      const Sim s1 = simulate(w, cmf(method, "shock pop = uniform 1 ;\n", dc.data, dc.sets));
+      const Sim s1 = simulate(w, cmf(method, "shock pop = uniform 1 ;\n", dc));
       ASSERT_EQ(s1.run.status, 0) << s1.run.out;
       fs::rename(w.path() / "sim.sl4", w.path() / "first.sl4");
       fs::rename(w.path() / "upd.har", w.path() / "first.har");
-      const Sim s2 = simulate(w, cmf(method, "shock pop = uniform 1 ;\n", dc.data, dc.sets));
+      const Sim s2 = simulate(w, cmf(method, "shock pop = uniform 1 ;\n", dc));
       ASSERT_EQ(s2.run.status, 0) << s2.run.out;
       const std::vector<std::string> r1 = records_but_creation((w.path() / "first.sl4").string()),
                                      r2 = records_but_creation((w.path() / "sim.sl4").string());
@@ -308,7 +328,7 @@ TEST(ResultChecks, ANumeraireShockMovesEveryPriceAlike) {
     for (const char* method : {"method = johansen ;\n", "method = gragg ;\nsteps = 2 4 6 ;\n"}) {
       SCOPED_TRACE(dc.name + " " + method);
       Workdir w;
-      const Sim s = simulate(w, cmf(method, "shock v059 = 1 ;\n", dc.data, dc.sets));
+      const Sim s = simulate(w, cmf(method, "shock v059 = 1 ;\n", dc));
       ASSERT_EQ(s.run.status, 0) << s.run.out;
       ASSERT_EQ(s.sln.error, "");
       // Sizes of WARE and AREA from variables over (WARE, AREA) and AREA.
@@ -359,23 +379,15 @@ std::vector<float> read_array(const Workdir& w, const std::string& file, const c
   return a;
 }
 
-// The tiny case's set sizes as the generator makes them.
-std::array<int32_t, 11> tiny_sizes() {
-  qm::instance::CaseDef c;
-  EXPECT_TRUE(qm::instance::preset_case("tiny", c));
-  qm::instance::DataBase db;
-  EXPECT_EQ(qm::instance::generate(c, db), "");
-  return db.size;
-}
-
-// The balance checks of an updated data base upd.har in w: the import
-// identity sum_s VIMS(i,s,r) = VIPM + VIGM + sum_j VIFM on the data, and
-// PROFITS and SURPLUS in every element (written to REPORT by a second run
-// from the data, with a zero shock, in w2) zero to single-precision
-// rounding of the flows; the second run's results are all zero.
-void expect_balanced(const Workdir& w, const Workdir& w2, bool surplus_too) {
-  const std::array<int32_t, 11> n = tiny_sizes();
-  const int32_t na = n[1], nw = n[2], nact = n[5];
+// The balance checks of an updated data base upd.har in w of the case dc:
+// the import identity sum_s VIMS(i,s,r) = VIPM + VIGM + sum_j VIFM on the
+// data, and PROFITS and SURPLUS in every element (written to REPORT by a
+// second run from the data, with a zero shock, in w2) zero to
+// single-precision rounding of the flows; the second run's results are all
+// zero.
+void expect_balanced(const Workdir& w, const Workdir& w2, bool surplus_too,
+                     const DataCase& dc = tiny()) {
+  const int32_t na = dc.size[1], nw = dc.size[2], nact = dc.size[5];
   ASSERT_TRUE(w.has("upd.har"));
   const std::vector<float> vims = read_array(w, "upd.har", "D021", {nw, na, na, 1, 1, 1, 1}),
                            vipm = read_array(w, "upd.har", "D017", {nw, na, 1, 1, 1, 1, 1}),
@@ -395,8 +407,10 @@ void expect_balanced(const Workdir& w, const Workdir& w2, bool surplus_too) {
   // The data did change (the generated flows are whole numbers).
   EXPECT_TRUE(moved);
 
+  DataCase updated = dc;
+  updated.data = (w.path() / "upd.har").string();
   const Sim z = simulate(w2, cmf("method = gragg ;\nsteps = 2 4 6 ;\n", "shock pop = uniform 0 ;\n",
-                                 (w.path() / "upd.har").string()));
+                                 updated));
   ASSERT_EQ(z.run.status, 0) << z.run.out;
   ASSERT_EQ(z.sln.error, "");
   for (size_t i = 0; i < z.sln.cums.size(); ++i)
@@ -444,45 +458,38 @@ TEST(ResultChecks, AfterATariffShockTheImportsStillMatchTheirUsers) {
   expect_balanced(w, w2, false);
 }
 
-// Known fault of the standard closure, kept here until it is mended: it
-// fixes the builders' output and leaves the income slack v113 endogenous,
-// so regional income is no longer tied to factor income and tax revenues
-// (v113 takes up the difference, and the world's saving no longer equals
-// its investment: the Walras slack v119 moves).  On the updated data
-// SURPLUS is then off by an amount proportional to the shock, Johansen and
-// Gragg alike (on the tiny data base, per 1 per cent: about 1e-4 for pop;
-// 0.3 to 0.7 for af, afe, ava, ao, v082 and the resource supplies, about
-// 0.06 for tm).  With v113 exogenous instead (next test) every kind of
-// shock leaves a balanced data base.
-TEST(ResultChecks, DISABLED_TheUpdatedDataBaseBalancesAfterEveryKindOfShock) {
-  for (const char* shock :
-       {"shock pop = uniform 1 ;\n", "shock af = uniform 1 ;\n", "shock tm = uniform 1 ;\n",
-        "shock qo(RESOURCE,AREA) = uniform 1 ;\n"}) {
-    SCOPED_TRACE(shock);
-    Workdir w, w2;
-    const Sim s = simulate(w, cmf("method = gragg ;\nsteps = 2 4 6 ;\n", shock));
-    ASSERT_EQ(s.run.status, 0) << s.run.out;
-    expect_balanced(w, w2, true);
-  }
-}
-
-// The same shocks under the standard closure with the income slack fixed
-// in place of the builders' output: the equations, updates and formulas
-// keep every area's balance (SURPLUS and PROFITS zero, the imports equal
-// to their users) and the Walras slack stays at zero.
-TEST(ResultChecks, WithTheIncomeSlackFixedTheUpdatedDataBaseBalancesAfterEveryKindOfShock) {
-  for (const char* shock :
-       {"shock pop = uniform 1 ;\n", "shock af = uniform 1 ;\n", "shock tm = uniform 1 ;\n",
-        "shock qo(RESOURCE,AREA) = uniform 1 ;\n"}) {
-    SCOPED_TRACE(shock);
-    Workdir w, w2;
-    const Sim s =
-        simulate(w, cmf("method = gragg ;\nsteps = 2 4 6 ;\n", shock, "", "", kIncomeClosure));
-    ASSERT_EQ(s.run.status, 0) << s.run.out;
-    ASSERT_EQ(s.sln.error, "");
-    ASSERT_EQ(s.sln.where.count("v119"), 1u);
-    for (const auto& [k, pos] : s.sln.where.at("v119")) EXPECT_NEAR(s.sln.cums[pos], 0.0f, 1e-5f) << "v119";
-    expect_balanced(w, w2, true);
+// Under the standard closure every kind of exogenous change leaves a
+// balanced data base: the equations, updates and formulas keep every
+// area's balance (SURPLUS and PROFITS zero, the imports equal to their
+// users) and the Walras slack v119 stays at zero.  (The closure once fixed
+// the builders' output and left the income slack v113 endogenous: income
+// was then no longer tied to factor income and tax revenues, and SURPLUS
+// on the updated data was off by an amount proportional to the shock.)
+// Tiny and shape cases; on shape also a shock to the output of the
+// builder whose output is exogenous.  Output taxes are shocked at the
+// places of the wares and the resources: at a builder's place the
+// equations count the tax in income (REGIONALINCOME) while investment is
+// valued at the builders' supply prices (PRCGOODS), so nobody pays it and
+// saving no longer matches investment (docs/INSTANCE.md, section 11).
+TEST(ResultChecks, TheUpdatedDataBaseBalancesAfterEveryKindOfShock) {
+  const Bases bases;
+  for (const DataCase& dc : bases.all()) {
+    std::vector<std::string> shocks;
+    for (const char* v : {"pop", "af", "afe", "ao", "ava", "v082(WARE,AREA)", "v082(RESOURCE,AREA)",
+                          "tm", "tx", "tms", "txs", "atr", "qo(RESOURCE,AREA)"})
+      shocks.push_back(std::string("shock ") + v + " = uniform 1 ;\n");
+    if (dc.size[9] > 1) shocks.push_back("shock qo(\"bild02\",AREA) = uniform 1 ;\n");
+    for (const std::string& shock : shocks) {
+      SCOPED_TRACE(dc.name + " " + shock);
+      Workdir w, w2;
+      const Sim s = simulate(w, cmf("method = gragg ;\nsteps = 2 4 6 ;\n", shock, dc));
+      ASSERT_EQ(s.run.status, 0) << s.run.out;
+      ASSERT_EQ(s.sln.error, "");
+      ASSERT_EQ(s.sln.where.count("v119"), 1u);
+      for (const auto& [k, pos] : s.sln.where.at("v119"))
+        EXPECT_NEAR(s.sln.cums[pos], 0.0f, 1e-5f) << "v119";
+      expect_balanced(w, w2, true, dc);
+    }
   }
 }
 

@@ -2,7 +2,9 @@
 // shock of the example simulation, solved by Johansen's method in one step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
 #include <string>
 
 #include "run_process.hpp"
@@ -19,9 +21,9 @@ std::string command_file(const std::string& method, const std::string& extra = "
          "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
          "solution file = sim ;\nverbal description = population up by 1 per cent ;\n" +
          method +
-         "exogenous pop v115 v116 v117 tm tx tradslack atr txs tms v082\n"
+         "exogenous pop v113 v115 v116 v117 tm tx tradslack atr txs tms v082\n"
          "  ao ava profitslack endwslack af afe v059\n"
-         "  qo(RESOURCE,AREA) qo(BUILDER,AREA) ;\n"
+         "  qo(RESOURCE,AREA) ;\n"
          "rest endogenous ;\nshock pop = uniform 1 ;\n" +
          extra;
 }
@@ -45,8 +47,8 @@ TEST(SimulationRun, JohansenEndsWithTheCumulativeResultsOnTheSolutionFile) {
 // The example simulation: three Euler solutions (2, 4, 6 steps), the later
 // solutions' first steps taken over from the first solve, extrapolated.
 // The solutions must agree as a smooth one-per-cent shock makes them: every
-// result judged convergent, none oscillating or diverging, and no warning
-// that successive passes vary.
+// result judged convergent, none oscillating (but within its figures or
+// near zero) or diverging, and no warning that successive passes vary.
 TEST(SimulationRun, EulerTwoFourSixExtrapolatesToConvergentResults) {
   Workdir w;
   w.write("sim.cmf", command_file("method = euler ;\nsteps = 2 4 6 ;\n"));
@@ -57,10 +59,13 @@ TEST(SimulationRun, EulerTwoFourSixExtrapolatesToConvergentResults) {
   EXPECT_TRUE(contains(r.out, "Beginning pass number 6 of 6-pass calculation.")) << r.out;
   EXPECT_TRUE(contains(r.out, "Confidence in the extrapolated result")) << r.out;
   // Oscillations within the figures judged accurate ("very close
-  // together") are allowed; none wider, none diverging.
+  // together") are allowed, and so are those of results near zero (under
+  // the standard closure the population shock leaves investment and the
+  // quantities that follow it at some 1e-5 per cent); none wider, none
+  // diverging.
   for (const std::string& l : split_lines(r.out)) {
     if (contains(l, "Oscillating")) {
-      EXPECT_TRUE(contains(l, "very close together")) << l;
+      EXPECT_TRUE(contains(l, "very close together") || contains(l, "results near zero")) << l;
     }
   }
   EXPECT_FALSE(contains(r.out, "diverging")) << r.out;
@@ -74,9 +79,22 @@ TEST(SimulationRun, EulerTwoFourSixExtrapolatesToConvergentResults) {
   EXPECT_NE(w.read("sim.sl4").find("CUMS"), std::string::npos);
 }
 
+// The fewest figures of agreement in the run's summaries of convergence
+// ("Min Figs Agree"), leaving out the classes of results near zero (MN0,
+// ON0), whose few figures are those of rounding.
+int fewest_figures_away_from_zero(const std::string& out) {
+  int k = 99;
+  for (const std::string& l : split_lines(out)) {
+    static const std::regex row(R"(^ +([A-Z][A-Z0-9?!]*) +[A-Z].*? +\d+ +(\d+) *$)");
+    std::smatch m;
+    if (std::regex_match(l, m, row) && m[1] != "MN0" && m[1] != "ON0") k = std::min(k, std::stoi(m[2]));
+  }
+  return k;
+}
+
 // Midpoint and Gragg 2-4-6 (the Data Work file between passes; Gragg's
 // extra step, after which the pivot work file is still there) extrapolate
-// to results of at least three figures.
+// to results of at least three figures (results near zero apart).
 TEST(SimulationRun, MidpointAndGraggTwoFourSixEndWithAccurateResults) {
   struct Case {
     const char* method;
@@ -91,8 +109,10 @@ TEST(SimulationRun, MidpointAndGraggTwoFourSixEndWithAccurateResults) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(contains(r.out, c.lastpass)) << r.out;
     EXPECT_TRUE(contains(r.out, "(Third cumulative solution obtained.)")) << r.out;
-    for (const char* f : {"accurate to 0 figures", "accurate to 1 figures", "accurate to 2 figures"})
+    for (const char* f : {"accurate to 0 figures", "accurate to 1 figures"})
       EXPECT_FALSE(contains(r.out, f)) << f;
+    EXPECT_GE(fewest_figures_away_from_zero(r.out), 3) << r.out;
+    EXPECT_LT(fewest_figures_away_from_zero(r.out), 99) << "no summary of convergence";
     EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
     ASSERT_TRUE(w.has("sim.sl4")) << r.out;
     EXPECT_NE(w.read("sim.sl4").find("CUMS"), std::string::npos);
@@ -128,9 +148,13 @@ TEST(SimulationRun, AStoreStartedSmallSpillsAndEndsWithTheSameResults) {
   solve("debug options = 71 ;\n", small);
   ASSERT_EQ(small.cums.size(), large.cums.size());
   // The entries come back in another order (the spilled ones first), so
-  // the factors may differ in the last bits of a float.
+  // the factors may differ in the last bits of a float: relative to the
+  // result, and for results that are rounding only (some 1e-8, as the
+  // Walras slack) relative to the largest result.
+  float largest = 0.0f;
+  for (float x : large.cums) largest = std::max(largest, std::fabs(x));
   for (size_t k = 0; k < large.cums.size(); ++k)
-    EXPECT_NEAR(small.cums[k], large.cums[k], 1e-4 * std::fabs(large.cums[k]) + 1e-9) << k;
+    EXPECT_NEAR(small.cums[k], large.cums[k], 1e-4 * std::fabs(large.cums[k]) + 1e-6 * largest) << k;
 }
 
 TEST(SimulationRun, AShockToAnEndogenousVariableLeavesNoSolutionFile) {

@@ -20,9 +20,9 @@ std::string command_file(const std::string& method, const std::string& extra) {
          "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
          "solution file = sim ;\nverbal description = accuracy of the extrapolation ;\n" +
          method +
-         "exogenous pop v115 v116 v117 tm tx tradslack atr txs tms v082\n"
+         "exogenous pop v113 v115 v116 v117 tm tx tradslack atr txs tms v082\n"
          "  ao ava profitslack endwslack af afe v059\n"
-         "  qo(RESOURCE,AREA) qo(BUILDER,AREA) ;\n"
+         "  qo(RESOURCE,AREA) ;\n"
          "rest endogenous ;\nshock pop = uniform 1 ;\n"
          "extrapolation accuracy file = yes ;\n" +
          extra;
@@ -94,14 +94,19 @@ TEST_P(XacFileRun, TheRunEndsWithoutErrorAndKeepsTheFile) {
   ASSERT_GE(vars.size(), c.variables_start.size());
   EXPECT_EQ(std::vector<std::string>(vars.begin(), vars.begin() + c.variables_start.size()),
             c.variables_start);
-  // qo's endogenous components are its wares in both areas: 3, 4, 8, 9.
+  // qo's endogenous components are its builder and its wares in both
+  // areas: 2, 3, 4, 7, 8, 9 (OUTPUT is fres01 bild01 ware01 ware02
+  // tres01); XAC-retained qo(WARE,AREA) keeps the wares': 3, 4, 8, 9.
+  const std::vector<std::string> comps =
+      contains(c.extra, "qo(WARE,AREA)")
+          ? std::vector<std::string>{"    3", "    4", "    8", "    9"}
+          : std::vector<std::string>{"    2", "    3", "    4", "    7", "    8", "    9"};
   const std::vector<std::string> qo = block_after(x, "  -->  Variable 'qo'");
-  ASSERT_EQ(qo.size(), 4u) << text;
+  ASSERT_EQ(qo.size(), comps.size()) << text;
   if (c.judged) {
     // Component number, four values of 15, a code; qo is a percentage
     // change: its levels figures from column 76.
-    const char* comps[] = {"    3", "    4", "    8", "    9"};
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < comps.size(); ++i) {
       EXPECT_EQ(qo[i].substr(0, 5), comps[i]) << qo[i];
       ASSERT_GE(qo[i].size(), 78u) << qo[i];
       EXPECT_EQ(qo[i].substr(75, 2), " L") << qo[i];

@@ -6,15 +6,18 @@
 // of degree one in the prices and values (the numeraire), and, under the
 // standard closure, a square left-hand side that the sparse LU factorises
 // at full rank, whose solution for a numeraire shock moves every price by
-// the shock and no quantity.
+// the shock and no quantity; on the bench cases a square left-hand side of
+// full structural rank.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -37,6 +40,7 @@
 #include "model/formulas/formulas.hpp"
 #include "model/formulas/sweep.hpp"
 #include "model/generated/model_arrays.hpp"
+#include "sparse/btf.hpp"
 #include "sparse/ma48.hpp"
 #include "sparse/ma48_factorise.hpp"
 #include "sparse/ma48_solve.hpp"
@@ -74,8 +78,9 @@ Role role(int32_t v) {
 bool is_quantity(int32_t v) { return (v >= 1 && v <= 5) || (v >= 17 && v <= 36) || v == 106; }
 
 // The standard closure of docs/INSTANCE.md section 11: whole variables,
-// and qo at the places of RESOURCE and of BUILDER in OUTPUT.
-const std::vector<int32_t> kExogenous = {33, 115, 116, 117, 92, 93, 118, 81, 90, 91, 82, 77, 80, 112, 114, 79, 78, 59};
+// and qo at the places of RESOURCE and of every builder but the first
+// (bild01) in OUTPUT.
+const std::vector<int32_t> kExogenous = {33, 113, 115, 116, 117, 92, 93, 118, 81, 90, 91, 82, 77, 80, 112, 114, 79, 78, 59};
 
 // An n by n matrix in coordinate form factorised with MA48 (analysis with
 // storage grown after a shortage) and solved with the backward errors.
@@ -332,7 +337,8 @@ protected:
     const int32_t n3 = JVINC5::SSZ(3);
     for (int32_t r = 1; r <= JVINC5::SSZ(1); ++r) {
       for (int32_t k = 1; k <= JVINC5::SSZ(6); ++k) cols.push_back(coloff[0] + map(2, map(5, k)) + n3 * (r - 1));
-      for (int32_t k = 1; k <= JVINC5::SSZ(9); ++k) cols.push_back(coloff[0] + map(6, k) + n3 * (r - 1));
+      for (int32_t k = 1; k <= JVINC5::SSZ(9); ++k)
+        if (db.names[9][static_cast<size_t>(k - 1)] != "bild01") cols.push_back(coloff[0] + map(6, k) + n3 * (r - 1));
     }
     std::sort(cols.begin(), cols.end());
     return cols;
@@ -372,6 +378,24 @@ protected:
       EXPECT_GT(rows[static_cast<size_t>(r)], 0) << "empty row " << r << " of " << catalogue::equations()[static_cast<size_t>(roweq[static_cast<size_t>(r)] - 1)].name;
     for (int32_t c = 1; c <= nendo; ++c) EXPECT_GT(cols[static_cast<size_t>(c)], 0) << "empty column " << c;
     return m;
+  }
+  // The structural rank of the left-hand side of the last run of the
+  // groups (reduced mode, nendo columns): a maximum transversal (MC21A) of
+  // its pattern, packed by rows.
+  int32_t structural_rank() const {
+    const std::vector<Entry> t = entries();
+    std::vector<int32_t> count(static_cast<size_t>(nrow), 0), begin(static_cast<size_t>(nrow), 0);
+    for (const Entry& e : t) ++count[static_cast<size_t>(e.row - 1)];
+    for (int32_t r = 1, at = 1; r <= nrow; ++r) {
+      begin[static_cast<size_t>(r - 1)] = at;
+      at += count[static_cast<size_t>(r - 1)];
+    }
+    std::vector<int32_t> cols(t.size() + 1, 0), fill(begin);
+    for (const Entry& e : t) cols[static_cast<size_t>(fill[static_cast<size_t>(e.row - 1)]++ - 1)] = e.col;
+    std::vector<int32_t> match(static_cast<size_t>(nrow)), work(4 * static_cast<size_t>(nrow));
+    int32_t rank = -1;
+    MC21A(nrow, av(cols), static_cast<int32_t>(t.size()), av(begin), av(count), av(match), rank, av(work));
+    return rank;
   }
   // Minus the right-hand side the shocked entries built.
   std::vector<float> rhs() const {
@@ -552,6 +576,50 @@ TEST_F(SystemTest, StandardClosureAndTheNumeraire) {
   }
 }
 
+// The standard closure on the bench cases, reduced mode: as many endogenous
+// columns as rows (section 11's counts) and a left-hand side of full
+// structural rank (a maximum transversal), so no row or column is left
+// without a partner whatever the values.  With QM_BENCH_CLOSURE set (3.5
+// minutes, 1 GB: beyond the suite's budget) also bench-l and bench-xl (6.5
+// and 22 million entries), and MA48 factorises bench-m's at full rank.
+TEST_F(SystemTest, StandardClosureOfTheBenchCasesIsSquareAndOfFullRank) {
+  struct Case {
+    const char* name;
+    int32_t rows, exogenous, store;
+  };
+  std::vector<Case> cases = {{"bench-m", 28301, 62381, 600000}};
+  if (std::getenv("QM_BENCH_CLOSURE") != nullptr) {
+    cases.push_back({"bench-l", 309611, 912541, 8000000});
+    cases.push_back({"bench-xl", 1005831, 3146901, 26000000});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    formulas(c.name);
+    ASSERT_EQ(nrow, c.rows);
+    const std::vector<int32_t> exo = exogenous_columns();
+    ASSERT_EQ(static_cast<int32_t>(exo.size()), c.exogenous);
+    ASSERT_EQ(ncol - nrow, c.exogenous);
+    store_of(c.store);
+    close(exo, {}, 0.0f);
+    groups();
+    ASSERT_LE(a.EQNZ, c.store);
+    ASSERT_EQ(nendo, nrow);
+    const int32_t rank = structural_rank();
+    EXPECT_EQ(rank, nrow);
+    std::cout << c.name << ": " << nrow << " rows, " << a.EQNZ << " entries, structural rank " << rank
+              << "\n";
+    if (std::string(c.name) == "bench-m" && std::getenv("QM_BENCH_CLOSURE") != nullptr) {
+      SparseLu m = lhs();
+      m.factorise();
+      ASSERT_EQ(m.ainfo[0], 0) << "analysis";
+      ASSERT_EQ(m.binfo[0], 0) << "factorisation";
+      EXPECT_EQ(m.binfo[4], nrow) << "rank of the factors";
+    }
+  }
+}
+
 // REGIONALINCOME on the shape case (taxes on): the tariff revenue moves
 // alike under tm(i, r) and under tms(i, s, r) summed over the sources, and
 // the activity technology ao(j, r) moves the tax base as all its input
@@ -644,7 +712,7 @@ TEST_F(SystemTest, TheExampleSimulationsFirstStepSolves) {
     whole.push_back(static_cast<int32_t>(it - vars.begin()) + 1);
   }
   EXPECT_EQ(whole, kExogenous);
-  EXPECT_EQ(parts, (std::vector<std::string>{"qo(RESOURCE,AREA)", "qo(BUILDER,AREA)"}));
+  EXPECT_EQ(parts, (std::vector<std::string>{"qo(RESOURCE,AREA)"}));
   EXPECT_NE(cmf.find("\nrest endogenous ;"), std::string::npos);
   EXPECT_NE(cmf.find("\nshock pop = uniform 1 ;"), std::string::npos);
 

@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   if (!why.empty()) return stop("case '" + c.name + "' refused: " + why);
   write_data_base(db, dir, err);
   if (isfatal(err)) return stop(err.trimmed());
-  write_command_files(db.casedef.name, dir, err);
+  write_command_files(db.casedef.name, dir, err, db.casedef.n9);
   if (isfatal(err)) return stop(err.trimmed());
   return 0;
 }

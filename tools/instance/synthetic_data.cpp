@@ -83,10 +83,6 @@ bool preset_case(const std::string& name, CaseDef& s) {
 
 std::vector<std::string> preset_names() { return {"tiny", "shape", "bench-m", "bench-l", "bench-xl"}; }
 
-namespace {
-
-// A prefix and a number with leading zeros, at least two digits and as many
-// as the set's size has.
 std::string element_name(const char* prefix, int32_t k, int32_t setsize) {
   int width = 2;
   for (int32_t x = setsize; x >= 100; x /= 10) ++width;
@@ -94,6 +90,8 @@ std::string element_name(const char* prefix, int32_t k, int32_t setsize) {
   if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
   return prefix + digits;
 }
+
+namespace {
 
 // Dense arrays over natural indices, first index fastest.
 struct A2 {

@@ -30,6 +30,11 @@ bool preset_case(const std::string& name, CaseDef& casedef);
 // The names of the presets, in order.
 std::vector<std::string> preset_names();
 
+// Element k (from 1) of a set of setsize elements whose names begin with
+// prefix: the number with leading zeros, at least two digits and as many as
+// the set's size has ("bild02", "ware123" when the set has 100 or more).
+std::string element_name(const char* prefix, int32_t k, int32_t setsize);
+
 // The random stream of a case (a 64-bit state moved by a fixed odd step and
 // mixed on output).
 class Stream {
