@@ -15,7 +15,7 @@
 #include "driver/step_equations.hpp"
 #include "driver/step_solve_setup.hpp"
 #include "driver/step_columns.hpp"
-#include "solve/run_words_standin.hpp"
+#include "solve/step_words.hpp"
 #include "driver/bcv_coefficients.hpp"
 #include "driver/model_views.hpp"
 #include "files/file_position.hpp"
@@ -49,8 +49,10 @@ void ProgramEquationParts::write_equations_file(Chr err) {
 void ProgramEquationParts::newton_terms(Chr err) {
   if (system == nullptr) return;
   EquationSystemArgs& a = *system;
-  ZVRELE(0, 0, Arr<float>(ZVMNZ::EQCOEF.data(), ZVMNZ::MMNZ1), a.COLPTR, a.NCOL, a.NCVC, *a.CVNM,
-         a.CVSIZE, Arr<int32_t>(ZVMNZ::EQROW.data(), ZVMNZ::MMNZ), err);
+  ZVRELE(0, 0, Arr<const float>(ZVMNZ::EQCOEF.data(), ZVMNZ::MMNZ1),
+         Arr<const int32_t>(a.COLPTR.data(), a.COLPTR.shape()), a.NCOL, a.NCVC, *a.CVNM,
+         Arr<const int32_t>(a.CVSIZE.data(), a.CVSIZE.shape()),
+         Arr<const int32_t>(ZVMNZ::EQROW.data(), ZVMNZ::MMNZ), err);
 }
 
 void ProgramEquationParts::solve(Chr err) {

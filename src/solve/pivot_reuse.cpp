@@ -16,7 +16,7 @@
 #include "solve/failure_flags.hpp"
 #include "solve/mc20a.hpp"
 #include "solve/pivot_work_file.hpp"
-#include "solve/run_words_standin.hpp"
+#include "solve/step_words.hpp"
 #include "sparse/ma48.hpp"
 
 namespace qm {

@@ -18,7 +18,7 @@
 #include "runctl/messages.hpp"
 #include "solve/failure_flags.hpp"
 #include "solve/pivot_work_file.hpp"
-#include "solve/run_words_standin.hpp"
+#include "solve/step_words.hpp"
 #include "solve/singular_lhs.hpp"
 #include "sparse/ma28.hpp"
 #include "sparse/ma48.hpp"

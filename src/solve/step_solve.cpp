@@ -19,7 +19,7 @@
 #include "solve/mc20a.hpp"
 #include "solve/pivot_work_file.hpp"
 #include "solve/rhs_solve.hpp"
-#include "solve/run_words_standin.hpp"
+#include "solve/step_words.hpp"
 #include "sparse/ma28.hpp"
 
 namespace qm {
