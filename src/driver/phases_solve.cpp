@@ -186,6 +186,18 @@ void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err)
   step_words::LHSSNG = 0;
   SSEQB(a, *parts, err);
   s.LHSSNG = step_words::LHSSNG != 0;
+  if (t.joined && t.args.d.SNGMOD != 0) {
+    // The structurally singular LHS of the first step was replaced by the
+    // modified system: the run takes over the one-step Euler solution of
+    // one pass and one subinterval the solve made of it (the rest of the
+    // reduction follows in pass_solve).
+    s.SNGMOD = true;
+    s.METHOD = t.method;
+    s.NSTPA = s.NSTEP = t.nsteps;
+    s.NMSOL = t.npasses;
+    s.NSUBIN = t.nsubint;
+    s.AUTOAC = t.autoacc != 0;
+  }
 }
 
 void ProgramPassServices::reallocate_store(RunState&, PassWords& w, Chr err) {

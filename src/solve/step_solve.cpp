@@ -468,6 +468,7 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
   const int32_t& N = d.N;  // the Equations file may set it at the first step
   const bool redo = st.dec.storage_small != 0;
   st.dec.storage_small = 0;
+  d.SNGMOD = 0;
   d.ctx.not_a_redo = redo ? 0 : 1;
   d.REDO1 = a.REDO1;
   d.refine_or_warn = a.IROPT != 0 || a.EQWOPT != 0 ? 1 : 0;
