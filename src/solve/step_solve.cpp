@@ -573,6 +573,16 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
       if (isfatal(err)) return;
       if (st.dec.storage_small != 0) return;
       *a.EQNZ = NZ;
+      if (d.SNGMOD != 0) {
+        // The modified system made the run one Euler step of one solution
+        // and one subinterval: no first steps of other solutions to solve,
+        // and this is the last step of the run.
+        a.NPASS = 1;
+        a.NSTEP = 1;
+        a.nsubint = 1;
+        a.last_step_of_run = 1;
+        a.approx_run = 0;
+      }
     }
     if (first_of_run && a.newlu != nullptr && *a.newlu != 0) {
       write_new_lu(a, err);

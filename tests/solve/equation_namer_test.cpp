@@ -2,7 +2,9 @@
 // condensed system is named as its equation's name followed by the
 // elements of the row's arguments (first argument varying fastest), with
 // the model's set, element and equation tables joined as the main program
-// joins them; without joined tables the namer is an internal error.
+// joins them; without joined tables the namer is an internal error.  The
+// Newton-correction report over the tiny case's condensed variables: the
+// instance has no "$del_Newton".
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +14,7 @@
 #include "model/catalogue.hpp"
 #include "runctl/errstr.hpp"
 #include "solve/equation_namer.hpp"
+#include "solve/equation_reports.hpp"
 #include "synthetic_data.hpp"
 
 namespace qm::solvetest {
@@ -115,6 +118,37 @@ TEST_F(TinyRowNames, WithoutJoinedTablesTheNamerIsAnInternalError) {
   KQEQN1(1, name, len, err);
   EXPECT_EQ(err.trimmed(), "E-KQEQN1 tables not set");
   EXPECT_NE(screen.out.find("KQEQN1"), std::string::npos) << screen.out;
+}
+
+// The condensed variables of the tiny case in column order, their columns
+// one entry each: no "$del_Newton" among them, so only the notice.
+TEST_F(TinyRowNames, TheNewtonTermsReportOfTheTinyCaseFindsNoNewtonVariable) {
+  std::vector<std::string> names;
+  std::vector<int32_t> sizes;
+  for (const catalogue::Variable& v : catalogue::variables()) {
+    if (v.status != 'c') continue;
+    names.push_back(v.name);
+    int32_t n = 1;
+    for (int32_t s : v.sets) n *= db.size[static_cast<size_t>(s)];
+    sizes.push_back(n);
+  }
+  ASSERT_EQ(names.size(), 88u);
+  CharArray vnames(15, {static_cast<int64_t>(names.size())});
+  int32_t ncol = 0;
+  for (size_t k = 0; k < names.size(); ++k) {
+    vnames(static_cast<int64_t>(k + 1)).assign(names[k]);
+    ncol += sizes[k];
+  }
+  std::vector<float> a(static_cast<size_t>(ncol), 1.0f);
+  std::vector<int32_t> row(static_cast<size_t>(ncol), 1), colptr;
+  for (int32_t c = 1; c <= ncol + 1; ++c) colptr.push_back(c);
+  const int32_t nv = static_cast<int32_t>(names.size());
+  ZVRELE(0, 0, Arr<const float>(a.data(), ncol), Arr<const int32_t>(colptr.data(), ncol + 1), ncol,
+         nv, vnames, Arr<const int32_t>(sizes.data(), nv), Arr<const int32_t>(row.data(), ncol),
+         err);
+  EXPECT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_NE(screen.out.find(" Variable $del_newton not found."), std::string::npos) << screen.out;
+  EXPECT_EQ(screen.out.find("Newton correction terms."), std::string::npos) << screen.out;
 }
 
 }  // namespace

@@ -831,7 +831,8 @@ TEST_F(PathSolve, WithReuseTheMa28FamilyKeepsTheFirstSolvingCallsPivotsToo) {
 // "structurally singular solve modified equations = yes": the step solve
 // replaces the unusable equation, solves the modified system, reports
 // SNGMOD and makes the run one Euler step of one pass and one subinterval
-// without automatic accuracy.  The next call starts with SNGMOD clear.
+// without automatic accuracy; that step is the last of the run (the pivot
+// work file goes).  A further call starts with SNGMOD clear.
 TEST_F(StepSolve, ModifiedSolveOfAStructurallySingularFirstStepSetsSngmod) {
   for (int32_t use48 : {1, 0}) {
     SCOPED_TRACE(use48);
@@ -842,6 +843,8 @@ TEST_F(StepSolve, ModifiedSolveOfAStructurallySingularFirstStepSetsSngmod) {
     std::vector<Entry> e = singular5();
     e.pop_back();
     prepare(5, e, use48);
+    pwk_open = 1;
+    s.d.ctx.reuse_on = 1;
     s.d.solve_modified = 1;
     s.d.first_attempt = 1;
     s.d.slnunit = record_file(use48 ? "mod48.sl4" : "mod28.sl4");
@@ -864,8 +867,11 @@ TEST_F(StepSolve, ModifiedSolveOfAStructurallySingularFirstStepSetsSngmod) {
       if (i != dropped) {
         EXPECT_NEAR(ax[static_cast<size_t>(i)], i, 1e-4) << i;
       }
-    // A later call of the run clears the word first.
+    // That step was the last of the run: the pivot work file is gone.
+    EXPECT_EQ(pwk_open, 0);
+    // A later call (not made in a run) clears the word first.
     refill(system5());
+    s.d.ctx.reuse_on = 0;
     s.ISTEP = s.d.ctx.step = 2;
     rhs(1.0f);
     ZVSIM(s, st, err);
