@@ -499,6 +499,14 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
     st.dec.pivname = "????";
     st.dec.lhsname = "????";
   }
+  if (!path && d.ctx.reuse_on != 0 && d.ctx.step == 2 && (d.ctx.pass >= 2 || a.REDO1 != 0) &&
+      !eq(st.dec.pivname, "????")) {
+    // Every later pass (and a redone subinterval) starts again from the
+    // analysis of step 1 of pass 1.
+    st.dec.pivname = "PIV1";
+    st.dec.lhsname = "LH1 ";
+    st.dec.NZold = st.dec.NZ1;
+  }
 
   if (!path && a.ISTEP == 1 && d.ctx.pass >= 2) {
     // The first-step solutions of the later passes come from the solve of

@@ -911,6 +911,41 @@ TEST_F(StepSolve, LaterStepsReuseAndWarnAboutAVariationBeyondTwice) {
   expect_solves(system5(), 2.01f);
 }
 
+// Step 2 of pass 1 has an entry more than step 1: it is analysed afresh
+// ("LH2 ", "PIV2").  Step 2 of pass 2 goes back to the analysis of step 1
+// and reuses it.
+TEST_F(StepSolve, StepTwoOfALaterPassReusesTheAnalysisOfStepOne) {
+  std::vector<Entry> e = system5();
+  e.erase(e.begin() + 10);
+  std::vector<Entry> more = e;
+  more.push_back({3, 1, 0.25f});
+  prepare(5, e);
+  s.NSTEP = 2;
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  refill(more);
+  s.ISTEP = s.d.ctx.step = 2;
+  rhs(1.0f);
+  screen.out.clear();
+  ZVSIM(s, st, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << text();
+  EXPECT_TRUE(contains(text(), "(Unable to reuse pivots - more LHS entries this time)")) << text();
+  expect_solves(more, 1.0f);
+  EXPECT_EQ(st.dec.pivname.trimmed(), "PIV2");
+  refill(e);
+  s.d.ctx.pass = 2;
+  rhs(1.0f);
+  screen.out.clear();
+  ZVSIM(s, st, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << text();
+  EXPECT_TRUE(contains(text(), "(Calculating the LU decomposition reusing pivots.)")) << text();
+  EXPECT_FALSE(contains(text(), "nable to reuse pivots")) << text();
+  EXPECT_EQ(st.dec.pivname.trimmed(), "PIV1");
+  EXPECT_EQ(st.dec.NZold, static_cast<int32_t>(e.size()));
+  expect_solves(e, 1.0f);
+}
+
 TEST_F(StepSolve, FirstStepOfALaterPassTakesItsSolutionFromTheFirstSolve) {
   prepare(5, system5());
   for (int32_t i = 1; i <= 5; ++i) mstsol(i, 0, 2) = static_cast<float>(10 * i);
