@@ -25,7 +25,7 @@
 #include "runctl/run_control.hpp"
 #include "solve/mc20a.hpp"
 #include "solve/refinement.hpp"
-#include "solve/run_words_standin.hpp"
+#include "solve/step_words.hpp"
 #include "solve/step_decomposition.hpp"
 #include "sparse/ma28.hpp"
 #include "sparse/ma48.hpp"

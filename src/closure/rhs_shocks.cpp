@@ -2,11 +2,11 @@
 // entries of a solve.
 #include "closure/rhs_shocks.hpp"
 
-#include "closure/newton_terms_standin.hpp"
 #include "closure/shock_partition.hpp"
 #include "closure/subtotals.hpp"
 #include "files/file_position.hpp"
 #include "runctl/errors.hpp"
+#include "solve/equation_reports.hpp"
 #include "solve/lhs_names.hpp"
 
 namespace qm {
@@ -57,7 +57,9 @@ void ZVSIM1(RhsShockArgs& a, Chr err) {
     shocks_for(a, a.n, a.pass, err);
     if (isfatal(err)) return;
     if (a.DEBG.size() >= 15 && a.DEBG(15) != 0) {
-      ZVRELE(err);
+      // The Newton-correction terms of the stored entries, headed by the
+      // step number.
+      ZVRELE(a.step, 0, a.values, a.colptr, a.NCOL, a.NVAR, *a.names, a.sizes, a.rows, err);
       if (failed(err, kWho)) return;
     }
     form(a, 1, err);

@@ -75,4 +75,10 @@ void preset_menu_options(RunOptions& o, Chr err) {
   o.CORSET = "wynn";
 }
 
+void ZVIRWA() {
+  RunOptions& o = RUNOPT;
+  o.RWMAXI = o.RWMAXU = o.RWMAXE = o.ASWMAX = 5;
+  o.RWCNTI = o.RWCNTU = o.RWCNTE = o.ASWCNT = 0;
+}
+
 }  // namespace qm

@@ -150,4 +150,10 @@ void preset_main_options(RunOptions& o);
 // page width and length from KQBNF1 ("page width", "page length").
 void preset_menu_options(RunOptions& o, Chr err);
 
+// The warning limits and counts of the run, reset just before the
+// simulation loops: the range-check counts RWCNTI, RWCNTU, RWCNTE and the
+// assertion-warning count ASWCNT of RUNOPT to 0, their limits RWMAXI,
+// RWMAXU, RWMAXE and ASWMAX to 5.  Cannot fail.
+void ZVIRWA();
+
 }  // namespace qm

@@ -211,8 +211,7 @@ D8:
     return LoopEnd::originate;
   }
   if (s.EXTPAS) {
-    p.extrapolation(s, err);
-    if (isfatal(err)) return LoopEnd::propagate;
+    // The solve phase begins the extrapolation itself.
     p.solve(s, err);
     if (isfatal(err)) return LoopEnd::propagate;
     goto F;

@@ -59,7 +59,6 @@
 #include "model/table_file_readers.hpp"
 #include "output/coefficient_values_file.hpp"
 #include "output/model_info_blocks.hpp"
-#include "output/range_warnings_standin.hpp"
 #include "output/run_closing.hpp"
 #include "output/run_setup.hpp"
 #include "runctl/clock.hpp"
@@ -74,7 +73,7 @@
 #include "runctl/stop.hpp"
 #include "solve/equation_reports.hpp"
 #include "solve/equation_store.hpp"
-#include "solve/run_words_standin.hpp"
+#include "solve/step_words.hpp"
 #include "update/accuracy_reports.hpp"
 #include "update/udc_avc_files.hpp"
 
@@ -494,7 +493,7 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
   ZVSNZ(true, m.MMNZ0, m.MMNZ10, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
         KQCM::CMEN.view(), KQCM::NCM, err);
   MAIN_CHECK(err);
-  ZVIRWA(o);
+  ZVIRWA();
 
   // Every variable is needed by the equations at the start; no READ has a
   // state yet.
@@ -780,6 +779,9 @@ void main_program() {
   preset_main_options(RUNOPT);
   s.CPAPPR = s.CPACCR = s.CPSCTL = false;
   s.SNGMOD = false;
+  // The solve's run words: no equation warnings yet, the minimum store
+  // sizes at 1 (reported at the end of a run that simulates).
+  step_words::reset_step_words();
 
   // The run-control services: defaults, command line, log, Stored-input
   // file.

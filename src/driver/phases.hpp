@@ -21,7 +21,6 @@
 //   rewind_ewk          D.5  rewind the equations work file (EQWSAV)
 //   ZVNEWT              D.6  pass header and the Newton corrections of the cycle
 //   first_flags         E.1  the first flags of the step and its echo switch
-//   extrapolation       E.2  the extrapolation step of the last cycle
 //   step_flags          E.4  remaining flags, file-set numbers, HA echo
 //   bcv_start           E.7  start from an existing BCV file (OLDEQF)
 //   reads_formulas      E.8  reads and formulas; closure, shocks, subtotals once
@@ -31,6 +30,8 @@
 //   allocate_store      E.13 the sparse equation store, once a run
 //   equations           E.14 the shocks and closure of the step, equation groups
 //   solve               E.15 solve, backsolve, update; the final cycle's results
+//                            (in the extrapolation cycle, E.2, it first writes
+//                            "Beginning the extrapolation" and readies the PN file)
 //   step_end            E.16 CPU report, Newton correction, redo decision
 //   ZVCPEP / ZVCPPR     B.8  complementarity-run set-up
 //   end_of_subinterval  F.7  Part of the end of a subinterval: sets SIREJ when
@@ -68,9 +69,9 @@ enum class StepNext {
   // "Redoing ..." line; step_end has reallocated the store.
 };
 
-// The program's own phases.  Those of later parts of the program are
-// stand-ins for now (driver/phases_standin.cpp) that do nothing and leave
-// the error string blank.
+// The program's own phases.  The extrapolation cycle has no phase of its
+// own: its start ("Beginning the extrapolation" and the PN work file) is
+// the head of the solve phase (pass_solve).
 struct MainPhases {
   // What the real phases work on besides the run state.
   CoefficientTables* cs = nullptr;  // the model's coefficient tables (ZVBPRE)
@@ -105,7 +106,6 @@ struct MainPhases {
   void rewind_ewk(RunState& s, Chr err);
   void ZVNEWT(RunState& s, Chr err);
   void first_flags(RunState& s, Chr err);
-  void extrapolation(RunState& s, Chr err);
   void step_flags(RunState& s, Chr err);
   void bcv_start(RunState& s, Chr err);
   void reads_formulas(RunState& s, Chr err);

@@ -15,7 +15,7 @@
 #include "driver/step_equations.hpp"
 #include "driver/step_solve_setup.hpp"
 #include "driver/step_columns.hpp"
-#include "solve/run_words_standin.hpp"
+#include "solve/step_words.hpp"
 #include "driver/bcv_coefficients.hpp"
 #include "driver/model_views.hpp"
 #include "files/file_position.hpp"
@@ -49,8 +49,10 @@ void ProgramEquationParts::write_equations_file(Chr err) {
 void ProgramEquationParts::newton_terms(Chr err) {
   if (system == nullptr) return;
   EquationSystemArgs& a = *system;
-  ZVRELE(0, 0, Arr<float>(ZVMNZ::EQCOEF.data(), ZVMNZ::MMNZ1), a.COLPTR, a.NCOL, a.NCVC, *a.CVNM,
-         a.CVSIZE, Arr<int32_t>(ZVMNZ::EQROW.data(), ZVMNZ::MMNZ), err);
+  ZVRELE(0, 0, Arr<const float>(ZVMNZ::EQCOEF.data(), ZVMNZ::MMNZ1),
+         Arr<const int32_t>(a.COLPTR.data(), a.COLPTR.shape()), a.NCOL, a.NCVC, *a.CVNM,
+         Arr<const int32_t>(a.CVSIZE.data(), a.CVSIZE.shape()),
+         Arr<const int32_t>(ZVMNZ::EQROW.data(), ZVMNZ::MMNZ), err);
 }
 
 void ProgramEquationParts::solve(Chr err) {
@@ -184,6 +186,18 @@ void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err)
   step_words::LHSSNG = 0;
   SSEQB(a, *parts, err);
   s.LHSSNG = step_words::LHSSNG != 0;
+  if (t.joined && t.args.d.SNGMOD != 0) {
+    // The structurally singular LHS of the first step was replaced by the
+    // modified system: the run takes over the one-step Euler solution of
+    // one pass and one subinterval the solve made of it (the rest of the
+    // reduction follows in pass_solve).
+    s.SNGMOD = true;
+    s.METHOD = t.method;
+    s.NSTPA = s.NSTEP = t.nsteps;
+    s.NMSOL = t.npasses;
+    s.NSUBIN = t.nsubint;
+    s.AUTOAC = t.autoacc != 0;
+  }
 }
 
 void ProgramPassServices::reallocate_store(RunState&, PassWords& w, Chr err) {

@@ -1,7 +1,7 @@
 // Small checks and reports of the start-up: the extra-statement count
 // (ZVCEXS), the capability report (ZPCDPD) and the refusals of automatic
 // accuracy (ZVCAA).  The warning limits and counts are reset by ZVIRWA
-// (output/range_warnings_standin.hpp); the open flags of the program's own
+// (cmdfile/run_options.hpp); the open flags of the program's own
 // files start false in a fresh RunFiles (output/run_setup.hpp), which is
 // what ZVIPFL gives.
 #pragma once

@@ -12,6 +12,7 @@
 #include "model/equation_store.hpp"
 #include "model/shared_tables.hpp"
 #include "model/simulation_tables.hpp"
+#include "solve/equation_namer.hpp"
 #include "sparse/ma48.hpp"
 #include "runctl/errors.hpp"
 
@@ -89,6 +90,8 @@ void join_step_solve(ModelState& m, const EnvironmentSetup& e, const StepEquatio
   t.lhs.closure = ClosurePointers{t.csizes.view(), t.endcounts.view(), t.endlist.view()};
   t.lhs.eqs = ObjectNames{eqt.NUMEQ, &eqt.EQNM, t.eqnargs.view(), t.eqargsets.view(), &eqt.EQST};
   t.lhs.sets = SetNames{&STELST, SSZ.view(), &JVINC3::STEL};
+  // The reports that know only a row name it with these tables (KQEQN1).
+  join_row_namer(t.lhs.sets, t.lhs.eqs);
 
   t.CNTL.allocate({kMa48Cntl});
   t.ICNTL.allocate({kMa48Icntl});

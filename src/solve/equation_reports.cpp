@@ -7,13 +7,13 @@
 #include "runctl/messages.hpp"
 #include "runctl/number_text.hpp"
 #include "runctl/words.hpp"
-#include "solve/equation_namer_standin.hpp"
+#include "solve/equation_namer.hpp"
 
 namespace qm {
 
-void ZVRELE(int32_t step, int32_t newton, Arr<float> EQCOEF, Arr<int32_t> COLPTR, int32_t NCOL,
-            int32_t nvars, const CharArray& names, Arr<int32_t> sizes, Arr<int32_t> EQROW,
-            Chr err) {
+void ZVRELE(int32_t step, int32_t newton, Arr<const float> EQCOEF, Arr<const int32_t> COLPTR,
+            int32_t NCOL, int32_t nvars, const CharArray& names, Arr<const int32_t> sizes,
+            Arr<const int32_t> EQROW, Chr err) {
   (void)NCOL;
   int32_t v = 0;
   for (int32_t k = 1; k <= nvars && v == 0; ++k) {

@@ -19,8 +19,9 @@ namespace qm {
 // " Variable $del_newton not found."; one of size other than 1 prints
 // nothing.  Heading by step (the step counter) and newton (the Newton
 // correction counter).  Changes nothing.
-void ZVRELE(int32_t step, int32_t newton, Arr<float> EQCOEF, Arr<int32_t> COLPTR, int32_t NCOL,
-            int32_t nvars, const CharArray& names, Arr<int32_t> sizes, Arr<int32_t> EQROW, Chr err);
+void ZVRELE(int32_t step, int32_t newton, Arr<const float> EQCOEF, Arr<const int32_t> COLPTR,
+            int32_t NCOL, int32_t nvars, const CharArray& names, Arr<const int32_t> sizes,
+            Arr<const int32_t> EQROW, Chr err);
 
 // The end-of-run warning about `count` warnings of equations not satisfied
 // very accurately; more than 100 end the run with "E-Too many equations not

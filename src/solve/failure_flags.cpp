@@ -6,7 +6,7 @@
 #include "runctl/errors.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/messages.hpp"
-#include "solve/run_words_standin.hpp"
+#include "solve/step_words.hpp"
 
 namespace qm {
 namespace {

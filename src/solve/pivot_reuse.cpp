@@ -16,7 +16,7 @@
 #include "solve/failure_flags.hpp"
 #include "solve/mc20a.hpp"
 #include "solve/pivot_work_file.hpp"
-#include "solve/run_words_standin.hpp"
+#include "solve/step_words.hpp"
 #include "sparse/ma48.hpp"
 
 namespace qm {
@@ -124,8 +124,11 @@ void ZVSIM3(const ReuseContext& c, int32_t N, int32_t& NZ, int32_t& NZold, int32
   KQCPU(t0, err);
   if (failed(err, "ZVSIM3")) return;
   afresh = 1;
+  // Nothing analysed yet this run: nothing to reuse, and the coming
+  // analysis starts the file.
+  const bool none_yet = eq(lhsname, "????") && c.lu_from_file == 0;
   const bool tried = c.reuse_on != 0 && c.not_a_redo != 0 && c.reuse_failed == 0 && c.step != 1 &&
-                     !(c.subinterval == 1 && c.step == 2 && c.lu_from_file != 0);
+                     !none_yet && !(c.subinterval == 1 && c.step == 2 && c.lu_from_file != 0);
   if (tried) {
     bool go = true;
     if (NZ > NZold) {
@@ -161,10 +164,10 @@ void ZVSIM3(const ReuseContext& c, int32_t N, int32_t& NZ, int32_t& NZold, int32
 
   // A fresh analysis follows: record the current LHS.
   if (c.reuse_on == 0) return;
-  const bool first = c.step == 1 && c.pass == 1;
+  const bool first = (c.step == 1 && c.pass == 1) || none_yet;
   if (first) {
     lhsname.assign("LH1 ");
-    if (c.subinterval == 1) {
+    if (c.subinterval == 1 || none_yet) {
       records::rewind(c.unit);
       pwk::write_header(c.unit, "LH1 ", "ZVSIM3", err);
       if (isfatal(err)) return;
@@ -270,7 +273,8 @@ void ZVSIM5(const ReuseContext& c, const AnalysisInputs& in, int32_t N, int32_t 
     if (failed(err, "ZVSIM5")) return;
   }
   if (debug(c, 53) && c.reuse_on != 0) {
-    pwk::position_after(c.unit, c.step == 1 ? "PIV1" : "PIV2", "ZVSIM5", err);
+    const bool first = c.step1_sections != 0;
+    pwk::position_after(c.unit, first ? "PIV1" : "PIV2", "ZVSIM5", err);
     if (isfatal(err)) return;
     out.NF = KEEP(6 * N + 2) - 1;
     if (out.NF > NZ) return internal_error("E-ROWKP problem", "ZVSIM5", err);
@@ -278,7 +282,7 @@ void ZVSIM5(const ReuseContext& c, const AnalysisInputs& in, int32_t N, int32_t 
     if (isfatal(err)) return;
     out.NB = KEEP(6 * N + 5);
     out.keep_length = 6 * N + 2 + 3 * out.NB;
-    if (c.step == 1) {
+    if (first) {
       pivname.assign("PIV1");
       pwk::write_header(c.unit, "LH2 ", "ZVSIM5", err);
       if (isfatal(err)) return;
@@ -291,7 +295,10 @@ void ZVSIM5(const ReuseContext& c, const AnalysisInputs& in, int32_t N, int32_t 
 void ZVSIM4(const ReuseContext& c, int32_t LHSCST, int32_t MMNZ1, int32_t& afresh,
             Arr<int32_t> LUPOS, int32_t& lastpos, CChr pivname, Chr err) {
   afresh = 1;
-  if ((c.step == 1 && c.pass == 1) || c.reuse_on == 0 || c.not_a_redo == 0) return;
+  // Nothing kept yet ("????": the first solving call of "path"): afresh.
+  if ((c.step == 1 && c.pass == 1) || c.reuse_on == 0 || c.not_a_redo == 0 ||
+      eq(pivname, "????"))
+    return;
   pwk::position_after(c.unit, pivname, "ZVSIM4", err);
   if (isfatal(err)) return;
   pwk::read_family(c.unit, "MA28", "ZVSIM4", err);

@@ -44,6 +44,9 @@ struct ReuseContext {
   int32_t cpu = 0;           // CPU reports
   int32_t step = 1, subinterval = 1, pass = 1;
   int32_t unit = 0;   // the pivot work file
+  // The fresh analysis of this step makes the step-1 sections ("LH1 ",
+  // "PIV1"): set by the caller from the LHS section name ZVSIM3 chose.
+  int32_t step1_sections = 0;
   Arr<int32_t> DEBG;  // debug options (200): 3 notes, 53 no JOB 2, 54 old-LHS check
 };
 
@@ -52,6 +55,11 @@ struct ReuseContext {
 // analysed positions no new entry reached hold 0); otherwise (afresh := 1)
 // writes the current LHS (rows, COLPTR(1..N)) as the LHS section of the
 // coming analysis and sets NZold := NZ (and NZ1 at step 1 of pass 1).
+// Nothing kept yet in the run (LHS section name "????" and no LU file
+// behind step 1: the first solving call of the method "path", which solves
+// nothing at its first call, is not step 1 of pass 1 of subinterval 1):
+// no reuse is tried and the LHS goes to the step-1 section "LH1 " at the
+// start of the file, whatever the step.
 // Refusals print "(Unable to reuse pivots - ...)": more LHS entries, MMNZ
 // too small (NZold + NZ >= MMNZ, or 2 NZold > MMNZ, the room ZVOLHS needs),
 // one entry in new position (the arrays are restored first).  The new

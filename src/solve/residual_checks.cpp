@@ -5,8 +5,8 @@
 
 #include "runctl/line_output.hpp"
 #include "runctl/messages.hpp"
-#include "solve/equation_namer_standin.hpp"
-#include "solve/run_words_standin.hpp"
+#include "solve/equation_namer.hpp"
+#include "solve/step_words.hpp"
 
 namespace qm {
 namespace {

@@ -18,7 +18,7 @@
 #include "runctl/messages.hpp"
 #include "solve/failure_flags.hpp"
 #include "solve/pivot_work_file.hpp"
-#include "solve/run_words_standin.hpp"
+#include "solve/step_words.hpp"
 #include "solve/singular_lhs.hpp"
 #include "sparse/ma28.hpp"
 #include "sparse/ma48.hpp"
@@ -111,7 +111,9 @@ pwk::SectionExtras extras(const DecompositionArgs& a) {
 
 void write_ma48_pivots(const DecompositionArgs& a, DecompositionWords& w, int32_t NZ, Chr err) {
   const int32_t unit = a.ctx.unit;
-  const bool first = a.ctx.step == 1;
+  // With reuse the analysis made the sections ZVSIM3 opened (the step-1
+  // ones at step 1 of pass 1, and at the first solving call of the run).
+  const bool first = a.ctx.reuse_on != 0 ? a.ctx.step1_sections != 0 : a.ctx.step == 1;
   if (a.ctx.reuse_on == 0) {
     records::rewind(unit);
     pwk::write_header(unit, "PIV1", kWho, err);
@@ -141,7 +143,9 @@ void write_ma48_pivots(const DecompositionArgs& a, DecompositionWords& w, int32_
 
 void write_ma28_pivots(const DecompositionArgs& a, DecompositionWords& w, Chr err) {
   const int32_t unit = a.ctx.unit;
-  if (a.ctx.step == 1) {
+  // Nothing kept yet ("????": the first solving call of "path"): the
+  // step-1 section, as at step 1.
+  if (a.ctx.step == 1 || eq(w.pivname, "????")) {
     records::rewind(unit);
     pwk::write_header(unit, "PIV1", kWho, err);
     w.pivname = "PIV1";
@@ -533,6 +537,7 @@ int structurally_singular(DecompositionArgs& a, int32_t rank, bool& guard, int32
     refresh_copy(a, NZ);
   }
   guard = true;
+  a.SNGMOD = 1;
   a.method.METHOD.assign("euler");
   *a.method.nsteps = 1;
   *a.method.npasses = 1;
@@ -591,6 +596,7 @@ void decompose_step(DecompositionArgs& a, DecompositionWords& w, int32_t& NZ, Ch
     int32_t afresh = 1;
     if (a.USE48 != 0) {
       ZVSIM3(a.ctx, a.N, NZ, w.NZold, w.NZ1, a.s, afresh, w.lhsname, err);
+      a.ctx.step1_sections = eq(w.lhsname, "LH1 ") ? 1 : 0;
     } else {
       int32_t lastpos = 0;
       ZVSIM4(a.ctx, a.LHSCST, a.s.MMNZ1(), afresh, MA28LU::LUPOS, lastpos, w.pivname, err);

@@ -34,7 +34,9 @@ struct DecompositionWords {
 };
 
 // The run's method words that the modified solve of a structurally
-// singular LHS turns into one Euler step of one pass and one subinterval.
+// singular LHS turns into one Euler step of one pass and one subinterval
+// (the caller's words; the main program takes them over when the solve
+// reports SNGMOD).
 struct RunMethodWords {
   Chr METHOD;  // 6 characters
   int32_t* nsteps = nullptr;
@@ -65,6 +67,7 @@ struct RunMethodWords {
 // | RHS, slnunit | the right-hand side the modified solve clears; the Solution file |
 // | vars, closure, sets, eqs | the namers of LHS columns and rows |
 // | method | the run's method words (modified solve) |
+// | SNGMOD | (out) the structurally singular LHS was replaced by the modified system (cleared by ZVSIM at its start) |
 struct DecompositionArgs {
   int32_t USE48 = 1;
   int32_t N = 0;
@@ -91,6 +94,7 @@ struct DecompositionArgs {
   const SetNames* sets = nullptr;
   const ObjectNames* eqs = nullptr;
   RunMethodWords method;
+  int32_t SNGMOD = 0;
 };
 
 // The MA28 layout of the store: with refine_or_warn a copy of the NZ

@@ -19,7 +19,7 @@
 #include "solve/mc20a.hpp"
 #include "solve/pivot_work_file.hpp"
 #include "solve/rhs_solve.hpp"
-#include "solve/run_words_standin.hpp"
+#include "solve/step_words.hpp"
 #include "sparse/ma28.hpp"
 
 namespace qm {
@@ -468,6 +468,7 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
   const int32_t& N = d.N;  // the Equations file may set it at the first step
   const bool redo = st.dec.storage_small != 0;
   st.dec.storage_small = 0;
+  d.SNGMOD = 0;
   d.ctx.not_a_redo = redo ? 0 : 1;
   d.REDO1 = a.REDO1;
   d.refine_or_warn = a.IROPT != 0 || a.EQWOPT != 0 ? 1 : 0;
@@ -497,6 +498,14 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
   if (!path && first_of_run && (d.ctx.reuse_on != 0 || d.autoacc != 0)) {
     st.dec.pivname = "????";
     st.dec.lhsname = "????";
+  }
+  if (!path && d.ctx.reuse_on != 0 && d.ctx.step == 2 && (d.ctx.pass >= 2 || a.REDO1 != 0) &&
+      !eq(st.dec.pivname, "????")) {
+    // Every later pass (and a redone subinterval) starts again from the
+    // analysis of step 1 of pass 1.
+    st.dec.pivname = "PIV1";
+    st.dec.lhsname = "LH1 ";
+    st.dec.NZold = st.dec.NZ1;
   }
 
   if (!path && a.ISTEP == 1 && d.ctx.pass >= 2) {
@@ -572,6 +581,16 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
       if (isfatal(err)) return;
       if (st.dec.storage_small != 0) return;
       *a.EQNZ = NZ;
+      if (d.SNGMOD != 0) {
+        // The modified system made the run one Euler step of one solution
+        // and one subinterval: no first steps of other solutions to solve,
+        // and this is the last step of the run.
+        a.NPASS = 1;
+        a.NSTEP = 1;
+        a.nsubint = 1;
+        a.last_step_of_run = 1;
+        a.approx_run = 0;
+      }
     }
     if (first_of_run && a.newlu != nullptr && *a.newlu != 0) {
       write_new_lu(a, err);

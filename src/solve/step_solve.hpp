@@ -18,7 +18,11 @@
 // method "path", that call then ends without a solution.  "path" skips the
 // preparations (the re-reads, the Newton count, the first-step solutions of
 // later passes, the Equations file, the progress message) but prepares,
-// decomposes and solves at later calls.
+// decomposes and solves at later calls; with pivot reuse its first solving
+// call decomposes afresh into the step-1 sections of the pivot work file.
+// The modified solve of a structurally singular first step reports
+// d.SNGMOD and leaves the run's method words (d.method) as one Euler step
+// of one solution and one subinterval.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include "closure/complementarity_runs.hpp"
 #include "closure/rhs_shocks.hpp"
 #include "closure_fixture.hpp"
+#include "solve/equation_namer.hpp"
 #include "files/blocked_records.hpp"
 #include "files/record_layout.hpp"
 
@@ -146,6 +147,31 @@ TEST_F(RhsShocks, AShockedColumnWithoutEntriesStillUsesItsShock) {
   cumcol.fill(99.0f);
   ZVSIM1(a, err);
   EXPECT_EQ(cum(0), (std::vector<float>{11, 6}));
+}
+
+// Debug option 15: the Newton-correction terms of the stored entries are
+// reported before the right-hand sides are formed: $del_Newton's column
+// holds one entry, 7 in row 1, which is named through the model's tables.
+TEST_F(RhsShocks, DebugOption15ReportsTheNewtonTermsOfTheStore) {
+  CharArray stelst = names15({"k"}), stel(12, {2}), enames = names15({"bal"}), estat(1, {1});
+  stel(1).assign("r1");
+  stel(2).assign("r2");
+  estat(1).assign("c");
+  int32_t ssz[1] = {2}, enin[1] = {1}, estn[1] = {1};
+  const SetNames sets{&stelst, Arr<int32_t>(ssz, 1), &stel};
+  const ObjectNames eqs{1, &enames, Arr<int32_t>(enin, 1), Arr<int32_t>(estn, 1), &estat};
+  join_row_namer(sets, eqs);
+  debg[14] = 1;
+  a.step = 2;
+  ZVSIM1(a, err);
+  leave_row_namer();
+  ASSERT_TRUE(err.blank()) << err.trimmed() << out();
+  EXPECT_TRUE(printed(" [Step number 2.]")) << out();
+  EXPECT_TRUE(printed(" Sum of absolute values of the del_Newton terms is 7.0")) << out();
+  EXPECT_TRUE(printed("  The norm of this vector is 7.0")) << out();
+  EXPECT_TRUE(printed(R"( Largest $del_Newton term is in equation bal("r1").)")) << out();
+  EXPECT_TRUE(printed(" The $del_newton term in this is 7.0")) << out();
+  EXPECT_EQ(cum(0), (std::vector<float>{4, 21}));
 }
 
 // On the first solve of pass 1 with three solutions: the first steps of

@@ -58,6 +58,29 @@ protected:
   RunOptions o;
 };
 
+// The reset before the simulation loops: every warning count of the run's
+// record back to 0 and every limit to 5, the other fields untouched.
+TEST_F(Options, WarningLimitsAndCountsAreResetBeforeTheSimulation) {
+  const RunOptions saved = RUNOPT;
+  RUNOPT.RWCNTI = 7;
+  RUNOPT.RWCNTU = 8;
+  RUNOPT.RWCNTE = 9;
+  RUNOPT.ASWCNT = 3;
+  RUNOPT.RWMAXI = RUNOPT.RWMAXU = RUNOPT.RWMAXE = RUNOPT.ASWMAX = 1;
+  RUNOPT.DSPWID = 99;
+  ZVIRWA();
+  EXPECT_EQ(RUNOPT.RWCNTI, 0);
+  EXPECT_EQ(RUNOPT.RWCNTU, 0);
+  EXPECT_EQ(RUNOPT.RWCNTE, 0);
+  EXPECT_EQ(RUNOPT.ASWCNT, 0);
+  EXPECT_EQ(RUNOPT.RWMAXI, 5);
+  EXPECT_EQ(RUNOPT.RWMAXU, 5);
+  EXPECT_EQ(RUNOPT.RWMAXE, 5);
+  EXPECT_EQ(RUNOPT.ASWMAX, 5);
+  EXPECT_EQ(RUNOPT.DSPWID, 99);
+  RUNOPT = saved;
+}
+
 TEST_F(Options, FreshRecordHoldsThePresets) {
   RunOptions r;
   r.KEEPZ1 = true;

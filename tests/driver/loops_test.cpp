@@ -65,9 +65,15 @@ TEST_F(Loops, GraggTwoFourSixWithExtrapolation) {
   EXPECT_EQ(c[1], (std::vector<int32_t>{1, 2, 3, 4, 5}));
   EXPECT_EQ(c[2], (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(c[3], (std::vector<int32_t>{1}));
-  // Only the fourth cycle extrapolates; only step 0 is the preliminary one.
-  ASSERT_EQ(p.of("extrapolation").size(), 1u);
-  EXPECT_EQ(p.of("extrapolation")[0].KMSTSL, 4);
+  // Only the fourth cycle extrapolates (its one solve); only step 0 is the
+  // preliminary one.
+  int extrapolating = 0;
+  for (const PhaseCall& k : p.of("solve"))
+    if (k.EXTPAS) {
+      ++extrapolating;
+      EXPECT_EQ(k.KMSTSL, 4);
+    }
+  EXPECT_EQ(extrapolating, 1);
   ASSERT_EQ(p.of("memory_plan").size(), 1u);
   EXPECT_TRUE(p.of("memory_plan")[0].PRELIM);
   EXPECT_EQ(p.of("preliminary_tables").size(), 1u);
@@ -179,7 +185,7 @@ TEST_F(Loops, SingularFirstPassLeavesOneSolutionAndOneSubinterval) {
   ASSERT_EQ(c.size(), 2u);
   EXPECT_EQ(c[0], (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(c[1], (std::vector<int32_t>{1}));
-  EXPECT_TRUE(p.of("extrapolation").empty());
+  for (const PhaseCall& k : p.calls) EXPECT_FALSE(k.EXTPAS) << k.phase;
   EXPECT_EQ(p.of("end_of_subinterval").size(), 1u);
   for (const PhaseCall& k : p.calls) EXPECT_EQ(k.KSINT, 1);
 }

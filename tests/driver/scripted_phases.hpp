@@ -47,7 +47,6 @@ struct ScriptedPhases {
   void rewind_ewk(RunState& s, Chr e) { note("rewind_ewk", s, e); }
   void ZVNEWT(RunState& s, Chr e) { note("ZVNEWT", s, e); }
   void first_flags(RunState& s, Chr e) { note("first_flags", s, e); }
-  void extrapolation(RunState& s, Chr e) { note("extrapolation", s, e); }
   void step_flags(RunState& s, Chr e) { note("step_flags", s, e); }
   void bcv_start(RunState& s, Chr e) { note("bcv_start", s, e); }
   void reads_formulas(RunState& s, Chr e) { note("reads_formulas", s, e); }

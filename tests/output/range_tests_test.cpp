@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "output/range_tests.hpp"
-#include "output/range_warnings_standin.hpp"
 #include "output_fixture.hpp"
 
 namespace qm::outtest {
@@ -18,7 +17,6 @@ class RangeTest : public OutputTest {
 protected:
   void SetUp() override {
     OutputTest::SetUp();
-    ZVIRWA(opts);
     // Set 1: elements known ("agr", "man", "ser"); set 2: elements unknown.
     stelst.allocate(1, {2});
     stelst(1).assign("k");

@@ -16,10 +16,10 @@
 #include "runctl/errstr.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/run_control.hpp"
-#include "solve/equation_namer_standin.hpp"
+#include "solve/equation_namer.hpp"
 #include "solve/refinement.hpp"
 #include "solve/rhs_solve.hpp"
-#include "solve/run_words_standin.hpp"
+#include "solve/step_words.hpp"
 #include "sparse/ma28.hpp"
 #include "sparse/ma48.hpp"
 #include "sparse/ma48_factorise.hpp"
@@ -41,13 +41,9 @@ struct RowNames {
     stelst(1).assign("n");
     sets = {&stelst, Arr<int32_t>(ssz, 1), &stel};
     eqs = {1, &enames, Arr<int32_t>(nargs, 1), Arr<int32_t>(args, 1), &estat};
-    kqeqn1_standin::sets = &sets;
-    kqeqn1_standin::eqs = &eqs;
+    join_row_namer(sets, eqs);
   }
-  ~RowNames() {
-    kqeqn1_standin::sets = nullptr;
-    kqeqn1_standin::eqs = nullptr;
-  }
+  ~RowNames() { leave_row_namer(); }
 };
 
 // A square system of order N factorised by MA48A/MA48B (JOB 1) in arrays of

@@ -655,8 +655,8 @@ TEST_F(LinearSolveTest, NewtonTermsReportTheirSumNormAndFirstLargestTerm) {
   // Columns 1..3 of p, column 4 of $del_Newton with 100.0, -100.5, 100.5, 3.
   std::vector<float> a = {1, 1, 1, 100.0f, -100.5f, 100.5f, 3.0f};
   std::vector<int32_t> row = {1, 2, 3, 1, 2, 3, 4}, colptr = {1, 2, 3, 4, 8};
-  ZVRELE(2, 0, Arr<float>(a.data(), 7), Arr<int32_t>(colptr.data(), 5), 4, 2, vnames,
-         Arr<int32_t>(sizes, 2), Arr<int32_t>(row.data(), 7), err);
+  ZVRELE(2, 0, Arr<const float>(a.data(), 7), Arr<const int32_t>(colptr.data(), 5), 4, 2,
+         vnames, Arr<const int32_t>(sizes, 2), Arr<const int32_t>(row.data(), 7), err);
   EXPECT_TRUE(err.blank()) << text();
   EXPECT_FALSE(contains(text(), "eqrow = 1 "));
   EXPECT_TRUE(contains(text(), " eqrow = 2 eqcoef = -100.50000"));
@@ -665,8 +665,8 @@ TEST_F(LinearSolveTest, NewtonTermsReportTheirSumNormAndFirstLargestTerm) {
   EXPECT_TRUE(contains(text(), " The $del_newton term in this is -100.50000"));
   screen.out.clear();
   vnames(2).assign("q");
-  ZVRELE(0, 0, Arr<float>(a.data(), 7), Arr<int32_t>(colptr.data(), 5), 4, 2, vnames,
-         Arr<int32_t>(sizes, 2), Arr<int32_t>(row.data(), 7), err);
+  ZVRELE(0, 0, Arr<const float>(a.data(), 7), Arr<const int32_t>(colptr.data(), 5), 4, 2,
+         vnames, Arr<const int32_t>(sizes, 2), Arr<const int32_t>(row.data(), 7), err);
   EXPECT_TRUE(contains(text(), " Variable $del_newton not found."));
 }
 

@@ -765,35 +765,119 @@ TEST_F(StepSolve, NoSolveEndsTheFirstCallAfterTheSolutionFile) {
 // "path": the first call opens the Solution file and returns without the
 // preparations or a solve; a later call skips the preparations (no
 // progress or count messages) but decomposes, solves and watches the size
-// of the solution.
-TEST_F(StepSolve, PathOpensTheSolutionFileFirstAndSolvesLaterCalls) {
-  prepare(5, system5());
-  method = "path";
-  s.NSTEP = 3;
-  // The first solving call is not step 1: nothing in the pivot work file
-  // to reuse or to write after (see the report: "path" with pivot reuse).
-  s.d.ctx.reuse_on = 0;
-  rhs(1.0f);
-  ZVSIM(s, st, err);
-  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
-  EXPECT_FALSE(contains(text(), "Beginning")) << text();
-  EXPECT_FALSE(contains(text(), "Total number of endogenous variables")) << text();
-  EXPECT_FALSE(contains(text(), "Calculating the LU decomposition")) << text();
-  for (int32_t i = 1; i <= 5; ++i) EXPECT_EQ(cumcol(i, 0), -static_cast<float>(i)) << i;
-  EXPECT_EQ(shock(1), 0.0f);
-  screen.out.clear();
-  refill(system5());
-  s.ISTEP = s.d.ctx.step = 2;
-  rhs(1.0f);
-  ZVSIM(s, st, err);
-  ASSERT_FALSE(isfatal(err)) << err.trimmed() << text();
-  EXPECT_FALSE(contains(text(), "Beginning")) << text();
-  EXPECT_FALSE(contains(text(), "There are now")) << text();
-  EXPECT_TRUE(contains(text(), "(Calculating the LU decomposition")) << text();
-  expect_solves(system5(), 1.0f);
-  EXPECT_GT(st.watch.prevsum, 0.0f);
-  const std::vector<std::string> h = sol.headers();
-  EXPECT_EQ(std::count(h.begin(), h.end(), "MODL"), 1);
+// of the solution.  With pivot reuse (both families) the first solving
+// call is not step 1 and the pivot work file is still empty: it
+// decomposes afresh without trying reuse, keeps its pivots as the step-1
+// sections, and the next call reuses them.
+class PathSolve : public StepSolve {
+ protected:
+  // Three calls of a "path" run: steps 1 to 3 of one pass (a system without
+  // duplicated entries, which the MA28 refactorisation does not take).
+  void run_path(int32_t reuse, int32_t use48) {
+    std::vector<Entry> e = system5();
+    e.erase(e.begin() + 10);
+    prepare(5, e, use48);
+    method = "path";
+    s.NSTEP = 3;
+    s.d.ctx.reuse_on = reuse;
+    rhs(1.0f);
+    ZVSIM(s, st, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_FALSE(contains(text(), "Beginning")) << text();
+    EXPECT_FALSE(contains(text(), "Total number of endogenous variables")) << text();
+    EXPECT_FALSE(contains(text(), "Calculating the LU decomposition")) << text();
+    for (int32_t i = 1; i <= 5; ++i) EXPECT_EQ(cumcol(i, 0), -static_cast<float>(i)) << i;
+    EXPECT_EQ(shock(1), 0.0f);
+    for (int32_t step = 2; step <= 3; ++step) {
+      SCOPED_TRACE(step);
+      screen.out.clear();
+      refill(e);
+      s.ISTEP = s.d.ctx.step = step;
+      rhs(1.0f);
+      ZVSIM(s, st, err);
+      ASSERT_FALSE(isfatal(err)) << err.trimmed() << text();
+      EXPECT_FALSE(contains(text(), "Beginning")) << text();
+      EXPECT_FALSE(contains(text(), "There are now")) << text();
+      EXPECT_FALSE(contains(text(), "nable to reuse pivots")) << text();
+      EXPECT_FALSE(contains(text(), "reusing pivots unsuccessful")) << text();
+      EXPECT_TRUE(contains(text(), "(Calculating the LU decomposition")) << text();
+      EXPECT_EQ(contains(text(), "(Calculating the LU decomposition reusing pivots.)"),
+                reuse != 0 && step == 3)
+          << text();
+      expect_solves(e, 1.0f);
+      EXPECT_GT(st.watch.prevsum, 0.0f);
+    }
+    if (reuse != 0) {
+      EXPECT_EQ(st.dec.pivname.trimmed(), "PIV1") << text();
+    }
+    const std::vector<std::string> h = sol.headers();
+    EXPECT_EQ(std::count(h.begin(), h.end(), "MODL"), 1);
+  }
+};
+
+TEST_F(PathSolve, WithoutReuseTheFirstCallOpensTheSolutionFileAndLaterCallsSolve) {
+  run_path(0, 1);
+}
+
+TEST_F(PathSolve, WithReuseTheFirstSolvingCallDecomposesAfreshAndTheNextReuses) {
+  run_path(1, 1);
+}
+
+TEST_F(PathSolve, WithReuseTheMa28FamilyKeepsTheFirstSolvingCallsPivotsToo) {
+  run_path(1, 0);
+}
+
+// The first step of the run with a structurally singular LHS and
+// "structurally singular solve modified equations = yes": the step solve
+// replaces the unusable equation, solves the modified system, reports
+// SNGMOD and makes the run one Euler step of one pass and one subinterval
+// without automatic accuracy; that step is the last of the run (the pivot
+// work file goes).  A further call starts with SNGMOD clear.
+TEST_F(StepSolve, ModifiedSolveOfAStructurallySingularFirstStepSetsSngmod) {
+  for (int32_t use48 : {1, 0}) {
+    SCOPED_TRACE(use48);
+    st = StepSolveState{};
+    step_words::reset_step_words();
+    err.blank_out();
+    screen.out.clear();
+    std::vector<Entry> e = singular5();
+    e.pop_back();
+    prepare(5, e, use48);
+    pwk_open = 1;
+    s.d.ctx.reuse_on = 1;
+    s.d.solve_modified = 1;
+    s.d.first_attempt = 1;
+    s.d.slnunit = record_file(use48 ? "mod48.sl4" : "mod28.sl4");
+    method = "gragg";
+    nsteps = 2, npasses = 3, nsubint = 4, autoacc = 1;
+    rhs(1.0f);
+    ZVSIM(s, st, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << text();
+    EXPECT_EQ(s.d.SNGMOD, 1);
+    EXPECT_EQ(method.trimmed(), "euler");
+    EXPECT_EQ(nsteps, 1);
+    EXPECT_EQ(npasses, 1);
+    EXPECT_EQ(nsubint, 1);
+    EXPECT_EQ(autoacc, 0);
+    EXPECT_TRUE(contains(text(), R"(Have modified the 1 equations above and will now)")) << text();
+    // The solution satisfies the other four equations of the system.
+    const int32_t dropped = use48 ? 1 : 2;
+    const std::vector<double> ax = product(5, e, cumcol.data());
+    for (int32_t i = 1; i <= 5; ++i)
+      if (i != dropped) {
+        EXPECT_NEAR(ax[static_cast<size_t>(i)], i, 1e-4) << i;
+      }
+    // That step was the last of the run: the pivot work file is gone.
+    EXPECT_EQ(pwk_open, 0);
+    // A later call (not made in a run) clears the word first.
+    refill(system5());
+    s.d.ctx.reuse_on = 0;
+    s.ISTEP = s.d.ctx.step = 2;
+    rhs(1.0f);
+    ZVSIM(s, st, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << text();
+    EXPECT_EQ(s.d.SNGMOD, 0);
+  }
 }
 
 TEST_F(StepSolve, StoreSortedByTheOrganiserIsNotSortedAgain) {
@@ -825,6 +909,41 @@ TEST_F(StepSolve, LaterStepsReuseAndWarnAboutAVariationBeyondTwice) {
   EXPECT_TRUE(contains(text(), "Beginning pass number 2 of a 4-pass simulation."));
   EXPECT_NEAR(st.watch.prevsum, 2.01f * first, 1e-3f);
   expect_solves(system5(), 2.01f);
+}
+
+// Step 2 of pass 1 has an entry more than step 1: it is analysed afresh
+// ("LH2 ", "PIV2").  Step 2 of pass 2 goes back to the analysis of step 1
+// and reuses it.
+TEST_F(StepSolve, StepTwoOfALaterPassReusesTheAnalysisOfStepOne) {
+  std::vector<Entry> e = system5();
+  e.erase(e.begin() + 10);
+  std::vector<Entry> more = e;
+  more.push_back({3, 1, 0.25f});
+  prepare(5, e);
+  s.NSTEP = 2;
+  rhs(1.0f);
+  ZVSIM(s, st, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+  refill(more);
+  s.ISTEP = s.d.ctx.step = 2;
+  rhs(1.0f);
+  screen.out.clear();
+  ZVSIM(s, st, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << text();
+  EXPECT_TRUE(contains(text(), "(Unable to reuse pivots - more LHS entries this time)")) << text();
+  expect_solves(more, 1.0f);
+  EXPECT_EQ(st.dec.pivname.trimmed(), "PIV2");
+  refill(e);
+  s.d.ctx.pass = 2;
+  rhs(1.0f);
+  screen.out.clear();
+  ZVSIM(s, st, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << text();
+  EXPECT_TRUE(contains(text(), "(Calculating the LU decomposition reusing pivots.)")) << text();
+  EXPECT_FALSE(contains(text(), "nable to reuse pivots")) << text();
+  EXPECT_EQ(st.dec.pivname.trimmed(), "PIV1");
+  EXPECT_EQ(st.dec.NZold, static_cast<int32_t>(e.size()));
+  expect_solves(e, 1.0f);
 }
 
 TEST_F(StepSolve, FirstStepOfALaterPassTakesItsSolutionFromTheFirstSolve) {

@@ -1,9 +1,6 @@
-// The phases of the main program's loops.  Those that later parts of the
-// program build (the flags, reads and formulas, extra statements and levels
-// of a step, the memory plan, the equations, the solve, the end of a step
-// and of a subinterval, the complementarity set-up) are stand-ins here that
-// do nothing; the per-step resets, the preliminary tables and the rewind of
-// the equations work file are the real ones.
+// The phases of the head of a step: the preliminary tables of step 0, the
+// per-step resets of the coefficient memory (ZVBPRE) and the rewind of the
+// equations work file of automatic accuracy.
 #include "driver/phases.hpp"
 
 #include "files/file_position.hpp"
@@ -27,8 +24,5 @@ void MainPhases::ZVBPRE(RunState& s, Chr err) {
 void MainPhases::rewind_ewk(RunState& s, Chr err) {
   if (s.EWKUN > 0) KQREW(s.EWKUN, err);
 }
-
-// Stand-ins of the later parts of the main program.
-void MainPhases::extrapolation(RunState&, Chr) {}
 
 }  // namespace qm
