@@ -312,7 +312,10 @@ void prepare_step_solve(StepSolveTables& t, const StepEquationTables& q, const R
   a.loopstep = std::max(s.KSTEPA, 1);
   const char k = w.NEWTCH.first();
   a.NWTYPE = k == 'c' || k == 'n' ? k : 'u';
-  a.EQCOMP = s.RDFORM ? 1 : 0;
+  // Equations computed in this pass in reduced mode; those read from an
+  // Equations file or assembled with every column (the pass that writes
+  // the Equations file) are reduced by the solve.
+  a.EQCOMP = s.RDFORM && q.prep.reduced != 0 ? 1 : 0;
   a.sorted = s.SLVSRT ? 0 : 1;
   a.NSUBTO = s.NSUBTO;
   a.TSHOCK = JVINC5::TSHOCK;
