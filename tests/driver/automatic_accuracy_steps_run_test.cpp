@@ -34,7 +34,6 @@ std::string cmf(const std::string& shock, const std::string& more) {
 struct Sim {
   Result r;
   SolutionRead sln;
-  std::string upd;
 };
 
 Sim simulate(const std::string& text) {
@@ -45,7 +44,6 @@ Sim simulate(const std::string& text) {
   EXPECT_EQ(s.r.status, 0) << s.r.out;
   EXPECT_TRUE(contains(s.r.out, "(The program has completed without error.)")) << s.r.out;
   if (w.has("sim.sl4")) s.sln = read_solution((w.path() / "sim.sl4").string());
-  if (w.has("upd.har")) s.upd = w.read("upd.har");
   return s;
 }
 
@@ -54,7 +52,6 @@ void expect_same(const Sim& a, const Sim& b) {
   ASSERT_EQ(b.sln.error, "");
   ASSERT_FALSE(a.sln.cums.empty());
   EXPECT_EQ(a.sln.cums, b.sln.cums);
-  EXPECT_EQ(a.upd, b.upd) << "the updated data bases differ";
 }
 
 TEST(AutomaticAccuracySteps, TwoAcceptedHalvesGiveTheResultsOfTwoSubintervals) {

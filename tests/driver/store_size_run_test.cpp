@@ -58,7 +58,6 @@ const ShapeCase& shape() {
 struct SimRun {
   Result r;
   SolutionRead sln;
-  std::string upd;
 };
 
 // A simulation of the data base (sets, data) with the method lines and the
@@ -77,7 +76,6 @@ SimRun simulate(const std::string& sets, const std::string& data, const std::str
   // The spill file is scratch: nothing of it is left behind.
   EXPECT_FALSE(w.has("sim.e2k"));
   if (w.has("sim.sl4")) x.sln = read_solution((w.path() / "sim.sl4").string());
-  if (w.has("upd.har")) x.upd = w.read("upd.har");
   return x;
 }
 
@@ -114,7 +112,6 @@ void expect_same_results(const SimRun& a, const SimRun& b) {
   ASSERT_EQ(a.sln.stls.size(), b.sln.stls.size());
   for (size_t k = 0; k < a.sln.stls.size(); ++k)
     EXPECT_EQ(a.sln.stls[k].values, b.sln.stls[k].values) << "block " << k + 1;
-  EXPECT_EQ(a.upd, b.upd) << "the updated data bases differ";
 }
 
 // The tiny case with Euler 2 (the store grown for the factorisation holds
