@@ -42,7 +42,7 @@ void SSEQB(EquationSystemArgs& a, EquationSystemParts& parts, Chr err) {
     if (failed(err, "SSEQB")) return;
     // The store may have grown: the factorisation may use all of it.
     set_mmnz48();
-    if (a.KSINTA == 1 && a.EQONLY && a.KSTEPA == 1 && a.MMNZAN == 1 && !a.CPRDST) {
+    if (writes_equations_file(a.EQONLY, a.NEWEQF, a.KSINTA, a.KSTEPA, a.MMNZAN, a.CPRDST)) {
       parts.write_equations_file(err);
       if (failed(err, "SSEQB")) return;
     } else if (!a.SLVSRT) {

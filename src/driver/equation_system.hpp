@@ -1,7 +1,8 @@
 // SSEQB: the organisation and solve of the linear system of a pass.  It
 // takes the entries the equation groups left in the sparse equation store
 // (module ZVMNZ), makes the store whole (ZVCMNZ), writes the Equations file
-// in the first pass of an equations-only run or sorts the entries by column
+// in the first pass of an equations-only run or of a simulation with a new
+// Equations file (writes_equations_file) or sorts the entries by column
 // (MC20A) when the solve does not sort them itself, reports the Newton
 // correction terms of a run without simulation, and calls the solve.  It
 // keeps nothing between calls.
@@ -42,6 +43,7 @@ struct EquationSystemParts {
 // | DOSIM, EQONLY, NEWTON | the run simulates; builds equations only; Newton corrections |
 // | SLVSRT | the solve sorts the entries itself |
 // | CPUREP, CLSTOP, XACOPN, CPRDST | CPU report; the closure ends the run; XAC file open; step redone |
+// | NEWEQF | a simulation with a new Equations file still to be written |
 // | KSINTA, KSTEPA, MMNZAN | subinterval start, pass, allocation number of the store |
 // | MMNZSM | out: set by the solve when the store was too small |
 // | XACWRT | out: set after the solution echo |
@@ -61,6 +63,7 @@ struct EquationSystemArgs {
   int32_t NROW = 0, NCOL = 0;
   bool RDFORM = true, DOSIM = true, EQONLY = false, NEWTON = false, SLVSRT = true;
   bool CPUREP = false, CLSTOP = false, XACOPN = false, CPRDST = false;
+  bool NEWEQF = false;
   int32_t KSINTA = 1, KSTEPA = 1, MMNZAN = 1;
   bool* MMNZSM = nullptr;
   bool* XACWRT = nullptr;
@@ -68,6 +71,18 @@ struct EquationSystemArgs {
   Arr<int32_t> DEBG;
   Arr<int32_t> COLPTR;
 };
+
+// Whether the pass writes the Equations file: the first pass of the first
+// subinterval start, with the store of its first allocation, not redone
+// for a complementarity state change, in a run that builds equations
+// without simulating (EQONLY) or in a simulation whose new Equations file
+// is still to be written (NEWEQF).  In a simulation that pass is assembled
+// with every column of the condensed system, as the file holds it, and the
+// solve reduces it to the endogenous columns.
+inline bool writes_equations_file(bool EQONLY, bool NEWEQF, int32_t KSINTA, int32_t KSTEPA,
+                                  int32_t MMNZAN, bool CPRDST) {
+  return KSINTA == 1 && (EQONLY || NEWEQF) && KSTEPA == 1 && MMNZAN == 1 && !CPRDST;
+}
 
 // SSEQB: blank err on success; the store, COLPTR, the two variable lists
 // and the words the solve sets are its results.  Errors: "E-MMNZ1 less

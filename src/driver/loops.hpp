@@ -336,7 +336,10 @@ F6:
   if (s.AUTOAC && s.SIREJ) {
     KQTO1(R"(\n +++>  Redoing subinterval number %i.)", " ", s.KSINT, err);
     if (isfatal(err)) return LoopEnd::propagate;
-    if (!(DEBG(74) != 0 || s.EQWNZ > ZVMNZ::MMNZ || s.CPAPRQ)) {
+    // The first step is taken from the equations work file only when the
+    // first attempt saved its left-hand side there (EQWNZ entries); else
+    // the redone subinterval computes it again, as when it does not fit.
+    if (!(DEBG(74) != 0 || s.EQWNZ > ZVMNZ::MMNZ || s.CPAPRQ) && s.EQWNZ > 0) {
       s.EQWUSE = true;
       s.EQWSAV = false;
       s.EQWHAS = s.EQWSV0;

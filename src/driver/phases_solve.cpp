@@ -105,7 +105,15 @@ void ProgramPassServices::equation_group(int32_t g, RunState& s, PassWords& w, C
   if (eqargs == nullptr) return;
   equations::EquationArgs& a = *eqargs;
   if (g == 1) {
-    if (model != nullptr) refresh_store(step_equation_tables(), model->files.E2KOPN ? model->files.E2KUN : 0);
+    if (model != nullptr) {
+      const RunFiles& f = model->files;
+      refresh_store(step_equation_tables(), f.E2KOPN ? f.E2KUN : 0);
+      // A redo with a larger store spills from the file's start as well.
+      if (s.MMNZAN > 1 && f.E2KOPN) {
+        KQREW(f.E2KUN, err);
+        if (isfatal(err)) return;
+      }
+    }
     a.calc = s.DOEQ;
     a.logging = w.ECHO1;
     Text<4> work;
@@ -151,7 +159,7 @@ void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err)
     e.system = &t.system;
     e.solve_args = &t.args;
     e.solve_state = &t.state;
-    e.file = s.EQONLY ? &t.eqfile : nullptr;
+    e.file = s.EQONLY || model->files.WREQ ? &t.eqfile : nullptr;
     NWMNZ = &t.state.dec.NWMNZ;
     NWMNZ1 = &t.state.dec.NWMNZ1;
     join_step_columns(*model, *env, q, t, step_column_tables(), *this, err);
@@ -173,6 +181,8 @@ void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err)
   a.RDFORM = s.RDFORM;
   a.DOSIM = s.DOSIM;
   a.EQONLY = s.EQONLY;
+  a.NEWEQF = equations_file_pending(q, s);
+  a.SLVSRT = s.SLVSRT;
   a.NEWTON = s.NEWTON;
   a.CPUREP = s.CPUREP;
   a.CLSTOP = w.CLSTOP;

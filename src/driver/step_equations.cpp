@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "cmdfile/debug_options.hpp"
+#include "driver/equation_system.hpp"
 #include "driver/model_state.hpp"
 #include "driver/phases_environment.hpp"
 #include "driver/subtotal_setup.hpp"
@@ -138,7 +139,12 @@ void join_step_equations(ModelState& m, const EnvironmentSetup& e, StepEquationT
   x.CUMCOL = cumcol;
   x.MSTSOL = mstsol;
   refresh_store(t, m.files.E2KOPN ? m.files.E2KUN : 0);
+  t.files = &m.files;
   t.joined = true;
+}
+
+bool equations_file_pending(const StepEquationTables& t, const RunState& s) {
+  return s.DOSIM && t.files != nullptr && t.files->WREQ && t.files->EQOPN && !t.files->EQAVL;
 }
 
 void prepare_solve(StepEquationTables& t, const RunState& s, const PassWords& w, Chr err) {
@@ -161,12 +167,22 @@ void prepare_solve(StepEquationTables& t, const RunState& s, const PassWords& w,
   p.start = s.SISTRT;
   p.len = s.SILEN;
   p.NSUBTO = s.NSUBTO;
-  // The usual solve is assembled in reduced mode; the Equations file of a
-  // run without a simulation holds every column.
-  p.reduced = s.DOSIM ? 1 : 0;
+  // The usual solve is assembled in reduced mode; the Equations file (of a
+  // run without a simulation, or written by the first solve of one) holds
+  // every column.
+  const bool eqfile = s.DOSIM && s.RDFORM &&
+                      writes_equations_file(false, equations_file_pending(t, s), s.KSINTA,
+                                            s.KSTEPA, s.MMNZAN, w.CPRDST);
+  p.reduced = s.DOSIM && !eqfile ? 1 : 0;
   p.first = s.AUTOAC && s.KMSTSL == 1 && s.KSTEPA == 1 ? 1 : 0;
   ZVPRS(p, err);
   if (failed(err, "ZVPRS")) return;
+  if (eqfile) {
+    // Every condensed variable has its submatrices in the file, the
+    // exogenous ones without shocks too.
+    for (int32_t v = 1; v <= p.NUMVC; ++v)
+      if (p.VCST(v) == 'c') p.needed(v) = 'y';
+  }
   StepContext& x = t.eq.ctx;
   x.reduced = p.reduced != 0;
   x.step = p.solve;

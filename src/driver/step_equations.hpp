@@ -29,6 +29,7 @@ namespace qm {
 
 struct ModelState;
 struct EnvironmentSetup;
+struct RunFiles;
 
 struct StepEquationTables {
   bool joined = false;
@@ -38,6 +39,7 @@ struct StepEquationTables {
   Text<77> desc;
   StepPrepArgs prep;
   equations::EquationArgs eq;
+  const RunFiles* files = nullptr;  // the program's own files (the new Equations file)
 };
 
 // The step tables of the run (one set).
@@ -51,9 +53,16 @@ StepEquationTables& step_equation_tables();
 void join_step_equations(ModelState& m, const EnvironmentSetup& e, StepEquationTables& t,
                          Chr err);
 
+// Whether the run simulates and its new Equations file is still to be
+// written (SSEQB's NEWEQF).
+bool equations_file_pending(const StepEquationTables& t, const RunState& s);
+
 // The words of this solve (step, pass, subinterval, Newton choice, the
 // reduced-mode flag) into ZVPRS's arguments and the equation groups' step
-// context, then ZVPRS.
+// context, then ZVPRS.  A simulation's solve that writes the Equations file
+// (writes_equations_file) is assembled in full mode: every column, every
+// condensed variable needed, as the file holds the system before any
+// closure; the solve then forms its right-hand sides and reduces it.
 void prepare_solve(StepEquationTables& t, const RunState& s, const PassWords& w, Chr err);
 
 // The sparse equation store as ZVMNZ holds it now, for the equation groups.

@@ -315,7 +315,10 @@ void prepare_step_solve(StepSolveTables& t, const StepEquationTables& q, const R
   a.loopstep = std::max(s.KSTEPA, 1);
   const char k = w.NEWTCH.first();
   a.NWTYPE = k == 'c' || k == 'n' ? k : 'u';
-  a.EQCOMP = s.RDFORM ? 1 : 0;
+  // Equations computed in this pass in reduced mode; those read from an
+  // Equations file or assembled with every column (the pass that writes
+  // the Equations file) are reduced by the solve.
+  a.EQCOMP = s.RDFORM && q.prep.reduced != 0 ? 1 : 0;
   a.sorted = s.SLVSRT ? 0 : 1;
   a.NSUBTO = s.NSUBTO;
   a.TSHOCK = JVINC5::TSHOCK;
@@ -330,7 +333,13 @@ void prepare_step_solve(StepSolveTables& t, const StepEquationTables& q, const R
   a.shk.start = s.SISTRT;
   a.shk.len = s.SILEN;
   a.shk.full_mode = q.prep.reduced != 0 ? 0 : 1;
-  a.shk.first = q.prep.first;
+  // The right-hand sides of a reduced-mode solve are the equation
+  // routines' (the later solutions' first steps included); the solve forms
+  // them itself only from a matrix with every column (full mode, or an
+  // Equations file).  The flag for a reduced-mode first step taken from the
+  // equations work file stays off: this program does not keep that step (a
+  // redone subinterval computes it again).
+  a.shk.first = 0;
 }
 
 }  // namespace qm

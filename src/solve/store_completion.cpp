@@ -29,9 +29,9 @@ bool write_entries(int32_t unit, int32_t n, Chr err) {
   return true;
 }
 
-// n records from the file's position into entries 1 .. n.
-bool read_entries(int32_t unit, int32_t n, Chr err) {
-  for (int32_t k = 1; k <= n; ++k) {
+// n records from the file's position into entries first .. first + n - 1.
+bool read_entries(int32_t unit, int32_t first, int32_t n, Chr err) {
+  for (int32_t k = first; k < first + n; ++k) {
     float v = 0.0f;
     int32_t row = 0, col = 0;
     const int32_t st = records::read(unit, {{&v, 4}, {&row, 4}, {&col, 4}});
@@ -86,11 +86,16 @@ void ZVCMNZ(bool simulating, int32_t margin, int32_t spillunit, int32_t ndebg, A
   const bool report = ndebg >= 95 && DEBG(95) == 1;
   if (Z::EQNZ > Z::MMNZ) {
     // The spilled entries are in the file; the in-memory ones follow them.
-    if (!write_entries(spillunit, Z::MMNZ, err)) return;
+    // They come back in the order the equations made them (the spilled
+    // ones behind the others), so that the factors, and the Equations
+    // file, do not depend on the size the store started with.
+    const int32_t held = Z::MMNZ, spilled = Z::EQNZ - Z::MMNZ;
+    if (!write_entries(spillunit, held, err)) return;
     KQREW(spillunit, err);
     if (failed(err, "ZVCMNZ")) return;
     if (!reallocate(simulating, margin, report, err)) return;
-    read_entries(spillunit, Z::EQNZ, err);
+    if (!read_entries(spillunit, held + 1, spilled, err)) return;
+    read_entries(spillunit, 1, held, err);
     return;
   }
   if (!simulating) return;
@@ -102,7 +107,7 @@ void ZVCMNZ(bool simulating, int32_t margin, int32_t spillunit, int32_t ndebg, A
   if (!reallocate(simulating, margin, report, err)) return;
   KQREW(spillunit, err);
   if (failed(err, "ZVCMNZ")) return;
-  read_entries(spillunit, Z::EQNZ, err);
+  read_entries(spillunit, 1, Z::EQNZ, err);
 }
 
 }  // namespace qm

@@ -17,8 +17,8 @@ namespace qm {
 //   spillunit   the spill file, positioned after the records spilled in
 //               this step
 //   ndebg, DEBG the debug options (95: memory reports around the growth)
-// Entries that were spilled come first, in their order, then the former
-// in-memory entries in theirs; when nothing was spilled the order is kept.
+// The entries keep the order in which the equations made them (those held
+// in memory, then the spilled ones), whatever the store's size was.
 // The store grows through the spill file (written, rewound, read back), so
 // no second copy is held in memory.  Errors: write "E-WRITE ERROR", read
 // "E-Read error" or "E--END OF FILE DURING READ", and those of ALLMNZ.

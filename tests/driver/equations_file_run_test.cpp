@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "equations_file_reader.hpp"
 #include "file_output.hpp"
 #include "files/record_layout.hpp"
 #include "model/catalogue.hpp"
@@ -79,51 +80,9 @@ protected:
   }
 
   // The matrix of the Equations file `name`, by columns.
-  struct Matrix {
-    int32_t NROW = 0, NCOL = 0, NNZ = 0, nvar = 0;
-    std::vector<int32_t> sizes, row, cptr;
-    std::vector<float> val;
-    std::vector<std::string> names;
-    bool sets = false, elements = false, variables = false;
-  };
+  using Matrix = EquationsMatrix;
   Matrix read_matrix(const std::string& name) {
-    Matrix m;
-    int32_t u = open_old(name);
-    qm::EquationsSizes sz;
-    qm::RDNEQ(u, sz, err);
-    EXPECT_FALSE(qm::isfatal(err)) << err.trimmed();
-    if (qm::isfatal(err) || sz.NNZ < 1 || sz.nvar < 1) return m;
-    m.sets = sz.sets;
-    m.elements = sz.elements;
-    m.variables = sz.variables;
-    qm::EquationCapacities cap;
-    cap.mmvar = sz.nvar;
-    cap.mmcomp = sz.NCOL;
-    cap.mmrow = sz.NROW;
-    cap.mmval = sz.NNZ;
-    cap.mmirn = sz.NNZ;
-    cap.mmcptr = sz.NCOL + 1;
-    qm::CharArray names(15, {sz.nvar});
-    m.sizes.assign(static_cast<size_t>(sz.nvar), 0);
-    m.row.assign(static_cast<size_t>(sz.NNZ), 0);
-    m.cptr.assign(static_cast<size_t>(sz.NCOL) + 1, 0);
-    m.val.assign(static_cast<size_t>(sz.NNZ), 0.0f);
-    qm::EquationsRead got;
-    got.names = &names;
-    got.sizes = qm::Arr<int32_t>(m.sizes.data(), sz.nvar);
-    got.VAL = qm::Arr<float>(m.val.data(), sz.NNZ);
-    got.ROW = qm::Arr<int32_t>(m.row.data(), sz.NNZ);
-    got.CPTR = qm::Arr<int32_t>(m.cptr.data(), sz.NCOL + 1);
-    qm::KQREW(u, err);
-    qm::RDEQ4(u, cap, got, err);
-    EXPECT_FALSE(qm::isfatal(err)) << err.trimmed();
-    close(u);
-    m.NROW = got.NROW;
-    m.NCOL = got.NCOL;
-    m.NNZ = got.NNZ;
-    m.nvar = got.nvar;
-    for (int32_t k = 1; k <= got.nvar; ++k) m.names.push_back(names(k).trimmed());
-    return m;
+    return read_equations_matrix((w.path() / name).string(), err);
   }
   // The values of the "CUMS" block of the Solution file `name`.
   std::vector<float> cumulative(const std::string& name) {
@@ -214,79 +173,10 @@ TEST_F(EquationsFileRun, TheJohansenSolutionSatisfiesTheEquationsOfTheFile) {
   ASSERT_EQ(m.NCOL, 304);
   const std::vector<float> cums = cumulative("sim.sl4");
 
-  // The Solution file holds the retained components of the reported
-  // variables (status c or b) in model order: every component of a
-  // backsolved variable, the endogenous ones of a condensed variable.  The
-  // Equations file's columns are every component of the condensed ones, in
-  // the same order; an exogenous component takes its shock (pop 1 per cent,
-  // the others 0).
-  const int32_t setsize[] = {0, 2, 2, 5, 4, 3, 2, 1, 1, 1, 1};  // the tiny case's ten sets
-  // The places of OUTPUT (set 3) that are RESOURCE elements: the exogenous
-  // rows of qo(OUTPUT, AREA) (the tiny case's one builder is endogenous).
-  std::vector<bool> fixed_output;
-  {
-    int32_t u = 0;
-    bool ok = false;
-    qm::KQUNIT("new", u, err);
-    qm::OPFLPN(u, (w.path() / "tiny-sets.har").string(), "old", "header", ok, err);
-    ASSERT_TRUE(ok) << err.trimmed();
-    qm::CharArray el(12, {5});
-    qm::Text<70> ln;
-    qm::GETCVC(u, "EL03", el, 5, 1, 5, 12, ln, err);
-    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
-    close(u);
-    for (int32_t k = 1; k <= 5; ++k) {
-      const std::string e = el(k).trimmed();
-      fixed_output.push_back(e.rfind("tres", 0) == 0 || e.rfind("fres", 0) == 0);
-    }
-  }
-  const std::vector<std::string> exogenous = {
-      "pop", "v113", "v115", "v116", "v117", "tm", "tx", "tradslack", "atr", "txs", "tms", "v082",
-      "ao", "ava", "profitslack", "endwslack", "af", "afe", "v059"};
-  std::vector<double> x;
-  size_t at = 0, cv = 0;
-  for (const qm::catalogue::Variable& v : qm::catalogue::variables()) {
-    if (v.status != 'c' && v.status != 'b') continue;
-    int32_t n = 1;
-    for (int32_t s : v.sets) n *= setsize[s];
-    const std::string name = v.name;
-    if (v.status == 'b') {
-      at += static_cast<size_t>(n);
-      continue;
-    }
-    ASSERT_LT(cv, m.names.size());
-    EXPECT_EQ(m.names[cv], name);
-    EXPECT_EQ(m.sizes[cv], n) << name;
-    ++cv;
-    const bool exo = std::find(exogenous.begin(), exogenous.end(), name) != exogenous.end();
-    for (int32_t k = 0; k < n; ++k) {
-      const bool fixed = exo || (name == "qo" && fixed_output[static_cast<size_t>(k % 5)]);
-      if (fixed) {
-        x.push_back(name == "pop" ? 1.0 : 0.0);
-      } else {
-        ASSERT_LT(at, cums.size());
-        x.push_back(cums[at++]);
-      }
-    }
-  }
-  ASSERT_EQ(at, cums.size()) << "the retained components and the closure disagree";
+  const std::vector<double> x =
+      tiny_standard_columns(m, cums, (w.path() / "tiny-sets.har").string(), err);
   ASSERT_EQ(x.size(), 304u);
-
-  std::vector<double> sum(static_cast<size_t>(m.NROW), 0.0), scale(static_cast<size_t>(m.NROW), 0.0);
-  for (int32_t j = 1; j <= m.NCOL; ++j)
-    for (int32_t k = m.cptr[static_cast<size_t>(j - 1)]; k < m.cptr[static_cast<size_t>(j)]; ++k) {
-      const size_t i = static_cast<size_t>(m.row[static_cast<size_t>(k - 1)] - 1);
-      const double t = static_cast<double>(m.val[static_cast<size_t>(k - 1)]) * x[static_cast<size_t>(j - 1)];
-      sum[i] += t;
-      scale[i] += std::fabs(t);
-    }
-  double total = 0.0;
-  for (double s : scale) total += s;
-  ASSERT_GT(total, 0.0) << "the shock moves nothing";
-  for (size_t i = 0; i < sum.size(); ++i) {
-    if (scale[i] == 0.0) continue;
-    EXPECT_LT(std::fabs(sum[i]) / scale[i], 1e-4) << "row " << i + 1;
-  }
+  expect_equations_satisfied(m, x);
 }
 
 // Without an Equations file to write and without a simulation the run

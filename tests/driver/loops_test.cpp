@@ -245,7 +245,16 @@ TEST_F(Loops, RedoneSubintervalNeverRepeatsThePreliminaryStep) {
     r.SISTRT = r.SIEND;
     r.SIEND = 1.0;
   };
-  ASSERT_EQ(run(), LoopEnd::end_of_run);
+  // The equation routines count the entries they save for the redo, which
+  // fit into the store.
+  const int32_t mmnz = ZVMNZ::MMNZ;
+  ZVMNZ::MMNZ = 10;
+  p.on_solve = [](RunState& r) {
+    if (r.EQWSAV) r.EQWNZ = 5;
+  };
+  const LoopEnd end = run();
+  ZVMNZ::MMNZ = mmnz;
+  ASSERT_EQ(end, LoopEnd::end_of_run);
   EXPECT_EQ(ends, 3);
   EXPECT_EQ(count(" +++>  Redoing subinterval number 1."), 1);
   EXPECT_EQ(count(" +++>  Beginning subinterval number 1."), 1);
@@ -263,6 +272,29 @@ TEST_F(Loops, RedoneSubintervalNeverRepeatsThePreliminaryStep) {
   std::vector<std::pair<int32_t, int32_t>> saves;
   for (const PhaseCall& c : p.of("rewind_ewk")) saves.emplace_back(c.KSINT, c.ISTEP);
   EXPECT_EQ(saves, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {1, 1}, {2, 1}}));
+}
+
+// With nothing saved in the equations work file the redone start computes
+// its first step again.
+TEST_F(Loops, RedoneSubintervalWithoutASavedStepReadsAgain) {
+  method("euler", {1}, false);
+  s.AUTOAC = true;
+  int ends = 0;
+  p.on_end_of_subinterval = [&ends](RunState& r) {
+    if (++ends == 1) {
+      r.SIREJ = true;
+      r.SIEND = 0.5;
+      return;
+    }
+    r.SISTRT = r.SIEND;
+    r.SIEND = 1.0;
+  };
+  ASSERT_EQ(run(), LoopEnd::end_of_run);
+  EXPECT_EQ(ends, 3);
+  int reads1 = 0;
+  for (const PhaseCall& c : p.of("reads_formulas")) reads1 += c.KSINT == 1 && !c.PRELIM;
+  EXPECT_EQ(reads1, 2);
+  EXPECT_EQ(p.of("memory_plan").size(), 1u);
 }
 
 TEST_F(Loops, ComplementarityApproximateThenAccurateRun) {

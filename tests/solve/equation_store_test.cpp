@@ -152,8 +152,10 @@ TEST_F(StoreTest, FullModeStoresEveryComponent) {
 }
 
 // MMNZ = 10 and 15 entries: 11 .. 15 are spilled; after ZVCMNZ the store
-// holds 11 .. 15, 1 .. 10, with room for the factorisation when simulating.
-TEST_F(StoreTest, SpilledEntriesComeBackFirst) {
+// holds 1 .. 15 in the order they were made (so the factors do not depend
+// on the store's start size), with room for the factorisation when
+// simulating.
+TEST_F(StoreTest, SpilledEntriesComeBackInTheirPlaces) {
   namespace Z = ZVMNZ;
   for (const bool simulating : {true, false}) {
     SCOPED_TRACE(simulating);
@@ -189,7 +191,7 @@ TEST_F(StoreTest, SpilledEntriesComeBackFirst) {
       EXPECT_EQ(Z::EQCOL(k), order.back());
       EXPECT_EQ(Z::EQROW(k), (order.back() - 1) / 5 + 1);
     }
-    EXPECT_EQ(order, (std::vector<int32_t>{11, 12, 13, 14, 15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(order, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
     if (simulating) {
       EXPECT_GE(Z::MMNZ, 2 * 15 + nrow);
       EXPECT_GE(Z::MMNZ1, 2 * 15 + nrow);
