@@ -498,6 +498,14 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
     st.dec.pivname = "????";
     st.dec.lhsname = "????";
   }
+  if (!path && a.REDO1 != 0 && d.ctx.reuse_on != 0 && d.ctx.step == 2 && d.ctx.pass == 1) {
+    // A redone subinterval took its first decomposition from the pivot
+    // work file without analysing anything: its second step reuses the
+    // analysis of the first step of the first attempt.
+    st.dec.pivname = "PIV1";
+    st.dec.lhsname = "LH1 ";
+    st.dec.NZold = st.dec.NZ1;
+  }
 
   if (!path && a.ISTEP == 1 && d.ctx.pass >= 2) {
     // The first-step solutions of the later passes come from the solve of
