@@ -120,6 +120,12 @@ void ProgramPassServices::equation_group(int32_t g, RunState& s, PassWords& w, C
     POSFIL(AXSUN, "BEQS", work, err);
     if (isfatal(err)) return;
     a.EQNZ = 0;
+    // The first step of a subinterval under automatic accuracy keeps its
+    // shocked entries in the equations work file, from which a redo of the
+    // subinterval forms the right-hand sides of its shorter first step.
+    a.ctx.ewk_unit = s.EWKUN;
+    a.ctx.record_shocks = s.EQWSAV && s.EWKUN > 0 && s.KSTEPA == 1 && s.KMSTSL == 1;
+    a.reccount = 0;
     if (!s.DOSIM && !w.HASSHK) {
       // No step preparation: the equations of a run without a simulation
       // hold every column of the condensed system.
@@ -138,6 +144,7 @@ void ProgramPassServices::equation_group(int32_t g, RunState& s, PassWords& w, C
     default: equations::M00011(a, err); break;
   }
   ZVMNZ::EQNZ = a.EQNZ;
+  if (a.ctx.record_shocks) s.EQWNZ = a.reccount;
 }
 
 void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err) {

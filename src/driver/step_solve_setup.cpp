@@ -329,17 +329,25 @@ void prepare_step_solve(StepSolveTables& t, const StepEquationTables& q, const R
   a.approx_run = s.CPAPPR ? 1 : 0;
   a.shk.NMSOL = s.NMSOL;
   a.shk.MSTSL = Arr<const int32_t>(s.MSTSL, 3);
-  a.shk.solve = q.prep.solve;
+  // The first step of a redone subinterval builds no equations (and no
+  // step preparation): its solve number is that of the step itself.
+  a.shk.solve = std::max(s.KSTEPA, 1);
   a.shk.start = s.SISTRT;
   a.shk.len = s.SILEN;
   a.shk.full_mode = q.prep.reduced != 0 ? 0 : 1;
-  // The right-hand sides of a reduced-mode solve are the equation
-  // routines' (the later solutions' first steps included); the solve forms
-  // them itself only from a matrix with every column (full mode, or an
-  // Equations file).  The flag for a reduced-mode first step taken from the
-  // equations work file stays off: this program does not keep that step (a
-  // redone subinterval computes it again).
-  a.shk.first = 0;
+  // A redone subinterval that kept its first step (EQWUSE): step 1 of
+  // pass 1 takes its decomposition from the pivot work file and forms its
+  // right-hand sides from the shocked entries kept in the equations work
+  // file (EQWNZ records over the NCOL columns of the condensed system).
+  // Every other first step of pass 1 has its right-hand sides from the
+  // equation routines (reduced mode): the solve must not form them again.
+  const bool redo = s.EQWUSE && s.KMSTSL == 1 && s.KSTEPA == 1;
+  a.REDO1 = d.REDO1 = s.EQWUSE ? 1 : 0;
+  a.LHSEWK = s.EQWHAS ? 1 : 0;
+  a.STRHNZ = s.EQWNZ;
+  a.lhs_work_unit = s.EWKUN;
+  a.NLCOL = q.NCOL;
+  a.shk.first = redo && s.EQWHAS ? 1 : 0;
 }
 
 }  // namespace qm

@@ -122,9 +122,13 @@ void write_ma48_pivots(const DecompositionArgs& a, DecompositionWords& w, int32_
   }
   if (isfatal(err)) return;
   const int32_t row1 = a.s.EQROW(1);
+  const pwk::SectionExtras x = extras(a);
   pwk::write_ma48_section(unit, a.N, a.INFO(4), NZ, a.s.EQCOEF, a.s.EQROW, a.s.EQCOL, a.s.IKEEP1,
-                          extras(a), kWho, err);
+                          x, kWho, err);
   if (isfatal(err)) return;
+  // The entry count a redone subinterval reads this first-step section
+  // back with (without pivot reuse nothing else records it).
+  if (x.values) w.NZ1 = NZ;
   if (a.s.EQROW(1) != row1) {
     KQTO2(R"(\n \%\% An internal error has occurred. This seems to\n%s)",
           R"(\n  We suggest that you rerun this again, not reusing\n%s)",

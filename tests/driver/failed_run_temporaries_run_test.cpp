@@ -114,15 +114,22 @@ TEST(FailedRunTemporaries, EveryEarlyEndRemovesTheTemporaryLogUnlessItIsKept) {
 // updated (the multi-step solutions' versions .ud5 to .ud7 and the
 // subinterval's .ud8 written on the way) leaves none of the intermediate
 // versions: automatic accuracy that is not met, redoing the subinterval
-// at the minimum length with "stop".
+// at the minimum length with "stop" (a shock of 10 per cent, which the
+// first subinterval does not meet at 6 figures).
 TEST(FailedRunTemporaries, AFailureAfterASubintervalLeavesNoIntermediateVersion) {
   Workdir w;
-  w.write("run.cmf", example("ex-autoacc") +
+  std::string cmf = example("ex-autoacc");
+  const std::string shock = "shock pop = uniform 1 ;";
+  const size_t at = cmf.find(shock);
+  ASSERT_NE(at, std::string::npos) << cmf;
+  cmf.replace(at, shock.size(), "shock pop = uniform 10 ;");
+  w.write("run.cmf", cmf +
                          "accuracy figures = 6 ;\naccuracy percent = 100 ;\n"
                          "minimum subinterval length = 0.4 ;\nminimum subinterval fails = stop ;\n");
   const Result r = run(w, {"-cmf", "run.cmf"});
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_TRUE(contains(r.out, "+++>  Beginning subinterval number 1.")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(E-Insufficient accuracy)")) << r.out;
   EXPECT_TRUE(contains(r.out, "  (The program terminated with an error.)")) << r.out;
   EXPECT_FALSE(w.has("ex-autoacc.sl4"));
   for (const std::string& f : w.files()) {
