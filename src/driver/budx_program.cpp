@@ -26,6 +26,9 @@
 #include "runctl/messages.hpp"
 #include "runctl/numeric_facts.hpp"
 #include "runctl/run_control.hpp"
+#include "text/integer_matrices.hpp"
+#include "text/labelled_writes.hpp"
+#include "text/real_arrays.hpp"
 #include "update/accuracy_reports.hpp"
 #include "update/update_history.hpp"
 
@@ -101,6 +104,7 @@ struct State {
   int32_t machf = 6;
   int32_t rqfig = 0;
   int32_t FLNO = 0, IFL = -100;
+  int32_t outfl = 0;       // the logical file whose name (at slot) the output has
   Text<1> WRFLTP;
   int32_t slot = 2;
   bool skip = true, passesopen = false, prevcv = false, arith = false;
@@ -265,14 +269,50 @@ void act_sf(State& s, Chr err) {
       }
     }
     JVINC5::AFS(s.IFL, s.slot).assign("w");
+    s.outfl = s.IFL;
     if (s.slot == 2) write_creation(s, out, err);
     return;
   }
-  if (t) {
-    // The instance has no text data files; their update is not built.
-    KQTO(R"(\n Updated text data files cannot be written by this program.)", err);
+  if (t && s.slot != 2) {
+    // Before the last subinterval the arrays of a text data file go, as
+    // Header Array data, to the end of the EX89 file of the extra logical
+    // file ("st" has created it), from which the next subinterval reads.
+    s.outfl = s.extra;
+    ZVCFN(JVINC5::MMNFL, JVINC5::AFN, s.extra, s.slot, err);
     if (failed(err, kWho)) return;
-    error_return("E-Text data file update not available", kWho, err);
+    open_ha(out, JVINC5::AFN(s.extra, s.slot), "wro", "E-EX89 file not reopened", err);
+    if (isfatal(err)) return;
+    JVINC5::AFS(s.extra, s.slot).assign("w");
+    bool found = false;
+    ENDSEQ(out, "header", found, err);
+    if (failed(err, kWho)) return;
+    if (!found) {
+      error_return("E-ENDSEQ problem", kWho, err);
+      return;
+    }
+    return;
+  }
+  if (t) {
+    // The final updated text data file: a new formatted file whose lines
+    // are at least as long as the file's record length.
+    ZVCFN(JVINC5::MMNFL, JVINC5::AFN, s.IFL, s.slot, err);
+    if (failed(err, kWho)) return;
+    int32_t& recl = JVINC5::FLRLS(s.IFL);
+    int32_t used = 0;
+    bool ok = false;
+    OPSFPN(out, JVINC5::AFN(s.IFL, s.slot), "new", "formatted", recl, used, ok, err);
+    if (failed(err, kWho)) return;
+    if (!ok) {
+      error_return("E-New text file not opened", kWho, err);
+      return;
+    }
+    JVINC5::AFS(s.IFL, s.slot).assign("w");
+    s.outfl = s.IFL;
+    recl = std::max(recl, used);
+    WRCREF(out, r.IDLINE, "print", err);
+    if (failed(err, kWho)) return;
+    ZVWHS(out, "text", r.IDLINE, "3", r.NMSOL, Arr<const int32_t>(r.MSTSL, 3), r.METHOD, err);
+    if (failed(err, kWho)) return;
     return;
   }
   internal_error("E-Unexpected WRFLTP", kWho, err);
@@ -312,9 +352,16 @@ void act_ef(State& s, Chr err) {
     const bool close = r.KSINT < r.NSUBIN || s.IFL != s.extra ||
                        (r.TRMDAT && eq(JVINC5::FLUDST(s.IFL), "y"));
     if (close && !s.skip) {
-      CLNWHF(r.UXUN[3], "keep", err);
+      // A Header Array file is checked for duplicate headers as it closes;
+      // a text file, or the EX89 file a text file's data were appended
+      // to, is closed as it is.
+      if (eq(s.WRFLTP, "h")) {
+        CLNWHF(r.UXUN[3], "keep", err);
+      } else {
+        CLSEQ(r.UXUN[3], "keep", err);
+      }
       if (failed(err, kWho)) return;
-      JVINC5::AFS(s.IFL, s.slot).assign("k");
+      JVINC5::AFS(s.outfl, s.slot).assign("k");
       if (r.NMSOL == 3 && s.section.results() > 0) {
         if (s.IFL < 1 || s.IFL > r.NUMFL) {
           KQTOG("t", 0, R"(\n NEXT SUMMARY IS FOR UPDATED DATA READ FROM TERMINAL %s)",
@@ -365,6 +412,101 @@ void read_write_record(State& s, WriteRecord& w, Chr err) {
   if (f.bad || w.lnlen < 0 || w.lnlen > 70) return damaged(s, err);
   for (int32_t i = 0; i < w.nind; ++i) {
     if (w.sets[i] < 1 || w.sets[i] > JVINC5::MMNST) return damaged(s, err);
+  }
+}
+
+// The set tables that label the arrays of a text data file.
+SetLabels set_labels() {
+  SetLabels t;
+  t.nsets = JVINC5::MMNST;
+  t.setnames = &JVINC5::STNM;
+  t.kinds = &JVINC5::STELST;
+  t.firstelem = JVINC5::ELAD.data();
+  t.nnames = JVINC3::MMEL;
+  t.names = &JVINC3::STEL;
+  return t;
+}
+
+bool no_labels(const UdexRun& r) { return r.opts != nullptr && r.opts->NOELAB; }
+
+// The order and record length of an array written to a text data file:
+// the order its READ statement found on the file ("c" column, "r" row, "s"
+// spreadsheet order), else the write record's order word.  A spreadsheet
+// takes the record length of the write's logical file (which must be the
+// file written), none when the write names no file (-1).
+void text_layout(const State& s, const WriteRecord& w, Text<3>& order, int32_t& reclen, Chr err) {
+  if (w.readno < 1 || w.readno > catalogue::kCapRead || s.r.RDTXOR == nullptr) {
+    internal_error("E-READNO out of range", kWho, err);
+    return;
+  }
+  const CChr letter = (*s.r.RDTXOR)(w.readno);
+  if (eq(letter, "c")) {
+    order = "col";
+  } else if (eq(letter, "r")) {
+    order = "row";
+  } else if (eq(letter, "s")) {
+    order = "sso";
+  }
+  reclen = JVINC5::FLRLS(s.IFL);
+  if (!eq(order, "sso")) return;
+  if (w.flno == -1) {
+    reclen = 0;
+    return;
+  }
+  if (w.flno < 1) {
+    internal_error("E-Unexpected FLNO", kWho, err);
+    return;
+  }
+  TSTEQI(w.flno, s.IFL, "E 1 123", err);
+  if (failed(err, kWho)) return;
+  reclen = JVINC5::FLRLS(w.flno);
+}
+
+// The array in slot 1 of the buffer at its header on a Header Array file,
+// with the set information of each dimension.
+void write_header_array(int32_t wunit, const WriteRecord& w, const float* buf, const Dims7& N,
+                        const Dims7& labelset, const Dims7& fixed, CChr outname, bool echo,
+                        Chr err) {
+  CharArray& setnames = ZVUDXW::SETNAMES;
+  CharArray& letters = ZVUDXW::LETTERS;
+  for (int32_t i = 1; i <= 7; ++i) {
+    setnames(i).assign(" ");
+    letters(i).assign(" ");
+  }
+  int32_t sizes[7] = {}, elad[7] = {};
+  for (int32_t i = 0; i < w.nind; ++i) {
+    const int32_t set = labelset[i];
+    setnames(i + 1).assign(JVINC5::STNM(set));
+    if (fixed[i] > 0) {
+      letters(i + 1).assign("e");
+      elad[i] = JVINC5::ELAD(set) + fixed[i] - 1;
+      sizes[i] = 1;
+    } else {
+      letters(i + 1).assign(JVINC5::STELST(set));
+      elad[i] = JVINC5::ELAD(set);
+      sizes[i] = JVINC5::SSZ(set);
+    }
+  }
+  const Dims7 ones{1, 1, 1, 1, 1, 1, 1};
+  PUT7RE(wunit, w.header, buf, N, ones, N, true, true, w.nind, w.name, true, 7, setnames, letters,
+         sizes, elad, JVINC3::MMEL, JVINC3::STEL, outname, 7500, echo, err);
+  if (failed(err, kWho)) return;
+}
+
+// The floating-point flags after an array: a problem is reported, and the
+// run stops at "dn".
+void arithmetic_check(State& s, const WriteRecord& w, Chr err) {
+  bool any = false;
+  Text<128> problems;
+  KQAPRB(true, any, problems, err);
+  if (any) {
+    s.arith = true;
+    KQTO1(R"( \n \%\% Arithmetic problem: %t)", problems, 0, err);
+    if (failed(err, kWho)) return;
+    const std::string second = R"(\n  to find updated values of coefficient ")" +
+                               w.name.trimmed() + R"(".)";
+    KQTO2(" The problem occurred while extrapolating", CChr(second), " ", " ", 0, 0, err);
+    if (failed(err, kWho)) return;
   }
 }
 
@@ -457,11 +599,17 @@ void act_wr(State& s, Chr err) {
     size *= e;
   }
   if (size > INT32_MAX / 4) return damaged(s, err);
-  if (eq(outkind, "t")) {
-    KQTO(R"(\n Updated text data files cannot be written by this program.)", err);
+  // A text data file: the comment lines before the array, then its order
+  // and record length.
+  const bool text = eq(outkind, "t");
+  const SetLabels labels = set_labels();
+  Text<3> order = w.orderword;
+  int32_t reclen = 0;
+  if (text) {
+    ZVHWCT(wunit, w.name, w.nind, N.data(), labelset.data(), fixed.data(), labels, err);
     if (failed(err, kWho)) return;
-    error_return("E-Text data file update not available", kWho, err);
-    return;
+    text_layout(s, w, order, reclen, err);
+    if (isfatal(err)) return;
   }
   bool found = false;
   int32_t coef = 0;
@@ -492,13 +640,28 @@ void act_wr(State& s, Chr err) {
     if (failed(err, kWho)) return;
     echo_ha(true, err);
     if (failed(err, kWho)) return;
+    if (text) {
+      // A fixed dimension has no set of its own to label it.
+      const int32_t rowset = w.nind >= 1 && fixed[0] <= 0 ? labelset[0] : 0;
+      const int32_t colset = w.nind >= 2 && fixed[1] <= 0 ? labelset[1] : 0;
+      bool valid = false;
+      RWI2TX("w", wunit, order, w.nind, ZVUDXW::IWORK.data(), ",", reclen, std::max(rows, 1),
+             std::max(cols, 1), 1, 1, rows, cols, no_labels(r), true, w.name, rowset, colset,
+             labels.nsets, *labels.setnames, *labels.kinds, labels.firstelem, labels.nnames,
+             *labels.names, r.KSINT == 1 || r.ECHO1 || last(s), valid, false, w.header, outname,
+             err);
+      if (failed(err, kWho)) return;
+      if (!valid) error_return("E-Stop because of RWI2TX error", kWho, err);
+      return;
+    }
     PUTIM(wunit, w.header, ZVUDXW::IWORK.data(), std::max(rows, 1), std::max(cols, 1), rows, cols,
           outname, err);
     if (failed(err, kWho)) return;
     return;
   }
   if (w.type != 'r') return;
-  const size_t need = static_cast<size_t>(n + 1) * static_cast<size_t>(std::max(sz, 1));
+  const size_t stride = static_cast<size_t>(std::max(sz, 1));
+  const size_t need = static_cast<size_t>(n + 1) * stride;
   if (ZVUDXW::RWORK.size() < need) ZVUDXW::RWORK.resize(need);
   float* buf = ZVUDXW::RWORK.data();
   for (int32_t b = 1; b <= n; ++b) {
@@ -506,7 +669,7 @@ void act_wr(State& s, Chr err) {
     if (failed(err, kWho)) return;
     int32_t found7[7] = {1, 1, 1, 1, 1, 1, 1};
     Text<70> ln;
-    float* slotb = buf + static_cast<size_t>(b - 1) * static_cast<size_t>(std::max(sz, 1));
+    float* slotb = buf + static_cast<size_t>(b - 1) * stride;
     GTRVAD(r.UXUN[b - 1], w.header, slotb, std::max(sz, 1), "DRUXWK", 1, found7, 7, ln, r.ECHO1,
            err);
     if (failed(err, kWho)) return;
@@ -521,7 +684,6 @@ void act_wr(State& s, Chr err) {
   if (r.NMSOL > 1 && w.updated) {
     RichardsonWeights wt;
     ZVUDWT(r.NMSOL, r.MSTSL, r.METHOD, wt);
-    const size_t stride = static_cast<size_t>(std::max(sz, 1));
     CoefficientNames names;
     if (w.kind == 's') {
       names.cs = r.cs;
@@ -545,45 +707,29 @@ void act_wr(State& s, Chr err) {
     range_outcome(inrange, accept, r.acc.AUTACC, *s.UPDOK, *s.SICONT);
     s.prevcv = false;
   }
-  echo_ha(r.KSINT == 1 || r.ECHO1 || last(s), err);
+  const bool echo = r.KSINT == 1 || r.ECHO1 || last(s);
+  echo_ha(echo, err);
   if (failed(err, kWho)) return;
-  CharArray& setnames = ZVUDXW::SETNAMES;
-  CharArray& letters = ZVUDXW::LETTERS;
-  for (int32_t i = 1; i <= 7; ++i) {
-    setnames(i).assign(" ");
-    letters(i).assign(" ");
-  }
-  int32_t sizes[7] = {}, elad[7] = {};
-  for (int32_t i = 0; i < w.nind; ++i) {
-    const int32_t set = labelset[i];
-    setnames(i + 1).assign(JVINC5::STNM(set));
-    if (fixed[i] > 0) {
-      letters(i + 1).assign("e");
-      elad[i] = JVINC5::ELAD(set) + fixed[i] - 1;
-      sizes[i] = 1;
-    } else {
-      letters(i + 1).assign(JVINC5::STELST(set));
-      elad[i] = JVINC5::ELAD(set);
-      sizes[i] = JVINC5::SSZ(set);
+  if (text) {
+    // Slot n + 1 of the buffer is the writer's work vector.
+    const Dims7 ones{1, 1, 1, 1, 1, 1, 1};
+    Dims7 sizes = N;
+    bool valid = false;
+    RWR7TX("w", wunit, "a", true, false, w.nind, N, buf, ones, sz, "DRUXWK",
+           buf + static_cast<size_t>(n) * stride, 1, sizes, order, ",", false, reclen,
+           no_labels(r), true, w.name, labelset, fixed, labels.nsets, *labels.setnames,
+           *labels.kinds, labels.firstelem, labels.nnames, *labels.names, echo, valid, false,
+           w.header, outname, err);
+    if (failed(err, kWho)) return;
+    if (!valid) {
+      error_return("E-Stop because of RWR7TX error", kWho, err);
+      return;
     }
+  } else {
+    write_header_array(wunit, w, buf, N, labelset, fixed, outname, echo, err);
+    if (isfatal(err)) return;
   }
-  const Dims7 ones{1, 1, 1, 1, 1, 1, 1};
-  PUT7RE(wunit, w.header, buf, N, ones, N, true, true, w.nind, w.name, true, 7, setnames, letters,
-         sizes, elad, JVINC3::MMEL, JVINC3::STEL, outname, 7500, r.KSINT == 1 || r.ECHO1 || last(s),
-         err);
-  if (failed(err, kWho)) return;
-  bool any = false;
-  Text<128> problems;
-  KQAPRB(true, any, problems, err);
-  if (any) {
-    s.arith = true;
-    KQTO1(R"( \n \%\% Arithmetic problem: %t)", problems, 0, err);
-    if (failed(err, kWho)) return;
-    const std::string second = R"(\n  to find updated values of coefficient ")" +
-                               w.name.trimmed() + R"(".)";
-    KQTO2(" The problem occurred while extrapolating", CChr(second), " ", " ", 0, 0, err);
-    if (failed(err, kWho)) return;
-  }
+  arithmetic_check(s, w, err);
 }
 
 // --- "sn" and "el" ------------------------------------------------------------
@@ -595,6 +741,9 @@ void act_set(State& s, bool names, Chr err) {
   if (f.bad || set < 1 || set > JVINC5::MMNST) return damaged(s, err);
   if (r.NMSOL == 1) return;
   if (!s.passesopen || s.skip) return;  // no file open to read from or write to
+  // A final text data file holds no set records: the set's values are read
+  // (element names into the set tables) but not written.
+  const bool writes = !(eq(s.WRFLTP, "t") && s.slot == 2);
   const int32_t size = JVINC5::SSZ(set);
   if (size < 0) return damaged(s, err);
   Text<70> ln;
@@ -612,6 +761,7 @@ void act_set(State& s, bool names, Chr err) {
     }
     echo_ha(true, err);
     if (failed(err, kWho)) return;
+    if (!writes) return;
     PUTIV(r.UXUN[3], header, ZVUDXW::IWORK.data(), std::max(size, 1), 1, nrow, ncol, ln, err);
     if (failed(err, kWho)) return;
     return;
@@ -622,6 +772,7 @@ void act_set(State& s, bool names, Chr err) {
   if (failed(err, kWho)) return;
   echo_ha(true, err);
   if (failed(err, kWho)) return;
+  if (!writes) return;
   PUTCV(r.UXUN[3], header, JVINC3::STEL, JVINC3::MMEL, at, size, 12, ln, err);
   if (failed(err, kWho)) return;
 }

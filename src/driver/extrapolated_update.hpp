@@ -101,7 +101,7 @@ void range_outcome(bool inrange, bool accept, bool autoac, bool& UPDOK, bool& SI
 // | acc           | AUTACC, RTUPD, MINSUB, MINFAI                             |
 // | SILEN         | current subinterval length                                |
 // | ndebg, DEBG   | debug table                                               |
-// | opts          | run-option record (range-test counts)                     |
+// | opts          | run-option record (range-test counts, NOELAB)             |
 struct UdexRun {
   Text<2> kind = "zv";
   int32_t AXSUN = 0;
@@ -136,8 +136,12 @@ struct UdexRun {
 //   UPDOK    in/out  cleared when an extrapolated value fails its range test
 //   SICONT   out     true, cleared by a failed range test under automatic
 //                    accuracy
-// Text data file sections ("t") are refused: "E-Text data file update not
-// available".
+// A text data file section ("t") writes, at the last subinterval (slot 2),
+// a new text file: creation and history comment lines, then each array as
+// its comment lines (ZVHWCT) and its values (RWR7TX, RWI2TX) in the order
+// its READ statement found (RDTXOR), with element labels unless
+// opts->NOELAB; before it, its arrays go as Header Array data to the end
+// of the extra logical file's EX89 file.
 void ZVUDEX(const UdexRun& r, int32_t& RQFIG, Arr<int32_t> UDCNT, Arr<int32_t> UDFIG,
             bool& UPDOK, bool& SICONT, Chr err);
 
