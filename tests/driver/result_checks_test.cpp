@@ -467,10 +467,11 @@ TEST(ResultChecks, AfterATariffShockTheImportsStillMatchTheirUsers) {
 // on the updated data was off by an amount proportional to the shock.)
 // Tiny and shape cases; on shape also a shock to the output of the
 // builder whose output is exogenous.  Output taxes are shocked at the
-// places of the wares and the resources: at a builder's place the
-// equations count the tax in income (REGIONALINCOME) while investment is
-// valued at the builders' supply prices (PRCGOODS), so nobody pays it and
-// saving no longer matches investment (docs/INSTANCE.md, section 11).
+// places of the wares and the resources only: at a builder's place the
+// equations count the tax in income (REGIONALINCOME), but the data base
+// has no place for it (a builder's VOM is its VOA by formula, and
+// investment is that cost), so the updated SURPLUS lacks the revenue
+// whatever price investment is valued at (docs/INSTANCE.md, section 11).
 TEST(ResultChecks, TheUpdatedDataBaseBalancesAfterEveryKindOfShock) {
   const Bases bases;
   for (const DataCase& dc : bases.all()) {
