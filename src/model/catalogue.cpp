@@ -707,11 +707,16 @@ std::string coefficient_label(int32_t coef) {
 }
 
 bool needed_in_simulation(int32_t c) {
-  // The coefficients that equation, backsolve and update code reads; the
-  // backward walk of the statement selection then requires their inputs.
-  static const int32_t ranges[][2] = {{1, 26},   {28, 37},   {39, 65},   {67, 78},
-                                      {82, 87},  {90, 90},   {94, 95},   {97, 107},
-                                      {110, 111}, {114, 122}, {126, 131}, {135, 137}};
+  // The coefficients that equation, backsolve and update code reads, and
+  // C00027, a parameter read from the data at the first step only (no
+  // update array) whose value ALPHA's formula takes at every later step:
+  // a start from saved Equations and BCV files reads no data, so its
+  // later steps have it only from the BCV file, which holds the
+  // coefficients marked here.  The backward walk of the statement
+  // selection then requires their inputs.
+  static const int32_t ranges[][2] = {{1, 37},    {39, 65},   {67, 78},   {82, 87},
+                                      {90, 90},   {94, 95},   {97, 107},  {110, 111},
+                                      {114, 122}, {126, 131}, {135, 137}};
   for (const auto& r : ranges)
     if (c >= r[0] && c <= r[1]) return true;
   return false;

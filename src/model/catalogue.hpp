@@ -149,7 +149,8 @@ const std::vector<int32_t>& data_coefficients();
 // long name and label (the label also goes to CSLB).
 std::string data_header(int32_t coef);
 std::string coefficient_label(int32_t coef);
-// CSNU: the coefficients that equation, backsolve and update code reads.
+// CSNU: the coefficients that equation, backsolve and update code reads,
+// and the parameters later steps keep from the first step (C00027).
 bool needed_in_simulation(int32_t coef);
 // Whether the coefficient has an update array (1 to 23, 25, 26).
 bool has_update_array(int32_t coef);

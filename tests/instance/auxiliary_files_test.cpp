@@ -113,7 +113,7 @@ TEST_F(AuxiliaryFilesTest, TableFileHoldsEveryArrayAtItsSize) {
       {"SSEF", 10, 1},  {"SSMS", 11, 1},  {"FLDR", 3, 1},   {"DWKP", 137, 1}, {"RDDR", 34, 1},
       {"RDFN", 34, 1},  {"RDAG", 34, 7},  {"TRF1", 0, 1},   {"TRF2", 0, 1},   {"WRFN", 3, 1},
       {"CSDM", 137, 7}, {"UCWS", 138, 1}, {"VNIN", 119, 1}, {"VSTN", 192, 1}, {"NCSV", 119, 1},
-      {"CSMV", 115, 1},   {"VCLV", 119, 1}, {"ENIN", 97, 1},  {"ESTN", 147, 1}, {"VCDM", 119, 7},
+      {"CSMV", 116, 1},   {"VCLV", 119, 1}, {"ENIN", 97, 1},  {"ESTN", 147, 1}, {"VCDM", 119, 7},
       {"VCWS", 120, 1}, {"CPIN", 11, 0},
   };
   const int32_t u = open_old("qm4471.axt", "header");
@@ -167,8 +167,8 @@ TEST_F(AuxiliaryFilesTest, TablesAgreeWithTheHeadBlocks) {
   // writes, 1 display.
   EXPECT_EQ(bpnf2, (std::vector<int32_t>{137, 119, 97, 3, 10, 10, 34, 3, 1, 192, 147, 254, 0, 0, 0}));
   EXPECT_EQ(bpnf3, (std::vector<int32_t>{97, 1, 3, 73, 0}));
-  // "CSMV" lists the 115 coefficients of CSNU "y" under variable 1.
-  EXPECT_EQ(benf3, (std::vector<int32_t>{558, 445, 115}));
+  // "CSMV" lists the 116 coefficients of CSNU "y" under variable 1.
+  EXPECT_EQ(benf3, (std::vector<int32_t>{558, 445, 116}));
 
   const int32_t u = open_old("qm4471.axt", "header");
   int32_t slen = 0, nr = 0, nc = 0;

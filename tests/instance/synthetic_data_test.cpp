@@ -222,7 +222,7 @@ TEST(ModelTablesTest, CountsOfTheCatalogues) {
   EXPECT_EQ(instance::condensed_equations(), 73);
   int32_t needed = 0;
   for (int32_t c = 1; c <= 137; ++c) needed += instance::needed_in_simulation(c);
-  EXPECT_EQ(needed, 115);
+  EXPECT_EQ(needed, 116);
   EXPECT_EQ(instance::reads().size(), 34u);
   EXPECT_EQ(instance::update_record_reads().size(), 34u);
   // Every READ appears once among the update records.

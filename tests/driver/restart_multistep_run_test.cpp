@@ -1,0 +1,116 @@
+// A multi-step simulation started from saved Equations and BCV files gives
+// the results of the run that saved the BCV file.  The start reads no data:
+// its first step takes the left-hand side from the Equations file and the
+// coefficients from the BCV file, and its later steps recompute the
+// formulas from the updated values and keep the rest from the first step.
+// A parameter read from the data at the first step only (C00027, which
+// ALPHA's formula reads at every step) therefore has to be on the BCV file;
+// without it the later steps of the restarted run solved other equations.
+//
+// The runs are the bundled ex-eqs (the Equations file, no simulation),
+// ex-save (the simulation that saves its BCV file) and ex-restart (the
+// start from both files), with the method lines of each case.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "run_process.hpp"
+#include "solution_reader.hpp"
+
+namespace {
+
+using namespace qm::drivertest;
+
+// The bundled Command file `name`.cmf written into w with its data base
+// paths made absolute and "method = johansen ;" replaced by `method`.
+void write_example(const Workdir& w, const std::string& name, const std::string& method) {
+  std::string cmf = slurp(std::string(QM_SOURCE_DIR) + "/examples/" + name + ".cmf");
+  const std::string from = "../build/examples/", to = std::string(QM_EXAMPLES_DIR) + "/";
+  for (size_t p = cmf.find(from); p != std::string::npos; p = cmf.find(from, p + to.size()))
+    cmf.replace(p, from.size(), to);
+  const std::string johansen = "method = johansen ;\n";
+  const size_t at = cmf.find(johansen);
+  if (at != std::string::npos) cmf.replace(at, johansen.size(), method);
+  else EXPECT_EQ(name, "ex-eqs") << "no method line";
+  w.write(name + ".cmf", cmf);
+}
+
+Result run_example(const Workdir& w, const std::string& name, const std::string& method) {
+  write_example(w, name, method);
+  return run(w, {"-cmf", name + ".cmf"});
+}
+
+bool completed(const Result& r) {
+  return r.status == 0 && contains(r.out, "(The program has completed without error.)");
+}
+
+// The restarted run's cumulative results are the saving run's, within 1e-6
+// of the largest result.  (The first step factors the same matrix reached
+// in another order, so the last bits may differ.)
+void expect_same_results(const SolutionRead& saved, const SolutionRead& again) {
+  ASSERT_EQ(saved.error, "");
+  ASSERT_EQ(again.error, "");
+  EXPECT_EQ(again.names, saved.names);
+  EXPECT_EQ(again.list, saved.list);
+  ASSERT_EQ(again.cums.size(), saved.cums.size());
+  ASSERT_FALSE(saved.cums.empty());
+  double largest = 0.0;
+  for (float c : saved.cums) largest = std::max(largest, static_cast<double>(std::fabs(c)));
+  EXPECT_GT(largest, 0.1);  // the shock moved the results
+  for (size_t k = 0; k < saved.cums.size(); ++k)
+    EXPECT_NEAR(again.cums[k], saved.cums[k], 1e-6 * largest) << "CUMS entry " << k;
+}
+
+TEST(RestartMultiStep, StartFromSavedEquationsAndBcvFilesGivesTheSavingRunsResults) {
+  struct Case {
+    const char* name;
+    const char* method;
+  };
+  const Case cases[] = {
+      {"euler 2-4-6", "method = euler ;\nsteps = 2 4 6 ;\n"},
+      {"gragg 2-4-6", "method = gragg ;\nsteps = 2 4 6 ;\n"},
+      {"midpoint 2-4-6", "method = midpoint ;\nsteps = 2 4 6 ;\n"},
+      {"euler 3", "method = euler ;\nsteps = 3 ;\n"},
+  };
+  Workdir w;
+  const Result eqs = run_example(w, "ex-eqs", "");
+  ASSERT_TRUE(completed(eqs)) << eqs.out;
+  ASSERT_TRUE(w.has("ex-eqs.eq4"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result save = run_example(w, "ex-save", c.method);
+    ASSERT_TRUE(completed(save)) << save.out;
+    ASSERT_TRUE(w.has("ex-save.bcv")) << save.out;
+    const Result again = run_example(w, "ex-restart", c.method);
+    ASSERT_TRUE(completed(again)) << again.out;
+    EXPECT_TRUE(contains(again.out, "(Using existing Equations file 'ex-eqs.eq4'.)")) << again.out;
+    EXPECT_TRUE(contains(again.out, "(Using existing Base Coefficient Values file 'ex-save.bcv'.)"))
+        << again.out;
+    expect_same_results(read_solution((w.path() / "ex-save.sl4").string()),
+                        read_solution((w.path() / "ex-restart.sl4").string()));
+  }
+}
+
+// Several subintervals start each one from the data of the one before; the
+// sets' file is not updated, so a run from saved files cannot reach them:
+// the run stops with the system's message before it solves, leaving no
+// Solution file.
+TEST(RestartMultiStep, SeveralSubintervalsMustStartFromTheOriginalData) {
+  const std::string method = "method = euler ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\n";
+  Workdir w;
+  ASSERT_TRUE(completed(run_example(w, "ex-eqs", "")));
+  const Result save = run_example(w, "ex-save", method);
+  ASSERT_TRUE(completed(save)) << save.out;
+  const Result again = run_example(w, "ex-restart", method);
+  EXPECT_EQ(again.status, 1) << again.out;
+  EXPECT_TRUE(contains(again.out, "  %% Nothing on data file with logical name 'SETDEFS' is updated."))
+      << again.out;
+  EXPECT_TRUE(contains(again.out, "   simulation starting from existing Equations and BCV files."))
+      << again.out;
+  EXPECT_TRUE(contains(again.out, "(E-Must start from original data)")) << again.out;
+  EXPECT_FALSE(w.has("ex-restart.sl4"));
+}
+
+}  // namespace
