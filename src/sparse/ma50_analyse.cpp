@@ -130,9 +130,11 @@ struct Ma50aState {
   std::vector<int32_t> colowner, rowowner;  // the line of each map (0: free)
   std::vector<int32_t> colfreemaps, rowfreemaps;
   int32_t maxcolmaps = 0, maxrowmaps = 0;
-  // The rows flagged while one column is updated (so that unflagging them
-  // costs what the update did, not the length of the pivot column).
-  std::vector<int32_t> flagged;
+  // Stamps of the rows updated in the column being updated (the stamp of
+  // that column update; ROWMARK keeps the offsets meanwhile), so that no
+  // pass is needed to clear the flags again.
+  std::vector<int32_t> stamp;  // 1..M
+  int32_t tag = 0;
 };
 
 // Lines longer than kMapMin get a position map when there is room for one;
@@ -306,6 +308,21 @@ void row_to_end(Ma50aState& s, int32_t i) {
   --s.rowlast;
 }
 
+// Offset of the first v among p[0..n-1], or n when there is none.  Eight
+// indices are compared at a time (no early exit inside a group), which the
+// compiler turns into vector compares: the lines searched are long.
+[[gnu::always_inline]] inline int32_t find_index(const int32_t* p, int32_t n, int32_t v) {
+  int32_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const bool any = (p[k] == v) | (p[k + 1] == v) | (p[k + 2] == v) | (p[k + 3] == v) | (p[k + 4] == v) |
+                     (p[k + 5] == v) | (p[k + 6] == v) | (p[k + 7] == v);
+    if (any) break;
+  }
+  for (; k < n; ++k)
+    if (p[k] == v) return k;
+  return n;
+}
+
 // --- the row file ------------------------------------------------------------
 // Removes column j from the list of row i (the last index moves into the gap).
 [[gnu::always_inline]] inline void row_remove(Ma50aState& s, int32_t i, int32_t j) {
@@ -320,13 +337,12 @@ void row_to_end(Ma50aState& s, int32_t i) {
     mp[moved] = k;
     mp[j] = 0;
   } else {
-    for (int32_t k = b; k <= e; ++k) {
-      if (s.JCN(k) == j) {
-        s.JCN(k) = s.JCN(e);
-        s.JCN(e) = 0;
-        s.rowhole = std::min(s.rowhole, e);
-        break;
-      }
+    int32_t* const jcn = s.JCN.data() - 1;
+    const int32_t k = b + find_index(jcn + b, e - b + 1, j);
+    if (k <= e) {
+      jcn[k] = jcn[e];
+      jcn[e] = 0;
+      s.rowhole = std::min(s.rowhole, e);
     }
   }
   if (--s.ROWCNT(i) == 0) s.IP(i) = 0;
@@ -491,14 +507,34 @@ float col_amax(const Ma50aState& s, int32_t j) {
 [[gnu::always_inline]] inline int32_t col_find(Ma50aState& s, int32_t j, int32_t i) {
   // (The diagonal search asks for row j of column j, which may exceed M.)
   if (const int32_t* mp = col_map(s, j)) return i <= s.M ? mp[i] : 0;
-  const int32_t b = s.IQ(j);
-  for (int32_t k = b; k < b + s.COLCNT(j); ++k) {
-    if (s.IRN(k) == i) return k;
-  }
-  return 0;
+  const int32_t b = s.IQ(j), n = s.COLCNT(j);
+  if (n < 1) return 0;
+  const int32_t k = find_index(s.IRN.data() + (b - 1), n, i);
+  return k < n ? b + k : 0;
 }
 
 // --- one elimination ---------------------------------------------------------
+// A new stamp for the rows updated in one column (the stamps start afresh
+// before the counter would overflow).
+int32_t next_tag(Ma50aState& s) {
+  if (s.tag == std::numeric_limits<int32_t>::max()) {
+    std::fill(s.stamp.begin(), s.stamp.end(), 0);
+    s.tag = 0;
+  }
+  return ++s.tag;
+}
+
+// -3 in the middle of a column update: the marks are left as the step had
+// them at that moment, the rows of column q already updated in this column
+// with their marks negated (the caller's view of ROWMARK on an error return).
+bool fail_marks(Ma50aState& s, int32_t q, int32_t p, int32_t tag) {
+  for (int32_t off = 2; off <= s.COLCNT(q); ++off) {
+    const int32_t i = s.IRN(s.IQ(q) + off - 1);
+    if (i != p && s.stamp[static_cast<size_t>(i)] == tag) s.ROWMARK(i) = -s.ROWMARK(i);
+  }
+  return false;
+}
+
 // Eliminates column q with pivot row p (p = 0: without a pivot).  `cost` is
 // the pivot's Markowitz cost.  False on -3.
 bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
@@ -547,9 +583,19 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
       const float mult = -s.A(kpj) / apq;
       col_remove_at(s, j, kpj);
       if (others == 0) continue;
-      // Update the entries of rows that are in column q.
+      // Update the entries of rows that are in column q.  A row whose entry
+      // in column j has been updated gets the stamp of this column update
+      // (its mark, the offset of its entry in column q, stays as it is).
+      const int32_t tag = next_tag(s);
+      int32_t* const stamp = s.stamp.data();
       int32_t updated = 0;
       if (s.COLCNT(j) > 0) {
+        float* const a = s.A.data() - 1;
+        const int32_t* const irn = s.IRN.data() - 1;
+        const int32_t* const mark = s.ROWMARK.data() - 1;
+        const int32_t qb = s.IQ(q);
+        const float* const aq = a + qb - 1;  // aq[off]: column q's entry at offset off
+        const int32_t jb = s.IQ(j), je = jb + s.COLCNT(j);
         const int32_t* mp = col_map(s, j);
         if (mp != nullptr && 8 * int64_t{others} < s.COLCNT(j)) {
           // Through the rows of column q, when column j is much longer (a
@@ -557,21 +603,20 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
           // updated once, by the same operation as in the scan, so the
           // order is immaterial.
           for (int32_t off = 2; off <= qcnt; ++off) {
-            const int32_t i = s.IRN(s.IQ(q) + off - 1);
+            const int32_t i = irn[qb + off - 1];
             const int32_t k = mp[i];
             if (k == 0) continue;
-            s.A(k) += mult * s.A(s.IQ(q) + off - 1);
-            s.ROWMARK(i) = -s.ROWMARK(i);
-            s.flagged[static_cast<size_t>(updated)] = i;
+            a[k] += mult * aq[off];
+            stamp[i] = tag;
             ++updated;
           }
         } else {
-          for (int32_t k = s.IQ(j); k < s.IQ(j) + s.COLCNT(j); ++k) {
-            const int32_t i = s.IRN(k);
-            if (s.ROWMARK(i) > 0) {
-              s.A(k) += mult * s.A(s.IQ(q) + s.ROWMARK(i) - 1);
-              s.ROWMARK(i) = -s.ROWMARK(i);
-              s.flagged[static_cast<size_t>(updated)] = i;
+          for (int32_t k = jb; k < je; ++k) {
+            const int32_t i = irn[k];
+            const int32_t m = mark[i];
+            if (m > 0) {
+              a[k] += mult * aq[m];
+              stamp[i] = tag;
               ++updated;
             }
           }
@@ -579,7 +624,7 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
         if (s.droptol > 0.0f && updated > 0) {
           for (int32_t k = s.IQ(j); s.COLCNT(j) > 0 && k < s.IQ(j) + s.COLCNT(j);) {
             const int32_t i = s.IRN(k);
-            if (s.ROWMARK(i) < 0 && std::fabs(s.A(k)) < s.droptol) {
+            if (stamp[i] == tag && std::fabs(s.A(k)) < s.droptol) {
               ++s.INFO(6);
               --s.active;
               row_remove(s, i, j);
@@ -595,10 +640,10 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
       if (f > 0) {
         s.active += f;
         raise(s.INFO, s.active + s.COLCNT(j));
-        if (!col_room(s, j, f)) return false;
+        if (!col_room(s, j, f)) return fail_marks(s, q, p, tag);
         for (int32_t off = 2; off <= qcnt; ++off) {
           const int32_t i = s.IRN(s.IQ(q) + off - 1);
-          if (s.ROWMARK(i) < 0) continue;
+          if (stamp[i] == tag) continue;
           const float v = mult * s.A(s.IQ(q) + off - 1);
           if (s.droptol > 0.0f && std::fabs(v) < s.droptol) {
             ++s.INFO(6);
@@ -610,15 +655,11 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
           s.A(e) = v;
           s.IRN(e) = i;
           ++s.COLCNT(j);
-          if (int32_t* mp = col_map(s, j)) mp[i] = e;
-          if (!row_add(s, i, j)) return false;
+          if (int32_t* mpj = col_map(s, j)) mpj[i] = e;
+          if (!row_add(s, i, j)) return fail_marks(s, q, p, tag);
         }
         // Slots reserved for fill-ins that were dropped stay free.
         col_map_take(s, j);
-      }
-      for (int32_t u = 0; u < updated; ++u) {
-        const int32_t i = s.flagged[static_cast<size_t>(u)];
-        s.ROWMARK(i) = -s.ROWMARK(i);
       }
     }
     // Take the columns off row p; place or relink them.
@@ -843,7 +884,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
   s.rowmapof.assign(static_cast<size_t>(M) + 1, 0);
   s.maxcolmaps = std::max<int32_t>(2, LA / M);
   s.maxrowmaps = std::max<int32_t>(2, LA / N);
-  s.flagged.assign(static_cast<size_t>(M), 0);
+  s.stamp.assign(static_cast<size_t>(M) + 1, 0);
   for (int32_t j = 1; j <= N; ++j) col_map_take(s, j);
   for (int32_t i = 1; i <= M; ++i) row_map_take(s, i);
 
