@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,11 @@ namespace {
 // MA50D when every slot before `first` is known to be used: those slots
 // (and the lists starting there) stay where they are, so only the part from
 // `first` on is swept.  The result is the same as a sweep from position 1.
+// With `own` (the cross references of this file's slots, moved with them)
+// the cross references of the other file, `other`, are pointed at the new
+// slots.
 void compress_from(int32_t first, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> LISTBEG, int32_t NLISTS,
-                   int32_t& FREEPOS, bool WITHVALS) {
+                   int32_t& FREEPOS, bool WITHVALS, int32_t* own = nullptr, int32_t* other = nullptr) {
   first = std::max(1, std::min(first, FREEPOS));
   // Mark the head of every live list from `first` on with its negated number.
   for (int32_t j = 1; j <= NLISTS; ++j) {
@@ -76,6 +80,11 @@ void compress_from(int32_t first, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> L
     if (to + 1 != run) {
       std::memmove(idx + to + 1, idx + run, sizeof(int32_t) * static_cast<size_t>(len));
       if (a != nullptr) std::memmove(a + to + 1, a + run, sizeof(float) * static_cast<size_t>(len));
+      if (own != nullptr) {
+        std::memmove(own + to + 1, own + run, sizeof(int32_t) * static_cast<size_t>(len));
+        for (int32_t t = to + 1; t <= to + len; ++t)
+          if (own[t] != 0) other[own[t]] = t;
+      }
     }
     to += len;
   }
@@ -135,6 +144,17 @@ struct Ma50aState {
   // pass is needed to clear the flags again.
   std::vector<int32_t> stamp;  // 1..M
   int32_t tag = 0;
+  // Cross references of the two files: cx[k] is the slot in the row file of
+  // the entry in slot k of the column file, rx[r] the slot in the column
+  // file of the entry in slot r of the row file (1-based, valid for used
+  // slots; 0 for the slots of the pivot column and the pivot row, whose
+  // entries have left the other file but which are freed only at the end
+  // of the step).  Every move of an entry in one file points the other file's
+  // reference at its new slot, so that the pivot row's entry of a column
+  // and the pivot column's entry of a row are found without a search.
+  std::unique_ptr<int32_t[]> cxs, rxs;
+  int32_t* cx = nullptr;
+  int32_t* rx = nullptr;
 };
 
 // Lines longer than kMapMin get a position map when there is room for one;
@@ -308,6 +328,24 @@ void row_to_end(Ma50aState& s, int32_t i) {
   --s.rowlast;
 }
 
+// An entry of the column (row) file moved from slot `from` to slot `to`.
+[[gnu::always_inline]] inline void col_moved(Ma50aState& s, int32_t from, int32_t to) {
+  const int32_t r = s.cx[from];
+  s.cx[to] = r;
+  s.rx[r] = to;
+}
+
+[[gnu::always_inline]] inline void row_moved(Ma50aState& s, int32_t from, int32_t to) {
+  const int32_t k = s.rx[from];
+  s.rx[to] = k;
+  s.cx[k] = to;
+}
+
+[[gnu::always_inline]] inline void link_slots(Ma50aState& s, int32_t k, int32_t r) {
+  s.cx[k] = r;
+  s.rx[r] = k;
+}
+
 // Offset of the first v among p[0..n-1], or n when there is none.  Eight
 // indices are compared at a time (no early exit inside a group), which the
 // compiler turns into vector compares: the lines searched are long.
@@ -324,33 +362,28 @@ void row_to_end(Ma50aState& s, int32_t i) {
 }
 
 // --- the row file ------------------------------------------------------------
-// Removes column j from the list of row i (the last index moves into the gap).
-[[gnu::always_inline]] inline void row_remove(Ma50aState& s, int32_t i, int32_t j) {
-  const int32_t b = s.IP(i), e = b + s.ROWCNT(i) - 1;
+// Removes the entry in slot k of row i's list (the last index moves into
+// the gap).
+[[gnu::always_inline]] inline void row_remove_at(Ma50aState& s, int32_t i, int32_t k) {
+  const int32_t e = s.IP(i) + s.ROWCNT(i) - 1;
+  int32_t* const jcn = s.JCN.data() - 1;
+  const int32_t gone = jcn[k], moved = jcn[e];
+  jcn[k] = moved;
+  jcn[e] = 0;
+  if (e != k) row_moved(s, e, k);
+  s.rowhole = std::min(s.rowhole, e);
   int32_t* mp = row_map(s, i);
   if (mp != nullptr) {
-    const int32_t k = mp[j];
-    const int32_t moved = s.JCN(e);
-    s.JCN(k) = moved;
-    s.JCN(e) = 0;
-    s.rowhole = std::min(s.rowhole, e);
     mp[moved] = k;
-    mp[j] = 0;
-  } else {
-    int32_t* const jcn = s.JCN.data() - 1;
-    const int32_t k = b + find_index(jcn + b, e - b + 1, j);
-    if (k <= e) {
-      jcn[k] = jcn[e];
-      jcn[e] = 0;
-      s.rowhole = std::min(s.rowhole, e);
-    }
+    mp[gone] = 0;
   }
   if (--s.ROWCNT(i) == 0) s.IP(i) = 0;
   if (mp != nullptr && s.ROWCNT(i) <= kMapKeep) row_map_drop(s, i);
 }
 
-// Adds column j to row i; false (-3) when the row file cannot hold it.
-bool row_add(Ma50aState& s, int32_t i, int32_t j) {
+// Adds column j to row i, the entry being in slot `cslot` of the column
+// file; false (-3) when the row file cannot hold it.
+bool row_add(Ma50aState& s, int32_t i, int32_t j, int32_t cslot) {
   const int32_t cnt = s.ROWCNT(i);
   if (cnt > 0) {
     const int32_t b = s.IP(i), e = b + cnt - 1;
@@ -366,6 +399,7 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j) {
     }
     if (at != 0) {
       s.JCN(at) = j;
+      link_slots(s, cslot, at);
       ++s.ROWCNT(i);
       if (int32_t* mp = row_map(s, i)) {
         mp[j] = at;
@@ -378,7 +412,7 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j) {
   // Copy the row to the free pointer and append there.
   if (int64_t{s.rowfree} + cnt > s.LA) {
     const int32_t first = s.rowhole;
-    compress_from(first, s.A, s.JCN, s.IP, s.M, s.rowfree, false);
+    compress_from(first, s.A, s.JCN, s.IP, s.M, s.rowfree, false, s.rx, s.cx);
     s.rowhole = s.rowfree;
     ++s.INFO(2);
     row_maps_refill(s, first);
@@ -393,10 +427,12 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j) {
     for (int32_t k = 0; k < cnt; ++k) {
       s.JCN(to + k) = s.JCN(b + k);
       s.JCN(b + k) = 0;
+      row_moved(s, b + k, to + k);
     }
     s.rowhole = std::min(s.rowhole, b);
   }
   s.JCN(to + cnt) = j;
+  link_slots(s, cslot, to + cnt);
   s.IP(i) = to;
   s.ROWCNT(i) = cnt + 1;
   s.rowfree = to + cnt + 1;
@@ -440,6 +476,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
       for (int32_t k = 0; k < cnt; ++k) {
         s.A(nb + k) = s.A(b + k);
         s.IRN(nb + k) = s.IRN(b + k);
+        col_moved(s, b + k, nb + k);
       }
       for (int32_t k = nb + cnt; k < nb + cnt + f; ++k) s.IRN(k) = 0;
       s.colhole = std::min(s.colhole, nb);
@@ -451,7 +488,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   }
   if (int64_t{s.colfree} + cnt + f - 1 > s.LA) {
     const int32_t first = s.colhole;
-    compress_from(first, s.A, s.IRN, s.IQ, s.N, s.colfree, true);
+    compress_from(first, s.A, s.IRN, s.IQ, s.N, s.colfree, true, s.cx, s.rx);
     s.colhole = s.colfree;
     ++s.INFO(2);
     col_maps_refill(s, first);
@@ -467,6 +504,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
       s.A(to + k) = s.A(b + k);
       s.IRN(to + k) = s.IRN(b + k);
       s.IRN(b + k) = 0;
+      col_moved(s, b + k, to + k);
     }
     s.colhole = std::min(s.colhole, b);
   }
@@ -486,6 +524,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   s.A(k) = s.A(e);
   s.IRN(k) = moved;
   s.IRN(e) = 0;
+  if (e != k) col_moved(s, e, k);
   s.colhole = std::min(s.colhole, e);
   int32_t* mp = col_map(s, j);
   if (mp != nullptr) {
@@ -559,6 +598,11 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
     const int32_t b = s.IQ(q), kp = col_find(s, q, p);
     std::swap(s.A(b), s.A(kp));
     std::swap(s.IRN(b), s.IRN(kp));
+    {
+      const int32_t rb = s.cx[b], rk = s.cx[kp];
+      link_slots(s, b, rk);
+      link_slots(s, kp, rb);
+    }
     if (int32_t* mp = col_map(s, q)) {
       mp[s.IRN(b)] = b;
       mp[s.IRN(kp)] = kp;
@@ -567,9 +611,11 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
   // Mark the rows of column q with the offsets of their entries and take
   // column q out of their row lists.
   for (int32_t off = 1; off <= qcnt; ++off) {
-    const int32_t i = s.IRN(s.IQ(q) + off - 1);
+    const int32_t k = s.IQ(q) + off - 1;
+    const int32_t i = s.IRN(k);
     if (i != p) s.ROWMARK(i) = off;
-    row_remove(s, i, q);
+    row_remove_at(s, i, s.cx[k]);
+    s.cx[k] = 0;  // column q's entries stay in its slots until the step ends
   }
 
   if (p != 0) {
@@ -579,7 +625,8 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
     // compression may move it: its start is read afresh every time.
     for (int32_t kk = 0; kk < s.ROWCNT(p); ++kk) {
       const int32_t j = s.JCN(s.IP(p) + kk);
-      const int32_t kpj = col_find(s, j, p);
+      const int32_t kpj = s.rx[s.IP(p) + kk];
+      s.rx[s.IP(p) + kk] = 0;  // the slot stays in row p's list until the step ends
       const float mult = -s.A(kpj) / apq;
       col_remove_at(s, j, kpj);
       if (others == 0) continue;
@@ -627,7 +674,7 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
             if (stamp[i] == tag && std::fabs(s.A(k)) < s.droptol) {
               ++s.INFO(6);
               --s.active;
-              row_remove(s, i, j);
+              row_remove_at(s, i, s.cx[k]);
               col_remove_at(s, j, k);  // the last entry moves to k: look again
             } else {
               ++k;
@@ -656,7 +703,7 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
           s.IRN(e) = i;
           ++s.COLCNT(j);
           if (int32_t* mpj = col_map(s, j)) mpj[i] = e;
-          if (!row_add(s, i, j)) return fail_marks(s, q, p, tag);
+          if (!row_add(s, i, j, e)) return fail_marks(s, q, p, tag);
         }
         // Slots reserved for fill-ins that were dropped stay free.
         col_map_take(s, j);
@@ -847,6 +894,13 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
     }
   }
 
+  // The cross references (left uninitialised: only the used slots are read,
+  // so only the part of the files in use takes memory).
+  s.cxs.reset(new int32_t[static_cast<size_t>(LA) + 1]);
+  s.rxs.reset(new int32_t[static_cast<size_t>(LA) + 1]);
+  s.cx = s.cxs.get();
+  s.rx = s.rxs.get();
+
   // The row file, each row's columns in decreasing order from its start.
   for (int32_t i = 1; i <= M; ++i) {
     ROWCNT(i) = 0;
@@ -873,6 +927,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
       ROWMARK(i) = j;
       --IP(i);
       JCN(IP(i)) = j;
+      link_slots(s, k, IP(i));
     }
   }
   for (int32_t i = 1; i <= M; ++i) ROWMARK(i) = 0;
