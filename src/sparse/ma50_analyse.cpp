@@ -43,11 +43,10 @@ namespace {
 // MA50D when every slot before `first` is known to be used: those slots
 // (and the lists starting there) stay where they are, so only the part from
 // `first` on is swept.  The result is the same as a sweep from position 1.
-// With `own` (the cross references of this file's slots, moved with them)
-// the cross references of the other file, `other`, are pointed at the new
-// slots.
+// With `own` (a word per slot of this file, moved with the slots) the
+// origin `org` of every list that moves is moved by as much.
 void compress_from(int32_t first, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> LISTBEG, int32_t NLISTS,
-                   int32_t& FREEPOS, bool WITHVALS, int32_t* own = nullptr, int32_t* other = nullptr) {
+                   int32_t& FREEPOS, bool WITHVALS, uint32_t* own = nullptr, uint32_t* org = nullptr) {
   first = std::max(1, std::min(first, FREEPOS));
   // Mark the head of every live list from `first` on with its negated number.
   for (int32_t j = 1; j <= NLISTS; ++j) {
@@ -74,17 +73,14 @@ void compress_from(int32_t first, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> L
         const int32_t j = -v;
         idx[k] = LISTBEG(j);
         LISTBEG(j) = to + 1 + (k - run);
+        if (org != nullptr) org[j] += static_cast<uint32_t>(LISTBEG(j)) - static_cast<uint32_t>(k);
       }
     }
     const int32_t len = k - run;
     if (to + 1 != run) {
       std::memmove(idx + to + 1, idx + run, sizeof(int32_t) * static_cast<size_t>(len));
       if (a != nullptr) std::memmove(a + to + 1, a + run, sizeof(float) * static_cast<size_t>(len));
-      if (own != nullptr) {
-        std::memmove(own + to + 1, own + run, sizeof(int32_t) * static_cast<size_t>(len));
-        for (int32_t t = to + 1; t <= to + len; ++t)
-          if (own[t] != 0) other[own[t]] = t;
-      }
+      if (own != nullptr) std::memmove(own + to + 1, own + run, sizeof(uint32_t) * static_cast<size_t>(len));
     }
     to += len;
   }
@@ -144,17 +140,22 @@ struct Ma50aState {
   // pass is needed to clear the flags again.
   std::vector<int32_t> stamp;  // 1..M
   int32_t tag = 0;
-  // Cross references of the two files: cx[k] is the slot in the row file of
-  // the entry in slot k of the column file, rx[r] the slot in the column
-  // file of the entry in slot r of the row file (1-based, valid for used
-  // slots; 0 for the slots of the pivot column and the pivot row, whose
-  // entries have left the other file but which are freed only at the end
-  // of the step).  Every move of an entry in one file points the other file's
-  // reference at its new slot, so that the pivot row's entry of a column
-  // and the pivot column's entry of a row are found without a search.
-  std::unique_ptr<int32_t[]> cxs, rxs;
-  int32_t* cx = nullptr;
-  int32_t* rx = nullptr;
+  // Cross references of the two files.  Each line has an origin (orgc(j)
+  // for column j, orgr(i) for row i), moved by as much as the line when the
+  // whole line moves (to the free pointer, down into free slots, in a
+  // compression); cx(k) is the row-file slot of the entry in slot k of the
+  // column file as an offset from its row's origin, rx(r) the column-file
+  // slot of the entry in slot r of the row file as an offset from its
+  // column's origin.  So a line that moves as a whole takes its words along
+  // (cx and rx move with the slots) and nothing in the other file changes;
+  // only an entry that moves within its line (the last one into a gap)
+  // updates its partner.  The pivot row's entry of each column it updates
+  // and the pivot column's entry of each row are found without a search.
+  // Unsigned: the offsets wrap around, a slot is origin + offset mod 2^32.
+  std::unique_ptr<uint32_t[]> cxs, rxs;
+  uint32_t* cx = nullptr;  // 1..LA
+  uint32_t* rx = nullptr;  // 1..LA
+  std::vector<uint32_t> orgc, orgr;  // 1..N, 1..M
 };
 
 // Lines longer than kMapMin get a position map when there is room for one;
@@ -328,22 +329,34 @@ void row_to_end(Ma50aState& s, int32_t i) {
   --s.rowlast;
 }
 
-// An entry of the column (row) file moved from slot `from` to slot `to`.
-[[gnu::always_inline]] inline void col_moved(Ma50aState& s, int32_t from, int32_t to) {
-  const int32_t r = s.cx[from];
-  s.cx[to] = r;
-  s.rx[r] = to;
+// The row-file slot of the entry (i, .) in column-file slot k, and the
+// column-file slot of the entry (., j) in row-file slot r.
+[[gnu::always_inline]] inline int32_t row_slot(const Ma50aState& s, int32_t i, int32_t k) {
+  return static_cast<int32_t>(s.orgr[static_cast<size_t>(i)] + s.cx[k]);
 }
 
-[[gnu::always_inline]] inline void row_moved(Ma50aState& s, int32_t from, int32_t to) {
-  const int32_t k = s.rx[from];
-  s.rx[to] = k;
-  s.cx[k] = to;
+[[gnu::always_inline]] inline int32_t col_slot(const Ma50aState& s, int32_t j, int32_t r) {
+  return static_cast<int32_t>(s.orgc[static_cast<size_t>(j)] + s.rx[r]);
 }
 
-[[gnu::always_inline]] inline void link_slots(Ma50aState& s, int32_t k, int32_t r) {
-  s.cx[k] = r;
-  s.rx[r] = k;
+// Entry (i, j) is in column-file slot k and row-file slot r.
+[[gnu::always_inline]] inline void link_slots(Ma50aState& s, int32_t i, int32_t j, int32_t k, int32_t r) {
+  s.cx[k] = static_cast<uint32_t>(r) - s.orgr[static_cast<size_t>(i)];
+  s.rx[r] = static_cast<uint32_t>(k) - s.orgc[static_cast<size_t>(j)];
+}
+
+// The entry now in slot `to` of column j came from slot `from` of the same
+// column (the same for row i).
+[[gnu::always_inline]] inline void col_moved_within(Ma50aState& s, int32_t j, int32_t from, int32_t to) {
+  const int32_t i = s.IRN(to);
+  s.cx[to] = s.cx[from];
+  s.rx[row_slot(s, i, to)] = static_cast<uint32_t>(to) - s.orgc[static_cast<size_t>(j)];
+}
+
+[[gnu::always_inline]] inline void row_moved_within(Ma50aState& s, int32_t i, int32_t from, int32_t to) {
+  const int32_t j = s.JCN(to);
+  s.rx[to] = s.rx[from];
+  s.cx[col_slot(s, j, to)] = static_cast<uint32_t>(to) - s.orgr[static_cast<size_t>(i)];
 }
 
 // Offset of the first v among p[0..n-1], or n when there is none.  Eight
@@ -370,7 +383,7 @@ void row_to_end(Ma50aState& s, int32_t i) {
   const int32_t gone = jcn[k], moved = jcn[e];
   jcn[k] = moved;
   jcn[e] = 0;
-  if (e != k) row_moved(s, e, k);
+  if (e != k) row_moved_within(s, i, e, k);
   s.rowhole = std::min(s.rowhole, e);
   int32_t* mp = row_map(s, i);
   if (mp != nullptr) {
@@ -399,7 +412,7 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j, int32_t cslot) {
     }
     if (at != 0) {
       s.JCN(at) = j;
-      link_slots(s, cslot, at);
+      link_slots(s, i, j, cslot, at);
       ++s.ROWCNT(i);
       if (int32_t* mp = row_map(s, i)) {
         mp[j] = at;
@@ -412,7 +425,7 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j, int32_t cslot) {
   // Copy the row to the free pointer and append there.
   if (int64_t{s.rowfree} + cnt > s.LA) {
     const int32_t first = s.rowhole;
-    compress_from(first, s.A, s.JCN, s.IP, s.M, s.rowfree, false, s.rx, s.cx);
+    compress_from(first, s.A, s.JCN, s.IP, s.M, s.rowfree, false, s.rx, s.orgr.data());
     s.rowhole = s.rowfree;
     ++s.INFO(2);
     row_maps_refill(s, first);
@@ -427,12 +440,13 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j, int32_t cslot) {
     for (int32_t k = 0; k < cnt; ++k) {
       s.JCN(to + k) = s.JCN(b + k);
       s.JCN(b + k) = 0;
-      row_moved(s, b + k, to + k);
+      s.rx[to + k] = s.rx[b + k];
     }
+    s.orgr[static_cast<size_t>(i)] += static_cast<uint32_t>(to) - static_cast<uint32_t>(b);
     s.rowhole = std::min(s.rowhole, b);
   }
   s.JCN(to + cnt) = j;
-  link_slots(s, cslot, to + cnt);
+  link_slots(s, i, j, cslot, to + cnt);
   s.IP(i) = to;
   s.ROWCNT(i) = cnt + 1;
   s.rowfree = to + cnt + 1;
@@ -476,8 +490,9 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
       for (int32_t k = 0; k < cnt; ++k) {
         s.A(nb + k) = s.A(b + k);
         s.IRN(nb + k) = s.IRN(b + k);
-        col_moved(s, b + k, nb + k);
+        s.cx[nb + k] = s.cx[b + k];
       }
+      s.orgc[static_cast<size_t>(j)] += static_cast<uint32_t>(nb) - static_cast<uint32_t>(b);
       for (int32_t k = nb + cnt; k < nb + cnt + f; ++k) s.IRN(k) = 0;
       s.colhole = std::min(s.colhole, nb);
       s.IQ(j) = nb;
@@ -488,7 +503,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   }
   if (int64_t{s.colfree} + cnt + f - 1 > s.LA) {
     const int32_t first = s.colhole;
-    compress_from(first, s.A, s.IRN, s.IQ, s.N, s.colfree, true, s.cx, s.rx);
+    compress_from(first, s.A, s.IRN, s.IQ, s.N, s.colfree, true, s.cx, s.orgc.data());
     s.colhole = s.colfree;
     ++s.INFO(2);
     col_maps_refill(s, first);
@@ -504,8 +519,9 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
       s.A(to + k) = s.A(b + k);
       s.IRN(to + k) = s.IRN(b + k);
       s.IRN(b + k) = 0;
-      col_moved(s, b + k, to + k);
+      s.cx[to + k] = s.cx[b + k];
     }
+    s.orgc[static_cast<size_t>(j)] += static_cast<uint32_t>(to) - static_cast<uint32_t>(b);
     s.colhole = std::min(s.colhole, b);
   }
   for (int32_t k = to + cnt; k < to + cnt + f; ++k) s.IRN(k) = 0;
@@ -524,7 +540,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   s.A(k) = s.A(e);
   s.IRN(k) = moved;
   s.IRN(e) = 0;
-  if (e != k) col_moved(s, e, k);
+  if (e != k) col_moved_within(s, j, e, k);
   s.colhole = std::min(s.colhole, e);
   int32_t* mp = col_map(s, j);
   if (mp != nullptr) {
@@ -598,10 +614,10 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
     const int32_t b = s.IQ(q), kp = col_find(s, q, p);
     std::swap(s.A(b), s.A(kp));
     std::swap(s.IRN(b), s.IRN(kp));
-    {
-      const int32_t rb = s.cx[b], rk = s.cx[kp];
-      link_slots(s, b, rk);
-      link_slots(s, kp, rb);
+    if (kp != b) {
+      std::swap(s.cx[b], s.cx[kp]);
+      s.rx[row_slot(s, s.IRN(b), b)] = static_cast<uint32_t>(b) - s.orgc[static_cast<size_t>(q)];
+      s.rx[row_slot(s, s.IRN(kp), kp)] = static_cast<uint32_t>(kp) - s.orgc[static_cast<size_t>(q)];
     }
     if (int32_t* mp = col_map(s, q)) {
       mp[s.IRN(b)] = b;
@@ -614,8 +630,7 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
     const int32_t k = s.IQ(q) + off - 1;
     const int32_t i = s.IRN(k);
     if (i != p) s.ROWMARK(i) = off;
-    row_remove_at(s, i, s.cx[k]);
-    s.cx[k] = 0;  // column q's entries stay in its slots until the step ends
+    row_remove_at(s, i, row_slot(s, i, k));
   }
 
   if (p != 0) {
@@ -625,8 +640,7 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
     // compression may move it: its start is read afresh every time.
     for (int32_t kk = 0; kk < s.ROWCNT(p); ++kk) {
       const int32_t j = s.JCN(s.IP(p) + kk);
-      const int32_t kpj = s.rx[s.IP(p) + kk];
-      s.rx[s.IP(p) + kk] = 0;  // the slot stays in row p's list until the step ends
+      const int32_t kpj = col_slot(s, j, s.IP(p) + kk);
       const float mult = -s.A(kpj) / apq;
       col_remove_at(s, j, kpj);
       if (others == 0) continue;
@@ -674,7 +688,7 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
             if (stamp[i] == tag && std::fabs(s.A(k)) < s.droptol) {
               ++s.INFO(6);
               --s.active;
-              row_remove_at(s, i, s.cx[k]);
+              row_remove_at(s, i, row_slot(s, i, k));
               col_remove_at(s, j, k);  // the last entry moves to k: look again
             } else {
               ++k;
@@ -896,8 +910,10 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
 
   // The cross references (left uninitialised: only the used slots are read,
   // so only the part of the files in use takes memory).
-  s.cxs.reset(new int32_t[static_cast<size_t>(LA) + 1]);
-  s.rxs.reset(new int32_t[static_cast<size_t>(LA) + 1]);
+  s.cxs.reset(new uint32_t[static_cast<size_t>(LA) + 1]);
+  s.rxs.reset(new uint32_t[static_cast<size_t>(LA) + 1]);
+  s.orgc.assign(static_cast<size_t>(N) + 1, 0);
+  s.orgr.assign(static_cast<size_t>(M) + 1, 0);
   s.cx = s.cxs.get();
   s.rx = s.rxs.get();
 
@@ -927,7 +943,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
       ROWMARK(i) = j;
       --IP(i);
       JCN(IP(i)) = j;
-      link_slots(s, k, IP(i));
+      link_slots(s, i, j, k, IP(i));
     }
   }
   for (int32_t i = 1; i <= M; ++i) ROWMARK(i) = 0;
