@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,10 @@ namespace {
 // MA50D when every slot before `first` is known to be used: those slots
 // (and the lists starting there) stay where they are, so only the part from
 // `first` on is swept.  The result is the same as a sweep from position 1.
+// With `own` (a word per slot of this file, moved with the slots) the
+// origin `org` of every list that moves is moved by as much.
 void compress_from(int32_t first, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> LISTBEG, int32_t NLISTS,
-                   int32_t& FREEPOS, bool WITHVALS) {
+                   int32_t& FREEPOS, bool WITHVALS, uint32_t* own = nullptr, uint32_t* org = nullptr) {
   first = std::max(1, std::min(first, FREEPOS));
   // Mark the head of every live list from `first` on with its negated number.
   for (int32_t j = 1; j <= NLISTS; ++j) {
@@ -70,12 +73,14 @@ void compress_from(int32_t first, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> L
         const int32_t j = -v;
         idx[k] = LISTBEG(j);
         LISTBEG(j) = to + 1 + (k - run);
+        if (org != nullptr) org[j] += static_cast<uint32_t>(LISTBEG(j)) - static_cast<uint32_t>(k);
       }
     }
     const int32_t len = k - run;
     if (to + 1 != run) {
       std::memmove(idx + to + 1, idx + run, sizeof(int32_t) * static_cast<size_t>(len));
       if (a != nullptr) std::memmove(a + to + 1, a + run, sizeof(float) * static_cast<size_t>(len));
+      if (own != nullptr) std::memmove(own + to + 1, own + run, sizeof(uint32_t) * static_cast<size_t>(len));
     }
     to += len;
   }
@@ -130,9 +135,27 @@ struct Ma50aState {
   std::vector<int32_t> colowner, rowowner;  // the line of each map (0: free)
   std::vector<int32_t> colfreemaps, rowfreemaps;
   int32_t maxcolmaps = 0, maxrowmaps = 0;
-  // The rows flagged while one column is updated (so that unflagging them
-  // costs what the update did, not the length of the pivot column).
-  std::vector<int32_t> flagged;
+  // Stamps of the rows updated in the column being updated (the stamp of
+  // that column update; ROWMARK keeps the offsets meanwhile), so that no
+  // pass is needed to clear the flags again.
+  std::vector<int32_t> stamp;  // 1..M
+  int32_t tag = 0;
+  // Cross references of the two files.  Each line has an origin (orgc(j)
+  // for column j, orgr(i) for row i), moved by as much as the line when the
+  // whole line moves (to the free pointer, down into free slots, in a
+  // compression); cx(k) is the row-file slot of the entry in slot k of the
+  // column file as an offset from its row's origin, rx(r) the column-file
+  // slot of the entry in slot r of the row file as an offset from its
+  // column's origin.  So a line that moves as a whole takes its words along
+  // (cx and rx move with the slots) and nothing in the other file changes;
+  // only an entry that moves within its line (the last one into a gap)
+  // updates its partner.  The pivot row's entry of each column it updates
+  // and the pivot column's entry of each row are found without a search.
+  // Unsigned: the offsets wrap around, a slot is origin + offset mod 2^32.
+  std::unique_ptr<uint32_t[]> cxs, rxs;
+  uint32_t* cx = nullptr;  // 1..LA
+  uint32_t* rx = nullptr;  // 1..LA
+  std::vector<uint32_t> orgc, orgr;  // 1..N, 1..M
 };
 
 // Lines longer than kMapMin get a position map when there is room for one;
@@ -306,35 +329,74 @@ void row_to_end(Ma50aState& s, int32_t i) {
   --s.rowlast;
 }
 
+// The row-file slot of the entry (i, .) in column-file slot k, and the
+// column-file slot of the entry (., j) in row-file slot r.
+[[gnu::always_inline]] inline int32_t row_slot(const Ma50aState& s, int32_t i, int32_t k) {
+  return static_cast<int32_t>(s.orgr[static_cast<size_t>(i)] + s.cx[k]);
+}
+
+[[gnu::always_inline]] inline int32_t col_slot(const Ma50aState& s, int32_t j, int32_t r) {
+  return static_cast<int32_t>(s.orgc[static_cast<size_t>(j)] + s.rx[r]);
+}
+
+// Entry (i, j) is in column-file slot k and row-file slot r.
+[[gnu::always_inline]] inline void link_slots(Ma50aState& s, int32_t i, int32_t j, int32_t k, int32_t r) {
+  s.cx[k] = static_cast<uint32_t>(r) - s.orgr[static_cast<size_t>(i)];
+  s.rx[r] = static_cast<uint32_t>(k) - s.orgc[static_cast<size_t>(j)];
+}
+
+// The entry now in slot `to` of column j came from slot `from` of the same
+// column (the same for row i).
+[[gnu::always_inline]] inline void col_moved_within(Ma50aState& s, int32_t j, int32_t from, int32_t to) {
+  const int32_t i = s.IRN(to);
+  s.cx[to] = s.cx[from];
+  s.rx[row_slot(s, i, to)] = static_cast<uint32_t>(to) - s.orgc[static_cast<size_t>(j)];
+}
+
+[[gnu::always_inline]] inline void row_moved_within(Ma50aState& s, int32_t i, int32_t from, int32_t to) {
+  const int32_t j = s.JCN(to);
+  s.rx[to] = s.rx[from];
+  s.cx[col_slot(s, j, to)] = static_cast<uint32_t>(to) - s.orgr[static_cast<size_t>(i)];
+}
+
+// Offset of the first v among p[0..n-1], or n when there is none.  Eight
+// indices are compared at a time (no early exit inside a group), which the
+// compiler turns into vector compares: the lines searched are long.
+[[gnu::always_inline]] inline int32_t find_index(const int32_t* p, int32_t n, int32_t v) {
+  int32_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const bool any = (p[k] == v) | (p[k + 1] == v) | (p[k + 2] == v) | (p[k + 3] == v) | (p[k + 4] == v) |
+                     (p[k + 5] == v) | (p[k + 6] == v) | (p[k + 7] == v);
+    if (any) break;
+  }
+  for (; k < n; ++k)
+    if (p[k] == v) return k;
+  return n;
+}
+
 // --- the row file ------------------------------------------------------------
-// Removes column j from the list of row i (the last index moves into the gap).
-[[gnu::always_inline]] inline void row_remove(Ma50aState& s, int32_t i, int32_t j) {
-  const int32_t b = s.IP(i), e = b + s.ROWCNT(i) - 1;
+// Removes the entry in slot k of row i's list (the last index moves into
+// the gap).
+[[gnu::always_inline]] inline void row_remove_at(Ma50aState& s, int32_t i, int32_t k) {
+  const int32_t e = s.IP(i) + s.ROWCNT(i) - 1;
+  int32_t* const jcn = s.JCN.data() - 1;
+  const int32_t gone = jcn[k], moved = jcn[e];
+  jcn[k] = moved;
+  jcn[e] = 0;
+  if (e != k) row_moved_within(s, i, e, k);
+  s.rowhole = std::min(s.rowhole, e);
   int32_t* mp = row_map(s, i);
   if (mp != nullptr) {
-    const int32_t k = mp[j];
-    const int32_t moved = s.JCN(e);
-    s.JCN(k) = moved;
-    s.JCN(e) = 0;
-    s.rowhole = std::min(s.rowhole, e);
     mp[moved] = k;
-    mp[j] = 0;
-  } else {
-    for (int32_t k = b; k <= e; ++k) {
-      if (s.JCN(k) == j) {
-        s.JCN(k) = s.JCN(e);
-        s.JCN(e) = 0;
-        s.rowhole = std::min(s.rowhole, e);
-        break;
-      }
-    }
+    mp[gone] = 0;
   }
   if (--s.ROWCNT(i) == 0) s.IP(i) = 0;
   if (mp != nullptr && s.ROWCNT(i) <= kMapKeep) row_map_drop(s, i);
 }
 
-// Adds column j to row i; false (-3) when the row file cannot hold it.
-bool row_add(Ma50aState& s, int32_t i, int32_t j) {
+// Adds column j to row i, the entry being in slot `cslot` of the column
+// file; false (-3) when the row file cannot hold it.
+bool row_add(Ma50aState& s, int32_t i, int32_t j, int32_t cslot) {
   const int32_t cnt = s.ROWCNT(i);
   if (cnt > 0) {
     const int32_t b = s.IP(i), e = b + cnt - 1;
@@ -350,6 +412,7 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j) {
     }
     if (at != 0) {
       s.JCN(at) = j;
+      link_slots(s, i, j, cslot, at);
       ++s.ROWCNT(i);
       if (int32_t* mp = row_map(s, i)) {
         mp[j] = at;
@@ -362,7 +425,7 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j) {
   // Copy the row to the free pointer and append there.
   if (int64_t{s.rowfree} + cnt > s.LA) {
     const int32_t first = s.rowhole;
-    compress_from(first, s.A, s.JCN, s.IP, s.M, s.rowfree, false);
+    compress_from(first, s.A, s.JCN, s.IP, s.M, s.rowfree, false, s.rx, s.orgr.data());
     s.rowhole = s.rowfree;
     ++s.INFO(2);
     row_maps_refill(s, first);
@@ -377,10 +440,13 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j) {
     for (int32_t k = 0; k < cnt; ++k) {
       s.JCN(to + k) = s.JCN(b + k);
       s.JCN(b + k) = 0;
+      s.rx[to + k] = s.rx[b + k];
     }
+    s.orgr[static_cast<size_t>(i)] += static_cast<uint32_t>(to) - static_cast<uint32_t>(b);
     s.rowhole = std::min(s.rowhole, b);
   }
   s.JCN(to + cnt) = j;
+  link_slots(s, i, j, cslot, to + cnt);
   s.IP(i) = to;
   s.ROWCNT(i) = cnt + 1;
   s.rowfree = to + cnt + 1;
@@ -424,7 +490,9 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
       for (int32_t k = 0; k < cnt; ++k) {
         s.A(nb + k) = s.A(b + k);
         s.IRN(nb + k) = s.IRN(b + k);
+        s.cx[nb + k] = s.cx[b + k];
       }
+      s.orgc[static_cast<size_t>(j)] += static_cast<uint32_t>(nb) - static_cast<uint32_t>(b);
       for (int32_t k = nb + cnt; k < nb + cnt + f; ++k) s.IRN(k) = 0;
       s.colhole = std::min(s.colhole, nb);
       s.IQ(j) = nb;
@@ -435,7 +503,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   }
   if (int64_t{s.colfree} + cnt + f - 1 > s.LA) {
     const int32_t first = s.colhole;
-    compress_from(first, s.A, s.IRN, s.IQ, s.N, s.colfree, true);
+    compress_from(first, s.A, s.IRN, s.IQ, s.N, s.colfree, true, s.cx, s.orgc.data());
     s.colhole = s.colfree;
     ++s.INFO(2);
     col_maps_refill(s, first);
@@ -451,7 +519,9 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
       s.A(to + k) = s.A(b + k);
       s.IRN(to + k) = s.IRN(b + k);
       s.IRN(b + k) = 0;
+      s.cx[to + k] = s.cx[b + k];
     }
+    s.orgc[static_cast<size_t>(j)] += static_cast<uint32_t>(to) - static_cast<uint32_t>(b);
     s.colhole = std::min(s.colhole, b);
   }
   for (int32_t k = to + cnt; k < to + cnt + f; ++k) s.IRN(k) = 0;
@@ -470,6 +540,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   s.A(k) = s.A(e);
   s.IRN(k) = moved;
   s.IRN(e) = 0;
+  if (e != k) col_moved_within(s, j, e, k);
   s.colhole = std::min(s.colhole, e);
   int32_t* mp = col_map(s, j);
   if (mp != nullptr) {
@@ -491,14 +562,34 @@ float col_amax(const Ma50aState& s, int32_t j) {
 [[gnu::always_inline]] inline int32_t col_find(Ma50aState& s, int32_t j, int32_t i) {
   // (The diagonal search asks for row j of column j, which may exceed M.)
   if (const int32_t* mp = col_map(s, j)) return i <= s.M ? mp[i] : 0;
-  const int32_t b = s.IQ(j);
-  for (int32_t k = b; k < b + s.COLCNT(j); ++k) {
-    if (s.IRN(k) == i) return k;
-  }
-  return 0;
+  const int32_t b = s.IQ(j), n = s.COLCNT(j);
+  if (n < 1) return 0;
+  const int32_t k = find_index(s.IRN.data() + (b - 1), n, i);
+  return k < n ? b + k : 0;
 }
 
 // --- one elimination ---------------------------------------------------------
+// A new stamp for the rows updated in one column (the stamps start afresh
+// before the counter would overflow).
+int32_t next_tag(Ma50aState& s) {
+  if (s.tag == std::numeric_limits<int32_t>::max()) {
+    std::fill(s.stamp.begin(), s.stamp.end(), 0);
+    s.tag = 0;
+  }
+  return ++s.tag;
+}
+
+// -3 in the middle of a column update: the marks are left as the step had
+// them at that moment, the rows of column q already updated in this column
+// with their marks negated (the caller's view of ROWMARK on an error return).
+bool fail_marks(Ma50aState& s, int32_t q, int32_t p, int32_t tag) {
+  for (int32_t off = 2; off <= s.COLCNT(q); ++off) {
+    const int32_t i = s.IRN(s.IQ(q) + off - 1);
+    if (i != p && s.stamp[static_cast<size_t>(i)] == tag) s.ROWMARK(i) = -s.ROWMARK(i);
+  }
+  return false;
+}
+
 // Eliminates column q with pivot row p (p = 0: without a pivot).  `cost` is
 // the pivot's Markowitz cost.  False on -3.
 bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
@@ -523,6 +614,11 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
     const int32_t b = s.IQ(q), kp = col_find(s, q, p);
     std::swap(s.A(b), s.A(kp));
     std::swap(s.IRN(b), s.IRN(kp));
+    if (kp != b) {
+      std::swap(s.cx[b], s.cx[kp]);
+      s.rx[row_slot(s, s.IRN(b), b)] = static_cast<uint32_t>(b) - s.orgc[static_cast<size_t>(q)];
+      s.rx[row_slot(s, s.IRN(kp), kp)] = static_cast<uint32_t>(kp) - s.orgc[static_cast<size_t>(q)];
+    }
     if (int32_t* mp = col_map(s, q)) {
       mp[s.IRN(b)] = b;
       mp[s.IRN(kp)] = kp;
@@ -531,9 +627,10 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
   // Mark the rows of column q with the offsets of their entries and take
   // column q out of their row lists.
   for (int32_t off = 1; off <= qcnt; ++off) {
-    const int32_t i = s.IRN(s.IQ(q) + off - 1);
+    const int32_t k = s.IQ(q) + off - 1;
+    const int32_t i = s.IRN(k);
     if (i != p) s.ROWMARK(i) = off;
-    row_remove(s, i, q);
+    row_remove_at(s, i, row_slot(s, i, k));
   }
 
   if (p != 0) {
@@ -543,13 +640,23 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
     // compression may move it: its start is read afresh every time.
     for (int32_t kk = 0; kk < s.ROWCNT(p); ++kk) {
       const int32_t j = s.JCN(s.IP(p) + kk);
-      const int32_t kpj = col_find(s, j, p);
+      const int32_t kpj = col_slot(s, j, s.IP(p) + kk);
       const float mult = -s.A(kpj) / apq;
       col_remove_at(s, j, kpj);
       if (others == 0) continue;
-      // Update the entries of rows that are in column q.
+      // Update the entries of rows that are in column q.  A row whose entry
+      // in column j has been updated gets the stamp of this column update
+      // (its mark, the offset of its entry in column q, stays as it is).
+      const int32_t tag = next_tag(s);
+      int32_t* const stamp = s.stamp.data();
       int32_t updated = 0;
       if (s.COLCNT(j) > 0) {
+        float* const a = s.A.data() - 1;
+        const int32_t* const irn = s.IRN.data() - 1;
+        const int32_t* const mark = s.ROWMARK.data() - 1;
+        const int32_t qb = s.IQ(q);
+        const float* const aq = a + qb - 1;  // aq[off]: column q's entry at offset off
+        const int32_t jb = s.IQ(j), je = jb + s.COLCNT(j);
         const int32_t* mp = col_map(s, j);
         if (mp != nullptr && 8 * int64_t{others} < s.COLCNT(j)) {
           // Through the rows of column q, when column j is much longer (a
@@ -557,21 +664,20 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
           // updated once, by the same operation as in the scan, so the
           // order is immaterial.
           for (int32_t off = 2; off <= qcnt; ++off) {
-            const int32_t i = s.IRN(s.IQ(q) + off - 1);
+            const int32_t i = irn[qb + off - 1];
             const int32_t k = mp[i];
             if (k == 0) continue;
-            s.A(k) += mult * s.A(s.IQ(q) + off - 1);
-            s.ROWMARK(i) = -s.ROWMARK(i);
-            s.flagged[static_cast<size_t>(updated)] = i;
+            a[k] += mult * aq[off];
+            stamp[i] = tag;
             ++updated;
           }
         } else {
-          for (int32_t k = s.IQ(j); k < s.IQ(j) + s.COLCNT(j); ++k) {
-            const int32_t i = s.IRN(k);
-            if (s.ROWMARK(i) > 0) {
-              s.A(k) += mult * s.A(s.IQ(q) + s.ROWMARK(i) - 1);
-              s.ROWMARK(i) = -s.ROWMARK(i);
-              s.flagged[static_cast<size_t>(updated)] = i;
+          for (int32_t k = jb; k < je; ++k) {
+            const int32_t i = irn[k];
+            const int32_t m = mark[i];
+            if (m > 0) {
+              a[k] += mult * aq[m];
+              stamp[i] = tag;
               ++updated;
             }
           }
@@ -579,10 +685,10 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
         if (s.droptol > 0.0f && updated > 0) {
           for (int32_t k = s.IQ(j); s.COLCNT(j) > 0 && k < s.IQ(j) + s.COLCNT(j);) {
             const int32_t i = s.IRN(k);
-            if (s.ROWMARK(i) < 0 && std::fabs(s.A(k)) < s.droptol) {
+            if (stamp[i] == tag && std::fabs(s.A(k)) < s.droptol) {
               ++s.INFO(6);
               --s.active;
-              row_remove(s, i, j);
+              row_remove_at(s, i, row_slot(s, i, k));
               col_remove_at(s, j, k);  // the last entry moves to k: look again
             } else {
               ++k;
@@ -595,10 +701,10 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
       if (f > 0) {
         s.active += f;
         raise(s.INFO, s.active + s.COLCNT(j));
-        if (!col_room(s, j, f)) return false;
+        if (!col_room(s, j, f)) return fail_marks(s, q, p, tag);
         for (int32_t off = 2; off <= qcnt; ++off) {
           const int32_t i = s.IRN(s.IQ(q) + off - 1);
-          if (s.ROWMARK(i) < 0) continue;
+          if (stamp[i] == tag) continue;
           const float v = mult * s.A(s.IQ(q) + off - 1);
           if (s.droptol > 0.0f && std::fabs(v) < s.droptol) {
             ++s.INFO(6);
@@ -610,15 +716,11 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
           s.A(e) = v;
           s.IRN(e) = i;
           ++s.COLCNT(j);
-          if (int32_t* mp = col_map(s, j)) mp[i] = e;
-          if (!row_add(s, i, j)) return false;
+          if (int32_t* mpj = col_map(s, j)) mpj[i] = e;
+          if (!row_add(s, i, j, e)) return fail_marks(s, q, p, tag);
         }
         // Slots reserved for fill-ins that were dropped stay free.
         col_map_take(s, j);
-      }
-      for (int32_t u = 0; u < updated; ++u) {
-        const int32_t i = s.flagged[static_cast<size_t>(u)];
-        s.ROWMARK(i) = -s.ROWMARK(i);
       }
     }
     // Take the columns off row p; place or relink them.
@@ -806,6 +908,15 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
     }
   }
 
+  // The cross references (left uninitialised: only the used slots are read,
+  // so only the part of the files in use takes memory).
+  s.cxs.reset(new uint32_t[static_cast<size_t>(LA) + 1]);
+  s.rxs.reset(new uint32_t[static_cast<size_t>(LA) + 1]);
+  s.orgc.assign(static_cast<size_t>(N) + 1, 0);
+  s.orgr.assign(static_cast<size_t>(M) + 1, 0);
+  s.cx = s.cxs.get();
+  s.rx = s.rxs.get();
+
   // The row file, each row's columns in decreasing order from its start.
   for (int32_t i = 1; i <= M; ++i) {
     ROWCNT(i) = 0;
@@ -832,6 +943,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
       ROWMARK(i) = j;
       --IP(i);
       JCN(IP(i)) = j;
+      link_slots(s, i, j, k, IP(i));
     }
   }
   for (int32_t i = 1; i <= M; ++i) ROWMARK(i) = 0;
@@ -843,7 +955,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
   s.rowmapof.assign(static_cast<size_t>(M) + 1, 0);
   s.maxcolmaps = std::max<int32_t>(2, LA / M);
   s.maxrowmaps = std::max<int32_t>(2, LA / N);
-  s.flagged.assign(static_cast<size_t>(M), 0);
+  s.stamp.assign(static_cast<size_t>(M) + 1, 0);
   for (int32_t j = 1; j <= N; ++j) col_map_take(s, j);
   for (int32_t i = 1; i <= M; ++i) row_map_take(s, i);
 

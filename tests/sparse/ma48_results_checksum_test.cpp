@@ -453,4 +453,94 @@ TEST(Ma48Results, EveryOutputMatchesItsRecordedChecksum) {
     EXPECT_GT(flags50[flag], 0) << "no direct MA50A trial ends with INFO(1) " << flag;
 }
 
+// The structure of the model's condensed LHS that made the analysis slow:
+// an irreducible core whose rows are short (a diagonal, a cycle and a few
+// random entries) plus a few long columns (variables such as prices that
+// appear in a large share of the equations, longer than the lines that get
+// position maps) and a few long rows; pivots on short columns then update
+// long columns, and the active submatrix ends up dense enough for the
+// switch to full processing.  Around it, blocks of order 1 and entries
+// above the core.  Each matrix is analysed with ample storage, with storage
+// that forces compressions, and with storage too short (-3), and factorised
+// (MA48B JOB 1) when the analysis succeeds; the checksums were recorded
+// before the column updates used stamps and the searches of long lines
+// were vectorised.
+Coo model_like_core(int32_t n, int32_t long_cols, int32_t long_rows, double long_share, uint64_t seed) {
+  testmat::Rng g(seed);
+  Coo m;
+  m.m = m.n = n;
+  std::vector<char> seen(static_cast<size_t>(n) * static_cast<size_t>(n), 0);
+  auto put = [&](int32_t i, int32_t j, float v) {
+    char& c = seen[static_cast<size_t>(i - 1) * static_cast<size_t>(n) + static_cast<size_t>(j - 1)];
+    if (c) return;
+    c = 1;
+    m.add(i, j, v);
+  };
+  const int32_t core0 = n / 5;  // rows and columns before the core: blocks of order 1
+  for (int32_t i = 1; i <= n; ++i) put(i, i, 2.0f + static_cast<float>(g.unit()));
+  for (int32_t i = core0 + 1; i <= n; ++i) {
+    put(i, i == n ? core0 + 1 : i + 1, static_cast<float>(g.unit()) - 0.5f);
+    for (int32_t t = 0; t < 2; ++t) put(i, core0 + 1 + g.below(n - core0), static_cast<float>(g.unit()) - 0.5f);
+  }
+  for (int32_t c = 0; c < long_cols; ++c) {
+    const int32_t j = core0 + 1 + g.below(n - core0);
+    for (int32_t i = core0 + 1; i <= n; ++i)
+      if (g.unit() < long_share) put(i, j, static_cast<float>(g.unit()) - 0.5f);
+  }
+  for (int32_t r = 0; r < long_rows; ++r) {
+    const int32_t i = core0 + 1 + g.below(n - core0);
+    for (int32_t j = core0 + 1; j <= n; ++j)
+      if (g.unit() < long_share) put(i, j, static_cast<float>(g.unit()) - 0.5f);
+  }
+  for (int32_t i = 1; i <= core0; ++i)  // above the core
+    for (int32_t t = 0; t < 2; ++t) put(i, i + 1 + g.below(n - i), static_cast<float>(g.unit()));
+  testmat::permute(m, seed + 1);
+  return m;
+}
+
+// Checksums of the model-like trials, in the order of the loops below (one
+// line per matrix, the storage from 10 NE down to 2 NE).
+constexpr uint64_t kModelLikeChecksums[] = {
+    0x4e2069631537dd7dull, 0xb93a21ef46d77258ull, 0x6f10de4dc9475562ull, 0x1062f73350dc5a4bull, 0xd44c99cf63bcf021ull,
+    0xf78826ffe0bee840ull, 0xd0fb3e10ee4054eeull, 0xbd7d7ebfbc0d00c3ull, 0x608267fa30085640ull, 0x52a30a0d8eaedca9ull,
+    0xa79cff02e5e514b8ull, 0xc663a42d7eea34d7ull, 0x30870fc6a3ba5695ull, 0x7fa8e660d69fa8c4ull, 0x1887a66588d36c3eull,
+    0xe78d1b203de5be30ull, 0x727d8756c46ff5c0ull, 0x16af19e67dba154dull, 0xba0ef510b95071d4ull, 0x23f2dfd1d6c785f2ull,
+};
+
+TEST(Ma48Results, ModelLikeMatricesMatchTheirRecordedChecksums) {
+  std::vector<Trial> table;
+  int32_t k = 0;
+  for (int32_t n : {700, 1500}) {
+    for (double share : {0.45, 0.8}) {
+      const Coo a = model_like_core(n, 6 + n / 300, 3, share, 4471 + static_cast<uint64_t>(k));
+      for (double room : {10.0, 5.0, 4.0, 3.0, 2.0}) {
+        Trial t = with_controls("model-like " + std::to_string(n) + " share " + std::to_string(share) + " room " +
+                                    std::to_string(room),
+                                a);
+        t.room = room;
+        table.push_back(t);
+      }
+      ++k;
+    }
+  }
+  std::vector<Outcome> got;
+  std::map<int32_t, int> flags;
+  for (const auto& tr : table) {
+    got.push_back(run(tr));
+    ++flags[got.back().info1];
+  }
+  if (std::getenv("QM_MA48_RECORD_MODEL_LIKE")) {
+    for (size_t i = 0; i < got.size(); ++i)
+      std::printf("0x%016llxull, // %s %d\n", static_cast<unsigned long long>(got[i].sum), table[i].name.c_str(), got[i].info1);
+    for (const auto& [flag, count] : flags) std::printf("INFO(1) %d: %d\n", flag, count);
+    GTEST_SKIP() << "checksums printed";
+  }
+  ASSERT_EQ(got.size(), std::size(kModelLikeChecksums));
+  for (size_t i = 0; i < got.size(); ++i)
+    EXPECT_EQ(got[i].sum, kModelLikeChecksums[i]) << table[i].name << " (INFO(1) " << got[i].info1 << ")";
+  // Ample storage succeeds; the shortest storage ends in -3.
+  EXPECT_GT(flags[0], 0);
+  EXPECT_GT(flags[-3], 0);
+}
+
 }  // namespace

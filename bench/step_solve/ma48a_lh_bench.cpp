@@ -1,0 +1,135 @@
+// Times the analysis MA48A (and the factorisation MA48B JOB 1 after it) of
+// the LHS in a debug file "model.lh", with a given LA, and prints checksums
+// of everything they leave (A, IRN, JCN, KEEP, IW, INFO, RINFO over their
+// whole lengths; then A, IRN, KEEP, INFO, RINFO after MA48B), so that two
+// builds can be compared bit for bit on the model's own matrices.
+//
+//   ma48a_lh_bench model.lh LA [factorise]
+//
+// LA is the length of A, IRN and JCN (the program passes its store MMNZ);
+// 0 means 4 NE.  With "factorise" MA48B JOB 1 follows (when MA48A
+// succeeded).  CPU times are those of the process (one thread).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "model_lh.hpp"
+#include "sparse/ma48.hpp"
+#include "sparse/ma48_factorise.hpp"
+
+using namespace qm;
+
+namespace {
+
+double cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
+
+// FNV-1a over bytes (as the checksum tests).
+struct Hash {
+  uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) {
+      h ^= b[i];
+      h *= 1099511628211ull;
+    }
+  }
+  template <class T>
+  void vec(const std::vector<T>& v) {
+    bytes(v.data(), v.size() * sizeof(T));
+  }
+};
+
+template <class T>
+Arr<T> av(std::vector<T>& v) {
+  return Arr<T>(v.data(), static_cast<int64_t>(v.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s model.lh LA [factorise]\n", argv[0]);
+    return 2;
+  }
+  modellh::ModelLh m;
+  const std::string why = modellh::read_model_lh(argv[1], m);
+  if (!why.empty()) {
+    std::fprintf(stderr, "%s: %s\n", argv[1], why.c_str());
+    return 1;
+  }
+  const int32_t n = m.n, ne = static_cast<int32_t>(m.val.size());
+  int64_t la64 = std::atoll(argv[2]);
+  if (la64 <= 0) la64 = 4 * int64_t{ne};
+  const int32_t la = static_cast<int32_t>(la64);
+  const bool factorise = argc > 3 && std::string(argv[3]) == "factorise";
+
+  std::vector<float> cntl(5), A(static_cast<size_t>(la), 0.0f);
+  std::vector<int32_t> icntl(9), IRN(static_cast<size_t>(la), 0), JCN(static_cast<size_t>(la), 0);
+  std::copy(m.val.begin(), m.val.end(), A.begin());
+  std::copy(m.row.begin(), m.row.end(), IRN.begin());
+  std::copy(m.col.begin(), m.col.end(), JCN.begin());
+  std::vector<int32_t> KEEP(static_cast<size_t>(ma48_keep_length_max(n, n, false)), 0);
+  std::vector<int32_t> IW(static_cast<size_t>(ma48a_iw_length(n, n)), 0), info(20, 0);
+  MA48I(av(cntl), av(icntl));
+  float rinfo = 0.0f;
+  const double t0 = cpu_ms();
+  MA48A(n, n, ne, 1, la, av(A), av(IRN), av(JCN), av(KEEP), av(cntl), av(icntl), av(IW), av(info), rinfo);
+  const double ta = cpu_ms() - t0;
+  Hash h;
+  h.vec(A);
+  h.vec(IRN);
+  h.vec(JCN);
+  h.vec(KEEP);
+  h.vec(IW);
+  h.vec(info);
+  h.bytes(&rinfo, sizeof rinfo);
+  std::printf("N %d NE %d LA %d\nMA48A cpu ms %.1f\nINFO", n, ne, la, ta);
+  for (int k = 0; k < 12; ++k) std::printf(" %d", info[static_cast<size_t>(k)]);
+  std::printf("\nRINFO %.6e\nchecksum MA48A %016llx\n", static_cast<double>(rinfo),
+              static_cast<unsigned long long>(h.h));
+  {
+    const Ma48KeepOffsets o = ma48_keep_offsets(n, n, 1);
+    const int32_t nb = KEEP[static_cast<size_t>(o.KBLOCK + 3 - 1)];
+    if (info[0] >= 0 && nb >= 1 && nb <= n) {
+      const Ma48KeepOffsets ob = ma48_keep_offsets(n, n, nb);
+      int32_t tri = 0, big = 0, bignp = 0;
+      for (int32_t b = 1; b <= nb; ++b) {
+        const int32_t ord = KEEP[static_cast<size_t>(ob.NBLOCK + 3 * b - 1)];
+        const int32_t mb = KEEP[static_cast<size_t>(ob.MBLOCK + 3 * b - 1)];
+        if (mb < 0) {
+          tri += ord;
+        } else if (ord > big) {
+          big = ord;
+          bignp = mb;
+        }
+      }
+      std::printf("blocks %d, in triangular blocks %d, largest other block %d with NP %d (full part %d)\n", nb,
+                  tri, big, bignp, big - bignp);
+    }
+  }
+  if (!factorise || info[0] < 0) return 0;
+  std::copy(m.val.begin(), m.val.end(), A.begin());
+  std::vector<float> rwork(static_cast<size_t>(n));
+  std::vector<int32_t> iwb(static_cast<size_t>(ma48b_iw_length(n, n))), binfo(20, 0);
+  const double t1 = cpu_ms();
+  MA48B(n, n, ne, 1, la, av(A), av(IRN), Arr<int32_t>(JCN.data(), ne), av(KEEP), av(cntl), av(icntl), av(rwork),
+        av(iwb), av(binfo), rinfo);
+  const double tb = cpu_ms() - t1;
+  Hash hb;
+  hb.vec(A);
+  hb.vec(IRN);
+  hb.vec(KEEP);
+  hb.vec(binfo);
+  hb.bytes(&rinfo, sizeof rinfo);
+  std::printf("MA48B cpu ms %.1f\nINFO", tb);
+  for (int k = 0; k < 6; ++k) std::printf(" %d", binfo[static_cast<size_t>(k)]);
+  std::printf("\nchecksum MA48B %016llx\n", static_cast<unsigned long long>(hb.h));
+  return 0;
+}
