@@ -9,6 +9,7 @@
 #include "model/allocation_protocol.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/io_failures.hpp"
+#include "runctl/memory_limit.hpp"
 #include "runctl/messages.hpp"
 
 namespace qm {
@@ -33,6 +34,11 @@ bool margin(int32_t n, float factor, int32_t& size) {
 bool allocate_store(bool fail) {
   const int64_t lim = allmnz_testing::limit;
   if (fail || (lim > 0 && (MMNZ > lim || MMNZ1 > lim))) return false;
+  // The three arrays together: a store the machine cannot give is refused
+  // before any of them is allocated and zero-filled.
+  if (!memory::can_take(memory::bytes_of(MMNZ, sizeof(int32_t)) +
+                        memory::bytes_of(MMNZ1, sizeof(int32_t) + sizeof(float))))
+    return false;
   try {
     EQROW.allocate({Dim(MMNZ)});
     EQCOL.allocate({Dim(MMNZ1)});

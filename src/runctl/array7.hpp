@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "runctl/fixtext.hpp"
+#include "runctl/memory_limit.hpp"
 
 namespace qm {
 
@@ -121,13 +122,19 @@ public:
   Array(std::initializer_list<Dim> dims) { allocate(dims); }
 
   void allocate(std::initializer_list<Dim> dims) { allocate(Shape(dims)); }
+  // Refused with std::bad_alloc, the array unchanged, when the machine
+  // cannot give the storage (runctl/memory_limit.hpp): before anything is
+  // allocated or touched.
   void allocate(const Shape& s) {
-    s_ = s;
+    memory::Ticket t(memory::bytes_of(s.size(), sizeof(T)));
     v_.assign(static_cast<size_t>(s.size()), T{});
+    t_ = std::move(t);
+    s_ = s;
     allocated_ = true;
   }
   void deallocate() {
     std::vector<T>().swap(v_);
+    t_ = memory::Ticket();
     s_ = Shape();
     allocated_ = false;
   }
@@ -147,6 +154,7 @@ public:
   Arr<T> view() { return Arr<T>(v_.data(), s_); }
 
 private:
+  memory::Ticket t_;  // the bytes of v_, counted before v_ is made
   std::vector<T> v_;
   Shape s_;
   bool allocated_ = false;
@@ -160,14 +168,19 @@ public:
   CharArray(int32_t len, std::initializer_list<Dim> dims) { allocate(len, dims); }
 
   void allocate(int32_t len, std::initializer_list<Dim> dims) { allocate(len, Shape(dims)); }
+  // Refused like Array::allocate.
   void allocate(int32_t len, const Shape& s) {
-    len_ = len < 0 ? 0 : len;
+    const int32_t l = len < 0 ? 0 : len;
+    memory::Ticket t(memory::bytes_of(s.size(), l));
+    v_.assign(static_cast<size_t>(s.size() * l), ' ');
+    t_ = std::move(t);
+    len_ = l;
     s_ = s;
-    v_.assign(static_cast<size_t>(s.size() * len_), ' ');
     allocated_ = true;
   }
   void deallocate() {
     std::vector<char>().swap(v_);
+    t_ = memory::Ticket();
     s_ = Shape();
     allocated_ = false;
   }
@@ -186,6 +199,7 @@ public:
   const char* data() const { return v_.data(); }
 
 private:
+  memory::Ticket t_;  // the bytes of v_, counted before v_ is made
   std::vector<char> v_;
   Shape s_;
   int32_t len_ = 0;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "runctl/errors.hpp"
+#include "runctl/memory_limit.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/number_text.hpp"
 
@@ -52,8 +53,11 @@ constexpr CharacterFact kCharacterFacts[] = {
 };
 
 // The trial allocation of the memory estimate: 0 granted and freed, 1 not
-// granted, 2 granted but not freed.
+// granted, 2 granted but not freed.  A block the machine could not give the
+// tables (runctl/memory_limit.hpp) is not granted: the platform's allocator
+// grants nearly any block without giving its pages.
 int32_t trial_allocation(int64_t bytes) {
+  if (!memory::can_take(bytes)) return 1;
   void* volatile block = std::malloc(static_cast<size_t>(bytes));
   if (block == nullptr) return 1;
   std::free(block);

@@ -7,6 +7,7 @@
 
 #include "../runctl/core_test_support.hpp"
 #include "model/equation_store.hpp"
+#include "runctl/memory_limit.hpp"
 
 namespace qm {
 namespace {
@@ -14,7 +15,10 @@ namespace {
 class EquationStore : public ::testing::Test {
 protected:
   void SetUp() override { reset(); }
-  void TearDown() override { reset(); }
+  void TearDown() override {
+    reset();
+    memory::restore_machine_bytes();
+  }
   static void reset() {
     reset_equation_store();
     allmnz_testing::limit = 0;
@@ -158,6 +162,44 @@ TEST_F(EquationStore, MarginsBeyondTheIntegersAreFailedTries) {
   EXPECT_TRUE(printed("(ALLMNZ - TRY 2 did not work)"));
   EXPECT_TRUE(printed("ALLMNZ. Trying MMNZ=1994999909, MMNZ1=1994999909")) << screen.out;
   EXPECT_TRUE(printed("ALLMNZ. Trying MMNZ=1900000000, MMNZ1=1900000000"));
+}
+
+// A machine that cannot give the store (overcommit lets the allocation
+// succeed and kills the run when the zeros are written): the store is
+// refused as a whole, before any of its arrays is made.
+TEST_F(EquationStore, AStoreTheMachineCannotGiveIsRefusedBeforeItIsMade) {
+  const int64_t held = memory::held_bytes();
+  memory::set_machine_bytes(held + 12 * 1000 - 1);  // 1000 entries need 12000 bytes
+  ALLMNZ("p", 1000, 1000, err);
+  EXPECT_EQ(err.trimmed(), "E-Insufficient memory");
+  EXPECT_TRUE(printed("Unable to allocate sufficient memory.")) << screen.out;
+  EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: ALLMNZ)"));
+  EXPECT_FALSE(ZVMNZ::EQROW.allocated());
+  EXPECT_FALSE(ZVMNZ::EQCOL.allocated());
+  EXPECT_EQ(memory::held_bytes(), held);
+
+  // "e" probes down to the margin the machine can give: 1049 entries (1.05
+  // in single precision), of which half the margin is kept.
+  reset();
+  err.blank_out();
+  ALLMNZ("p", 1, 1, err);
+  memory::set_machine_bytes(held + 12 * 1050);
+  screen.out.clear();
+  ALLMNZ("e", 1000, 1000, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_TRUE(printed("(ALLMNZ - TRY 1 did not work)")) << screen.out;
+  EXPECT_TRUE(printed("(ALLMNZ - TRY 2 did not work)"));
+  EXPECT_TRUE(printed("(Reallocated MMNZ=1024, MMNZ1=1024)"));
+  expect_sizes(1024, 1024);
+  EXPECT_EQ(memory::held_bytes(), held + 12 * 1024);
+
+  // A start of 2,000,000,000 entries on a machine of 1 GB: refused at once.
+  reset();
+  err.blank_out();
+  memory::set_machine_bytes(held + (int64_t{1} << 30));
+  ALLMNZ("p", 2000000000, 2000000000, err);
+  EXPECT_EQ(err.trimmed(), "E-Insufficient memory");
+  EXPECT_EQ(memory::held_bytes(), held);
 }
 
 }  // namespace
