@@ -429,10 +429,6 @@ TEST_F(DataBaseTest, EveryCaseBalancesExactly) {
   c.n7 = 3;
   c.n10 = 2;
   cases.push_back(c);
-  instance::preset_case("shape", c);
-  c.name = "one-area";
-  c.n1 = 1;
-  cases.push_back(c);
   for (const CaseDef& cs : cases) {
     SCOPED_TRACE(cs.name);
     DataBase db;

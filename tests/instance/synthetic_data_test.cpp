@@ -68,10 +68,11 @@ TEST(GeneratorTest, RefusesCasesItCannotMakeExact) {
   };
   CaseDef spoiled = casedef(2, 2, 1, 1, 1, 1);
   spoiled.spoil = "zero-something";
-  CaseDef lonely = casedef(1, 2, 1, 1, 1, 1);
-  lonely.spoil = "zero-viws";
   const Case cases[] = {
       {casedef(0, 2, 1, 1, 1, 1), "sizes out of range"},
+      // One area: no shipments, so the carriage equations are empty.
+      {casedef(1, 2, 1, 1, 1, 1), "n1 must be at least 2 (with one area nothing is shipped"},
+      {casedef(1, 1, 0, 1, 1, 1), "n1 must be at least 2"},
       {casedef(2, 0, 1, 1, 1, 1), "sizes out of range"},
       {casedef(2, 2, 1, 1, 0, 1), "sizes out of range"},
       {casedef(2, 2, 0, 0, 1, 1), "RESOURCE"},
@@ -80,13 +81,34 @@ TEST(GeneratorTest, RefusesCasesItCannotMakeExact) {
       {casedef(2, 2, -1, 1, 1, 1), "sizes out of range"},
       {casedef(120, 100, 2, 3, 1, 1), "2^23"},  // the world totals of shipments
       {spoiled, "unknown variant"},
-      {lonely, "two areas"},
   };
   for (const Case& c : cases) {
     DataBase db;
     const std::string why = instance::generate(c.casedef, db);
     EXPECT_NE(why.find(c.why), std::string::npos) << "'" << why << "' for " << c.why;
   }
+}
+
+// C00034 is 1/4, 3/4 or 7/8, never 1/2: at 1/2 the rows of RORGLOBAL
+// weighted by NETINV/GLOBINV add up to the row of GLOBALINV and the
+// left-hand side of every closure is singular.  Over many seeds each of
+// the three values turns up.
+TEST(GeneratorTest, TheWeightOfTheGlobalReturnIsNeverOneHalf) {
+  CaseDef c;
+  c.name = "seeds";
+  c.n1 = 2;
+  c.n2 = 2;
+  c.n7 = 1;
+  c.n8 = 1;
+  std::set<float> seen;
+  for (uint64_t seed = 0; seed < 60; ++seed) {
+    c.seed = seed;
+    DataBase db;
+    ASSERT_EQ(instance::generate(c, db), "") << seed;
+    ASSERT_EQ(db.values[34].size(), 1u);
+    seen.insert(db.values[34][0]);
+  }
+  EXPECT_EQ(seen, (std::set<float>{0.25f, 0.75f, 0.875f}));
 }
 
 TEST(GeneratorTest, SameSeedSameDataOtherSeedOtherData) {

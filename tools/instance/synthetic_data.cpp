@@ -175,6 +175,12 @@ std::string generate(const CaseDef& c, DataBase& db) {
   db.casedef = c;
   if (c.n1 < 1 || c.n2 < 1 || c.n9 < 1 || c.n7 < 0 || c.n8 < 0)
     return fail("sizes out of range: n1, n2 and n9 must be at least 1, n7 and n8 at least 0");
+  // One area ships nothing: no carriage margins, so the carriage equations
+  // PTRANS and QTRANS hold no entry and the columns of v032 and pt are empty
+  // under any closure (a limit of the model, not of the data).
+  if (c.n1 < 2)
+    return fail("sizes out of range: n1 must be at least 2 (with one area nothing is shipped, "
+                "the carriage equations are empty and no closure can be solved)");
   const int64_t n1 = c.n1, n2 = c.n2, n7 = c.n7, n8 = c.n8, n9 = c.n9, n10 = c.n10;
   const int64_t n6 = n7 + n8, n5 = n2 + n9;
   if (n6 < 1) return fail("sizes out of range: the set RESOURCE (n7 + n8) must not be empty");
@@ -189,7 +195,6 @@ std::string generate(const CaseDef& c, DataBase& db) {
   if (spoiled && c.spoil != "zero-viws" && c.spoil != "zero-govexp" && c.spoil != "zero-vpa" &&
       c.spoil != "nan-vst")
     return fail("unknown variant '" + c.spoil + "'");
-  if (c.spoil == "zero-viws" && n1 < 2) return fail("the variant zero-viws needs at least two areas");
 
   db.size = {0, c.n1, c.n2, static_cast<int32_t>(n2 + n6 + n9), static_cast<int32_t>(n2 + n6),
              static_cast<int32_t>(n5), static_cast<int32_t>(n6), c.n7, c.n8, c.n9, c.n10};
@@ -419,7 +424,13 @@ std::string generate(const CaseDef& c, DataBase& db) {
   for (int64_t j = 0; j < n5; ++j) P31.push_back(rnd.draw(1, 4));
   for (int64_t t = 0; t < n7; ++t) P32.push_back(-rnd.draw(1, 4));
   for (int64_t r = 0; r < n1; ++r) P33.push_back(rnd.draw(1, 4));
-  const int64_t P34 = rnd.draw(1, 3);
+  // C00034 weighs an area's expected return against the global one in
+  // RORGLOBAL and GLOBALINV.  At 1/2 the rows of RORGLOBAL weighted by
+  // NETINV/GLOBINV add up to the row of GLOBALINV (their sum is
+  // (2*C00034 - 1) times a row), so the left-hand side is singular: the
+  // middle draw gives 7/8 in its place, the other two keep 1/4 and 3/4.
+  const int64_t k34 = rnd.draw(1, 3);
+  const int64_t P34 = k34 == 2 ? 7 : 2 * k34;  // in eighths
 
   // The generator's own checks: the two saving identities, which follow
   // from the balances above (a slip in the steps shows here).
@@ -568,7 +579,7 @@ std::string generate(const CaseDef& c, DataBase& db) {
   put(31, [&](const std::vector<int32_t>& p) { return f(P31[static_cast<size_t>(p[0])]) / 4.0f; });
   put(32, [&](const std::vector<int32_t>& p) { return f(P32[static_cast<size_t>(p[0])]) / 4.0f; });
   put(33, [&](const std::vector<int32_t>& p) { return f(P33[static_cast<size_t>(p[0])]) / 2.0f; });
-  put(34, [&](const std::vector<int32_t>&) { return f(P34) / 4.0f; });
+  put(34, [&](const std::vector<int32_t>&) { return f(P34) / 8.0f; });
   if (c.spoil == "nan-vst") db.values[13][0] = std::numeric_limits<float>::quiet_NaN();
   return "";
 }

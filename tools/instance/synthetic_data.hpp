@@ -15,7 +15,7 @@ namespace qm::instance {
 // The parameters of one case.
 struct CaseDef {
   std::string name;
-  int32_t n1 = 1, n2 = 1, n7 = 0, n8 = 1, n9 = 1, n10 = 1;  // AREA, WARE, RESTIED, RESFREE, BUILDER, STOCKRES
+  int32_t n1 = 2, n2 = 1, n7 = 0, n8 = 1, n9 = 1, n10 = 1;  // AREA, WARE, RESTIED, RESFREE, BUILDER, STOCKRES
   uint64_t seed = 1;
   bool taxes = true;
   int32_t cap = 16;

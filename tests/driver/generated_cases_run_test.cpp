@@ -1,0 +1,72 @@
+// The simulation Command file the instance generator writes for a case of
+// its own sizes, run by the built program: for every size the generator
+// accepts, the standard closure must leave a left-hand side the program can
+// factorise.  The cases hold the data bases that once came out singular
+// (the weight of the global return C00034 drawn as 1/2 made the rows of
+// RORGLOBAL, weighted by NETINV/GLOBINV, add up to the row of GLOBALINV)
+// and a few other small sizes: no tied or no free resources, one ware,
+// three builders, taxes off.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "command_files.hpp"
+#include "data_files.hpp"
+#include "file_output.hpp"
+#include "run_process.hpp"
+#include "synthetic_data.hpp"
+
+namespace {
+
+using namespace qm::drivertest;
+namespace inst = qm::instance;
+
+struct Sizes {
+  const char* name;
+  int32_t n1, n2, n7, n8, n9, n10;
+  uint64_t seed;
+  bool taxes;
+};
+
+TEST(GeneratedCasesRun, EverySimulationOfTheStandardClosureSolves) {
+  const Sizes cases[] = {
+      {"m3", 3, 4, 1, 2, 2, 1, 1, true},   // once rank 484 of 485
+      {"m3s5", 3, 4, 1, 2, 2, 1, 5, true},
+      {"s3", 2, 2, 1, 0, 1, 1, 1, true},   // no free resource; once rank 186 of 187
+      {"r1", 4, 2, 0, 1, 2, 1, 73248, true},  // no tied resource
+      {"r2", 2, 4, 0, 1, 1, 1, 605136, false},
+      {"w1", 3, 1, 2, 1, 3, 3, 11, true},  // one ware, three builders
+      {"w2", 2, 3, 2, 2, 1, 2, 4242, false},
+  };
+  qm::ErrText err;
+  inst::output_setup(err);
+  ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+  for (const Sizes& s : cases) {
+    SCOPED_TRACE(s.name);
+    inst::CaseDef c;
+    c.name = s.name;
+    c.n1 = s.n1;
+    c.n2 = s.n2;
+    c.n7 = s.n7;
+    c.n8 = s.n8;
+    c.n9 = s.n9;
+    c.n10 = s.n10;
+    c.seed = s.seed;
+    c.taxes = s.taxes;
+    inst::DataBase db;
+    ASSERT_EQ(inst::generate(c, db), "");
+    Workdir w;
+    inst::write_data_base(db, w.path().string(), err);
+    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+    inst::write_command_files(c.name, w.path().string(), err, c.n9);
+    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+    const Result r = run(w, {"-cmf", c.name + "-sim.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "  (The program has completed without error.)\n")) << r.out;
+    EXPECT_FALSE(contains(r.out, "singular")) << r.out;
+    EXPECT_TRUE(w.has(c.name + "-sim.sl4"));
+    EXPECT_TRUE(w.has(c.name + "-sim-data-upd.har"));
+  }
+}
+
+}  // namespace
