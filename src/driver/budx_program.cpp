@@ -2,6 +2,7 @@
 // extrapolation of a subinterval's data).
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "cmdfile/name_lookup.hpp"
@@ -16,6 +17,7 @@
 #include "files/ha_real_write.hpp"
 #include "files/open_sequential.hpp"
 #include "files/record_layout.hpp"
+#include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "files/work_vector_reads.hpp"
 #include "model/shared_tables.hpp"
@@ -332,17 +334,8 @@ void act_ef(State& s, Chr err) {
       return;
     }
     if (s.passesopen) {
-      // SUP keeps the multi-step solutions' versions of the data the user
-      // gets back.  Those of the extra logical file hold such data only
-      // when it has an updated file of its own (data read from the
-      // terminal) or when the formula(initial) data are saved; otherwise
-      // they are work files under the temporary root and go.
-      const bool userdata = s.FLNO != s.extra || r.SAVSUI ||
-                            (r.TRMDAT && eq(JVINC5::FLUDST(s.extra), "y"));
       for (int32_t b = 1; b <= r.NMSOL; ++b) {
-        const bool lastsol = b == r.NMSOL;
-        const bool sup = eq(r.SUPOPT, "a") || (lastsol && eq(r.SUPOPT, "l"));
-        const bool keep = eq(efact, "k") || (sup && userdata);
+        const bool keep = eq(efact, "k") || sup_keeps(r, s.FLNO, b);
         CLSEQ(r.UXUN[b - 1], keep ? "keep" : "delete", err);
         if (failed(err, kWho)) return;
         JVINC5::AFS(s.FLNO, b + 4).assign(keep ? "k" : "d");
@@ -818,6 +811,36 @@ void act_dn(State& s, Arr<int32_t> UDCNT, Arr<int32_t> UDFIG, Chr err) {
 }
 
 }  // namespace
+
+bool sup_keeps(const UdexRun& r, int32_t flno, int32_t b) {
+  // SUP keeps the multi-step solutions' versions of the data the user gets
+  // back.  Those of the extra logical file (and beyond) hold such data
+  // only when it has an updated file of its own (data read from the
+  // terminal) or when the formula(initial) data are saved; otherwise they
+  // are work files under the temporary root and go.
+  const int32_t extra = r.NUMFL + 1;
+  const bool userdata = flno <= r.NUMFL || r.SAVSUI ||
+                        (r.TRMDAT && extra <= JVINC5::MMNFL && eq(JVINC5::FLUDST(extra), "y"));
+  const bool sup = eq(r.SUPOPT, "a") || (b == r.NMSOL && eq(r.SUPOPT, "l"));
+  return sup && userdata;
+}
+
+void discard_solution_versions(const UdexRun& r) {
+  if (r.NMSOL < 2) return;
+  const int32_t rows = std::min(JVINC5::MMNFL, r.NUMFL + 2);
+  for (int32_t k = 1; k <= rows; ++k) {
+    for (int32_t b = 1; b <= std::min(r.NMSOL, 3); ++b) {
+      const std::string name = JVINC5::AFN(k, b + 4).trimmed();
+      if (name.empty() || !unitio::exists(name)) continue;
+      if (sup_keeps(r, k, b)) {
+        JVINC5::AFS(k, b + 4).assign("k");
+        continue;
+      }
+      unitio::remove_file(name);
+      JVINC5::AFS(k, b + 4).assign("d");
+    }
+  }
+}
 
 void ZVUDEX(const UdexRun& r, int32_t& RQFIG, Arr<int32_t> UDCNT, Arr<int32_t> UDFIG,
             bool& UPDOK, bool& SICONT, Chr err) {

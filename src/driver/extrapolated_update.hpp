@@ -145,4 +145,19 @@ struct UdexRun {
 void ZVUDEX(const UdexRun& r, int32_t& RQFIG, Arr<int32_t> UDCNT, Arr<int32_t> UDFIG,
             bool& UPDOK, bool& SICONT, Chr err);
 
+// Whether SUP keeps the version of multi-step solution b (1..NMSOL) of
+// logical file flno (NUMFL+1 and beyond: the extra logical file): SUPOPT
+// "a" every solution's, "l" the last one's; the extra logical file's only
+// when they hold data the user gets back (SAVSUI, or terminal data with an
+// updated file of their own).
+bool sup_keeps(const UdexRun& r, int32_t flno, int32_t b);
+
+// At the last subinterval of an extrapolating run without final updates
+// (NUD), where ZVUDEX does not run: every multi-step solution's version
+// AFN(k, b+4) (rows 1..NUMFL+2, b = 1..NMSOL) that exists is removed
+// (AFS "d") unless SUP keeps it (AFS "k").  The versions are closed by
+// then (the last pass of each solution closed them).  Reports nothing; a
+// file that cannot be removed is left.
+void discard_solution_versions(const UdexRun& r);
+
 }  // namespace qm

@@ -837,7 +837,16 @@ void main_program() {
   program_pass_services().extras = &pass_extras;
   s.CURSKD = m.LSTSKD;
   s.CURSNO = m.LSTSNO;
-  switch (run_loops(s, phases, ZVDEBG::table(), ERRMES)) {
+  const LoopEnd end = run_loops(s, phases, ZVDEBG::table(), ERRMES);
+  // What the loops completed goes to the closing before either way out:
+  // a complete results block on the Solution file lets the closing keep
+  // it, also when an error follows (the update after extrapolation of the
+  // last subinterval comes after the "CUMS" block); a BCV file written at
+  // the first pass is complete, so the closing keeps it (or deletes a
+  // temporary one as done) instead of as incomplete.
+  m.ends.SLNDON = phases.pass.SLNDON;
+  m.ends.BCVDON = phases.pass.BCVDON;
+  switch (end) {
     case LoopEnd::propagate:
       error_exit(false, false, ERRMES);
     case LoopEnd::originate:
@@ -847,11 +856,6 @@ void main_program() {
     case LoopEnd::end_of_run:
       break;
   }
-  // A complete results block on the Solution file lets the closing keep it.
-  m.ends.SLNDON = phases.pass.SLNDON;
-  // A BCV file written at the first pass is complete: the closing keeps it
-  // (or deletes a temporary one as done) instead of as incomplete.
-  m.ends.BCVDON = phases.pass.BCVDON;
 
   end_of_run(m, s, x, pass_extras, phases.CLSTOP, ERRMES);
 }

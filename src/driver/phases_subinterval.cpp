@@ -35,7 +35,7 @@ struct ProgramSubintervalCalls : SubintervalEndCalls {
   ProgramSubintervalCalls(ModelState& model, PassExtras* extras, EnvironmentSetup* e)
       : m(model), x(extras), env(e) {}
 
-  void update(RunState& s, Chr err) override {
+  UdexRun udex_run(const RunState& s) const {
     const RunOptions& o = RUNOPT;
     UdexRun r;
     r.kind = "zv";
@@ -61,9 +61,18 @@ struct ProgramSubintervalCalls : SubintervalEndCalls {
     r.ndebg = ZVDEBG::kSize;
     r.DEBG = ZVDEBG::table();
     r.opts = &RUNOPT;
-    ZVSACC::RQFIG = o.RQFIG;
+    return r;
+  }
+
+  void update(RunState& s, Chr err) override {
+    const UdexRun r = udex_run(s);
+    ZVSACC::RQFIG = RUNOPT.RQFIG;
     ZVUDEX(r, ZVSACC::RQFIG, Arr<int32_t>(ZVSACC::UDCNT, kUdexCodes),
            Arr<int32_t>(ZVSACC::UDFIG, Shape({Dim(0, kUdexFigures)})), s.UPDOK, s.SICONT, err);
+  }
+
+  void discard_solution_versions(RunState& s, Chr) override {
+    qm::discard_solution_versions(udex_run(s));
   }
 
   // The accurate run's check (reached only in the accurate run of a model

@@ -240,8 +240,11 @@ void write_individual_solution(StepColumnTables& t, const RunState& s, CChr SSLO
   // The retained choice as the Solution file's opening blocks left it.
   t.retained.TCNLST = step_solve_tables().keep.cum.T;
   const Arr<const float> column(&MSTSOL(1, 1, s.KMSTSL), MBNCOL);
+  // The solution is described by its step count as the user gave it
+  // (NSTPA): the last step of a Gragg solution (ISTEP) is its extra
+  // closing step, one more.
   ZVWCNS(t.slnunit, MBNCOL, column, t.retained, t.mmrlr, t.shunit, false, SSLOPT, "STLS",
-         s.ISTEP, s.METHOD, s.NMSOL, s.NSTLS, err);
+         s.NSTPA, s.METHOD, s.NMSOL, s.NSTLS, err);
   (void)failed(err, kWho);
 }
 

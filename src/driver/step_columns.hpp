@@ -63,8 +63,9 @@ void write_column_results(StepColumnTables& t, int32_t col, const RunState& s, C
 // The individual solution of the current cycle on the Solution file (option
 // "SSL"): MSTSOL(., 1, KMSTSL), the cumulative column of multi-step solution
 // KMSTSL, as block NSTLS of the "STLS" series of kind SSLOPT ("a": NMSOL
-// blocks announced, "l": one), described by its ISTEP steps and the method
-// word.  The series head goes with block 1.  A cycle outside 1..3 or a
+// blocks announced, "l": one), described by its NSTPA steps (as given:
+// Gragg's extra closing step is not counted) and the method word.  The
+// series head goes with block 1.  A cycle outside 1..3 or a
 // MSTSOL smaller than MBNCOL: "E-Individual solution not available" (banner).
 void write_individual_solution(StepColumnTables& t, const RunState& s, CChr SSLOPT, Chr err);
 

@@ -80,9 +80,15 @@ void ProgramPassServices::update(RunState& s, PassWords& w, Chr err) {
   g.approxdone = s.CPNEXT;
   g.axsunit = AXSUN;
   g.run = &m.run;
+  // The update groups' records are the updated-data writes that carry the
+  // data from pass to pass and into the multi-step solutions' versions,
+  // which the update after extrapolation reads: they are written also when
+  // the run does no WRITE statements (NWR).
+  const bool writes = m.run.writes;
+  m.run.writes = true;
   M00013(*sets, step, g, err);
-  if (isfatal(err)) return;
-  M00014(*sets, step, g, err);
+  if (!isfatal(err)) M00014(*sets, step, g, err);
+  m.run.writes = writes;
 }
 
 void ProgramPassServices::data_work_file(RunState& s, PassWords& w, Chr err) {

@@ -16,6 +16,9 @@ void end_subinterval(RunState& s, bool DOUD, SubintervalEndCalls& c, Chr err) {
   if (update_due(s, DOUD)) {
     c.update(s, err);
     if (isfatal(err)) return;
+  } else if (s.EXTRAP) {
+    c.discard_solution_versions(s, err);
+    if (isfatal(err)) return;
   }
   // A range test that failed under automatic accuracy goes straight to the
   // accuracy check, which rejects the subinterval.

@@ -41,6 +41,10 @@ struct SubintervalEndCalls {
   // ZVUDEX: updates the data from the multi-step solutions' files; may
   // clear UPDOK and SICONT.
   virtual void update(RunState& s, Chr err) = 0;
+  // In place of the update at the last subinterval of an extrapolating run
+  // without final updates (NUD): the multi-step solutions' versions of the
+  // data, which nothing reads any more, go unless SUP keeps them.
+  virtual void discard_solution_versions(RunState& s, Chr err) = 0;
   // The accurate run's check: the levels after the subinterval (ZVFNLV),
   // the working memory for the largest complementarity and
   // ZVCPSC("end-subint"), which may clear CPOK.
@@ -60,7 +64,9 @@ struct SubintervalEndCalls {
 // follows.  DOUD: the updated data are written.
 bool update_due(const RunState& s, bool DOUD);
 
-// The end of subinterval KSINT.  Words set: SICONT, ACCSUB, ACSTOP,
+// The end of subinterval KSINT.  The update after extrapolation when due;
+// otherwise, at the last subinterval of an extrapolating run, the
+// solutions' versions are discarded.  Words set: SICONT, ACCSUB, ACSTOP,
 // SISTRT/SILEN/SIEND (through the accuracy check, or SISTRT := SIEND
 // without automatic accuracy unless SNGMOD), CPUNOW and SIREJ (automatic
 // accuracy did not accept the subinterval).  ACCSUB is false until the

@@ -13,25 +13,32 @@
 namespace qm::drivertest {
 namespace {
 
-// The bundled Euler example with its data base named absolutely, the steps
-// given and the lines of `more` added.
-std::string euler_cmf(const std::string& steps, const std::string& more) {
+// In text, the line `from` replaced by `to`.
+void replace_line(std::string& text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+}
+
+// The bundled Euler example with its data base named absolutely, the
+// method and the steps given and the lines of `more` added.
+std::string example_cmf(const std::string& method, const std::string& steps,
+                        const std::string& more) {
   std::string cmf = slurp(std::string(QM_SOURCE_DIR) + "/examples/ex-euler.cmf");
   const std::string from = "../build/examples/", to = std::string(QM_EXAMPLES_DIR) + "/";
   for (size_t p = cmf.find(from); p != std::string::npos; p = cmf.find(from, p + to.size()))
     cmf.replace(p, from.size(), to);
-  const std::string line = "steps = 3 6 9 ;";
-  const size_t at = cmf.find(line);
-  EXPECT_NE(at, std::string::npos);
-  if (at != std::string::npos) cmf.replace(at, line.size(), "steps = " + steps + " ;");
+  replace_line(cmf, "method = euler ;", "method = " + method + " ;");
+  replace_line(cmf, "steps = 3 6 9 ;", "steps = " + steps + " ;");
   return cmf + more;
 }
 
-// Runs the Euler example with the steps in its own folder; its Solution
-// file read back.
-SolutionRead solve(const std::string& steps, const std::string& more, std::string& out) {
+// Runs the example with the method and the steps in its own folder; its
+// Solution file read back.
+SolutionRead solve(const std::string& method, const std::string& steps, const std::string& more,
+                   std::string& out) {
   Workdir w;
-  w.write("run.cmf", euler_cmf(steps, more));
+  w.write("run.cmf", example_cmf(method, steps, more));
   const Result r = run(w, {"-cmf", "run.cmf"});
   out = r.out;
   EXPECT_EQ(r.status, 0) << r.out;
@@ -53,7 +60,7 @@ void expect_same(const std::vector<float>& got, const std::vector<float>& want,
 
 TEST(IndividualSolutions, AllWritesEverySolutionAsTheRunOfItsStepsAloneGivesIt) {
   std::string out;
-  const SolutionRead all = solve("2 4 6", "SSL = all ;\n", out);
+  const SolutionRead all = solve("euler", "2 4 6", "SSL = all ;\n", out);
   ASSERT_EQ(all.error, "");
   ASSERT_EQ(all.stls.size(), 3u) << out;
   const char* steps[3] = {"2", "4", "6"};
@@ -62,7 +69,7 @@ TEST(IndividualSolutions, AllWritesEverySolutionAsTheRunOfItsStepsAloneGivesIt) 
     EXPECT_EQ(all.stls[k].number, k + 1);
     EXPECT_EQ(all.stls[k].description, std::string(steps[k]) + "-step euler");
     std::string alone_out;
-    const SolutionRead alone = solve(steps[k], "", alone_out);
+    const SolutionRead alone = solve("euler", steps[k], "", alone_out);
     ASSERT_EQ(alone.error, "");
     EXPECT_TRUE(alone.stls.empty());
     expect_same(all.stls[k].values, alone.cums, std::string(steps[k]) + "-step solution");
@@ -79,21 +86,57 @@ TEST(IndividualSolutions, AllWritesEverySolutionAsTheRunOfItsStepsAloneGivesIt) 
   EXPECT_NE(all.cums, all.stls[2].values);
 }
 
+// Gragg's solutions are labelled by their step counts as given, not by the
+// n+1 steps each runs (its last, extra step closes the solution).
+TEST(IndividualSolutions, GraggSolutionsAreLabelledByTheirGivenStepCounts) {
+  const struct {
+    const char* steps;
+    const char* each[3];
+  } cases[] = {{"2 4 6", {"2", "4", "6"}}, {"4 6 8", {"4", "6", "8"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps);
+    std::string out;
+    const SolutionRead all = solve("gragg", c.steps, "SSL = all ;\n", out);
+    ASSERT_EQ(all.error, "");
+    ASSERT_EQ(all.stls.size(), 3u) << out;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(all.stls[k].number, k + 1);
+      EXPECT_EQ(all.stls[k].description, std::string(c.each[k]) + "-step gragg");
+    }
+    if (std::string(c.steps) != "2 4 6") continue;
+    // Each is the solution of a Gragg run of its steps alone.
+    for (int k = 0; k < 3; ++k) {
+      std::string alone_out;
+      const SolutionRead alone = solve("gragg", c.each[k], "", alone_out);
+      ASSERT_EQ(alone.error, "");
+      expect_same(all.stls[k].values, alone.cums, std::string(c.each[k]) + "-step gragg");
+    }
+  }
+  std::string out;
+  const SolutionRead last = solve("gragg", "2 4 6", "SSL = last ;\n", out);
+  ASSERT_EQ(last.stls.size(), 1u) << out;
+  EXPECT_EQ(last.stls[0].description, "6-step gragg");
+  // The midpoint method runs the steps given: its labels were right.
+  const SolutionRead mid = solve("midpoint", "2 4 6", "SSL = all ;\n", out);
+  ASSERT_EQ(mid.stls.size(), 3u) << out;
+  EXPECT_EQ(mid.stls[0].description, "2-step midpt");
+}
+
 TEST(IndividualSolutions, LastWritesOnlyTheLastSolution) {
   std::string out;
-  const SolutionRead last = solve("2 4 6", "SSL = last ;\n", out);
+  const SolutionRead last = solve("euler", "2 4 6", "SSL = last ;\n", out);
   ASSERT_EQ(last.error, "");
   ASSERT_EQ(last.stls.size(), 1u) << out;
   EXPECT_EQ(last.stls[0].number, 1);
   EXPECT_EQ(last.stls[0].description, "6-step euler");
-  const SolutionRead all = solve("2 4 6", "SSL = all ;\n", out);
+  const SolutionRead all = solve("euler", "2 4 6", "SSL = all ;\n", out);
   ASSERT_EQ(all.stls.size(), 3u);
   EXPECT_EQ(last.stls[0].values, all.stls[2].values);
 }
 
 TEST(IndividualSolutions, OneSolutionWritesNone) {
   std::string out;
-  const SolutionRead one = solve("2", "SSL = all ;\n", out);
+  const SolutionRead one = solve("euler", "2", "SSL = all ;\n", out);
   ASSERT_EQ(one.error, "");
   EXPECT_TRUE(one.stls.empty());
   EXPECT_FALSE(contains(out, "(Multistep solution written to Solution file.)"));

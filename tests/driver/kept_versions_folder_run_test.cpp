@@ -1,7 +1,10 @@
 // What the option "SUP" leaves in the run's folder: the updated data of
 // the multi-step solutions the user asked to keep (the versions .ud5 to
 // .ud7 of the updated data base), and no work file of the extra data
-// (KQXXX.*), whose versions hold nothing the user gets back.
+// (KQXXX.*), whose versions hold nothing the user gets back.  With "NUD"
+// (no final updates) the update after extrapolation does not run: no
+// updated data base, and the solutions' versions go all the same unless
+// SUP keeps them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,11 +34,18 @@ TEST(KeptVersionsFolder, SupKeepsTheAskedSolutionsAndNoExtraDataWorkFile) {
   struct Case {
     const char* option;
     std::vector<std::string> versions;  // the intermediate versions left
+    bool updated = true;                // the final updated data base is written
   };
+  const std::vector<std::string> all = {"ex-euler-upd.ud5", "ex-euler-upd.ud6",
+                                        "ex-euler-upd.ud7"};
   const std::vector<Case> cases = {
-      {"SUP = all ;\n", {"ex-euler-upd.ud5", "ex-euler-upd.ud6", "ex-euler-upd.ud7"}},
+      {"SUP = all ;\n", all},
       {"SUP = last ;\n", {"ex-euler-upd.ud7"}},
       {"", {}},
+      {"NUD = yes ;\n", {}, false},
+      {"NUD = yes ;\nSUP = all ;\n", all, false},
+      {"NUD = yes ;\nSUP = last ;\n", {"ex-euler-upd.ud7"}, false},
+      {"NUD = yes ;\nsubintervals = 2 ;\n", {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
@@ -51,8 +61,17 @@ TEST(KeptVersionsFolder, SupKeepsTheAskedSolutionsAndNoExtraDataWorkFile) {
     }
     std::sort(versions.begin(), versions.end());
     EXPECT_EQ(versions, c.versions);
-    for (const char* f : {"ex-euler.sl4", "ex-euler-upd.har", "ex-euler-report.har"})
-      EXPECT_TRUE(w.has(f)) << f;
+    for (const char* f : {"ex-euler.sl4", "ex-euler-report.har"}) EXPECT_TRUE(w.has(f)) << f;
+    EXPECT_EQ(w.has("ex-euler-upd.har"), c.updated);
+    // Besides these only the run's Command, Display and SLC files stay.
+    std::vector<std::string> rest;
+    for (const std::string& f : w.files()) {
+      if (f.find(".ud") != std::string::npos) continue;
+      if (f == "ex-euler.sl4" || f == "ex-euler-report.har" || f == "ex-euler-upd.har") continue;
+      rest.push_back(f);
+    }
+    std::sort(rest.begin(), rest.end());
+    EXPECT_EQ(rest, (std::vector<std::string>{"ex-euler.slc", "run.cmf", "run.dis"}));
   }
 }
 

@@ -41,6 +41,7 @@ struct ScriptedCalls : SubintervalEndCalls {
       s.UPDOK = false;
     }
   }
+  void discard_solution_versions(RunState&, Chr err) override { note("discard", err); }
   void complementarity_check(RunState& s, Chr err) override {
     note("complementarity", err);
     if (clear_cpok) s.CPOK = false;
@@ -118,6 +119,31 @@ TEST_F(EndSubinterval, WithoutAutomaticAccuracyTheNextStartsAtTheEnd) {
   // The convergence record weighs by the subinterval just done.
   EXPECT_DOUBLE_EQ(c.conv_start, 0.25);
   EXPECT_DOUBLE_EQ(c.conv_length, 0.25);
+}
+
+// Without final updates the update after extrapolation of the last
+// subinterval does not run; the solutions' versions are discarded in its
+// place.  Before the last subinterval the update runs as ever.
+TEST_F(EndSubinterval, WithoutFinalUpdatesTheLastDiscardsTheSolutionsVersions) {
+  for (int32_t k : {1, 2}) {
+    RunState s = extrapolating(k, 2);
+    ScriptedCalls c;
+    ErrText err;
+    end_subinterval(s, false, c, err);
+    EXPECT_EQ(err.trimmed(), "");
+    EXPECT_EQ(c.calls.front(), k == 2 ? "discard" : "update") << k;
+  }
+  RunState one;
+  one.NMSOL = 1;
+  ScriptedCalls c;
+  ErrText err;
+  end_subinterval(one, false, c, err);
+  EXPECT_TRUE(c.calls.empty());
+  RunState s = extrapolating(1, 1);
+  c.fail_in = "discard";
+  end_subinterval(s, false, c, err);
+  EXPECT_EQ(err.trimmed(), "E-Scripted failure");
+  EXPECT_EQ(c.calls, (Calls{"discard"}));
 }
 
 TEST_F(EndSubinterval, FirstOfOneNeitherRecordsNorCloses) {
