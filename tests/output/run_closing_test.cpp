@@ -214,5 +214,60 @@ TEST_F(Closing, ACompleteSlcFileIsKeptAndAnLuFileStillBeingWrittenIsAnError) {
   EXPECT_TRUE(fs::exists("run.lu"));
 }
 
+// The SLC file, complete after the first step, goes with its Solution
+// file: kept beside a Solution file that holds a results block (at a
+// normal end, and at an error after the last results block), deleted with
+// a Solution file that is deleted.
+TEST_F(Closing, ACompleteSlcFileGoesWithItsSolutionFile) {
+  struct Case {
+    const char* what;
+    bool fatal;
+    bool slndon;
+    bool earlystop;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"normal end", false, true, false, true},
+      {"error after the last results block", true, true, false, true},
+      {"error before any results block", true, false, false, false},
+      {"end after the closure", false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    err = " ";
+    f = RunFiles{};
+    g = EndOfRunFlags{};
+    s.earlystop = c.earlystop;
+    f.SLNUN = new_file("run.sl4");
+    f.SLNOPN = true;
+    f.SLCUN = new_file("run.slc");
+    f.SLCOPN = true;
+    g.SLCDON = true;
+    g.SLNDON = c.slndon;
+    err = c.fatal ? "E-Stop" : " ";
+    screen.out.clear();
+    close_all();
+    EXPECT_EQ(err.trimmed(), c.fatal ? "E-Stop" : "") << screen.out;
+    EXPECT_EQ(fs::exists("run.sl4"), c.kept);
+    EXPECT_EQ(fs::exists("run.slc"), c.kept);
+    EXPECT_EQ(printed("(Solution file is '"), c.kept);
+    EXPECT_EQ(printed("(SLC file is '"), c.kept);
+    EXPECT_FALSE(f.SLNOPN || f.SLCOPN);
+    // Closed by its writer once complete (a model without
+    // complementarities), it goes all the same, by its name.
+    f = RunFiles{};
+    f.SLCFLG = true;
+    f.SLCNAME = "run2.slc";
+    testsupport::spit("run2.slc", "complete");
+    err = c.fatal ? "E-Stop" : " ";
+    close_all();
+    EXPECT_EQ(fs::exists("run2.slc"), c.kept);
+    std::error_code ec;
+    fs::remove("run2.slc", ec);
+    fs::remove("run.sl4", ec);
+    fs::remove("run.slc", ec);
+  }
+}
+
 }  // namespace
 }  // namespace qm::outtest
