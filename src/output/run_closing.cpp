@@ -4,7 +4,6 @@
 
 #include "files/file_names.hpp"
 #include "files/file_position.hpp"
-#include "files/unit_io.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/line_output.hpp"
@@ -182,19 +181,9 @@ void ZVCMF(RunFiles& f, EndOfRunFlags& g, const RunSummary& s, Arr<const int32_t
     f.XACFLG = false;
   }
   // 11. SLC file; then the CVL, UDC and AVC files when their writers did
-  // not finish them (their writers close them once complete).  The SLC
-  // file goes with its Solution file: written at the first step, it is
-  // complete long before the results, and left without a Solution file
-  // (a run ending after its closure, or failing before its first results
-  // block) it would pass for the coefficients of a run that has none.
-  const bool with_solution = !s.earlystop && (g.SLNDON || !c.fatal);
-  if (!f.SLCOPN && g.SLCDON && f.SLCFLG && !with_solution && !f.SLCNAME.blank()) {
-    // Its writer closed it once complete; it is removed by its name.
-    const std::string name = f.SLCNAME.trimmed();
-    if (unitio::exists(name)) unitio::remove_file(name);
-  }
+  // not finish them (their writers close them once complete).
   if (f.SLCOPN) {
-    if (g.SLCDON && with_solution) {
+    if (g.SLCDON) {
       c.report(f.SLCUN, "SLC file is");
       c.report_line("SLC file", f.SLCUN);
       c.close(f.SLCUN, "keep");

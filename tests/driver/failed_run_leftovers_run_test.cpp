@@ -1,8 +1,10 @@
 // What a failed simulation leaves under the names of its output files,
 // after a good run in the same directory wrote them: nothing that could be
-// taken for the failed run's results (no Solution file, no SLC file, no
-// updated data, no REPORT file that none of the model's writes reached),
-// and, for a data base cut short, the reader's report naming the file.
+// taken for the failed run's results (no Solution file, no updated data,
+// no REPORT file that none of the model's writes reached), and, for a data
+// base cut short, the reader's report naming the file.  An SLC file that a
+// failed simulation completed at its first step is kept, as every complete
+// SLC file is: it holds the coefficients of that step, whatever follows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,13 +83,15 @@ TEST(FailedRunLeftovers, AFailedRunLeavesNoResultsUnderTheGoodRunsNames) {
     EXPECT_TRUE(contains(r.out, c.message)) << r.out;
     EXPECT_TRUE(contains(r.out, "(The program terminated with an error.)")) << r.out;
     EXPECT_FALSE(w.has("tiny-sim.sl4"));
-    EXPECT_FALSE(w.has("tiny-sim.slc"));
+    EXPECT_EQ(w.has("tiny-sim.slc"), c.wrote);
     EXPECT_FALSE(w.has("tiny-sim-data-upd.har"));
     std::vector<std::string> kept = {"run.cmf", "tiny-sim-display.txt", "tiny-sim.log"};
     if (c.wrote) {
       // Written by the model's WRITE statements at the first step, the
-      // REPORT file holds the failed run's own output and stays.
+      // REPORT file holds the failed run's own output and stays; so does
+      // the SLC file completed at that step.
       kept.push_back(kReport);
+      kept.push_back("tiny-sim.slc");
       std::sort(kept.begin(), kept.end());
       EXPECT_EQ(fs::file_size(w.path() / kReport), good_report);
       EXPECT_FALSE(contains(r.out, kDeletedReport)) << r.out;
@@ -100,7 +104,7 @@ TEST(FailedRunLeftovers, AFailedRunLeavesNoResultsUnderTheGoodRunsNames) {
 }
 
 // The same without extrapolation (one solution): the REPORT file that the
-// model's writes reached is kept, the SLC file goes with the Solution file.
+// model's writes reached is kept, and so is the complete SLC file.
 TEST(FailedRunLeftovers, AWrittenReportFileIsKeptWithoutExtrapolation) {
   Workdir w;
   std::string cmf = sim_cmf("shock pop", "shock pop = uniform 1e30 ;");
@@ -114,7 +118,7 @@ TEST(FailedRunLeftovers, AWrittenReportFileIsKeptWithoutExtrapolation) {
   EXPECT_FALSE(contains(r.out, kDeletedReport)) << r.out;
   EXPECT_TRUE(w.has(kReport));
   EXPECT_FALSE(w.has("tiny-sim.sl4"));
-  EXPECT_FALSE(w.has("tiny-sim.slc"));
+  EXPECT_TRUE(w.has("tiny-sim.slc"));
   EXPECT_FALSE(w.has("tiny-sim-data-upd.har"));
 }
 

@@ -214,17 +214,17 @@ TEST_F(Closing, ACompleteSlcFileIsKeptAndAnLuFileStillBeingWrittenIsAnError) {
   EXPECT_TRUE(fs::exists("run.lu"));
 }
 
-// The SLC file, complete after the first step, goes with its Solution
-// file: kept beside a Solution file that holds a results block (at a
-// normal end, and at an error after the last results block), deleted with
-// a Solution file that is deleted.
-TEST_F(Closing, ACompleteSlcFileGoesWithItsSolutionFile) {
+// A complete SLC file is kept whatever becomes of its Solution file: at a
+// normal end, at an error after the last results block, at an error
+// before any results block (the Solution file deleted) and at an end after
+// the closure.
+TEST_F(Closing, ACompleteSlcFileIsKeptWhateverBecomesOfTheSolutionFile) {
   struct Case {
     const char* what;
     bool fatal;
     bool slndon;
     bool earlystop;
-    bool kept;
+    bool solution_kept;
   };
   const Case cases[] = {
       {"normal end", false, true, false, true},
@@ -248,22 +248,12 @@ TEST_F(Closing, ACompleteSlcFileGoesWithItsSolutionFile) {
     screen.out.clear();
     close_all();
     EXPECT_EQ(err.trimmed(), c.fatal ? "E-Stop" : "") << screen.out;
-    EXPECT_EQ(fs::exists("run.sl4"), c.kept);
-    EXPECT_EQ(fs::exists("run.slc"), c.kept);
-    EXPECT_EQ(printed("(Solution file is '"), c.kept);
-    EXPECT_EQ(printed("(SLC file is '"), c.kept);
+    EXPECT_EQ(fs::exists("run.sl4"), c.solution_kept);
+    EXPECT_TRUE(fs::exists("run.slc"));
+    EXPECT_EQ(printed("(Solution file is '"), c.solution_kept);
+    EXPECT_TRUE(printed("(SLC file is '"));
     EXPECT_FALSE(f.SLNOPN || f.SLCOPN);
-    // Closed by its writer once complete (a model without
-    // complementarities), it goes all the same, by its name.
-    f = RunFiles{};
-    f.SLCFLG = true;
-    f.SLCNAME = "run2.slc";
-    testsupport::spit("run2.slc", "complete");
-    err = c.fatal ? "E-Stop" : " ";
-    close_all();
-    EXPECT_EQ(fs::exists("run2.slc"), c.kept);
     std::error_code ec;
-    fs::remove("run2.slc", ec);
     fs::remove("run.sl4", ec);
     fs::remove("run.slc", ec);
   }
