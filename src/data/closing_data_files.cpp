@@ -29,6 +29,7 @@ namespace {
 using namespace JVINC5;
 
 constexpr const char* kRetained = R"(%%Information. Retained (possibly incomplete) file)";
+constexpr const char* kUnwritten = R"(Deleted new data file holding no data,)";
 
 bool is(const CharArray& a, int32_t i, const char* text) { return a(i).trimmed() == text; }
 bool is(const CharArray& a, int32_t i, int32_t v, const char* text) { return a(i, v).trimmed() == text; }
@@ -117,6 +118,32 @@ void keep_or_delete(int32_t unit, int32_t i, int32_t v, bool text, Chr err) {
   } else {
     CLSEQ(unit, "delete", err);
   }
+}
+
+// A new file of row i that holds no more than the binder wrote (its
+// creation information): claimed as version 1, still in state "d" and of
+// the size it had when the binder closed it.
+bool unwritten_new_file(const DataUnits& du, int32_t i) {
+  if (!is(AFS, i, 1, "d") || AFN(i, 1).blank()) return false;
+  for (const DataUnits::Claim& c : du.CLAIMS) {
+    if (c.version != 1 || c.row != i || c.size < 0) continue;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(AFN(i, 1).trimmed(), ec);
+    return !ec && static_cast<int64_t>(size) == c.size;
+  }
+  return false;
+}
+
+// Deletes such a file, naming it; its state becomes "n".
+void delete_unwritten_new_file(int32_t unit, int32_t i, Chr err) {
+  bool ok = false;
+  int32_t recl = 0;
+  OPSEQ(unit, AFN(i, 1), "wro", "unformatted", 0, recl, ok, err);
+  if (!ok || isfatal(err)) return;
+  KQIEFN(0, unit, kUnwritten, err);
+  err.blank_out();
+  CLSEQ(unit, "delete", err);
+  if (!isfatal(err)) AFS(i, 1).assign("n");
 }
 
 }  // namespace
@@ -237,6 +264,13 @@ void ZVCDFE(int32_t NUMFL, DataUnits& du, const ExitState& xs, Chr err) {
   KQUNIT("new", unit, err);
   if (isfatal(err)) unit = 0;
   err.blank_out();
+  // A new file that none of the model's writes reached holds nothing of
+  // use and would stand, empty, under the name the user gave the run's
+  // output: it goes, with extrapolation or without.
+  for (int32_t i = 1; i <= std::min(NUMFL, MMNFL); ++i) {
+    if (unit > 0 && unwritten_new_file(du, i)) delete_unwritten_new_file(unit, i, err);
+    err.blank_out();
+  }
   const int32_t versions_all[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   const int32_t versions_x[] = {2, 5, 6, 7, 8, 9};
   for (int32_t i = 1; i <= n; ++i) {

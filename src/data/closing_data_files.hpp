@@ -61,6 +61,10 @@ struct ExitState {
 // error" (a run that ends here has failed).  Internal errors (banner):
 // "E-Inconsistent LFNORD", "E-Inconsistent LFNOWR", "E-EXTIF error".
 // The echo of file openings is switched off.
+// First of all, a new file (version 1) that still holds only the creation
+// information the binder wrote (DataUnits::CLAIMS) is deleted, with
+// "(Deleted new data file holding no data, '<name>'.)"; a new file that
+// the model's writes reached is kept as above.
 // At its end ZVCDFE removes the intermediate versions the run claimed
 // (remove_intermediate_versions), whatever their state, and the final
 // updated versions claimed and never written (remove_unwritten_updates).

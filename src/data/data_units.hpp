@@ -56,6 +56,13 @@ struct DataUnits {
   Text<1> LFFOWR;      // form of the file open on the write unit, blank none
   // The files the binder (ZVOADF) proved to be this run's, in the order
   // proved:
+  //   version 1     a new file AFN(row, 1) of rows 1..NUMFL (FLTYP "new"),
+  //                 created with nothing but its creation information,
+  //                 with its size in bytes once closed.  Still in state
+  //                 "d" and of that size when a run fails, none of the
+  //                 model's writes reached it: the error exit deletes it
+  //                 (ZVCDFE) rather than keep an empty file under the
+  //                 name the user gave the run's output.
   //   version 2     a final updated version AFN(row, 2) of rows 1..NUMFL,
   //                 created empty and kept, with the file's size in bytes
   //                 once closed.  Still in state "n" and of that size at

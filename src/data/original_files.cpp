@@ -1,5 +1,7 @@
 // Section 1 of ZVOADF: the original and new files, named by "file"
 // statements, by the model or at prompts, each opened once and checked.
+
+#include <filesystem>
 #include <string>
 
 #include "data/binding_steps.hpp"
@@ -251,6 +253,11 @@ void one_file(Binder& s, int32_t i, Chr err) {
   }
   if (failed(err, kWho)) return;
   AFS(i, 1).assign("d");
+  // The new file is this run's, holding only its creation information:
+  // a failed run that never wrote to it deletes it (ZVCDFE).
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(AFN(i, 1).trimmed(), ec);
+  if (!ec) s.du.CLAIMS.push_back({i, static_cast<int64_t>(size), 1});
 }
 
 }  // namespace

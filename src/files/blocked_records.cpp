@@ -5,6 +5,7 @@
 #include <bit>
 #include <limits>
 
+#include "files/file_names.hpp"
 #include "files/record_layout.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/io_failures.hpp"
@@ -230,10 +231,16 @@ int64_t char_capacity(int32_t limit, int32_t elemlen) {
 }  // namespace
 
 void blocked_read_failure(int32_t unit, int32_t status, CChr routine, Chr err) {
-  if (status == -1) {
+  if (status == -1 || status == unitio::kEndInside) {
     KQTO2(R"(\n  **STOP since end of file reached during)",
           R"(\n    a read statement from unit number %i.)", " ", " ", unit, 0, err);
     if (failed(err, routine)) return;
+    if (status == unitio::kEndInside) {
+      // The file ends inside a record: it is cut short, so its name.
+      KQTUN(unit);
+      ErrText own;
+      KQIEFN(0, unit, "This file ends inside a record (cut short or damaged):", own);
+    }
     err.assign("E--END OF FILE DURING READ");
   } else {
     KQTO2(R"(\n  **STOP since error during read from unit number %i.)",

@@ -83,8 +83,9 @@ void SKAR(int32_t unit, int32_t runs, Chr err);
 
 // The read-failure lines of the blocked-record readers (also used by the
 // array-size reader RHMD1): status -1 the end-of-file lines and "E--END OF
-// FILE DURING READ", above 0 the read-error lines with the status and
-// "E--READ ERROR"; then the origin lines of `routine`.
+// FILE DURING READ"; unitio::kEndInside (a record cut short) the same
+// with the unit and the file's name; above 0 the read-error lines with the
+// status and "E--READ ERROR"; then the origin lines of `routine`.
 void blocked_read_failure(int32_t unit, int32_t status, CChr routine, Chr err);
 
 }  // namespace qm

@@ -196,6 +196,16 @@ void OPSFPN(int32_t unit, CChr name, CChr status, CChr kind, int32_t reqrecl, in
     if (failed(err, "OPSFPN")) return;
   }
   RCREPW(unit, kind, echo && echo_creation, 0, err);
+  if (header && err.trimmed() == "E--END OF FILE DURING READ") {
+    // A Header Array file that ends inside its records is cut short: the
+    // reader's report stands and the open fails with it, rather than as a
+    // file that is perhaps of another kind.
+    ErrText own;
+    CLFILE(unit, "keep", own);
+    ok = false;
+    PERET("OPSFPN");
+    return;
+  }
   if (isfatal(err)) {
     // The problem becomes a warning and the file "not opened": so it is
     // closed, and no unit stays connected behind ok false.

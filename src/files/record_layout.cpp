@@ -23,10 +23,10 @@ std::map<int32_t, State>& states() {
 State& state(int32_t unit) { return states()[unit]; }
 
 // A read of the file that must find all n bytes: a file ending on the way
-// is a damaged record (EIO), not the end of the file.
+// is a record cut short (unitio::kEndInside), not the end of the file.
 int32_t read_inside(int32_t unit, void* p, int64_t n) {
   const int32_t st = unitio::read_bytes(unit, p, n);
-  return st == -1 ? EIO : st;
+  return st == -1 ? unitio::kEndInside : st;
 }
 
 // Prepares a transfer in the direction `dir` at the current position.
@@ -53,7 +53,8 @@ int32_t over_marker(int32_t unit, int64_t& pos) {
   return 0;
 }
 
-// A leading field: -1 when the file ends before it, EIO when it ends inside.
+// A leading field: -1 when the file ends before it, kEndInside when it ends
+// inside.
 int32_t read_lead(int32_t unit, int64_t& len, int& n) {
   unsigned char b[4] = {0, 0, 0, 0};
   int32_t st = unitio::read_bytes(unit, b, 1);
@@ -281,7 +282,7 @@ int32_t backspace(int32_t unit) {
   int64_t len = 0;
   int n = 0;
   st = read_lead(unit, len, n);
-  if (st != 0) return st == -1 ? EIO : st;
+  if (st != 0) return st == -1 ? unitio::kEndInside : st;
   if (len + n + 1 != total) return kBadFrame;
   return unitio::seek(unit, start);
 }

@@ -48,8 +48,8 @@ inline constexpr int64_t kMaxRecord = kMaxFieldValue - 4;
 inline constexpr int32_t kBadFrame = EBADMSG;     // marker or length fields do not agree
 inline constexpr int32_t kShortRecord = ENODATA;  // the record holds fewer bytes than asked for
 inline constexpr int32_t kTooLong = EMSGSIZE;     // a record longer than kMaxRecord
-// (A file that ends inside a record gives EIO, as a short read of the file
-// layer does.)
+// (A file that ends inside a record gives unitio::kEndInside, as a short
+// read of the file layer does.)
 
 // --- length fields ---------------------------------------------------------
 // The number of extra bytes n for the value v (0 to 3), or -1 when v is

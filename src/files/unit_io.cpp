@@ -146,7 +146,7 @@ int32_t read_bytes(int32_t unit, void* p, int64_t n) {
   const size_t got = std::fread(p, 1, static_cast<size_t>(n), c->f);
   if (got == static_cast<size_t>(n)) return 0;
   if (std::ferror(c->f)) return err();
-  return got == 0 ? -1 : EIO;  // a record cut short by the end of the file
+  return got == 0 ? -1 : kEndInside;  // a record cut short by the end of the file
 }
 
 int64_t tell(int32_t unit) {
@@ -230,7 +230,7 @@ int32_t read_direct(int32_t unit, int32_t rec, void* p, int64_t n) {
   const size_t got = std::fread(p, 1, static_cast<size_t>(n), c->f);
   if (got == static_cast<size_t>(n)) return 0;
   if (std::ferror(c->f)) return err();
-  return got == 0 ? -1 : EIO;
+  return got == 0 ? -1 : kEndInside;
 }
 
 int32_t record_length(int32_t unit) {

@@ -48,8 +48,12 @@ int32_t read_line(int32_t unit, std::string& line);
 
 // --- bytes (unformatted sequential files; also the plain copies of files)
 int32_t write_bytes(int32_t unit, const void* p, int64_t n);
-// Exactly n bytes: -1 when the file ends before the first byte, EIO-like
-// status (> 0) when it ends inside the n bytes.
+// The status of a read that meets the end of the file inside the bytes it
+// must find (a record cut short): an error (> 0), not the end of the file,
+// and no error number of the platform.
+inline constexpr int32_t kEndInside = 10001;
+// Exactly n bytes: -1 when the file ends before the first byte, kEndInside
+// when it ends inside the n bytes, an errno value when the read fails.
 int32_t read_bytes(int32_t unit, void* p, int64_t n);
 int64_t tell(int32_t unit);
 int32_t seek(int32_t unit, int64_t offset);

@@ -57,7 +57,10 @@ struct RunSummary {
 };
 
 // ZVCMF(f, g, s, debg, err): closes every file (never returns early); debug
-// option 9 deletes a finished new Equations file.  The internal errors "E-EQS
+// option 9 deletes a finished new Equations file.  A complete SLC file is
+// kept only with a Solution file: it is deleted, silently, after an early
+// stop and in a fatal situation before the first results block (SLNDON
+// false).  The internal errors "E-EQS
 // should be kept", "E-SLN should be kept", "E-SLX should be kept" and
 // "E-SAVELU should be false" are raised only outside a fatal situation.
 // RDTOPN and the open flags of the files closed are cleared.

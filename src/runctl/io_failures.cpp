@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "files/file_names.hpp"
+#include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/messages.hpp"
@@ -18,6 +20,10 @@ void io_status_text(int32_t status, Chr text) {
     return;
   }
   if (status <= 0) return;
+  if (status == unitio::kEndInside) {
+    text.assign("End of file inside a record");
+    return;
+  }
   const char* s = std::strerror(status);
   if (s == nullptr || std::strncmp(s, "Unknown error", 13) == 0) return;
   text.assign(s);
@@ -66,6 +72,15 @@ void KQDERR(int32_t status, Chr err) {
 
 void KQRERR(int32_t unit, int32_t status, Chr err) {
   ErrText own;
+  if (status == unitio::kEndInside) {
+    // The file ended inside a record: no failure of the file system but a
+    // file cut short (or damaged), so the end-of-file report, the unit and
+    // the name of the file.
+    KQEOFE(unit, err);
+    KQTUN(unit);
+    KQIEFN(0, unit, "This file ends inside a record (cut short or damaged):", own);
+    return;
+  }
   KQTO2(R"(\n  **STOP since error during read from unit number %i.)",
         R"~(\n     (IOSTAT value is %i.))~", " ", " ", unit, status, own);
   KQTUN(unit);

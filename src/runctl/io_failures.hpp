@@ -8,7 +8,10 @@
 // origin lines (PERETM) and returns: the reporters never do.
 //
 // A status value is that of the file layer: 0 success, -1 end of file, above
-// 0 an error number of the platform (errno).
+// 0 an error number of the platform (errno) or unitio::kEndInside, a read
+// that met the end of the file inside a record.  KQRERR reports the latter
+// as the end of the file it is (KQEOFE's report and code, "E--END OF FILE
+// DURING READ"), with the unit and the file's name.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +23,7 @@ namespace qm {
 
 void KQAERR(int32_t status, Chr err);                 // "E-Insufficient memory"
 void KQDERR(int32_t status, Chr err);                 // "E-Deallocation error"
-void KQRERR(int32_t unit, int32_t status, Chr err);   // "E-Read error"
+void KQRERR(int32_t unit, int32_t status, Chr err);   // "E-Read error" (see above)
 void KQEOFE(int32_t unit, Chr err);                   // "E--END OF FILE DURING READ"
 void KQWERR(int32_t unit, int32_t status, Chr err);   // "E-WRITE ERROR"
 void KQIWER(int32_t status, Chr err);                 // "E-Internal write error"

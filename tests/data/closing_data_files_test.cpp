@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,39 @@ TEST_F(ClosingDataFiles, WithExtrapolationAClaimedUnwrittenFinalVersionGoes) {
   ZVCDFE(numfl, units, xs, err);
   EXPECT_EQ(err.trimmed(), "E-Stopped");
   EXPECT_FALSE(exists(afn(1, 2)));
+}
+
+// A new file the binder created with only its creation information goes
+// on the fatal-error exit when none of the model's writes reached it (with
+// extrapolation or without), named; one that grew since its claim is the
+// run's output and stays (announced without extrapolation), as does a new
+// file the binder did not claim.
+TEST_F(ClosingDataFiles, ANewFileNoWriteReachedIsDeletedOnTheFatalExit) {
+  for (const bool extrapolating : {false, true}) {
+    SCOPED_TRACE(extrapolating ? "with extrapolation" : "without extrapolation");
+    err.blank_out();
+    version(1, 1, "d");  // claimed, as the binder left it
+    version(2, 1, "d");  // claimed, written since
+    version(3, 1, "d");  // not claimed
+    units.CLAIMS = {{1, size_of(afn(1, 1)), 1}, {2, size_of(afn(2, 1)), 1}};
+    {
+      std::ofstream(dir + "/" + afn(2, 1), std::ios::app | std::ios::binary) << "more";
+    }
+    ExitState xs;
+    xs.extrapolating = extrapolating;
+    out.clear();
+    err = "E-Too many shock values";
+    ZVCDFE(numfl, units, xs, err);
+    EXPECT_EQ(err.trimmed(), "E-Too many shock values");
+    EXPECT_FALSE(exists(afn(1, 1)));
+    EXPECT_TRUE(printed("(Deleted new data file holding no data,")) << out;
+    EXPECT_TRUE(printed(afn(1, 1) + "'.)")) << out;
+    EXPECT_EQ(afs(1, 1), "n");
+    EXPECT_TRUE(exists(afn(2, 1)));
+    EXPECT_TRUE(exists(afn(3, 1)));
+    EXPECT_EQ(printed("%%Information. Retained (possibly incomplete) file"), !extrapolating) << out;
+    EXPECT_FALSE(printed("A fatal error has occurred"));
+  }
 }
 
 // The intermediate versions the binder proved free are the run's scratch:

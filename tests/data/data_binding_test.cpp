@@ -180,16 +180,21 @@ TEST_F(DataBinding, FinalAndIntermediateVersionsAreNamedAndProved) {
   EXPECT_EQ(afs(2, 2), "n");
   EXPECT_TRUE(exists("upd1.har"));
   EXPECT_LT(slurp("upd1.har").size(), 4u);  // no record in it
-  // The run's own: the final version, to remove unless written, and the
-  // two intermediate versions proved, to remove when the run fails.
-  ASSERT_EQ(units.CLAIMS.size(), 3u);
-  EXPECT_EQ(units.CLAIMS[0].row, 2);
-  EXPECT_EQ(units.CLAIMS[0].version, 2);
-  EXPECT_EQ(units.CLAIMS[0].size, static_cast<int64_t>(slurp("upd1.har").size()));
+  // The run's own: the new REPORT file with its creation information, to
+  // remove when a failed run never wrote to it; the final version, to
+  // remove unless written; and the two intermediate versions proved, to
+  // remove when the run fails.
+  ASSERT_EQ(units.CLAIMS.size(), 4u);
+  EXPECT_EQ(units.CLAIMS[0].version, 1);
+  EXPECT_EQ(afn(units.CLAIMS[0].row, 1), "report.har");
+  EXPECT_EQ(units.CLAIMS[0].size, static_cast<int64_t>(slurp("report.har").size()));
   EXPECT_EQ(units.CLAIMS[1].row, 2);
-  EXPECT_EQ(units.CLAIMS[1].version, 5);
+  EXPECT_EQ(units.CLAIMS[1].version, 2);
+  EXPECT_EQ(units.CLAIMS[1].size, static_cast<int64_t>(slurp("upd1.har").size()));
   EXPECT_EQ(units.CLAIMS[2].row, 2);
-  EXPECT_EQ(units.CLAIMS[2].version, 6);
+  EXPECT_EQ(units.CLAIMS[2].version, 5);
+  EXPECT_EQ(units.CLAIMS[3].row, 2);
+  EXPECT_EQ(units.CLAIMS[3].version, 6);
   for (int32_t v = 3; v <= 9; ++v) EXPECT_EQ(afn(2, v), "upd1.ud" + std::to_string(v));
   // Two solutions, one subinterval: versions 5 and 6 proved, none kept.
   EXPECT_EQ(afs(2, 5), "n");

@@ -314,7 +314,8 @@ TEST_F(CheckRun, DataBaseCutShortStopsWithTheReadersMessage) {
   fs::resize_file(data, half ? size / 2 : size - 16);
   const Result r = run(w, {"-cmf", "tiny-check.cmf"});
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_TRUE(contains(r.out, "**STOP since error during read from unit number ")) << r.out;
+  EXPECT_TRUE(contains(r.out, "**STOP since end of file reached during")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(This file ends inside a record (cut short or damaged):")) << r.out;
   EXPECT_TRUE(contains(r.out, "   [Unit is RDUN  ]\n")) << r.out;
   EXPECT_TRUE(contains(r.out, "(ERROR RETURN FROM ROUTINE: ZVOADF)")) << r.out;
   EXPECT_TRUE(contains(r.out, "  (The program terminated with an error.)\n")) << r.out;

@@ -1,6 +1,7 @@
 // What a simulation that fails before it writes any result leaves behind:
-// the log, the Display file and the new REPORT data file, never an empty
-// updated data file or a work file under the names the run claimed.
+// the log and the Display file, never an empty updated data file, an
+// empty new REPORT data file or a work file under the names the run
+// claimed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,8 +64,8 @@ TEST(FailedRunFiles, AnEarlyFailureLeavesOnlyTheFilesMeantToStay) {
     EXPECT_TRUE(contains(r.out, "(The program terminated with an error.)")) << r.out;
     std::vector<std::string> left = w.files();
     std::sort(left.begin(), left.end());
-    const std::vector<std::string> kept = {"run.cmf", "tiny-sim-display.txt", "tiny-sim-report.har",
-                                           "tiny-sim.log"};
+    // The REPORT file, which none of the model's writes reached, goes too.
+    const std::vector<std::string> kept = {"run.cmf", "tiny-sim-display.txt", "tiny-sim.log"};
     EXPECT_EQ(left, kept) << r.out;
     EXPECT_FALSE(w.has("tiny-sim-data-upd.har"));
     EXPECT_FALSE(w.has("tiny-sim.swk"));

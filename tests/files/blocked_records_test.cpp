@@ -365,7 +365,9 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"the file ends inside a run", {block(3, 12, 4, ints(1, 4)), block(2, 12, 4, ints(5, 4))},
                "E--END OF FILE DURING READ", "E--END OF FILE DURING READ"}));
 
-TEST_F(BlockedRecords, AFileCutInsideARecordIsAReadError) {
+// A file that ends inside a record is cut short: the end-of-file lines,
+// the unit and the file's name.
+TEST_F(BlockedRecords, AFileCutInsideARecordIsAnEndOfFileNamingTheFile) {
   std::string bytes = marked_file({block(2, 8, 4, ints(1, 4)), block(1, 8, 4, ints(5, 4))});
   bytes.resize(bytes.size() - 7);
   spit("cut.bin", bytes);
@@ -374,13 +376,16 @@ TEST_F(BlockedRecords, AFileCutInsideARecordIsAReadError) {
   std::vector<int32_t> b(8, 0);
   int32_t n = 0;
   R1I1BD(u, 8, "MMSHK", b.data(), 1, n, "    ", work, err);
-  EXPECT_EQ(err.trimmed(), "E--READ ERROR");
-  EXPECT_TRUE(printed("**STOP since error during read from unit number")) << out;
+  EXPECT_EQ(err.trimmed(), "E--END OF FILE DURING READ");
+  EXPECT_TRUE(printed("**STOP since end of file reached during")) << out;
+  EXPECT_TRUE(printed("(This file ends inside a record (cut short or damaged): 'cut.bin'.)")) << out;
+  EXPECT_FALSE(printed("IOSTAT")) << out;
   EXPECT_TRUE(printed("R1I1BD")) << out;
 }
 
-TEST_F(BlockedRecords, ALengthFieldThatLiesIsAReadError) {
-  // The leading field says 200 bytes; the record holds 20 and the file ends.
+TEST_F(BlockedRecords, ALengthFieldThatLiesIsAnEndOfFile) {
+  // The leading field says 200 bytes; the record holds 20 and the file
+  // ends: to the reader the file is cut short.
   std::string data = block(1, 1, 1, ints(1, 1));
   std::string bytes = "\xFD" + field(200, false) + data + field(22, true);
   spit("lie.bin", bytes);
@@ -389,12 +394,12 @@ TEST_F(BlockedRecords, ALengthFieldThatLiesIsAReadError) {
   int32_t b[2] = {0, -1};
   int32_t n = 0;
   R1I1BD(u, 1, "MMSHK", b, 1, n, "    ", work, err);
-  EXPECT_EQ(err.trimmed(), "E--READ ERROR");
+  EXPECT_EQ(err.trimmed(), "E--END OF FILE DURING READ");
   EXPECT_EQ(b[1], -1);
   records::rewind(u);
   err.blank_out();
   SKARB(u, 1, "    ", work, err);
-  EXPECT_EQ(err.trimmed(), "E--READ ERROR");
+  EXPECT_EQ(err.trimmed(), "E--END OF FILE DURING READ");
 }
 
 TEST_F(BlockedRecords, TheEndOfFileMessage) {

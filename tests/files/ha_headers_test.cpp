@@ -464,8 +464,12 @@ TEST_F(HaHeaders, DamagedFilesGiveReadErrorsInTheSearches) {
   ASSERT_EQ(records::open(u, "cut.har", unitio::Access::read), 0);
   bool found = false;
   PS4BFS(u, "LAST", found, err);
-  EXPECT_EQ(err.trimmed(), "E-Read error");
-  EXPECT_TRUE(printed("**STOP since error during read from unit number")) << out;
+  // A file that ends inside a record is cut short: the end-of-file report
+  // with the file's name, not a failure of the file system.
+  EXPECT_EQ(err.trimmed(), "E--END OF FILE DURING READ");
+  EXPECT_TRUE(printed("**STOP since end of file reached during")) << out;
+  EXPECT_TRUE(printed("(This file ends inside a record (cut short or damaged): 'cut.har'.)")) << out;
+  EXPECT_FALSE(printed("file system's own error message")) << out;
   EXPECT_TRUE(printed("PS4BFS")) << out;
 
   err.blank_out();
@@ -473,14 +477,14 @@ TEST_F(HaHeaders, DamagedFilesGiveReadErrorsInTheSearches) {
   records::rewind(u);
   Text<4> work;
   POSFIL(u, "LAST", work, err);
-  EXPECT_EQ(err.trimmed(), "E-Read error");
+  EXPECT_EQ(err.trimmed(), "E--END OF FILE DURING READ");
   EXPECT_TRUE(printed("Header is: LAST")) << out;
 
   err.blank_out();
   CharArray h(4, {10});
   int32_t count = 0;
   LSTHD2(u, false, 10, "MXHEAD", h, count, err);
-  EXPECT_EQ(err.trimmed(), "E-Read error");
+  EXPECT_EQ(err.trimmed(), "E--END OF FILE DURING READ");
 
   // A length field that lies: the trailing field of the second record does
   // not agree with its leading field.

@@ -225,13 +225,13 @@ TEST_F(RecordFile, DamagedFilesGiveErrorStatuses) {
     if (cut == 1) {
       EXPECT_EQ(st1, -1);  // only the marker: no record
     } else if (cut < 7) {
-      EXPECT_EQ(st1, EIO) << cut;
+      EXPECT_EQ(st1, unitio::kEndInside) << cut;
     } else if (cut == 7) {
       EXPECT_EQ(st1, 0);
       EXPECT_EQ(st2, -1);
     } else {
       EXPECT_EQ(st1, 0);
-      EXPECT_EQ(st2, EIO) << cut;
+      EXPECT_EQ(st2, unitio::kEndInside) << cut;
     }
     ASSERT_EQ(records::close(U), 0);
   }
@@ -241,7 +241,7 @@ TEST_F(RecordFile, DamagedFilesGiveErrorStatuses) {
     int32_t status;
   };
   const Case cases[] = {
-      {"leading field claims 1000 bytes", std::string("\xFD\xA1\x0F", 3) + "ABCD\x14", EIO},
+      {"leading field claims 1000 bytes", std::string("\xFD\xA1\x0F", 3) + "ABCD\x14", unitio::kEndInside},
       {"leading field claims 2^30-1 bytes", std::string("\xFD\xFF\xFF\xFF\xFF", 5) + "ABCD\x14", records::kBadFrame},
       {"trailing value differs", std::string("\xFD\x10", 2) + "ABCD\x18", records::kBadFrame},
       {"trailing size differs", std::string("\xFD\x10", 2) + "ABCD" + std::string("\x00\x15", 2), records::kBadFrame},

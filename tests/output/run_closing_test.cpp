@@ -214,5 +214,50 @@ TEST_F(Closing, ACompleteSlcFileIsKeptAndAnLuFileStillBeingWrittenIsAnError) {
   EXPECT_TRUE(fs::exists("run.lu"));
 }
 
+// A complete SLC file is kept whatever becomes of its Solution file: at a
+// normal end, at an error after the last results block, at an error
+// before any results block (the Solution file deleted) and at an end after
+// the closure.
+TEST_F(Closing, ACompleteSlcFileIsKeptWhateverBecomesOfTheSolutionFile) {
+  struct Case {
+    const char* what;
+    bool fatal;
+    bool slndon;
+    bool earlystop;
+    bool solution_kept;
+  };
+  const Case cases[] = {
+      {"normal end", false, true, false, true},
+      {"error after the last results block", true, true, false, true},
+      {"error before any results block", true, false, false, false},
+      {"end after the closure", false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    err = " ";
+    f = RunFiles{};
+    g = EndOfRunFlags{};
+    s.earlystop = c.earlystop;
+    f.SLNUN = new_file("run.sl4");
+    f.SLNOPN = true;
+    f.SLCUN = new_file("run.slc");
+    f.SLCOPN = true;
+    g.SLCDON = true;
+    g.SLNDON = c.slndon;
+    err = c.fatal ? "E-Stop" : " ";
+    screen.out.clear();
+    close_all();
+    EXPECT_EQ(err.trimmed(), c.fatal ? "E-Stop" : "") << screen.out;
+    EXPECT_EQ(fs::exists("run.sl4"), c.solution_kept);
+    EXPECT_TRUE(fs::exists("run.slc"));
+    EXPECT_EQ(printed("(Solution file is '"), c.solution_kept);
+    EXPECT_TRUE(printed("(SLC file is '"));
+    EXPECT_FALSE(f.SLNOPN || f.SLCOPN);
+    std::error_code ec;
+    fs::remove("run.sl4", ec);
+    fs::remove("run.slc", ec);
+  }
+}
+
 }  // namespace
 }  // namespace qm::outtest

@@ -1,0 +1,154 @@
+// What a failed simulation leaves under the names of its output files,
+// after a good run in the same directory wrote them: nothing that could be
+// taken for the failed run's results (no Solution file, no updated data,
+// no REPORT file that none of the model's writes reached), and, for a data
+// base cut short, the reader's report naming the file.  An SLC file that a
+// failed simulation completed at its first step is kept, as every complete
+// SLC file is: it holds the coefficients of that step, whatever follows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "run_process.hpp"
+
+namespace qm::drivertest {
+namespace {
+
+// The bundled simulation Command file, its input files named absolutely,
+// the BASEDATA file replaced by `data` when it is not empty, and the line
+// beginning `from` replaced by `to` (nothing replaced for an empty from).
+std::string sim_cmf(const std::string& from = "", const std::string& to = "",
+                    const std::string& data = "") {
+  std::ifstream in(std::string(QM_EXAMPLES_DIR) + "/tiny-sim.cmf");
+  const std::string d = QM_EXAMPLES_DIR;
+  std::string text, line;
+  bool replaced = from.empty();
+  while (std::getline(in, line)) {
+    if (!from.empty() && line.rfind(from, 0) == 0) {
+      line = to;
+      replaced = true;
+    }
+    if (line.rfind("file BASEDATA", 0) == 0 && !data.empty()) line = "file BASEDATA = " + data + " ;";
+    for (const char* f : {"tiny-sets.har", "tiny-data.har"}) {
+      const size_t at = line.find(f);
+      if (at != std::string::npos && line.rfind("file", 0) == 0)
+        line = line.substr(0, at) + d + "/" + line.substr(at);
+    }
+    text += line + "\n";
+  }
+  EXPECT_TRUE(replaced) << from;
+  return text;
+}
+
+std::vector<std::string> sorted_files(const Workdir& w) {
+  std::vector<std::string> v = w.files();
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+const char* const kReport = "tiny-sim-report.har";
+const char* const kDeletedReport = "(Deleted new data file holding no data,";
+
+// A good run, then a run that fails in the same directory under the same
+// names: before the first step (a shock statement with too many values, a
+// shock to an endogenous variable), or in the simulation itself.
+TEST(FailedRunLeftovers, AFailedRunLeavesNoResultsUnderTheGoodRunsNames) {
+  struct Case {
+    const char* what;
+    const char* to;  // the shock statement of the failing run
+    const char* message;
+    bool wrote;      // the model's writes reached the REPORT file
+  };
+  const Case cases[] = {
+      {"too many shock values", "shock pop = 1 2 3 4 5 6 7 8 9 ;", "(E-Too many shock values)", false},
+      {"shock of an endogenous variable", "shock v100 = uniform 1 ;", " (E-", false},
+      {"failed simulation", "shock pop = uniform 1e30 ;", "(E-Arithmetic problem", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    w.write("run.cmf", sim_cmf());
+    const Result good = run(w, {"-cmf", "run.cmf"});
+    ASSERT_EQ(good.status, 0) << good.out;
+    for (const char* f : {"tiny-sim.sl4", "tiny-sim.slc", "tiny-sim-data-upd.har", kReport})
+      ASSERT_TRUE(w.has(f)) << f;
+    const auto good_report = fs::file_size(w.path() / kReport);
+
+    w.write("run.cmf", sim_cmf("shock pop", c.to));
+    const Result r = run(w, {"-cmf", "run.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, c.message)) << r.out;
+    EXPECT_TRUE(contains(r.out, "(The program terminated with an error.)")) << r.out;
+    EXPECT_FALSE(w.has("tiny-sim.sl4"));
+    EXPECT_EQ(w.has("tiny-sim.slc"), c.wrote);
+    EXPECT_FALSE(w.has("tiny-sim-data-upd.har"));
+    std::vector<std::string> kept = {"run.cmf", "tiny-sim-display.txt", "tiny-sim.log"};
+    if (c.wrote) {
+      // Written by the model's WRITE statements at the first step, the
+      // REPORT file holds the failed run's own output and stays; so does
+      // the SLC file completed at that step.
+      kept.push_back(kReport);
+      kept.push_back("tiny-sim.slc");
+      std::sort(kept.begin(), kept.end());
+      EXPECT_EQ(fs::file_size(w.path() / kReport), good_report);
+      EXPECT_FALSE(contains(r.out, kDeletedReport)) << r.out;
+    } else {
+      EXPECT_TRUE(contains(r.out, kDeletedReport)) << r.out;
+      EXPECT_TRUE(contains(r.out, kReport)) << r.out;
+    }
+    EXPECT_EQ(sorted_files(w), kept) << r.out;
+  }
+}
+
+// The same without extrapolation (one solution): the REPORT file that the
+// model's writes reached is kept, and so is the complete SLC file.
+TEST(FailedRunLeftovers, AWrittenReportFileIsKeptWithoutExtrapolation) {
+  Workdir w;
+  std::string cmf = sim_cmf("shock pop", "shock pop = uniform 1e30 ;");
+  const size_t at = cmf.find("steps = 2 4 6 ;");
+  ASSERT_NE(at, std::string::npos);
+  cmf.replace(at, 15, "steps = 2 ;");
+  w.write("run.cmf", cmf);
+  const Result r = run(w, {"-cmf", "run.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "(E-Arithmetic problem")) << r.out;
+  EXPECT_FALSE(contains(r.out, kDeletedReport)) << r.out;
+  EXPECT_TRUE(w.has(kReport));
+  EXPECT_FALSE(w.has("tiny-sim.sl4"));
+  EXPECT_TRUE(w.has("tiny-sim.slc"));
+  EXPECT_FALSE(w.has("tiny-sim-data-upd.har"));
+}
+
+// A data base cut short inside a record: the end-of-file report of the
+// reader with the unit and the file's name, exit status 1, and no word of
+// a failure of the file system or of a file not opened.
+TEST(FailedRunLeftovers, ADataBaseCutShortIsReportedAsSuch) {
+  const std::string whole = slurp(fs::path(QM_EXAMPLES_DIR) / "tiny-data.har");
+  ASSERT_GT(whole.size(), 200u);
+  for (const size_t keep : {whole.size() * 6 / 13, whole.size() - 3}) {
+    SCOPED_TRACE(keep);
+    Workdir w;
+    w.write("cut.har", whole.substr(0, keep));
+    w.write("run.cmf", sim_cmf("", "", "cut.har"));
+    const Result r = run(w, {"-cmf", "run.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "**STOP since end of file reached during")) << r.out;
+    EXPECT_TRUE(contains(r.out, "   [Unit is RDUN  ]\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "(This file ends inside a record (cut short or damaged):")) << r.out;
+    EXPECT_TRUE(contains(r.out, "'cut.har'.)")) << r.out;
+    EXPECT_TRUE(contains(r.out, "(E--END OF FILE DURING READ)")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Input/output error")) << r.out;
+    EXPECT_FALSE(contains(r.out, "E-File not opened")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Despite that, continue")) << r.out;
+    EXPECT_TRUE(contains(r.out, "(The program terminated with an error.)")) << r.out;
+    EXPECT_FALSE(w.has("tiny-sim.sl4"));
+    EXPECT_FALSE(w.has("tiny-sim.slc"));
+    EXPECT_FALSE(w.has("tiny-sim-data-upd.har"));
+  }
+}
+
+}  // namespace
+}  // namespace qm::drivertest
