@@ -19,7 +19,10 @@ namespace {
 
 using namespace qm::drivertest;
 
-// Euler 2-4-6 on the standard closure, results under `name`.
+// Euler 2-4-6, results under `name`, on the closure with fixed investment
+// (the builders' output exogenous, the income slack endogenous: a valid
+// closure, the standard one of earlier versions) whose path of accuracy
+// judgements redoes subinterval 1 three times and a later one once.
 std::string command_file(const std::string& name, const std::string& extra) {
   const std::string d = QM_EXAMPLES_DIR;
   return "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +

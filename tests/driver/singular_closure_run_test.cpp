@@ -23,9 +23,9 @@ std::string singular_cmf(const std::string& extra) {
          "file REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
          "solution file = sim ;\nverbal description = a singular closure ;\n"
          "method = euler ;\nsteps = 2 4 6 ;\n"
-         "exogenous pop v115 v116 v117 tm tx tradslack atr txs tms v082\n"
+         "exogenous pop v113 v115 v116 v117 tm tx tradslack atr txs tms v082\n"
          "  ao ava profitslack pp af afe v059\n"
-         "  qo(RESOURCE,AREA) qo(BUILDER,AREA) ;\n"
+         "  qo(RESOURCE,AREA) ;\n"
          "rest endogenous ;\nshock pop = uniform 1 ;\n" +
          extra;
 }
