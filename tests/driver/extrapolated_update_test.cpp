@@ -1,6 +1,7 @@
 // The update after extrapolation: the Richardson weights, the checks of a
 // written array, the slots of the subintervals, and the BUDX program run
 // over small Header Array files of three multi-step solutions.
+#include "budx_program_records.hpp"
 #include "driver/extrapolated_update.hpp"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,9 @@
 
 namespace qm {
 namespace {
+
+using budxtest::Rec;
+using budxtest::write_budx_program;
 
 namespace fs = std::filesystem;
 
@@ -91,20 +95,6 @@ TEST(RangeOutcome, OnlyAutomaticAccuracyStopsTheSubinterval) {
 
 // --- the BUDX program --------------------------------------------------------
 
-// A record of the Auxiliary Statement file: the tag, then fields.
-struct Rec {
-  std::string b = "    ";
-  Rec& i(int32_t v) {
-    b += filestest::le32(v);
-    return *this;
-  }
-  Rec& t(const std::string& s, size_t n) {
-    std::string x = s;
-    x.resize(n, ' ');
-    b += x;
-    return *this;
-  }
-};
 
 class BudxTest : public filestest::FilesTest {
 protected:
@@ -264,32 +254,14 @@ protected:
   }
   // Writes the Auxiliary Statement file and runs ZVUDEX.
   void run() {
-    const std::string name = dir + "/prog.axs";
-    ASSERT_EQ(records::open(r.AXSUN, name, unitio::Access::create), 0);
-    records::write(r.AXSUN, "XSVN", 4);
-    records::write(r.AXSUN, "BUDX", 4);
-    for (const Rec& x : prog) records::write(r.AXSUN, x.b.data(), static_cast<int64_t>(x.b.size()));
-    records::rewind(r.AXSUN);
+    write_budx_program(r.AXSUN, dir + "/prog.axs", prog);
     ZVUDEX(r, rqfig, Arr<int32_t>(udcnt.data(), 18), Arr<int32_t>(udfig.data(), Shape({Dim(0, 20)})),
            updok, sicont, err);
     records::close(r.AXSUN);
   }
-  // The real array at header on the file `name`.
+  // The real array at header on the Header Array file `name`.
   std::vector<float> read_real(const std::string& name, const char* header) {
-    int32_t u = unit();
-    bool ok = false;
-    ErrText e;
-    OPFLPN(u, name, "old", "header", ok, e);
-    EXPECT_TRUE(ok) << name;
-    std::vector<float> v(64, -1.0f);
-    int32_t sizes[7];
-    Text<70> ln;
-    GTRVAD(u, header, v.data(), 64, "W", 1, sizes, 7, ln, false, e);
-    EXPECT_FALSE(isfatal(e)) << e.trimmed();
-    v.resize(static_cast<size_t>(sizes[0] * sizes[1]));
-    CLSEQ(u, "keep", e);
-    KQUNIT("end", u, e);
-    return v;
+    return budxtest::read_real_array(unit(), name, header);
   }
 
   UdexRun r;
