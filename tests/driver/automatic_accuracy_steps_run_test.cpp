@@ -24,9 +24,7 @@ std::string cmf(const std::string& shock, const std::string& more) {
          "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
          "solution file = sim ;\nverbal description = automatic accuracy ;\n"
          "method = euler ;\nsteps = 2 4 6 ;\n"
-         "exogenous pop v113 v115 v116 v117 tm tx tradslack atr txs tms v082\n"
-         "  ao ava profitslack endwslack af afe v059\n"
-         "  qo(RESOURCE,AREA) ;\n"
+         + kStandardClosure +
          "rest endogenous ;\nshock pop = uniform " +
          shock + " ;\n" + more;
 }

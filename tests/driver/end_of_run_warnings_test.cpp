@@ -21,9 +21,7 @@ TEST(EndOfRunWarnings, RangeCheckWarningsAreCountedAfterTheStoreAdvice) {
               "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
               "solution file = sim ;\nverbal description = population down ;\n"
               "method = euler ;\nsteps = 2 4 6 ;\nrange test updated values = warn ;\n"
-              "exogenous pop v113 v115 v116 v117 tm tx tradslack atr txs tms v082\n"
-              "  ao ava profitslack endwslack af afe v059\n"
-              "  qo(RESOURCE,AREA) ;\n"
+              + kStandardClosure +
               "rest endogenous ;\nshock pop = uniform -130 ;\n");
   const Result r = run(w, {"-cmf", "sim.cmf"});
   EXPECT_EQ(r.status, 0) << r.out;

@@ -163,9 +163,7 @@ TEST_F(EquationsFileRun, TheJohansenSolutionSatisfiesTheEquationsOfTheFile) {
           "file REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
           "solution file = sim ;\nverbal description = population up by 1 per cent ;\n"
           "method = johansen ;\n"
-          "exogenous pop v113 v115 v116 v117 tm tx tradslack atr txs tms v082\n"
-          "  ao ava profitslack endwslack af afe v059\n"
-          "  qo(RESOURCE,AREA) ;\n"
+          + kStandardClosure +
           "rest endogenous ;\nshock pop = uniform 1 ;\n");
   r = run(w, {"-cmf", "sim.cmf"});
   ASSERT_EQ(r.status, 0) << r.out;

@@ -31,10 +31,8 @@ using namespace qm::drivertest;
 
 // The standard closure (docs/INSTANCE.md section 11) of the tiny data base,
 // which has one builder: the generator writes the same one.
-const char* const kClosure =
-    "exogenous pop v113 v115 v116 v117 tm tx tradslack atr txs tms v082\n"
-    "  ao ava profitslack endwslack af afe v059\n"
-    "  qo(RESOURCE,AREA) ;\n"
+const std::string kClosure =
+    kStandardClosure +
     "rest endogenous ;\n";
 
 // The data base of a case: its files (blank: the bundled tiny ones), the

@@ -63,6 +63,14 @@ inline std::string no_simulation_cmf(const std::string& more = "") {
          "/tiny-data.har ;\nfile REPORT = report.har ;\nsimulation = no ;\n" + more;
 }
 
+// The exogenous statement of the standard closure on the tiny data base
+// (one builder, so no builder's output is fixed); "rest endogenous" and
+// the shocks follow it in each test.
+inline const std::string kStandardClosure =
+    "exogenous pop v113 v115 v116 v117 tm tx tradslack atr txs tms v082\n"
+    "  ao ava profitslack endwslack af afe v059\n"
+    "  qo(RESOURCE,AREA) ;\n";
+
 struct Result {
   int status = -1;
   std::string out;

@@ -23,10 +23,8 @@ namespace {
 using namespace qm::drivertest;
 namespace fs = std::filesystem;
 
-const char* const kClosure =
-    "exogenous pop v113 v115 v116 v117 tm tx tradslack atr txs tms v082\n"
-    "  ao ava profitslack endwslack af afe v059\n"
-    "  qo(RESOURCE,AREA) ;\n"
+const std::string kClosure =
+    kStandardClosure +
     "rest endogenous ;\nshock pop = uniform 1 ;\n";
 
 // A simulation of the tiny data base (copied into the directory) with the

@@ -18,9 +18,7 @@ TEST(SubtotalsRun, TwoSubtotalStatementsAreCountedAtSetUp) {
                          "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
                          "solution file = sim ;\n"
                          "verbal description = two subtotals ;\nmethod = euler ;\nsteps = 2 4 6 ;\n"
-                         "exogenous pop v113 v115 v116 v117 tm tx tradslack atr txs tms v082\n"
-                         "  ao ava profitslack endwslack af afe v059\n"
-                         "  qo(RESOURCE,AREA) ;\n"
+                         + kStandardClosure +
                          "rest endogenous ;\nshock pop = uniform 1 ;\n"
                          "debug options = 81 ;\nsubtotal pop = population ;\n"
                          "subtotal tm tx = taxes ;\n");

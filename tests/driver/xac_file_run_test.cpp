@@ -20,9 +20,7 @@ std::string command_file(const std::string& method, const std::string& extra) {
          "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
          "solution file = sim ;\nverbal description = accuracy of the extrapolation ;\n" +
          method +
-         "exogenous pop v113 v115 v116 v117 tm tx tradslack atr txs tms v082\n"
-         "  ao ava profitslack endwslack af afe v059\n"
-         "  qo(RESOURCE,AREA) ;\n"
+         kStandardClosure +
          "rest endogenous ;\nshock pop = uniform 1 ;\n"
          "extrapolation accuracy file = yes ;\n" +
          extra;
