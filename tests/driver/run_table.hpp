@@ -74,7 +74,8 @@ enum RunCheck : unsigned {
   kRefused = 1u << 13,
 };
 
-inline constexpr unsigned kCommon = kCompleted | kAgrees | kBalanced | kInputsUnchanged;
+inline constexpr unsigned kCommon =
+    kCompleted | kShocksRecorded | kAgrees | kBalanced | kInputsUnchanged;
 inline constexpr unsigned kRefusal = kRefused | kInputsUnchanged;
 
 // A uniform shock to every component of a variable.
