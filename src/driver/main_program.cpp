@@ -471,7 +471,9 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
   BindSettings& b = m.bind;
   b.SIMUL = h.second_simulation();
   b.MULTI = h.multi_step();
-  b.WRITES = h.do_writes();
+  // The run's own writes flag (NWR clears it): without writes the new data
+  // files are neither named nor created.
+  b.WRITES = o.DOWR;
   b.TERMD = h.bpnf1(10) != 0;
   b.EXTIF = h.bpnf1(11) != 0;
   b.FIDATA = h.bpnf1(12) != 0;

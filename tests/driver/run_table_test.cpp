@@ -71,6 +71,13 @@ const RunCase kRuns[] = {
     // Options that change how the run works.
     {.name = "gragg-nud", .lines = {"method = gragg ;", "steps = 2 4 6 ;", "NUD = yes ;"},
      .checks = (kCommon & ~kBalanced) | kNoUpdatedData},
+    {.name = "gragg-nwr-without-report", .lines = {"method = gragg ;", "steps = 2 4 6 ;", "NWR = yes ;"},
+     .checks = kCommon | kNoNewFiles,
+     .drop = {"file REPORT"}},
+    // An existing file named for REPORT is an input the run leaves alone.
+    {.name = "euler-nwr-over-a-report", .lines = {"method = euler ;", "steps = 2 4 6 ;", "NWR = yes ;"},
+     .checks = kCommon | kNoNewFiles,
+     .copies = {{"tiny-sets.har", "report.har"}}},
     {.name = "gragg-kz2", .lines = {"method = gragg ;", "steps = 2 4 6 ;", "KZ2 = yes ;"},
      .checks = kCommon | kMoreNonzeros,
      .option = "KZ2 = yes ;"},
