@@ -72,6 +72,9 @@ enum RunCheck : unsigned {
   // the run refuses: exit status 1 with the row's message, no banner, and
   // the inputs unchanged
   kRefused = 1u << 13,
+  // "use LU file": the decomposition comes from the LU file, none is
+  // calculated
+  kLuFromFile = 1u << 14,
 };
 
 inline constexpr unsigned kCommon =
@@ -97,8 +100,8 @@ struct RunCase {
   // the files taken from it: {its name there, its name here}.
   std::vector<std::string> before = {};
   std::vector<std::pair<std::string, std::string>> carry = {};
-  // kRefused: a line the refusal prints.
-  const char* message = "";
+  // kRefused: lines the refusal prints.
+  std::vector<std::string> messages = {};
   // kMoreAnalyses, kMoreNonzeros: the line whose effect is compared.
   const char* option = "";
 };
@@ -384,7 +387,8 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
   }
   if (c.checks & kRefused) {
     EXPECT_EQ(r.result.status, 1) << out;
-    EXPECT_TRUE(contains(out, c.message)) << c.message << "\n" << out;
+    EXPECT_FALSE(c.messages.empty());
+    for (const std::string& m : c.messages) EXPECT_TRUE(contains(out, m)) << m << "\n" << out;
     EXPECT_TRUE(contains(out, "(The program terminated with an error.)")) << out;
     return;
   }
@@ -434,6 +438,10 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
     if (c.checks & kMoreNonzeros) {
       EXPECT_GT(most_nonzeros(out), most_nonzeros(o));
     }
+  }
+  if (c.checks & kLuFromFile) {
+    EXPECT_TRUE(contains(out, "(Old LU decomposition read.)")) << out;
+    EXPECT_FALSE(contains(out, "(Calculating the LU decomposition")) << out;
   }
   if (c.checks & kKeptVersions) {
     int kept = 0;

@@ -105,17 +105,25 @@ const RunCase kRuns[] = {
      .carry = {{"eqs.eq4", "eqs.eq4"}, {"eqs.bcv", "eqs.bcv"}}},
     {.name = "johansen-from-lu-equations-and-bcv-files",
      .lines = {"method = johansen ;", "use LU file saved ;", "use equations file eqs ;"},
-     .checks = kCommon,
+     .checks = kCommon | kLuFromFile,
      .drop = kClosureStatements,
      .before = {"method = johansen ;", "save LU file saved ;", "equations file = eqs ;",
                 "BCV file = eqs ;"},
      .carry = {{"saved.lu4", "saved.lu4"}, {"eqs.eq4", "eqs.eq4"}, {"eqs.bcv", "eqs.bcv"}}},
+    {.name = "johansen-lu-file-without-equations-and-bcv-files",
+     .lines = {"method = johansen ;", "use LU file saved ;"},
+     .checks = kRefusal,
+     .drop = kClosureStatements,
+     .before = {"method = johansen ;", "save LU file saved ;"},
+     .carry = {{"saved.lu4", "saved.lu4"}},
+     .messages = {"Cannot use LU file here. Can only take closure from it.",
+                  "(E-Cannot use LU file)"}},
     // File names that clash with an input of the run.
     {.name = "display-file-is-the-command-file",
      .lines = {"method = johansen ;", "display file = sim.cmf ;"},
      .checks = kRefusal,
      .drop = {"display file"},
-     .message = "it is the Command file of this run"},
+     .messages = {"it is the Command file of this run", "(E-Display file not opened)"}},
 };
 
 class RunTable : public ::testing::TestWithParam<RunCase> {};
