@@ -62,10 +62,11 @@ enum RunCheck : unsigned {
   // KZ2: later steps keep more nonzeros than the same run without the
   // row's option line
   kMoreNonzeros = 1u << 9,
-  // SUP all: the intermediate updated versions of the multi-step
-  // solutions stay, one a solution
+  // SUP all or last: the intermediate updated versions of the multi-step
+  // solutions (or the last one) stay
   kKeptVersions = 1u << 10,
-  // SSL all: one block a multi-step solution on the Solution file
+  // SSL all or last: one block a multi-step solution (or the last one) on
+  // the Solution file
   kSeparateSolutions = 1u << 11,
   // subtotals: one block a subtotal, adding up to the total
   kSubtotalsAdd = 1u << 12,
@@ -75,6 +76,9 @@ enum RunCheck : unsigned {
   // "use LU file": the decomposition comes from the LU file, none is
   // calculated
   kLuFromFile = 1u << 14,
+  // "extrapolation accuracy file = yes": the file sim.xac holds, for every
+  // result on the Solution file, the extrapolated value written there
+  kAccuracyFile = 1u << 15,
 };
 
 inline constexpr unsigned kCommon =
@@ -92,10 +96,13 @@ struct RunCase {
   std::vector<std::string> lines;  // appended to the tiny simulation's Command file
   unsigned checks;
   std::vector<UniformShock> shocks = {{"pop", 1.0f}};
-  // Statements of the example left out, by their first words.
+  // Statements of the example and shock statements left out, by their
+  // first words.
   std::vector<std::string> drop = {};
   // Copies of the tiny data files in the folder: {from, to}.
   std::vector<std::pair<std::string, std::string>> copies = {};
+  // Text files in the folder: {name, content}.
+  std::vector<std::pair<std::string, std::string>> texts = {};
   // A first run (the example with these lines, in a folder of its own) and
   // the files taken from it: {its name there, its name here}.
   std::vector<std::string> before = {};
@@ -146,13 +153,18 @@ inline bool starts_with(const std::string& s, const std::string& p) {
 inline std::string command_file(const std::vector<std::string>& lines,
                                 const std::vector<UniformShock>& shocks,
                                 const std::vector<std::string>& drop = {}) {
+  std::vector<std::string> statements = example_statements();
+  for (const UniformShock& k : shocks) {
+    std::string one = shock_lines({k});
+    one.pop_back();
+    statements.push_back(one);
+  }
   std::string s;
-  for (const std::string& st : example_statements()) {
+  for (const std::string& st : statements) {
     bool left = false;
     for (const std::string& d : drop) left = left || starts_with(st, d);
     if (!left) s += st + "\n";
   }
-  s += shock_lines(shocks);
   for (const std::string& l : lines) s += l + "\n";
   return s;
 }
@@ -183,6 +195,9 @@ struct Plan {
   std::vector<int> steps = {2, 4, 6};
   int subintervals = 1;
   bool automatic = false;
+  // The multi-step solutions that "SSL =" puts on the Solution file and
+  // "SUP =" keeps the updated data of.
+  size_t ssl = 0, sup = 0;
   bool once() const { return method == "johansen" || (method == "euler" && steps == std::vector<int>{1} && subintervals == 1); }
   bool extrapolated() const { return method != "johansen" && steps.size() > 1; }
   // The steps of one solution over all subintervals.
@@ -204,6 +219,11 @@ inline Plan plan_of(const std::vector<std::string>& lines) {
   const std::string s = value_of(lines, "subintervals");
   if (!s.empty() && p.steps.size() > 1) p.subintervals = std::stoi(s);
   p.automatic = value_of(lines, "automatic accuracy") == "yes";
+  auto solutions = [&p](const std::string& v) -> size_t {
+    return v == "all" ? p.steps.size() : v == "last" ? 1 : 0;
+  };
+  p.ssl = solutions(value_of(lines, "SSL"));
+  p.sup = solutions(value_of(lines, "SUP"));
   return p;
 }
 
@@ -272,6 +292,7 @@ struct RowRun {
 inline RowRun run_row(const RunCase& c, const Workdir& w, bool without_option = false) {
   put_data_base(w);
   for (const auto& [from, to] : c.copies) fs::copy_file(w.path() / from, w.path() / to);
+  for (const auto& [name, text] : c.texts) w.write(name, text);
   if (!c.before.empty()) {
     Workdir first;
     put_data_base(first);
@@ -363,6 +384,37 @@ inline void expect_agreement(const Plan& p, const RowRun& r, const Reference& re
   EXPECT_LE(max_diff(x, R), bound) << "Johansen is " << johansen_off << " off";
 }
 
+// The lines of an Extrapolation Accuracy file: under "-->  Variable 'x'"
+// a line a component, its number, the results of the solutions, the
+// extrapolated result and the judgement.  Each extrapolated result is the
+// one on the Solution file (to the 6 or 7 figures printed), and every
+// result on the Solution file has its line.
+inline void expect_accuracy_file(const std::string& text, const SolutionRead& s) {
+  static const std::regex head(R"(^ *-->  Variable '([^']+)')");
+  static const std::regex line(R"(^ +(\d+)((?: +-?\d+\.\d+(?:E[-+]\d+)?)+) +[A-Z0-9?!]+( |$))");
+  std::string var;
+  size_t seen = 0;
+  for (const std::string& l : split_lines(text)) {
+    std::smatch m;
+    if (std::regex_search(l, m, head)) {
+      var = m[1];
+      continue;
+    }
+    if (var.empty() || !std::regex_search(l, m, line)) continue;
+    std::istringstream values(m[2].str());
+    std::vector<double> v;
+    for (double x; values >> x;) v.push_back(x);
+    const auto at = s.where.find(var);
+    if (at == s.where.end()) continue;
+    const auto comp = at->second.find(std::stoi(m[1]));
+    if (comp == at->second.end()) continue;
+    ++seen;
+    const double want = s.cums[comp->second];
+    EXPECT_NEAR(v.back(), want, 1e-5 * std::fabs(want) + 1e-12) << var << "(" << m[1] << ")";
+  }
+  EXPECT_EQ(seen, s.cums.size());
+}
+
 // The name of the Equations file the row writes or uses, blank when none.
 inline std::string equations_file_of(const std::vector<std::string>& lines) {
   std::string n = value_of(lines, "equations file");
@@ -443,6 +495,10 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
     EXPECT_TRUE(contains(out, "(Old LU decomposition read.)")) << out;
     EXPECT_FALSE(contains(out, "(Calculating the LU decomposition")) << out;
   }
+  if (c.checks & kAccuracyFile) {
+    ASSERT_TRUE(w.has("sim.xac"));
+    expect_accuracy_file(w.read("sim.xac"), r.sln);
+  }
   if (c.checks & kKeptVersions) {
     int kept = 0;
     for (const std::string& f : r.files) {
@@ -450,14 +506,19 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
       ++kept;
       EXPECT_NE(r.after.at(f), r.after.at("tiny-data.har")) << f;
     }
-    EXPECT_EQ(kept, static_cast<int>(p.steps.size()));
+    EXPECT_EQ(kept, static_cast<int>(p.sup));
   }
   if (c.checks & kSeparateSolutions) {
-    ASSERT_EQ(r.sln.stls.size(), p.steps.size());
+    ASSERT_EQ(r.sln.stls.size(), p.ssl);
+    ASSERT_GT(p.ssl, 0u);
     // The extrapolated results lie closer to the solution of most steps
-    // than to that of fewest.
-    EXPECT_LT(max_diff(r.sln.cums, r.sln.stls.back().values),
-              max_diff(r.sln.cums, r.sln.stls.front().values));
+    // than to the Johansen solution, and (with all of them) than to that
+    // of fewest steps.
+    const std::vector<float>& last = r.sln.stls.back().values;
+    EXPECT_LT(max_diff(r.sln.cums, last), max_diff(r.sln.cums, reference(c.shocks).johansen.cums));
+    if (p.ssl > 1) {
+      EXPECT_LT(max_diff(r.sln.cums, last), max_diff(r.sln.cums, r.sln.stls.front().values));
+    }
   }
   if (c.checks & kSubtotalsAdd) {
     int subtotals = 0;
