@@ -8,8 +8,11 @@
 //
 // The closure point and the shock point are tested after the statement
 // groups and again after every EXS action: the closure is set up once the
-// statement just carried out (CURSKD, CURSNO) is the last SET or SUBSET
-// statement of the run (LSTSKD, LSTSNO), or once the memory plan exists;
+// statement just carried out (CURSKD, CURSNO: "st" and the set number after
+// an extra SET, "ss" and the subset number after an extra SUBSET or a
+// subset an extra SET implies, "wr" and the write number after an extra
+// WRITE) is the last SET or SUBSET statement of the run (LSTSKD, LSTSNO),
+// or once the memory plan exists;
 // the shocks once it has reached the statement after which they can be
 // read (LSTWKD, LSTWNO), or at once with a "rate%" shock.  Both only in the
 // first pass of the first subinterval start, and once a run (SZENDN,
@@ -117,8 +120,9 @@ struct ExsActions {
   // "st": the extra SET; setno out, the set's number.
   void set(RunState& s, int32_t& setno, Chr err);
   // "ss", "tr": ZVDEAC, in the preliminary step after the reservation of
-  // the subset's map (a complement, or a small set of type "n").
-  void subset_or_transfer(RunState& s, CChr code, Chr err);
+  // the subset's map (a complement, or a small set of type "n"); ssno out,
+  // the subset's number ("ss"), 0 for a transfer.
+  void subset_or_transfer(RunState& s, CChr code, int32_t& ssno, Chr err);
   // "3t": the READ, WRITE or DISPLAY; write out true for a WRITE, number
   // its group.
   void statement(RunState& s, bool& write, int32_t& number, Chr err);
@@ -210,7 +214,15 @@ void extra_statements(RunState& s, P& p, A& a, const PassExtras& x, Chr err) {
     if (st != 0) return exs_read_failure(s, st, err);
     if (eq(code, "dn")) return;
     if (eq(code, "ss") || eq(code, "tr")) {
-      a.subset_or_transfer(s, code, err);
+      // A subset's number marks it as a set's does: the last SET or SUBSET
+      // statement may be an extra SUBSET (or the subset an extra SET
+      // implies), and without its marker neither point would come.
+      int32_t ssno = 0;
+      a.subset_or_transfer(s, code, ssno, err);
+      if (!isfatal(err) && ssno > 0) {
+        s.CURSKD = "ss";
+        s.CURSNO = ssno;
+      }
     } else if (eq(code, "3t")) {
       bool write = false;
       int32_t number = 0;

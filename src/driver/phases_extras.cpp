@@ -120,14 +120,16 @@ void ExsActions::set(RunState& s, int32_t& setno, Chr err) {
   NSSMP = ctx.NSSMP;
 }
 
-void ExsActions::subset_or_transfer(RunState& s, CChr code, Chr err) {
+void ExsActions::subset_or_transfer(RunState& s, CChr code, int32_t& ssno, Chr err) {
   using namespace JVINC5;
-  if (s.PRELIM && eq(code, "ss")) {
-    int32_t ssno = 0, small = 0;
+  ssno = 0;
+  if (eq(code, "ss")) {
+    // The subset record read ahead (and stepped back over) for its number.
+    int32_t small = 0;
     Text<1> t1, t2;
     ZVRSSI(x.EXSUN, true, ssno, t1, small, t2, err);
     if (isfatal(err)) return;
-    if (eq(t2, "C") || eq(t1, "n")) {
+    if (s.PRELIM && (eq(t2, "C") || eq(t1, "n"))) {
       if (ssno < 1 || ssno > MMNSS || small < 1 || small > NUMST || SSZ(small) < 0)
         return main_internal_error(s, "E-Damaged subset record", err);
       const int64_t start = int64_t{NSSMP} + 1;

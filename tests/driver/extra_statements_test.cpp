@@ -62,7 +62,9 @@ struct ScriptedActions {
   ExsActions real;
   int32_t statements = 0;
   void set(RunState& s, int32_t& setno, Chr err) { real.set(s, setno, err); }
-  void subset_or_transfer(RunState& s, CChr code, Chr err) { real.subset_or_transfer(s, code, err); }
+  void subset_or_transfer(RunState& s, CChr code, int32_t& ssno, Chr err) {
+    real.subset_or_transfer(s, code, ssno, err);
+  }
   void statement(RunState&, bool& write, int32_t& number, Chr err) {
     ++statements;
     int32_t v[2] = {0, 0};
@@ -462,6 +464,62 @@ TEST_F(ExtraStatements, ThePreliminaryStepReservesTheSubsetMaps) {
   EXPECT_EQ(JVINC6::SSMP(5), 3);
   EXPECT_EQ(JVINC6::SSMP(6), 1);
   EXPECT_EQ(calls(), "") << "no closure in the preliminary step";
+}
+
+// The last SET or SUBSET statement of the run is the extra SUBSET 2 (or a
+// subset an extra SET implies): its action marks the subset by its number,
+// so the closure and the shocks come right after it, before the transfer
+// that follows (without the marker the shock point never came, and the run
+// ended in "E-Expect SHDONE true").
+TEST_F(ExtraStatements, ClosureAndShocksRightAfterTheLastExtraSubset) {
+  ALLEL("p", 5, err);
+  JVINC5::NUMST = 2;
+  const char* names[] = {"BIG", "SMALL"};
+  const int32_t sizes[] = {3, 2};
+  for (int32_t k = 1; k <= 2; ++k) {
+    JVINC5::STNM(k).assign(names[k - 1]);
+    JVINC5::SSZ(k) = JVINC5::SZUB(k) = sizes[k - 1];
+    JVINC5::STTP(k).assign("n");
+    JVINC5::STELST(k).assign("k");
+  }
+  JVINC5::ELAD(1) = 1;
+  JVINC5::ELAD(2) = 4;
+  const char* elements[] = {"a", "b", "c", "c", "a"};
+  for (int32_t e = 1; e <= 5; ++e) JVINC3::STEL(e).assign(elements[e - 1]);
+  JVINC5::NUMSS = 2;
+  for (int32_t ss = 1; ss <= 2; ++ss) {
+    header("ss");
+    ExsRecord k;
+    k.i(ss).c("n", 1).i(2).c("e", 1);
+    ASSERT_TRUE(write_exs(exsun, k, "TEST", err));
+    ExsRecord r;
+    r.i(ss).i(2).i(1).c("e", 1).i(0).c(" ", 4).c("SMALL", 12).c("BIG", 12);
+    ASSERT_TRUE(write_exs(exsun, r, "TEST", err));
+  }
+  transfer_action();
+  done();
+  // The preliminary step reserves the maps; the first pass sets them up.
+  s.PRELIM = true;
+  s.FSTPAS = false;
+  run_words::PRELST = true;
+  {
+    struct Restore {
+      ~Restore() { run_words::PRELST = false; }
+    } restore;
+    run_real();
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  }
+  s.PRELIM = false;
+  s.FSTPAS = true;
+  s.LSTSKD = s.LSTWKD = "ss";
+  s.LSTSNO = s.LSTWNO = 2;
+  run_real();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  EXPECT_EQ(calls(), "closure@ss,2 shocks@ss,2 ");
+  EXPECT_TRUE(s.SZENDN);
+  EXPECT_TRUE(s.SHDONE);
+  first_pass_checks(s, false, err);
+  EXPECT_FALSE(isfatal(err)) << err.trimmed();
 }
 
 // The failures of the file: an unknown code, no "dn", a short header, a

@@ -34,6 +34,7 @@
 #include "result_checks.hpp"
 #include "run_process.hpp"
 #include "solution_reader.hpp"
+#include "support/record_reads.hpp"
 
 namespace qm::drivertest {
 
@@ -79,6 +80,9 @@ enum RunCheck : unsigned {
   // "extrapolation accuracy file = yes": the file sim.xac holds, for every
   // result on the Solution file, the extrapolated value written there
   kAccuracyFile = 1u << 15,
+  // extra WRITE and TRANSFER statements to a new file xout.har: it holds
+  // the row's headers
+  kExtraFile = 1u << 16,
 };
 
 inline constexpr unsigned kCommon =
@@ -111,6 +115,8 @@ struct RunCase {
   std::vector<std::string> messages = {};
   // kMoreAnalyses, kMoreNonzeros: the line whose effect is compared.
   const char* option = "";
+  // kExtraFile: the headers the new file holds.
+  std::vector<std::string> headers = {};
 };
 
 // A row shows in the test's messages by its name.
@@ -415,6 +421,20 @@ inline void expect_accuracy_file(const std::string& text, const SolutionRead& s)
   EXPECT_EQ(seen, s.cums.size());
 }
 
+// The records of a binary file, each as its bytes.
+inline std::vector<std::string> file_records(const std::string& path) {
+  ErrText e;
+  int32_t u = 0;
+  KQUNIT("new", u, e);
+  std::vector<std::string> v;
+  if (records::open(u, path, unitio::Access::read) == 0) {
+    v = testsupport::remaining_records(u);
+    records::close(u);
+  }
+  KQUNIT("end", u, e);
+  return v;
+}
+
 // The name of the Equations file the row writes or uses, blank when none.
 inline std::string equations_file_of(const std::vector<std::string>& lines) {
   std::string n = value_of(lines, "equations file");
@@ -498,6 +518,12 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
   if (c.checks & kAccuracyFile) {
     ASSERT_TRUE(w.has("sim.xac"));
     expect_accuracy_file(w.read("sim.xac"), r.sln);
+  }
+  if (c.checks & kExtraFile) {
+    ASSERT_TRUE(w.has("xout.har"));
+    const std::vector<std::string> records = file_records((w.path() / "xout.har").string());
+    for (const std::string& h : c.headers)
+      EXPECT_NE(std::find(records.begin(), records.end(), h), records.end()) << h;
   }
   if (c.checks & kKeptVersions) {
     int kept = 0;

@@ -109,6 +109,30 @@ const RunCase kRuns[] = {
      .lines = {"method = gragg ;", "steps = 2 4 6 ;", "KZ2 = yes ;", "NRP = yes ;"},
      .checks = kCommon | kMoreAnalyses,
      .option = "NRP = yes ;"},
+    // Extra statements in a simulation: a SUBSET, or the subset a SET
+    // implies, as the last SET or SUBSET statement of the run; and one of
+    // every kind.
+    {.name = "gragg-extra-subset-last",
+     .lines = {"method = gragg ;", "steps = 2 4 6 ;", "xset ZONE2 (zone02) ;",
+               "xsubset (by_numbers) ZONE2 is subset of AREA read element numbers from file "
+               "SETDEFS header \"ZNUM\" ;"},
+     .checks = kCommon},
+    {.name = "euler-extra-set-implying-a-subset",
+     .lines = {"method = euler ;", "steps = 2 4 6 ;", "xset NONFREE = RESOURCE - RESFREE ;"},
+     .checks = kCommon},
+    {.name = "midpoint-extra-statements-of-every-kind",
+     .lines = {"method = midpoint ;", "steps = 2 4 6 ;", "xfile (new) XOUT ;",
+               "file XOUT = xout.har ;", "xset ZONE2 (zone02) ;",
+               "xsubset (by_numbers) ZONE2 is subset of AREA read element numbers from file "
+               "SETDEFS header \"ZNUM\" ;",
+               "xset NONFREE = RESOURCE - RESFREE ;",
+               "xwrite (all,r,ZONE2) SAVE(r) to file XOUT header \"XSAV\" ;",
+               "xwrite (set) ZONE2 to file XOUT header \"XZ2\" ;",
+               "xdisplay (all,j,NONFREE)(all,r,AREA) EVOA(j,r) ;",
+               "xtransfer \"MP04\" from file SETDEFS to file XOUT ;",
+               "xtransfer unread from file BASEDATA to updated file ;"},
+     .checks = kCommon | kExtraFile,
+     .headers = {"XSAV", "XZ2 ", "MP04"}},
     // Saved files and runs from them.
     {.name = "euler-from-environment-file",
      .lines = {"method = euler ;", "steps = 2 4 6 ;", "use environment file saved ;"},
