@@ -162,6 +162,44 @@ protected:
     r.c("MP04", 4).i(1).i(2);
     ASSERT_TRUE(write_exs(exsun, r, "TEST", err));
   }
+  // Sets BIG (a, b, c), SMALL (c, a), NONE (empty), with their elements.
+  void three_sets() {
+    ALLEL("p", 5, err);
+    JVINC5::NUMST = 3;
+    const char* names[] = {"BIG", "SMALL", "NONE"};
+    const int32_t sizes[] = {3, 2, 0};
+    for (int32_t k = 1; k <= 3; ++k) {
+      JVINC5::STNM(k).assign(names[k - 1]);
+      JVINC5::SSZ(k) = JVINC5::SZUB(k) = sizes[k - 1];
+      JVINC5::STTP(k).assign("n");
+      JVINC5::STELST(k).assign("k");
+    }
+    JVINC5::ELAD(1) = 1;
+    JVINC5::ELAD(2) = 4;
+    JVINC5::ELAD(3) = 6;
+    const char* elements[] = {"a", "b", "c", "c", "a"};
+    for (int32_t e = 1; e <= 5; ++e) JVINC3::STEL(e).assign(elements[e - 1]);
+  }
+  // An extra SUBSET ss: set `small` of three_sets (SMALL or NONE) in BIG.
+  void subset_action(int32_t ss, int32_t small) {
+    const char* names[] = {"BIG", "SMALL", "NONE"};
+    header("ss");
+    ExsRecord k;
+    k.i(ss).c("n", 1).i(small).c("e", 1);
+    ASSERT_TRUE(write_exs(exsun, k, "TEST", err));
+    ExsRecord r;
+    r.i(ss).i(small).i(1).c("e", 1).i(0).c(" ", 4).c(names[small - 1], 12).c("BIG", 12);
+    ASSERT_EQ(r.size(), 49);
+    ASSERT_TRUE(write_exs(exsun, r, "TEST", err));
+  }
+  // The actions as the preliminary step carries them out.
+  void run_preliminary() {
+    s.PRELIM = true;
+    s.FSTPAS = false;
+    run_words::PRELST = true;
+    run_real();
+    run_words::PRELST = false;
+  }
   // A "3t" action of the scripted executor.
   void statement_action(bool write, int32_t group) {
     header("3t");
@@ -419,43 +457,13 @@ TEST_F(ExtraStatements, AnExtraTransferInTheFirstPass) {
 // numbers before ZVDEAC builds them: each after the places in use, an empty
 // one still one place.
 TEST_F(ExtraStatements, ThePreliminaryStepReservesTheSubsetMaps) {
-  // Sets BIG (a, b, c), SMALL (c, a), NONE (empty).
-  ALLEL("p", 5, err);
-  JVINC5::NUMST = 3;
-  const char* names[] = {"BIG", "SMALL", "NONE"};
-  const int32_t sizes[] = {3, 2, 0};
-  for (int32_t k = 1; k <= 3; ++k) {
-    JVINC5::STNM(k).assign(names[k - 1]);
-    JVINC5::SSZ(k) = JVINC5::SZUB(k) = sizes[k - 1];
-    JVINC5::STTP(k).assign("n");
-    JVINC5::STELST(k).assign("k");
-  }
-  JVINC5::ELAD(1) = 1;
-  JVINC5::ELAD(2) = 4;
-  JVINC5::ELAD(3) = 6;
-  const char* elements[] = {"a", "b", "c", "c", "a"};
-  for (int32_t e = 1; e <= 5; ++e) JVINC3::STEL(e).assign(elements[e - 1]);
+  three_sets();
   JVINC5::NUMSS = 2;
   nssmp = 4;  // places the model's own subsets hold
-  for (int32_t ss = 1; ss <= 2; ++ss) {
-    const int32_t small = ss == 1 ? 2 : 3;
-    header("ss");
-    ExsRecord k;
-    k.i(ss).c("n", 1).i(small).c("e", 1);
-    ASSERT_TRUE(write_exs(exsun, k, "TEST", err));
-    ExsRecord r;
-    r.i(ss).i(small).i(1).c("e", 1).i(0).c(" ", 4).c(names[small - 1], 12).c("BIG", 12);
-    ASSERT_EQ(r.size(), 49);
-    ASSERT_TRUE(write_exs(exsun, r, "TEST", err));
-  }
+  subset_action(1, 2);
+  subset_action(2, 3);
   done();
-  s.PRELIM = true;
-  s.FSTPAS = false;
-  run_words::PRELST = true;
-  struct Restore {
-    ~Restore() { run_words::PRELST = false; }
-  } restore;
-  run_real();
+  run_preliminary();
   ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
   EXPECT_EQ(JVINC5::SSMPST(1), 5);
   EXPECT_EQ(JVINC5::SSMPST(2), 7);
@@ -472,43 +480,15 @@ TEST_F(ExtraStatements, ThePreliminaryStepReservesTheSubsetMaps) {
 // that follows (without the marker the shock point never came, and the run
 // ended in "E-Expect SHDONE true").
 TEST_F(ExtraStatements, ClosureAndShocksRightAfterTheLastExtraSubset) {
-  ALLEL("p", 5, err);
-  JVINC5::NUMST = 2;
-  const char* names[] = {"BIG", "SMALL"};
-  const int32_t sizes[] = {3, 2};
-  for (int32_t k = 1; k <= 2; ++k) {
-    JVINC5::STNM(k).assign(names[k - 1]);
-    JVINC5::SSZ(k) = JVINC5::SZUB(k) = sizes[k - 1];
-    JVINC5::STTP(k).assign("n");
-    JVINC5::STELST(k).assign("k");
-  }
-  JVINC5::ELAD(1) = 1;
-  JVINC5::ELAD(2) = 4;
-  const char* elements[] = {"a", "b", "c", "c", "a"};
-  for (int32_t e = 1; e <= 5; ++e) JVINC3::STEL(e).assign(elements[e - 1]);
+  three_sets();
   JVINC5::NUMSS = 2;
-  for (int32_t ss = 1; ss <= 2; ++ss) {
-    header("ss");
-    ExsRecord k;
-    k.i(ss).c("n", 1).i(2).c("e", 1);
-    ASSERT_TRUE(write_exs(exsun, k, "TEST", err));
-    ExsRecord r;
-    r.i(ss).i(2).i(1).c("e", 1).i(0).c(" ", 4).c("SMALL", 12).c("BIG", 12);
-    ASSERT_TRUE(write_exs(exsun, r, "TEST", err));
-  }
+  subset_action(1, 2);
+  subset_action(2, 3);
   transfer_action();
   done();
   // The preliminary step reserves the maps; the first pass sets them up.
-  s.PRELIM = true;
-  s.FSTPAS = false;
-  run_words::PRELST = true;
-  {
-    struct Restore {
-      ~Restore() { run_words::PRELST = false; }
-    } restore;
-    run_real();
-    ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
-  }
+  run_preliminary();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
   s.PRELIM = false;
   s.FSTPAS = true;
   s.LSTSKD = s.LSTWKD = "ss";
