@@ -1,7 +1,6 @@
 // The naming and opening of the program's own files at set-up.
 #include "output/run_files.hpp"
 
-#include <filesystem>
 #include <string>
 
 #include "data/display_name_check.hpp"
