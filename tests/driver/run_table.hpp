@@ -83,6 +83,10 @@ enum RunCheck : unsigned {
   // extra WRITE and TRANSFER statements to a new file xout.har: it holds
   // the row's headers
   kExtraFile = 1u << 16,
+  // automatic accuracy redid a subinterval: the accuracy log sim.aal shows
+  // more subintervals than the one asked for, each completing more of the
+  // simulation, the last all of it
+  kRedone = 1u << 17,
 };
 
 inline constexpr unsigned kCommon =
@@ -524,6 +528,18 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
     const std::vector<std::string> records = file_records((w.path() / "xout.har").string());
     for (const std::string& h : c.headers)
       EXPECT_NE(std::find(records.begin(), records.end(), h), records.end()) << h;
+  }
+  if (c.checks & kRedone) {
+    ASSERT_TRUE(w.has("sim.aal"));
+    static const std::regex done(R"(^ Subinterval (\d+)\. Completed ([0-9.]+) percent\.)");
+    std::vector<double> completed;
+    for (const std::string& l : split_lines(w.read("sim.aal"))) {
+      std::smatch m;
+      if (std::regex_search(l, m, done)) completed.push_back(std::stod(m[2]));
+    }
+    ASSERT_GT(completed.size(), 1u) << w.read("sim.aal");
+    for (size_t k = 1; k < completed.size(); ++k) EXPECT_GT(completed[k], completed[k - 1]);
+    EXPECT_DOUBLE_EQ(completed.back(), 100.0);
   }
   if (c.checks & kKeptVersions) {
     int kept = 0;

@@ -52,7 +52,7 @@ const RunCase kRuns[] = {
     {.name = "euler-automatic-accuracy-redone",
      .lines = {"method = euler ;", "steps = 2 4 6 ;", "automatic accuracy = yes ;",
                "accuracy figures = 5 ;", "accuracy percent = 100 ;"},
-     .checks = kCommon,
+     .checks = kCommon | kRedone,
      .shocks = {{"pop", 10.0f}}},
     // Subtotals, individual solutions, kept versions.
     {.name = "gragg-subtotals",
