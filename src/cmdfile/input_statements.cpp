@@ -79,11 +79,17 @@ void note_command_file_inputs(int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<
   cmf_root(root);
   const std::string env = suffix_of("env"), lu = suffix_of("lu"), sln = suffix_of("sln"),
                     eq = suffix_of("eq"), bcv = suffix_of("bcv");
+  // The file a closure is taken from, by its kind's word.
+  const struct {
+    const char* word;
+    const std::string& suffix;
+    const char* what;
+  } kinds[] = {{"environment", env, "the Environment file the closure is taken from"},
+               {"lu", lu, "the LU file the closure is taken from"},
+               {"solution", sln, "the Solution file the closure is taken from"}};
   auto closure_file = [&](const std::string& kind, const std::string& word) {
-    const std::string k = lower(kind);
-    if (k == "environment") note_input_file(file_name(word, root, env), "the Environment file the closure is taken from");
-    if (k == "lu") note_input_file(file_name(word, root, lu), "the LU file the closure is taken from");
-    if (k == "solution") note_input_file(file_name(word, root, sln), "the Solution file the closure is taken from");
+    for (const auto& k : kinds)
+      if (lower(kind) == k.word) note_input_file(file_name(word, root, k.suffix), k.what);
   };
   for (int32_t i = 1; i <= NCM; ++i) {
     const std::vector<std::string> w = words_of(i, CMCH, CMST, CMEN);

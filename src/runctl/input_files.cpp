@@ -63,8 +63,8 @@ const RUNINP::Input* input_file_at(const std::string& name) {
 }
 
 void refuse_input_file(CChr name, const RUNINP::Input& input, Chr err) {
-  KQTO2(R"(\n \%\% Will not open \b'%t' as a new file:)", R"(\n  it is %t.)", name, input.what, 0, 0,
-        err);
+  KQTO2(R"(\n \%\% Will not open \b'%t' as a new file:)", R"(\n  it is %t.)", name, input.what, 0,
+        0, err);
 }
 
 }  // namespace qm

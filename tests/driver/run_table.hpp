@@ -182,7 +182,8 @@ inline std::string command_file(const std::vector<std::string>& lines,
 // The folder of a run with the tiny data base.
 inline void put_data_base(const Workdir& w) {
   for (const char* f : {"tiny-sets.har", "tiny-data.har"})
-    fs::copy_file(fs::path(QM_EXAMPLES_DIR) / f, w.path() / f, fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(QM_EXAMPLES_DIR) / f, w.path() / f,
+                  fs::copy_options::overwrite_existing);
 }
 
 // The value of a statement "key = value ;" (or "key value ;") among the
@@ -208,7 +209,10 @@ struct Plan {
   // The multi-step solutions that "SSL =" puts on the Solution file and
   // "SUP =" keeps the updated data of.
   size_t ssl = 0, sup = 0;
-  bool once() const { return method == "johansen" || (method == "euler" && steps == std::vector<int>{1} && subintervals == 1); }
+  // One solve of the whole shock: Johansen, or Euler in one step.
+  bool once() const {
+    return method == "johansen" || (method == "euler" && steps == std::vector<int>{1});
+  }
   bool extrapolated() const { return method != "johansen" && steps.size() > 1; }
   // The steps of one solution over all subintervals.
   int total_steps() const { return steps.empty() ? 1 : steps.back() * subintervals; }
@@ -456,8 +460,9 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
       if (now == r.after.end()) {
         ADD_FAILURE() << name << " is gone";
       } else {
-        EXPECT_TRUE(now->second == bytes) << name << " has changed (" << bytes.size() << " bytes, now "
-                                          << now->second.size() << ")";
+        EXPECT_TRUE(now->second == bytes)
+            << name << " has changed (" << bytes.size() << " bytes, now " << now->second.size()
+            << ")";
       }
     }
   }

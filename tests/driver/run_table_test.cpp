@@ -95,11 +95,13 @@ const RunCase kRuns[] = {
     // Options that change how the run works.
     {.name = "gragg-nud", .lines = {"method = gragg ;", "steps = 2 4 6 ;", "NUD = yes ;"},
      .checks = (kCommon & ~kBalanced) | kNoUpdatedData},
-    {.name = "gragg-nwr-without-report", .lines = {"method = gragg ;", "steps = 2 4 6 ;", "NWR = yes ;"},
+    {.name = "gragg-nwr-without-report",
+     .lines = {"method = gragg ;", "steps = 2 4 6 ;", "NWR = yes ;"},
      .checks = kCommon | kNoNewFiles,
      .drop = {"file REPORT"}},
     // An existing file named for REPORT is an input the run leaves alone.
-    {.name = "euler-nwr-over-a-report", .lines = {"method = euler ;", "steps = 2 4 6 ;", "NWR = yes ;"},
+    {.name = "euler-nwr-over-a-report",
+     .lines = {"method = euler ;", "steps = 2 4 6 ;", "NWR = yes ;"},
      .checks = kCommon | kNoNewFiles,
      .copies = {{"tiny-sets.har", "report.har"}}},
     {.name = "gragg-kz2", .lines = {"method = gragg ;", "steps = 2 4 6 ;", "KZ2 = yes ;"},
@@ -184,7 +186,8 @@ const RunCase kRuns[] = {
      .checks = kRefusal,
      .drop = {"log file"},
      .messages = {"Will not open 'tiny-data.har' as a new file:",
-                  "it is the data file with logical name 'BASEDATA'.", "(E-Unable to open log file)"}},
+                  "it is the data file with logical name 'BASEDATA'.",
+                  "(E-Unable to open log file)"}},
     // The names of the data binding's own check are the same only by
     // device and inode.
     {.name = "updated-file-is-the-data-base",

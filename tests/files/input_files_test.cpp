@@ -44,9 +44,9 @@ TEST_F(InputFiles, ANewFileUnderAnySpellingOfAnInputIsRefused) {
   std::filesystem::create_symlink("../data.har", "sub/link.har");
   ASSERT_EQ(::link("data.har", "hard.har"), 0);
   const std::string here = std::filesystem::current_path().string();
-  for (const std::string& name : std::vector<std::string>{"data.har", "./data.har", here + "/data.har",
-                                                        "sub/../data.har", "sub/link.har",
-                                                        "hard.har"}) {
+  const std::vector<std::string> names = {"data.har",        "./data.har",   here + "/data.har",
+                                          "sub/../data.har", "sub/link.har", "hard.har"};
+  for (const std::string& name : names) {
     for (const char* status : {"new", "nwk"}) {
       SCOPED_TRACE(name + " " + status);
       out.clear();
