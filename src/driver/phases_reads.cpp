@@ -57,18 +57,6 @@ void attach_write_slot(ModelState& m, int32_t slot) {
   if (slot > 0 && du.LFNOWR == 0) du.LFVOWR = slot;
 }
 
-// The statement run's words of this step.
-void step_run_words(const RunState& s, StatementRun& r) {
-  r.prelim = s.PRELIM;
-  r.firststep = s.PRELIM || s.KS1MS1;
-  r.step = s.KSTEPA;
-  r.nsteps = s.NSTEP;
-  r.subint = std::max(1, s.KSINT);
-  r.nsubint = s.NSUBIN;
-  r.started = std::max(1, s.KSINTA);
-  r.report = s.ECHO1;
-}
-
 // One statement group on the run's read unit.  Its set and subset
 // builders and its READ statements attach files to that unit through the
 // same words, the data units' LFNORD and LFVORD (read_unit_file), so each
