@@ -115,6 +115,8 @@ void MainPhases::first_flags(RunState& s, Chr) {
   if (s.PRELIM) s.ECHO1 = true;
   else if (!s.DOSIM) s.ECHO1 = o.ECHOON;
   else s.ECHO1 = (s.KSINTA == 1 && s.KSTEPA == 1 && s.KMSTSL == 1) || o.ECHOON;
+  // The pass's words carry the same echo to the backsolves and updates.
+  pass.ECHO1 = s.ECHO1;
   KQSEFO(s.ECHO1);
   s.SLVSRT = true;
   if ((s.KSINT == 1 && s.OLDEQF) || o.ECS) s.SLVSRT = false;
