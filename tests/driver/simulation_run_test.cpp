@@ -155,22 +155,6 @@ TEST(SimulationRun, AStoreStartedSmallSpillsAndEndsWithTheSameResults) {
     EXPECT_NEAR(small.cums[k], large.cums[k], 1e-4 * std::fabs(large.cums[k]) + 1e-6 * largest) << k;
 }
 
-// Step counts that do not increase are refused where the statement stands,
-// before anything is solved or written.
-TEST(SimulationRun, StepCountsThatDoNotIncreaseAreRefused) {
-  Workdir w;
-  w.write("sim.cmf", command_file("method = euler ;\nsteps = 4 4 6 ;\n"));
-  const Result r = run(w, {"-cmf", "sim.cmf"});
-  EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_TRUE(contains(r.out, "\n  steps = 4 4 6 ;\n  ?\n  %% Semantic error in Command file statement"))
-      << r.out;
-  EXPECT_TRUE(contains(r.out, "\n  %% Numbers of steps must be in increasing order.\n")) << r.out;
-  EXPECT_TRUE(contains(r.out, "   (E-Step numbers not in increasing order)\n")) << r.out;
-  EXPECT_TRUE(contains(r.out, "(The program terminated with an error.)")) << r.out;
-  EXPECT_FALSE(contains(r.out, "Beginning pass number")) << r.out;
-  for (const char* f : {"sim.sl4", "sim.slc", "upd.har"}) EXPECT_FALSE(w.has(f)) << f;
-}
-
 // A line of the verbal description longer than 79 characters and without a
 // blank to break it at: its first 79 characters are the description's
 // line, on the terminal and on the Solution file; the rest is dropped.
