@@ -69,8 +69,8 @@ enum RunCheck : unsigned {
   kSeparateSolutions = 1u << 11,
   // subtotals: one block a subtotal, adding up to the total
   kSubtotalsAdd = 1u << 12,
-  // the run refuses: exit status 1 with the row's message, no banner, and
-  // the inputs unchanged
+  // the run refuses: exit status 1 with the row's message, no banner, no
+  // Solution file and no updated data base, and the inputs unchanged
   kRefused = 1u << 13,
 };
 
@@ -385,6 +385,7 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
     EXPECT_EQ(r.result.status, 1) << out;
     EXPECT_TRUE(contains(out, c.message)) << c.message << "\n" << out;
     EXPECT_TRUE(contains(out, "(The program terminated with an error.)")) << out;
+    for (const char* f : {"sim.sl4", "upd.har"}) EXPECT_FALSE(w.has(f)) << f;
     return;
   }
   if (c.checks & kCompleted) {

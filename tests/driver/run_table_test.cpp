@@ -103,6 +103,11 @@ const RunCase kRuns[] = {
      .before = {"method = johansen ;", "save LU file saved ;", "equations file = eqs ;",
                 "BCV file = eqs ;"},
      .carry = {{"saved.lu4", "saved.lu4"}, {"eqs.eq4", "eqs.eq4"}, {"eqs.bcv", "eqs.bcv"}}},
+    // Step counts that do not increase: refused where the statement stands.
+    {.name = "euler-steps-not-increasing",
+     .lines = {"method = euler ;", "steps = 4 4 6 ;"},
+     .checks = kRefusal,
+     .message = "\n  %% Numbers of steps must be in increasing order.\n"},
     // File names that clash with an input of the run.
     {.name = "display-file-is-the-command-file",
      .lines = {"method = johansen ;", "display file = sim.cmf ;"},
