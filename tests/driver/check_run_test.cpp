@@ -16,10 +16,9 @@
 #include "command_files.hpp"
 #include "data_files.hpp"
 #include "file_output.hpp"
-#include "files/ha_real_read.hpp"
-#include "files/open_sequential.hpp"
 #include "files/unit_pool.hpp"
 #include "ha_file_reads.hpp"
+#include "result_checks.hpp"
 #include "run_process.hpp"
 #include "runctl/close_sequential.hpp"
 #include "synthetic_data.hpp"
@@ -48,23 +47,7 @@ protected:
   }
   // The real array at header of the Header Array file, its sizes n.
   std::vector<float> read_array(const std::string& file, const char* header, qm::Dims7 n) {
-    int64_t count = 1;
-    for (int32_t k : n) count *= k;
-    std::vector<float> a(static_cast<size_t>(count), -999.0f), work(static_cast<size_t>(count) + 1);
-    int32_t u = 0;
-    bool ok = false;
-    qm::KQUNIT("new", u, err);
-    qm::OPFLPN(u, (w.path() / file).string(), "old", "header", ok, err);
-    EXPECT_TRUE(ok) << file;
-    const qm::Dims7 ones{1, 1, 1, 1, 1, 1, 1};
-    qm::Text<70> longname;
-    qm::FGTR7C(u, header, a.data(), n, ones, n, false, longname, static_cast<int32_t>(count),
-               work.data(), 1, err);
-    EXPECT_FALSE(qm::isfatal(err)) << header << " " << err.trimmed();
-    qm::ErrText e2;
-    qm::CLSEQ(u, "keep", e2);
-    qm::KQUNIT("end", u, e2);
-    return a;
+    return qm::drivertest::read_array(w, file, header, n);
   }
   int32_t n(int s) const { return db.size[static_cast<size_t>(s)]; }
   // Data coefficient c at (i, r) over sets 2 and 1.

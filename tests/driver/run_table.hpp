@@ -1,0 +1,473 @@
+// The table of whole runs (rows in run_table_test.cpp): a row is a name,
+// the lines added to the tiny simulation's Command file and the properties
+// to check of what the run wrote.  The Command file is the example's
+// (examples/example-sim.cmf: the tiny data base copied into the run's
+// folder, the standard closure, a REPORT file, the updated data base, a
+// Display file, a Solution file and a log file) without a method, with the
+// row's shocks and lines; a row may leave statements of it out, make
+// copies of the data base under other names, and take files from a first
+// run in another folder (an Environment, LU, Equations or BCV file it
+// saved).  Every file in the folder before the run is an input of it and
+// must be byte for byte the same after it.
+//
+// The results of a row are compared with references of the same shocks,
+// run once and kept: Johansen (for a row that solves once) and Gragg 4-6-8
+// extrapolated (for every other row), within the accuracy the run reports
+// (the figures of its summaries of convergence) or, for a single
+// multi-step solution, within the bound of its method's order.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "equations_file_reader.hpp"
+#include "file_output.hpp"
+#include "result_checks.hpp"
+#include "run_process.hpp"
+#include "solution_reader.hpp"
+
+namespace qm::drivertest {
+
+// The properties of a row, each checked from what the run wrote.
+enum RunCheck : unsigned {
+  // exit status 0, no internal-error banner, and "(The program has
+  // completed without error.)"
+  kCompleted = 1u << 0,
+  // the shocks on the Solution file ("SHCK") are the Command file's
+  kShocksRecorded = 1u << 1,
+  // the results agree with the reference of the same shocks
+  kAgrees = 1u << 2,
+  // the results satisfy A x = b on the Equations file the run wrote or used
+  kEquationsHold = 1u << 3,
+  // the updated data base balances (docs/INSTANCE.md 6.4)
+  kBalanced = 1u << 4,
+  // every file in the folder before the run is unchanged after it
+  kInputsUnchanged = 1u << 5,
+  // NUD: no updated data base is written
+  kNoUpdatedData = 1u << 6,
+  // NWR: no new data file: report.har neither created nor replaced
+  kNoNewFiles = 1u << 7,
+  // NRP: the run reuses no pivots and decomposes more often than the same
+  // run without the row's option line
+  kMoreAnalyses = 1u << 8,
+  // KZ2: later steps keep more nonzeros than the same run without the
+  // row's option line
+  kMoreNonzeros = 1u << 9,
+  // SUP all: the intermediate updated versions of the multi-step
+  // solutions stay, one a solution
+  kKeptVersions = 1u << 10,
+  // SSL all: one block a multi-step solution on the Solution file
+  kSeparateSolutions = 1u << 11,
+  // subtotals: one block a subtotal, adding up to the total
+  kSubtotalsAdd = 1u << 12,
+  // the run refuses: exit status 1 with the row's message, no banner, no
+  // Solution file and no updated data base, and the inputs unchanged
+  kRefused = 1u << 13,
+};
+
+inline constexpr unsigned kCommon = kCompleted | kAgrees | kBalanced | kInputsUnchanged;
+inline constexpr unsigned kRefusal = kRefused | kInputsUnchanged;
+
+// A uniform shock to every component of a variable.
+struct UniformShock {
+  const char* variable;
+  float value;
+};
+
+struct RunCase {
+  const char* name;
+  std::vector<std::string> lines;  // appended to the tiny simulation's Command file
+  unsigned checks;
+  std::vector<UniformShock> shocks = {{"pop", 1.0f}};
+  // Statements of the example left out, by their first words.
+  std::vector<std::string> drop = {};
+  // Copies of the tiny data files in the folder: {from, to}.
+  std::vector<std::pair<std::string, std::string>> copies = {};
+  // A first run (the example with these lines, in a folder of its own) and
+  // the files taken from it: {its name there, its name here}.
+  std::vector<std::string> before = {};
+  std::vector<std::pair<std::string, std::string>> carry = {};
+  // kRefused: a line the refusal prints.
+  const char* message = "";
+  // kMoreAnalyses, kMoreNonzeros: the line whose effect is compared.
+  const char* option = "";
+};
+
+// A row shows in the test's messages by its name.
+inline void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+namespace runtable {
+
+// The example's statements without a method and without the shocks.
+inline std::vector<std::string> example_statements() {
+  std::string closure = kStandardClosure;
+  while (!closure.empty() && closure.back() == '\n') closure.pop_back();
+  return {"file SETDEFS = tiny-sets.har ;",
+          "file BASEDATA = tiny-data.har ;",
+          "file REPORT = report.har ;",
+          "updated file BASEDATA = upd.har ;",
+          "display file = sim.dis ;",
+          "solution file = sim ;",
+          "verbal description = run table ;",
+          closure,
+          "rest endogenous ;",
+          "log file = sim.log ;"};
+}
+
+inline std::string shock_lines(const std::vector<UniformShock>& shocks) {
+  std::string s;
+  for (const UniformShock& k : shocks) {
+    std::ostringstream v;
+    v << k.value;
+    s += std::string("shock ") + k.variable + " = uniform " + v.str() + " ;\n";
+  }
+  return s;
+}
+
+inline bool starts_with(const std::string& s, const std::string& p) {
+  return s.compare(0, p.size(), p) == 0;
+}
+
+// The Command file of the example with the shocks and lines, without the
+// statements that begin with one of drop.
+inline std::string command_file(const std::vector<std::string>& lines,
+                                const std::vector<UniformShock>& shocks,
+                                const std::vector<std::string>& drop = {}) {
+  std::string s;
+  for (const std::string& st : example_statements()) {
+    bool left = false;
+    for (const std::string& d : drop) left = left || starts_with(st, d);
+    if (!left) s += st + "\n";
+  }
+  s += shock_lines(shocks);
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+
+// The folder of a run with the tiny data base.
+inline void put_data_base(const Workdir& w) {
+  for (const char* f : {"tiny-sets.har", "tiny-data.har"})
+    fs::copy_file(fs::path(QM_EXAMPLES_DIR) / f, w.path() / f, fs::copy_options::overwrite_existing);
+}
+
+// The value of a statement "key = value ;" (or "key value ;") among the
+// lines, blank when there is none.
+inline std::string value_of(const std::vector<std::string>& lines, const std::string& key) {
+  for (const std::string& l : lines) {
+    if (!starts_with(l, key)) continue;
+    std::istringstream in(l.substr(key.size()));
+    std::string w;
+    in >> w;
+    if (w == "=") in >> w;
+    return w;
+  }
+  return "";
+}
+
+// How a row solves, from its lines.
+struct Plan {
+  std::string method = "gragg";
+  std::vector<int> steps = {2, 4, 6};
+  int subintervals = 1;
+  bool automatic = false;
+  bool once() const { return method == "johansen" || (method == "euler" && steps == std::vector<int>{1} && subintervals == 1); }
+  bool extrapolated() const { return method != "johansen" && steps.size() > 1; }
+  // The steps of one solution over all subintervals.
+  int total_steps() const { return steps.empty() ? 1 : steps.back() * subintervals; }
+  int order() const { return method == "euler" ? 1 : 2; }
+};
+
+inline Plan plan_of(const std::vector<std::string>& lines) {
+  Plan p;
+  const std::string m = value_of(lines, "method");
+  if (!m.empty()) p.method = m == "midpoint" ? "midpoint" : m;
+  for (const std::string& l : lines) {
+    if (!starts_with(l, "steps =")) continue;
+    p.steps.clear();
+    std::istringstream in(l.substr(7));
+    for (std::string w; in >> w && w != ";";) p.steps.push_back(std::stoi(w));
+  }
+  // A single multi-step solution ignores "subintervals =".
+  const std::string s = value_of(lines, "subintervals");
+  if (!s.empty() && p.steps.size() > 1) p.subintervals = std::stoi(s);
+  p.automatic = value_of(lines, "automatic accuracy") == "yes";
+  return p;
+}
+
+// The references of one set of shocks.
+struct Reference {
+  SolutionRead johansen, extrapolated;
+  int figures = 0;  // the accuracy the extrapolated reference reports
+};
+
+inline const Reference& reference(const std::vector<UniformShock>& shocks) {
+  static std::map<std::string, Reference> kept;
+  const std::string key = shock_lines(shocks);
+  const auto found = kept.find(key);
+  if (found != kept.end()) return found->second;
+  Reference r;
+  for (const char* method : {"method = johansen ;", "method = gragg ;\nsteps = 4 6 8 ;"}) {
+    Workdir w;
+    put_data_base(w);
+    w.write("sim.cmf", command_file({method}, shocks));
+    const Result run_ = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(run_.status, 0) << run_.out;
+    const SolutionRead s = read_solution((w.path() / "sim.sl4").string());
+    EXPECT_EQ(s.error, "") << method;
+    if (std::string(method) == "method = johansen ;") {
+      r.johansen = s;
+    } else {
+      r.extrapolated = s;
+      r.figures = fewest_figures(run_.out);
+    }
+  }
+  return kept.emplace(key, std::move(r)).first->second;
+}
+
+// The files of a folder with their bytes.
+inline std::map<std::string, std::string> contents(const Workdir& w) {
+  std::map<std::string, std::string> m;
+  for (const std::string& f : w.files()) m[f] = w.read(f);
+  return m;
+}
+
+inline int occurrences(const std::string& text, const std::string& piece) {
+  int n = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+// The most nonzeros a later step of the run kept, as it reports them.
+inline int most_nonzeros(const std::string& out) {
+  static const std::regex re(R"(\(There are now (\d+) nonzeros in those parts of)");
+  int most = 0;
+  for (std::sregex_iterator i(out.begin(), out.end(), re), e; i != e; ++i)
+    most = std::max(most, std::stoi((*i)[1]));
+  return most;
+}
+
+// What a row's run left.
+struct RowRun {
+  Result result;
+  SolutionRead sln;
+  std::map<std::string, std::string> before, after;  // the folder's files and bytes
+  std::vector<std::string> files;                     // the folder's files after the run
+};
+
+// Runs the Command file of the row (with its option line left out when
+// without_option) in w, after its copies and its first run.
+inline RowRun run_row(const RunCase& c, const Workdir& w, bool without_option = false) {
+  put_data_base(w);
+  for (const auto& [from, to] : c.copies) fs::copy_file(w.path() / from, w.path() / to);
+  if (!c.before.empty()) {
+    Workdir first;
+    put_data_base(first);
+    first.write("sim.cmf", command_file(c.before, c.shocks));
+    const Result r = run(first, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 0) << "the first run\n" << r.out;
+    for (const auto& [from, to] : c.carry) {
+      EXPECT_TRUE(first.has(from)) << from;
+      if (first.has(from)) fs::copy_file(first.path() / from, w.path() / to);
+    }
+  }
+  std::vector<std::string> lines;
+  for (const std::string& l : c.lines)
+    if (!(without_option && l == c.option)) lines.push_back(l);
+  w.write("sim.cmf", command_file(lines, c.shocks, c.drop));
+  RowRun r;
+  r.before = contents(w);
+  r.result = run(w, {"-cmf", "sim.cmf"});
+  r.after = contents(w);
+  r.files = w.files();
+  if (w.has("sim.sl4")) r.sln = read_solution((w.path() / "sim.sl4").string());
+  else r.sln.error = "no Solution file";
+  return r;
+}
+
+inline const char* const kBanner = "This is probably the result of an internal program error.";
+inline const char* const kDone = "(The program has completed without error.)";
+
+// The shocks on the Solution file: every component of each shocked
+// variable with its uniform shock, no other component.
+inline void expect_shocks_recorded(const SolutionRead& s, const std::vector<UniformShock>& shocks) {
+  ASSERT_EQ(s.shkcounts.size(), s.names.size());
+  size_t at = 0, listed = 0;
+  std::vector<std::string> seen;
+  for (size_t v = 0; v < s.names.size(); ++v) {
+    const int32_t n = s.shkcounts[v];
+    if (n == 0) continue;
+    const auto k = std::find_if(shocks.begin(), shocks.end(),
+                                [&](const UniformShock& u) { return s.names[v] == u.variable; });
+    ASSERT_NE(k, shocks.end()) << s.names[v] << " is shocked on the Solution file";
+    seen.push_back(s.names[v]);
+    EXPECT_EQ(n, s.sizes[v]) << s.names[v] << ": every component is shocked";
+    if (n != s.sizes[v]) listed += static_cast<size_t>(n);
+    for (int32_t j = 0; j < n; ++j, ++at) {
+      ASSERT_LT(at, s.shocks.size());
+      EXPECT_EQ(s.shocks[at], k->value) << s.names[v] << " component " << j + 1;
+    }
+  }
+  EXPECT_EQ(at, s.shocks.size());
+  EXPECT_EQ(listed, s.shklist.size());
+  for (const UniformShock& u : shocks)
+    EXPECT_NE(std::find(seen.begin(), seen.end(), u.variable), seen.end())
+        << u.variable << " is not shocked on the Solution file";
+}
+
+// The results agree with the reference: a row that solves once with the
+// Johansen reference (to single-precision rounding); an extrapolated row
+// or one under automatic accuracy with the extrapolated reference within
+// the fewer figures the two runs report; a single multi-step solution of
+// n steps in all with the extrapolated reference within 1.5 / n^order of
+// the Johansen solution's distance from it.
+inline void expect_agreement(const Plan& p, const RowRun& r, const Reference& ref) {
+  const std::vector<float>& x = r.sln.cums;
+  const std::vector<float>& J = ref.johansen.cums;
+  const std::vector<float>& R = ref.extrapolated.cums;
+  ASSERT_EQ(x.size(), J.size());
+  ASSERT_EQ(x.size(), R.size());
+  const double scale = max_abs(R);
+  ASSERT_GT(scale, 0.0);
+  if (p.once()) {
+    for (size_t i = 0; i < x.size(); ++i)
+      EXPECT_NEAR(x[i], J[i], 1e-5 * scale) << "result " << i + 1;
+    return;
+  }
+  if (p.extrapolated() || p.automatic) {
+    const int figures = std::min(fewest_figures(r.result.out), ref.figures);
+    ASSERT_LT(figures, 99) << "the run reports no accuracy";
+    const double share = std::pow(10.0, 1 - figures);
+    for (size_t i = 0; i < x.size(); ++i)
+      EXPECT_LE(std::fabs(x[i] - R[i]),
+                share * (std::max(std::fabs(x[i]), std::fabs(R[i])) + scale * 0.1))
+          << "result " << i + 1 << ": " << x[i] << " against " << R[i] << " (" << figures
+          << " figures)";
+    return;
+  }
+  const double johansen_off = max_diff(J, R);
+  ASSERT_GT(johansen_off, 0.0);
+  const double bound = 1.5 * johansen_off / std::pow(p.total_steps(), p.order());
+  EXPECT_LE(max_diff(x, R), bound) << "Johansen is " << johansen_off << " off";
+}
+
+// The name of the Equations file the row writes or uses, blank when none.
+inline std::string equations_file_of(const std::vector<std::string>& lines) {
+  std::string n = value_of(lines, "equations file");
+  if (n.empty()) n = value_of(lines, "use equations file");
+  return n.empty() ? n : n + ".eq4";
+}
+
+inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
+  const Plan p = plan_of(c.lines);
+  const std::string& out = r.result.out;
+  EXPECT_FALSE(contains(out, kBanner)) << out;
+  if (c.checks & kInputsUnchanged) {
+    for (const auto& [name, bytes] : r.before) {
+      const auto now = r.after.find(name);
+      if (now == r.after.end()) {
+        ADD_FAILURE() << name << " is gone";
+      } else {
+        EXPECT_TRUE(now->second == bytes) << name << " has changed (" << bytes.size() << " bytes, now "
+                                          << now->second.size() << ")";
+      }
+    }
+  }
+  if (c.checks & kRefused) {
+    EXPECT_EQ(r.result.status, 1) << out;
+    EXPECT_TRUE(contains(out, c.message)) << c.message << "\n" << out;
+    EXPECT_TRUE(contains(out, "(The program terminated with an error.)")) << out;
+    for (const char* f : {"sim.sl4", "upd.har"}) EXPECT_FALSE(w.has(f)) << f;
+    return;
+  }
+  if (c.checks & kCompleted) {
+    ASSERT_EQ(r.result.status, 0) << out;
+    EXPECT_TRUE(contains(out, kDone)) << out;
+  }
+  ASSERT_EQ(r.sln.error, "") << out;
+  if (c.checks & kShocksRecorded) expect_shocks_recorded(r.sln, c.shocks);
+  if (c.checks & kAgrees) expect_agreement(p, r, reference(c.shocks));
+  if (c.checks & kEquationsHold) {
+    const std::string eq = equations_file_of(c.lines);
+    ASSERT_FALSE(eq.empty()) << "the row names no Equations file";
+    ASSERT_TRUE(w.has(eq)) << eq;
+    ErrText err;
+    qm::instance::output_setup(err);
+    const EquationsMatrix m = read_equations_matrix((w.path() / eq).string(), err);
+    const std::vector<double> x =
+        tiny_standard_columns(m, r.sln.cums, (w.path() / "tiny-sets.har").string(), err);
+    expect_equations_satisfied(m, x);
+  }
+  if (c.checks & kBalanced) {
+    Workdir w2;
+    expect_balanced(w, w2, true);
+  }
+  if (c.checks & kNoUpdatedData) {
+    for (const std::string& f : r.files)
+      EXPECT_FALSE(starts_with(f, "upd.")) << f << " is updated data";
+  }
+  if (c.checks & kNoNewFiles) {
+    EXPECT_EQ(r.before.count("report.har"), r.after.count("report.har"))
+        << "report.har created or deleted";
+  }
+  if (c.checks & (kMoreAnalyses | kMoreNonzeros)) {
+    Workdir plain;
+    const RowRun without = run_row(c, plain, true);
+    ASSERT_EQ(without.result.status, 0) << without.result.out;
+    const std::string& o = without.result.out;
+    if (c.checks & kMoreAnalyses) {
+      // Every analysis of the pivots reports the room it needs.
+      const char* reuse = "(Calculating the LU decomposition reusing pivots.)";
+      const char* analysis = "(Minimum size of MMNZ and MMNZ1 to allow LU decomposition";
+      EXPECT_GT(occurrences(o, reuse), 0) << "the run without " << c.option << " reuses no pivots";
+      EXPECT_EQ(occurrences(out, reuse), 0);
+      EXPECT_GT(occurrences(out, analysis), occurrences(o, analysis));
+    }
+    if (c.checks & kMoreNonzeros) {
+      EXPECT_GT(most_nonzeros(out), most_nonzeros(o));
+    }
+  }
+  if (c.checks & kKeptVersions) {
+    int kept = 0;
+    for (const std::string& f : r.files) {
+      if (!starts_with(f, "upd.ud")) continue;
+      ++kept;
+      EXPECT_NE(r.after.at(f), r.after.at("tiny-data.har")) << f;
+    }
+    EXPECT_EQ(kept, static_cast<int>(p.steps.size()));
+  }
+  if (c.checks & kSeparateSolutions) {
+    ASSERT_EQ(r.sln.stls.size(), p.steps.size());
+    // The extrapolated results lie closer to the solution of most steps
+    // than to that of fewest.
+    EXPECT_LT(max_diff(r.sln.cums, r.sln.stls.back().values),
+              max_diff(r.sln.cums, r.sln.stls.front().values));
+  }
+  if (c.checks & kSubtotalsAdd) {
+    int subtotals = 0;
+    for (const std::string& l : c.lines) subtotals += starts_with(l, "subtotal ") ? 1 : 0;
+    ASSERT_EQ(static_cast<int>(r.sln.stls.size()), subtotals);
+    const std::vector<float>& total = r.sln.cums;
+    const double tol = 16 * 1.1920929e-7 * max_abs(total);
+    for (size_t i = 0; i < total.size(); ++i) {
+      double sum = 0;
+      for (const SolutionBlock& b : r.sln.stls) {
+        ASSERT_EQ(b.values.size(), total.size());
+        sum += b.values[i];
+      }
+      EXPECT_NEAR(sum, total[i], tol) << "result " << i + 1;
+    }
+    for (const SolutionBlock& b : r.sln.stls) EXPECT_GT(max_abs(b.values), 1e-2) << b.description;
+  }
+}
+
+}  // namespace runtable
+}  // namespace qm::drivertest
