@@ -58,18 +58,6 @@ void attach_write_slot(ModelState& m, int32_t slot) {
   if (slot > 0 && du.LFNOWR == 0) du.LFVOWR = slot;
 }
 
-// The statement run's words of this step.
-void step_run_words(const RunState& s, StatementRun& r) {
-  r.prelim = s.PRELIM;
-  r.firststep = s.PRELIM || s.KS1MS1;
-  r.step = s.KSTEPA;
-  r.nsteps = s.NSTEP;
-  r.subint = std::max(1, s.KSINT);
-  r.nsubint = s.NSUBIN;
-  r.started = std::max(1, s.KSINTA);
-  r.report = s.ECHO1;
-}
-
 // One statement group on the run's read unit.  Its set and subset
 // builders and its READ statements attach files to that unit through the
 // same words, the data units' LFNORD and LFVORD (read_unit_file), so each
@@ -128,6 +116,8 @@ void MainPhases::first_flags(RunState& s, Chr) {
   if (s.PRELIM) s.ECHO1 = true;
   else if (!s.DOSIM) s.ECHO1 = o.ECHOON;
   else s.ECHO1 = (s.KSINTA == 1 && s.KSTEPA == 1 && s.KMSTSL == 1) || o.ECHOON;
+  // The pass's words carry the same echo to the backsolves and updates.
+  pass.ECHO1 = s.ECHO1;
   KQSEFO(s.ECHO1);
   s.SLVSRT = true;
   if ((s.KSINT == 1 && s.OLDEQF) || o.ECS) s.SLVSRT = false;

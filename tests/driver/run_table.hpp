@@ -38,6 +38,7 @@
 
 #include "equations_file_reader.hpp"
 #include "file_output.hpp"
+#include "lu_file_reader.hpp"
 #include "ha_file_reads.hpp"
 #include "result_checks.hpp"
 #include "run_process.hpp"
@@ -89,6 +90,17 @@ enum RunCheck : unsigned {
   // extra statements: the report and the updated data base are those of
   // the same run without the row's extra statements
   kSameWithoutExtras = 1u << 16,
+  // a single solution of a second-order method (midpoint, Gragg): nearer
+  // the reference than a hundredth of the Johansen solution's distance
+  // from it
+  kSecondOrder = 1u << 17,
+  // scale equations: the new LU file ("save LU file") keeps the row and
+  // column factors in its "SCAL" section (not all 1), and the results
+  // differ from those of the same run without the row's option line
+  kScaled = 1u << 18,
+  // the backsolves and the updates echo their progress in the first step
+  // of the first subinterval only; with "EAA = yes ;" in every step
+  kEchoed = 1u << 19,
 };
 
 inline constexpr unsigned kCommon = kCompleted | kAgrees | kBalanced | kInputsUnchanged;
@@ -133,15 +145,18 @@ struct RunCase {
   // the files taken from it: {its name there, its name here}.
   std::vector<std::string> before = {};
   std::vector<std::pair<std::string, std::string>> carry = {};
-  // kRefused: a line the refusal prints.
+  // A line the run prints (kRefused: the refusal's), when not blank.
   const char* message = "";
-  // kMoreAnalyses, kMoreNonzeros: the line whose effect is compared.
+  // kMoreAnalyses, kMoreNonzeros, kScaled: the line whose effect is compared.
   const char* option = "";
   // kSetsWritten, kArraysCopied: what the extra statements wrote.
   std::vector<WrittenSet> sets = {};
   std::vector<CopiedArray> copied = {};
   // Files the run must have written besides its results.
   std::vector<std::string> written = {};
+  // Settings of the program's test hooks, made in the child process the
+  // row's run is (run_in_child) when not null.
+  void (*hooks)() = nullptr;
 };
 
 // A row shows in the test's messages by its name.
@@ -343,7 +358,8 @@ inline RowRun run_row(const RunCase& c, const Workdir& w, Without without = With
   w.write("sim.cmf", command_file(lines, c.shocks, c.drop));
   RowRun r;
   r.before = contents(w);
-  r.result = run(w, {"-cmf", "sim.cmf"});
+  r.result = c.hooks != nullptr ? run_in_child(w, {"-cmf", "sim.cmf"}, c.hooks)
+                                : run(w, {"-cmf", "sim.cmf"});
   r.after = contents(w);
   r.files = w.files();
   if (w.has("sim.sl4")) r.sln = read_solution((w.path() / "sim.sl4").string());
@@ -415,6 +431,17 @@ inline void expect_agreement(const Plan& p, const RowRun& r, const Reference& re
   ASSERT_GT(johansen_off, 0.0);
   const double bound = 1.5 * johansen_off / std::pow(p.total_steps(), p.order());
   EXPECT_LE(max_diff(x, R), bound) << "Johansen is " << johansen_off << " off";
+}
+
+// The number of passes whose backsolve and update echo: one, or with
+// "EAA = yes ;" every pass of every solution and subinterval (Gragg's
+// solutions have one pass more than steps).
+inline int echoed_passes(const RunCase& c, const Plan& p) {
+  const bool all = std::find(c.lines.begin(), c.lines.end(), "EAA = yes ;") != c.lines.end();
+  if (!all) return 1;
+  int passes = 0;
+  for (int n : p.steps) passes += n + (p.method == "gragg" ? 1 : 0);
+  return passes * p.subintervals;
 }
 
 // The names a WRITE of the set put into the text (a text file, or what the
@@ -526,6 +553,9 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
     ASSERT_EQ(r.result.status, 0) << out;
     EXPECT_TRUE(contains(out, kDone)) << out;
   }
+  if (*c.message != '\0') {
+    EXPECT_TRUE(contains(out, c.message)) << c.message << "\n" << out;
+  }
   for (const std::string& f : c.written) EXPECT_TRUE(w.has(f)) << f;
   check_extras(c, p, w, r);
   if (!p.simulates) {
@@ -536,6 +566,28 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
   ASSERT_EQ(r.sln.error, "") << out;
   if (c.checks & kShocksRecorded) expect_shocks_recorded(r.sln, c.shocks);
   if (c.checks & kAgrees) expect_agreement(p, r, reference(c.shocks));
+  if (c.checks & kSecondOrder) {
+    const Reference& ref = reference(c.shocks);
+    EXPECT_LT(max_diff(r.sln.cums, ref.extrapolated.cums),
+              0.01 * max_diff(ref.johansen.cums, ref.extrapolated.cums));
+  }
+  if (c.checks & kEchoed) {
+    const int n = echoed_passes(c, p);
+    EXPECT_EQ(occurrences(out, " Backsolving for variable 'qpm' using equation 'PHHLDAGRIMP'"), n);
+    EXPECT_EQ(occurrences(out, " Update of 'URATIO'"), n);
+    EXPECT_EQ(occurrences(out, " Update of 'VFM'"), 2 * n);  // its two UPDATE statements
+  }
+  if (c.checks & kScaled) {
+    const std::string lu = value_of(c.lines, "save LU file");
+    ASSERT_FALSE(lu.empty()) << "the row saves no LU file";
+    const LuScaling f = lu_scaling((w.path() / (lu + ".lu4")).string());
+    ASSERT_EQ(f.error, "");
+    ASSERT_TRUE(f.found) << lu << ".lu4 has no SCAL section";
+    for (const std::vector<float>* v : {&f.rows, &f.cols}) {
+      EXPECT_EQ(v->size(), 197u);
+      EXPECT_TRUE(std::any_of(v->begin(), v->end(), [](float x) { return x != 1.0f; }));
+    }
+  }
   if (c.checks & kEquationsHold) {
     const std::string eq = equations_file_of(c.lines);
     ASSERT_FALSE(eq.empty()) << "the row names no Equations file";
@@ -559,11 +611,15 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
     EXPECT_EQ(r.before.count("report.har"), r.after.count("report.har"))
         << "report.har created or deleted";
   }
-  if (c.checks & (kMoreAnalyses | kMoreNonzeros)) {
+  if (c.checks & (kMoreAnalyses | kMoreNonzeros | kScaled)) {
     Workdir plain;
     const RowRun without = run_row(c, plain, Without::option);
     ASSERT_EQ(without.result.status, 0) << without.result.out;
     const std::string& o = without.result.out;
+    if (c.checks & kScaled) {
+      ASSERT_EQ(without.sln.error, "");
+      EXPECT_NE(r.sln.cums, without.sln.cums) << "the same results as without " << c.option;
+    }
     if (c.checks & kMoreAnalyses) {
       // Every analysis of the pivots reports the room it needs.
       const char* reuse = "(Calculating the LU decomposition reusing pivots.)";

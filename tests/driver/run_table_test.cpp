@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "run_table.hpp"
+#include "solve/singular_hook.hpp"
 
 namespace qm::drivertest {
 namespace {
@@ -23,6 +24,9 @@ using runtable::run_row;
 // The standard closure's statements, left out where a row takes its
 // closure from a file.
 const std::vector<std::string> kClosureStatements = {"exogenous", "rest endogenous"};
+
+// The solve finds the left-hand side of the run's first step 2 singular.
+void singular_step_2() { qm::solve_hook::make_singular(2, 1); }
 
 const RunCase kRuns[] = {
     // Every method and step count.
@@ -39,6 +43,10 @@ const RunCase kRuns[] = {
     {.name = "midpoint-3", .lines = {"method = midpoint ;", "steps = 3 ;"}, .checks = kCommon},
     {.name = "midpoint-2-4-6", .lines = {"method = midpoint ;", "steps = 2 4 6 ;"},
      .checks = kCommon},
+    // Two passes: the step versions of the data files; the extra step from
+    // the levels the first reached.
+    {.name = "gragg-1", .lines = {"method = gragg ;", "steps = 1 ;"},
+     .checks = kCommon | kSecondOrder},
     {.name = "gragg-2", .lines = {"method = gragg ;", "steps = 2 ;"}, .checks = kCommon},
     {.name = "gragg-3", .lines = {"method = gragg ;", "steps = 3 ;"}, .checks = kCommon},
     {.name = "gragg-2-4-6", .lines = {"method = gragg ;", "steps = 2 4 6 ;"}, .checks = kCommon},
@@ -49,7 +57,10 @@ const RunCase kRuns[] = {
      .checks = kCommon},
     {.name = "gragg-2-4-6-in-2-subintervals",
      .lines = {"method = gragg ;", "steps = 2 4 6 ;", "subintervals = 2 ;"},
-     .checks = kCommon},
+     .checks = kCommon | kEchoed},
+    {.name = "gragg-2-4-6-in-2-subintervals-eaa",
+     .lines = {"method = gragg ;", "steps = 2 4 6 ;", "subintervals = 2 ;", "EAA = yes ;"},
+     .checks = kCommon | kEchoed},
     {.name = "gragg-automatic-accuracy",
      .lines = {"method = gragg ;", "steps = 2 4 6 ;", "automatic accuracy = yes ;"},
      .checks = kCommon},
@@ -58,6 +69,29 @@ const RunCase kRuns[] = {
                "accuracy figures = 5 ;", "accuracy percent = 100 ;"},
      .checks = kCommon,
      .shocks = {{"pop", 10.0f}}},
+    // One subinterval to begin with and a first solution of one step, redone
+    // twice: the redone first step (taken over from the first attempt) writes
+    // its updated extra data for the update after extrapolation, and the
+    // first-step decomposition kept for the redos survives the first one.
+    {.name = "euler-redo-1-2-3",
+     .lines = {"method = euler ;", "steps = 1 2 3 ;", "subintervals = 1 ;",
+               "automatic accuracy = yes ;", "accuracy figures = 4 ;", "accuracy percent = 95 ;"},
+     .checks = kCommon,
+     .shocks = {{"pop", 100.0f}},
+     .message = "+++>  Redoing subinterval number 1."},
+    // A singular left-hand side at step 2 (of the second solution): under
+    // automatic accuracy the subinterval is redone shorter; without it the
+    // run ends there.
+    {.name = "euler-1-2-3-singular-later-step-redone",
+     .lines = {"method = euler ;", "steps = 1 2 3 ;", "automatic accuracy = yes ;"},
+     .checks = kCommon,
+     .message = "(Will redo this subinterval to try to avoid this singularity.)",
+     .hooks = singular_step_2},
+    {.name = "euler-1-2-3-singular-later-step-stops",
+     .lines = {"method = euler ;", "steps = 1 2 3 ;"},
+     .checks = kRefusal,
+     .message = "(E-LHS numerically singular)",
+     .hooks = singular_step_2},
     // Subtotals, individual solutions, kept versions.
     {.name = "gragg-subtotals",
      .lines = {"method = gragg ;", "steps = 2 4 6 ;", "subtotal pop = population ;",
@@ -82,6 +116,12 @@ const RunCase kRuns[] = {
      .lines = {"method = gragg ;", "steps = 2 4 6 ;", "KZ2 = yes ;", "NRP = yes ;"},
      .checks = kCommon | kMoreAnalyses,
      .option = "NRP = yes ;"},
+    {.name = "johansen-scaled-equations",
+     .lines = {"method = johansen ;", "scale equations = yes ;", "equations file = eqs ;",
+               "save LU file saved ;", "debug options = 72 73 ;"},
+     .checks = kCommon | kShocksRecorded | kEquationsHold | kScaled,
+     .message = " [Equation row scalings vary from",
+     .option = "scale equations = yes ;"},
     // Saved files and runs from them.
     {.name = "euler-from-environment-file",
      .lines = {"method = euler ;", "steps = 2 4 6 ;", "use environment file saved ;"},
@@ -107,6 +147,15 @@ const RunCase kRuns[] = {
      .before = {"method = johansen ;", "save LU file saved ;", "equations file = eqs ;",
                 "BCV file = eqs ;"},
      .carry = {{"saved.lu4", "saved.lu4"}, {"eqs.eq4", "eqs.eq4"}, {"eqs.bcv", "eqs.bcv"}}},
+    // The scaling comes from the LU file, and the solve uses its factors.
+    {.name = "johansen-from-scaled-lu-file",
+     .lines = {"method = johansen ;", "use LU file saved ;", "use equations file eqs ;"},
+     .checks = kCommon | kShocksRecorded | kEquationsHold,
+     .drop = kClosureStatements,
+     .before = {"method = johansen ;", "scale equations = yes ;", "save LU file saved ;",
+                "equations file = eqs ;", "BCV file = eqs ;"},
+     .carry = {{"saved.lu4", "saved.lu4"}, {"eqs.eq4", "eqs.eq4"}, {"eqs.bcv", "eqs.bcv"}},
+     .message = "  (Equations are scaled.)"},
     // Step counts that do not increase: refused where the statement stands.
     {.name = "euler-steps-not-increasing",
      .lines = {"method = euler ;", "steps = 4 4 6 ;"},
