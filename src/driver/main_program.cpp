@@ -300,13 +300,15 @@ void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
   // The shared tables, each with at least 1 entry, with room for the extra
   // statements.
   const ExtraCounts& xc = m.extra;
-  ALLIG(std::max(1, xc.NEXIG + JVINC5::NUMIG + 100), err);
+  // (The sets and subsets the checkers add beyond the statements' counts,
+  // each with its statement group, on top.)
+  ALLIG(std::max(1, xc.NEXIG + xc.NEXSTX + xc.NEXSSX + JVINC5::NUMIG + 100), err);
   MAIN_CHECK(err);
   ALLRIG(std::max(1, 2 * xc.NEXST + h.csri_length() + xc.NEXWR + xc.NEXDS), err);
   MAIN_CHECK(err);
-  ALLST("p", std::max(1, xc.NEXST + JVINC5::NUMST + 50), err);
+  ALLST("p", std::max(1, xc.NEXST + xc.NEXSTX + JVINC5::NUMST + 50), err);
   MAIN_CHECK(err);
-  ALLSS("p", std::max(1, xc.NEXSS + JVINC5::NUMSS + 50), err);
+  ALLSS("p", std::max(1, xc.NEXSS + xc.NEXSSX + JVINC5::NUMSS + 50), err);
   MAIN_CHECK(err);
   ALLWR(std::max(1, xc.NEXWR + JVINC5::NUMWR), err);
   MAIN_CHECK(err);

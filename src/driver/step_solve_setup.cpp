@@ -106,6 +106,9 @@ void join_step_solve(ModelState& m, const EnvironmentSetup& e, const StepEquatio
   a = StepSolveArgs{};
   DecompositionArgs& d = a.d;
   d.USE48 = RUNOPT.USEM48 ? 1 : 0;
+  // "scale equations = yes ;" (an LU file in use may still change it: the
+  // solve takes the family and the scaling of the file).
+  d.SCALEQ = m.accuracy.SCALEQ ? 1 : 0;
   d.N = q.NROW;
   d.U = e.U;
   d.CNTL = t.CNTL.view();

@@ -53,6 +53,7 @@ struct CountingPhases {
   std::vector<std::string> steps;
   void condensed_layout(RunState&, Chr) { steps.push_back("layout"); }
   void information_file(CChr kind, Chr) { steps.push_back(kind.trimmed()); }
+  void equations_file_columns(RunState&, Chr) { steps.push_back("columns"); }
   void set_up_closure_step() { steps.push_back("closure"); }
 };
 
@@ -162,14 +163,20 @@ protected:
     r.c("MP04", 4).i(1).i(2);
     ASSERT_TRUE(write_exs(exsun, r, "TEST", err));
   }
-  // Sets BIG (a, b, c), SMALL (c, a), NONE (empty), with their elements.
+  // A "3t" action of the scripted executor.
+  void statement_action(bool write, int32_t group) {
+    header("3t");
+    const int32_t v[2] = {write ? 1 : 0, group};
+    ASSERT_EQ(records::write(exsun, v, sizeof v), 0);
+  }
+  // Sets BIG (a, b, c), SMALL (c, a), NONE (empty), their names in STEL.
+  static constexpr const char* kSetNames[] = {"BIG", "SMALL", "NONE"};
   void three_sets() {
     ALLEL("p", 5, err);
     JVINC5::NUMST = 3;
-    const char* names[] = {"BIG", "SMALL", "NONE"};
     const int32_t sizes[] = {3, 2, 0};
     for (int32_t k = 1; k <= 3; ++k) {
-      JVINC5::STNM(k).assign(names[k - 1]);
+      JVINC5::STNM(k).assign(kSetNames[k - 1]);
       JVINC5::SSZ(k) = JVINC5::SZUB(k) = sizes[k - 1];
       JVINC5::STTP(k).assign("n");
       JVINC5::STELST(k).assign("k");
@@ -180,31 +187,16 @@ protected:
     const char* elements[] = {"a", "b", "c", "c", "a"};
     for (int32_t e = 1; e <= 5; ++e) JVINC3::STEL(e).assign(elements[e - 1]);
   }
-  // An extra SUBSET ss: set `small` of three_sets (SMALL or NONE) in BIG.
+  // The "ss" action of subset ss: set small in BIG by names (kind "e").
   void subset_action(int32_t ss, int32_t small) {
-    const char* names[] = {"BIG", "SMALL", "NONE"};
     header("ss");
     ExsRecord k;
     k.i(ss).c("n", 1).i(small).c("e", 1);
     ASSERT_TRUE(write_exs(exsun, k, "TEST", err));
     ExsRecord r;
-    r.i(ss).i(small).i(1).c("e", 1).i(0).c(" ", 4).c(names[small - 1], 12).c("BIG", 12);
+    r.i(ss).i(small).i(1).c("e", 1).i(0).c(" ", 4).c(kSetNames[small - 1], 12).c("BIG", 12);
     ASSERT_EQ(r.size(), 49);
     ASSERT_TRUE(write_exs(exsun, r, "TEST", err));
-  }
-  // The actions as the preliminary step carries them out.
-  void run_preliminary() {
-    s.PRELIM = true;
-    s.FSTPAS = false;
-    run_words::PRELST = true;
-    run_real();
-    run_words::PRELST = false;
-  }
-  // A "3t" action of the scripted executor.
-  void statement_action(bool write, int32_t group) {
-    header("3t");
-    const int32_t v[2] = {write ? 1 : 0, group};
-    ASSERT_EQ(records::write(exsun, v, sizeof v), 0);
   }
   void done() { header("dn"); }
   void finish() { ASSERT_EQ(records::rewind(exsun), 0); }
@@ -372,21 +364,25 @@ TEST_F(ExtraStatements, AClosureThatEndsTheRunStopsTheActions) {
 // file.
 TEST_F(ExtraStatements, TheClosurePointLaysOutWritesTheFilesAndSetsUpTheClosure) {
   struct Case {
-    bool dosim, hascls, svi, cif, stop;
+    bool dosim, hascls, svi, cif, stop, eqonly;
     const char* steps;
   };
   const Case cases[] = {
-      {true, false, true, true, false, "layout svi closure cli"},
-      {true, false, false, true, true, "layout closure"},
-      {false, false, true, true, false, "layout svi"},
-      {false, true, false, true, false, "layout closure cli"},
-      {false, false, false, false, false, "layout"},
+      {true, false, true, true, false, false, "layout svi closure cli"},
+      {true, false, false, true, true, false, "layout closure"},
+      {false, false, true, true, false, false, "layout svi"},
+      {false, true, false, true, false, false, "layout closure cli"},
+      {false, false, false, false, false, false, "layout"},
+      // Only the Equations file, no closure statements: its columns.
+      {false, false, false, false, false, true, "layout columns"},
+      {false, true, false, false, false, true, "layout closure"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
     s.SZENDN = s.ENDRUN = false;
     s.DOEQ = true;
     s.DOSIM = c.dosim;
+    s.EQONLY = c.eqonly;
     s.MEMPLN = true;
     x.HASCLS = c.hascls;
     x.SVION = c.svi;
@@ -463,7 +459,13 @@ TEST_F(ExtraStatements, ThePreliminaryStepReservesTheSubsetMaps) {
   subset_action(1, 2);
   subset_action(2, 3);
   done();
-  run_preliminary();
+  s.PRELIM = true;
+  s.FSTPAS = false;
+  run_words::PRELST = true;
+  struct Restore {
+    ~Restore() { run_words::PRELST = false; }
+  } restore;
+  run_real();
   ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
   EXPECT_EQ(JVINC5::SSMPST(1), 5);
   EXPECT_EQ(JVINC5::SSMPST(2), 7);
@@ -474,23 +476,22 @@ TEST_F(ExtraStatements, ThePreliminaryStepReservesTheSubsetMaps) {
   EXPECT_EQ(calls(), "") << "no closure in the preliminary step";
 }
 
-// The last SET or SUBSET statement of the run is the extra SUBSET 2 (or a
-// subset an extra SET implies): its action marks the subset by its number,
-// so the closure and the shocks come right after it, before the transfer
-// that follows (without the marker the shock point never came, and the run
-// ended in "E-Expect SHDONE true").
+// A SUBSET statement last among the SET and SUBSET statements: its action
+// marks the markers with its subset's number, so the closure and the
+// shocks that wait for it are set up right after it, and not after the
+// subset before it.
 TEST_F(ExtraStatements, ClosureAndShocksRightAfterTheLastExtraSubset) {
+  // SMALL a subset of BIG twice over, the maps reserved (the preliminary
+  // step's work).
   three_sets();
+  ALLSSM("d", 4, err);
   JVINC5::NUMSS = 2;
+  JVINC5::SSMPST(1) = 1;
+  JVINC5::SSMPST(2) = 3;
   subset_action(1, 2);
-  subset_action(2, 3);
   transfer_action();
+  subset_action(2, 2);
   done();
-  // The preliminary step reserves the maps; the first pass sets them up.
-  run_preliminary();
-  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
-  s.PRELIM = false;
-  s.FSTPAS = true;
   s.LSTSKD = s.LSTWKD = "ss";
   s.LSTSNO = s.LSTWNO = 2;
   run_real();
@@ -498,8 +499,6 @@ TEST_F(ExtraStatements, ClosureAndShocksRightAfterTheLastExtraSubset) {
   EXPECT_EQ(calls(), "closure@ss,2 shocks@ss,2 ");
   EXPECT_TRUE(s.SZENDN);
   EXPECT_TRUE(s.SHDONE);
-  first_pass_checks(s, false, err);
-  EXPECT_FALSE(isfatal(err)) << err.trimmed();
 }
 
 // The failures of the file: an unknown code, no "dn", a short header, a

@@ -15,6 +15,13 @@
 // extrapolated (for every other row), within the accuracy the run reports
 // (the figures of its summaries of convergence) or, for a single
 // multi-step solution, within the bound of its method's order.
+//
+// A row with "simulation = no ;" is a check run: it writes no Solution
+// file and no updated data base, and only what does not need them is
+// checked.  Rows with extra statements (lines beginning "xfile", "xset",
+// ...) check the sets those write, the arrays they copy, and that the
+// model's own report and updated data are those of the same run without
+// them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,10 +38,11 @@
 
 #include "equations_file_reader.hpp"
 #include "file_output.hpp"
+#include "lu_file_reader.hpp"
+#include "ha_file_reads.hpp"
 #include "result_checks.hpp"
 #include "run_process.hpp"
 #include "solution_reader.hpp"
-#include "support/record_reads.hpp"
 
 namespace qm::drivertest {
 
@@ -63,35 +71,71 @@ enum RunCheck : unsigned {
   // KZ2: later steps keep more nonzeros than the same run without the
   // row's option line
   kMoreNonzeros = 1u << 9,
-  // SUP all or last: the intermediate updated versions of the multi-step
-  // solutions (or the last one) stay
+  // SUP all: the intermediate updated versions of the multi-step
+  // solutions stay, one a solution
   kKeptVersions = 1u << 10,
-  // SSL all or last: one block a multi-step solution (or the last one) on
-  // the Solution file
+  // SSL all: one block a multi-step solution on the Solution file
   kSeparateSolutions = 1u << 11,
   // subtotals: one block a subtotal, adding up to the total
   kSubtotalsAdd = 1u << 12,
-  // the run refuses: exit status 1 with the row's message, no banner, and
-  // the inputs unchanged
+  // the run refuses: exit status 1 with the row's messages, no banner, no
+  // Solution file and no updated data base, and the inputs unchanged
   kRefused = 1u << 13,
+  // extra statements: every set the row writes has the names it lists,
+  // on xout.har, in xout.txt or on the terminal
+  kSetsWritten = 1u << 14,
+  // extra statements: every array the row lists as copied equals its
+  // source in the data base
+  kArraysCopied = 1u << 15,
+  // extra statements: the report and the updated data base are those of
+  // the same run without the row's extra statements
+  kSameWithoutExtras = 1u << 16,
+  // a single solution of a second-order method (midpoint, Gragg): nearer
+  // the reference than a hundredth of the Johansen solution's distance
+  // from it
+  kSecondOrder = 1u << 17,
+  // scale equations: the new LU file ("save LU file") keeps the row and
+  // column factors in its "SCAL" section (not all 1), and the results
+  // differ from those of the same run without the row's option line
+  kScaled = 1u << 18,
+  // the backsolves and the updates echo their progress in the first step
+  // of the first subinterval only; with "EAA = yes ;" in every step
+  kEchoed = 1u << 19,
   // "use LU file": the decomposition comes from the LU file, none is
   // calculated
-  kLuFromFile = 1u << 14,
+  kLuFromFile = 1u << 20,
   // "extrapolation accuracy file = yes": the file sim.xac holds, for every
   // result on the Solution file, the extrapolated value written there
-  kAccuracyFile = 1u << 15,
-  // extra WRITE and TRANSFER statements to a new file xout.har: it holds
-  // the row's headers
-  kExtraFile = 1u << 16,
+  kAccuracyFile = 1u << 21,
   // automatic accuracy redid a subinterval: the accuracy log sim.aal shows
   // more subintervals than the one asked for, each completing more of the
   // simulation, the last all of it
-  kRedone = 1u << 17,
+  kRedone = 1u << 22,
 };
 
 inline constexpr unsigned kCommon =
     kCompleted | kShocksRecorded | kAgrees | kBalanced | kInputsUnchanged;
 inline constexpr unsigned kRefusal = kRefused | kInputsUnchanged;
+
+// Where an extra WRITE put a set's elements: a header of xout.har, the
+// text file xout.txt, or the terminal.
+enum class Place { header, text, terminal };
+
+// A set written by an extra statement: where, the header or the set's
+// name, and the names it must have.
+struct WrittenSet {
+  Place place;
+  const char* what;
+  std::vector<std::string> names;
+};
+
+// An array copied by an extra TRANSFER: the file written, its header, and
+// the data base file it came from.
+struct CopiedArray {
+  const char* file;
+  const char* header;
+  const char* from;  // "tiny-sets.har" or "tiny-data.har"
+};
 
 // A uniform shock to every component of a variable.
 struct UniformShock {
@@ -115,12 +159,18 @@ struct RunCase {
   // the files taken from it: {its name there, its name here}.
   std::vector<std::string> before = {};
   std::vector<std::pair<std::string, std::string>> carry = {};
-  // kRefused: lines the refusal prints.
+  // Lines the run prints (kRefused: the refusal's).
   std::vector<std::string> messages = {};
-  // kMoreAnalyses, kMoreNonzeros: the line whose effect is compared.
+  // kMoreAnalyses, kMoreNonzeros, kScaled: the line whose effect is compared.
   const char* option = "";
-  // kExtraFile: the headers the new file holds.
-  std::vector<std::string> headers = {};
+  // kSetsWritten, kArraysCopied: what the extra statements wrote.
+  std::vector<WrittenSet> sets = {};
+  std::vector<CopiedArray> copied = {};
+  // Files the run must have written besides its results.
+  std::vector<std::string> written = {};
+  // Settings of the program's test hooks, made in the child process the
+  // row's run is (run_in_child) when not null.
+  void (*hooks)() = nullptr;
 };
 
 // A row shows in the test's messages by its name.
@@ -200,12 +250,21 @@ inline std::string value_of(const std::vector<std::string>& lines, const std::st
   return "";
 }
 
+// An extra statement of the Command file ("xfile", "xset", "xsubset",
+// "xwrite", "xdisplay", "xtransfer").
+inline bool extra_statement(const std::string& line) {
+  for (const char* k : {"xfile ", "xset ", "xsubset ", "xwrite ", "xdisplay ", "xtransfer "})
+    if (starts_with(line, k)) return true;
+  return false;
+}
+
 // How a row solves, from its lines.
 struct Plan {
   std::string method = "gragg";
   std::vector<int> steps = {2, 4, 6};
   int subintervals = 1;
   bool automatic = false;
+  bool simulates = true;  // false for a check run ("simulation = no ;")
   // The multi-step solutions that "SSL =" puts on the Solution file and
   // "SUP =" keeps the updated data of.
   size_t ssl = 0, sup = 0;
@@ -233,6 +292,7 @@ inline Plan plan_of(const std::vector<std::string>& lines) {
   const std::string s = value_of(lines, "subintervals");
   if (!s.empty() && p.steps.size() > 1) p.subintervals = std::stoi(s);
   p.automatic = value_of(lines, "automatic accuracy") == "yes";
+  p.simulates = value_of(lines, "simulation") != "no";
   auto solutions = [&p](const std::string& v) -> size_t {
     return v == "all" ? p.steps.size() : v == "last" ? 1 : 0;
   };
@@ -301,9 +361,13 @@ struct RowRun {
   std::vector<std::string> files;                     // the folder's files after the run
 };
 
-// Runs the Command file of the row (with its option line left out when
-// without_option) in w, after its copies and its first run.
-inline RowRun run_row(const RunCase& c, const Workdir& w, bool without_option = false) {
+// What a comparison run leaves out of the row's lines.
+enum class Without { nothing, option, extras };
+
+// Runs the Command file of the row (with its option line or its extra
+// statements left out, as without says) in w, after its copies and its
+// first run.
+inline RowRun run_row(const RunCase& c, const Workdir& w, Without without = Without::nothing) {
   put_data_base(w);
   for (const auto& [from, to] : c.copies) fs::copy_file(w.path() / from, w.path() / to);
   for (const auto& [name, text] : c.texts) w.write(name, text);
@@ -320,11 +384,14 @@ inline RowRun run_row(const RunCase& c, const Workdir& w, bool without_option = 
   }
   std::vector<std::string> lines;
   for (const std::string& l : c.lines)
-    if (!(without_option && l == c.option)) lines.push_back(l);
+    if (!(without == Without::option && l == c.option) &&
+        !(without == Without::extras && extra_statement(l)))
+      lines.push_back(l);
   w.write("sim.cmf", command_file(lines, c.shocks, c.drop));
   RowRun r;
   r.before = contents(w);
-  r.result = run(w, {"-cmf", "sim.cmf"});
+  r.result = c.hooks != nullptr ? run_in_child(w, {"-cmf", "sim.cmf"}, c.hooks)
+                                : run(w, {"-cmf", "sim.cmf"});
   r.after = contents(w);
   r.files = w.files();
   if (w.has("sim.sl4")) r.sln = read_solution((w.path() / "sim.sl4").string());
@@ -398,6 +465,93 @@ inline void expect_agreement(const Plan& p, const RowRun& r, const Reference& re
   EXPECT_LE(max_diff(x, R), bound) << "Johansen is " << johansen_off << " off";
 }
 
+// The number of passes whose backsolve and update echo: one, or with
+// "EAA = yes ;" every pass of every solution and subinterval (Gragg's
+// solutions have one pass more than steps).
+inline int echoed_passes(const RunCase& c, const Plan& p) {
+  const bool all = std::find(c.lines.begin(), c.lines.end(), "EAA = yes ;") != c.lines.end();
+  if (!all) return 1;
+  int passes = 0;
+  for (int n : p.steps) passes += n + (p.method == "gragg" ? 1 : 0);
+  return passes * p.subintervals;
+}
+
+// The names a WRITE of the set put into the text (a text file, or what the
+// run printed): the lines after its "strings length" line below the line
+// that names the set.
+inline std::vector<std::string> names_in_text(const std::string& text, const std::string& set) {
+  const std::vector<std::string> lines = split_lines(text);
+  const std::string mark = "! Elements of the set '" + set + "'";
+  for (size_t k = 0; k < lines.size(); ++k) {
+    if (!contains(lines[k], mark)) continue;
+    for (size_t j = k + 1; j < lines.size() && j < k + 6; ++j) {
+      const size_t at = lines[j].find(" strings length");
+      if (at == std::string::npos) continue;
+      const int n = std::stoi(lines[j].substr(0, at));
+      std::vector<std::string> v;
+      for (int i = 1; i <= n && j + i < lines.size(); ++i) {
+        std::string l = lines[j + static_cast<size_t>(i)];
+        l.erase(0, l.find_first_not_of(' '));
+        l.erase(l.find_last_not_of(' ') + 1);
+        v.push_back(l);
+      }
+      return v;
+    }
+  }
+  return {};
+}
+
+// The arrays of a Header Array file by header, the creation and history
+// arrays (XX...) left out: they carry the clock.
+inline std::map<std::string, std::vector<std::string>> arrays_of(const fs::path& file) {
+  std::map<std::string, std::vector<std::string>> m;
+  for (const std::string& h : array_headers(file))
+    if (h.compare(0, 2, "XX") != 0) m[h] = array_records(file, h);
+  return m;
+}
+
+// What the extra statements wrote: the sets, the copies, and the model's
+// own report and updated data as without them.
+inline void check_extras(const RunCase& c, const Plan& p, const Workdir& w, const RowRun& r) {
+  ErrText err;
+  qm::instance::output_setup(err);  // the file layer of this process
+  if (c.checks & kSetsWritten) {
+    for (const WrittenSet& s : c.sets) {
+      SCOPED_TRACE(s.what);
+      switch (s.place) {
+        case Place::header:
+          EXPECT_EQ(array_strings(w.path() / "xout.har", s.what), s.names);
+          break;
+        case Place::text:
+          EXPECT_EQ(names_in_text(w.read("xout.txt"), s.what), s.names) << w.read("xout.txt");
+          break;
+        case Place::terminal:
+          EXPECT_EQ(names_in_text(r.result.out, s.what), s.names) << r.result.out;
+          break;
+      }
+    }
+  }
+  if (c.checks & kArraysCopied) {
+    for (const CopiedArray& a : c.copied) {
+      SCOPED_TRACE(std::string(a.file) + " " + a.header);
+      const std::vector<std::string> copy = array_records(w.path() / a.file, a.header);
+      EXPECT_GE(copy.size(), 2u);
+      EXPECT_EQ(copy, array_records(w.path() / a.from, a.header));
+    }
+  }
+  if (c.checks & kSameWithoutExtras) {
+    Workdir plain;
+    const RowRun without = run_row(c, plain, Without::extras);
+    ASSERT_EQ(without.result.status, 0) << without.result.out;
+    EXPECT_EQ(arrays_of(w.path() / "report.har"), arrays_of(plain.path() / "report.har"));
+    if (p.simulates) {
+      const auto data = arrays_of(w.path() / "upd.har");
+      EXPECT_FALSE(data.empty());
+      EXPECT_EQ(data, arrays_of(plain.path() / "upd.har"));
+    }
+  }
+}
+
 // The lines of an Extrapolation Accuracy file: under "-->  Variable 'x'"
 // a line a component, its number, the results of the solutions, the
 // extrapolated result and the judgement.  Each extrapolated result is the
@@ -429,20 +583,6 @@ inline void expect_accuracy_file(const std::string& text, const SolutionRead& s)
   EXPECT_EQ(seen, s.cums.size());
 }
 
-// The records of a binary file, each as its bytes.
-inline std::vector<std::string> file_records(const std::string& path) {
-  ErrText e;
-  int32_t u = 0;
-  KQUNIT("new", u, e);
-  std::vector<std::string> v;
-  if (records::open(u, path, unitio::Access::read) == 0) {
-    v = testsupport::remaining_records(u);
-    records::close(u);
-  }
-  KQUNIT("end", u, e);
-  return v;
-}
-
 // The name of the Equations file the row writes or uses, blank when none.
 inline std::string equations_file_of(const std::vector<std::string>& lines) {
   std::string n = value_of(lines, "equations file");
@@ -471,15 +611,46 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
     EXPECT_FALSE(c.messages.empty());
     for (const std::string& m : c.messages) EXPECT_TRUE(contains(out, m)) << m << "\n" << out;
     EXPECT_TRUE(contains(out, "(The program terminated with an error.)")) << out;
+    for (const char* f : {"sim.sl4", "upd.har"}) EXPECT_FALSE(w.has(f)) << f;
     return;
   }
   if (c.checks & kCompleted) {
     ASSERT_EQ(r.result.status, 0) << out;
     EXPECT_TRUE(contains(out, kDone)) << out;
   }
+  for (const std::string& m : c.messages) EXPECT_TRUE(contains(out, m)) << m << "\n" << out;
+  for (const std::string& f : c.written) EXPECT_TRUE(w.has(f)) << f;
+  check_extras(c, p, w, r);
+  if (!p.simulates) {
+    // A check run writes no results.
+    for (const char* f : {"sim.sl4", "upd.har"}) EXPECT_FALSE(w.has(f)) << f;
+    return;
+  }
   ASSERT_EQ(r.sln.error, "") << out;
   if (c.checks & kShocksRecorded) expect_shocks_recorded(r.sln, c.shocks);
   if (c.checks & kAgrees) expect_agreement(p, r, reference(c.shocks));
+  if (c.checks & kSecondOrder) {
+    const Reference& ref = reference(c.shocks);
+    EXPECT_LT(max_diff(r.sln.cums, ref.extrapolated.cums),
+              0.01 * max_diff(ref.johansen.cums, ref.extrapolated.cums));
+  }
+  if (c.checks & kEchoed) {
+    const int n = echoed_passes(c, p);
+    EXPECT_EQ(occurrences(out, " Backsolving for variable 'qpm' using equation 'PHHLDAGRIMP'"), n);
+    EXPECT_EQ(occurrences(out, " Update of 'URATIO'"), n);
+    EXPECT_EQ(occurrences(out, " Update of 'VFM'"), 2 * n);  // its two UPDATE statements
+  }
+  if (c.checks & kScaled) {
+    const std::string lu = value_of(c.lines, "save LU file");
+    ASSERT_FALSE(lu.empty()) << "the row saves no LU file";
+    const LuScaling f = lu_scaling((w.path() / (lu + ".lu4")).string());
+    ASSERT_EQ(f.error, "");
+    ASSERT_TRUE(f.found) << lu << ".lu4 has no SCAL section";
+    for (const std::vector<float>* v : {&f.rows, &f.cols}) {
+      EXPECT_EQ(v->size(), 197u);
+      EXPECT_TRUE(std::any_of(v->begin(), v->end(), [](float x) { return x != 1.0f; }));
+    }
+  }
   if (c.checks & kEquationsHold) {
     const std::string eq = equations_file_of(c.lines);
     ASSERT_FALSE(eq.empty()) << "the row names no Equations file";
@@ -503,11 +674,15 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
     EXPECT_EQ(r.before.count("report.har"), r.after.count("report.har"))
         << "report.har created or deleted";
   }
-  if (c.checks & (kMoreAnalyses | kMoreNonzeros)) {
+  if (c.checks & (kMoreAnalyses | kMoreNonzeros | kScaled)) {
     Workdir plain;
-    const RowRun without = run_row(c, plain, true);
+    const RowRun without = run_row(c, plain, Without::option);
     ASSERT_EQ(without.result.status, 0) << without.result.out;
     const std::string& o = without.result.out;
+    if (c.checks & kScaled) {
+      ASSERT_EQ(without.sln.error, "");
+      EXPECT_NE(r.sln.cums, without.sln.cums) << "the same results as without " << c.option;
+    }
     if (c.checks & kMoreAnalyses) {
       // Every analysis of the pivots reports the room it needs.
       const char* reuse = "(Calculating the LU decomposition reusing pivots.)";
@@ -527,12 +702,6 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
   if (c.checks & kAccuracyFile) {
     ASSERT_TRUE(w.has("sim.xac"));
     expect_accuracy_file(w.read("sim.xac"), r.sln);
-  }
-  if (c.checks & kExtraFile) {
-    ASSERT_TRUE(w.has("xout.har"));
-    const std::vector<std::string> records = file_records((w.path() / "xout.har").string());
-    for (const std::string& h : c.headers)
-      EXPECT_NE(std::find(records.begin(), records.end(), h), records.end()) << h;
   }
   if (c.checks & kRedone) {
     ASSERT_TRUE(w.has("sim.aal"));
