@@ -243,6 +243,10 @@ void join_step_solve(ModelState& m, const EnvironmentSetup& e, const StepEquatio
   r.slnunit = m.files.SLNUN;
   r.axtunit = m.AXTUN;
   r.shunit = m.files.SWKUN;
+  // By the first solve the step preparation has turned SHOCK into that
+  // step's share: the Solution file takes the whole simulation's shocks
+  // from the shock work file.
+  r.readshocks = m.files.SWKOPN;
   r.mmrli = r.mmrlr = m.files.MMRLR;
   r.method = DescribedMethod{t.method, s.NMSOL, t.steps, s.NSUBIN, s.AUTOAC};
   r.SSL = RUNOPT.SSLOPT.first();

@@ -78,7 +78,7 @@ enum RunCheck : unsigned {
   kSeparateSolutions = 1u << 11,
   // subtotals: one block a subtotal, adding up to the total
   kSubtotalsAdd = 1u << 12,
-  // the run refuses: exit status 1 with the row's message, no banner, no
+  // the run refuses: exit status 1 with the row's messages, no banner, no
   // Solution file and no updated data base, and the inputs unchanged
   kRefused = 1u << 13,
   // extra statements: every set the row writes has the names it lists,
@@ -101,9 +101,20 @@ enum RunCheck : unsigned {
   // the backsolves and the updates echo their progress in the first step
   // of the first subinterval only; with "EAA = yes ;" in every step
   kEchoed = 1u << 19,
+  // "use LU file": the decomposition comes from the LU file, none is
+  // calculated
+  kLuFromFile = 1u << 20,
+  // "extrapolation accuracy file = yes": the file sim.xac holds, for every
+  // result on the Solution file, the extrapolated value written there
+  kAccuracyFile = 1u << 21,
+  // automatic accuracy redid a subinterval: the accuracy log sim.aal shows
+  // more subintervals than the one asked for, each completing more of the
+  // simulation, the last all of it
+  kRedone = 1u << 22,
 };
 
-inline constexpr unsigned kCommon = kCompleted | kAgrees | kBalanced | kInputsUnchanged;
+inline constexpr unsigned kCommon =
+    kCompleted | kShocksRecorded | kAgrees | kBalanced | kInputsUnchanged;
 inline constexpr unsigned kRefusal = kRefused | kInputsUnchanged;
 
 // Where an extra WRITE put a set's elements: a header of xout.har, the
@@ -137,16 +148,19 @@ struct RunCase {
   std::vector<std::string> lines;  // appended to the tiny simulation's Command file
   unsigned checks;
   std::vector<UniformShock> shocks = {{"pop", 1.0f}};
-  // Statements of the example left out, by their first words.
+  // Statements of the example and shock statements left out, by their
+  // first words.
   std::vector<std::string> drop = {};
   // Copies of the tiny data files in the folder: {from, to}.
   std::vector<std::pair<std::string, std::string>> copies = {};
+  // Text files in the folder: {name, content}.
+  std::vector<std::pair<std::string, std::string>> texts = {};
   // A first run (the example with these lines, in a folder of its own) and
   // the files taken from it: {its name there, its name here}.
   std::vector<std::string> before = {};
   std::vector<std::pair<std::string, std::string>> carry = {};
-  // A line the run prints (kRefused: the refusal's), when not blank.
-  const char* message = "";
+  // Lines the run prints (kRefused: the refusal's).
+  std::vector<std::string> messages = {};
   // kMoreAnalyses, kMoreNonzeros, kScaled: the line whose effect is compared.
   const char* option = "";
   // kSetsWritten, kArraysCopied: what the extra statements wrote.
@@ -199,13 +213,18 @@ inline bool starts_with(const std::string& s, const std::string& p) {
 inline std::string command_file(const std::vector<std::string>& lines,
                                 const std::vector<UniformShock>& shocks,
                                 const std::vector<std::string>& drop = {}) {
+  std::vector<std::string> statements = example_statements();
+  for (const UniformShock& k : shocks) {
+    std::string one = shock_lines({k});
+    one.pop_back();
+    statements.push_back(one);
+  }
   std::string s;
-  for (const std::string& st : example_statements()) {
+  for (const std::string& st : statements) {
     bool left = false;
     for (const std::string& d : drop) left = left || starts_with(st, d);
     if (!left) s += st + "\n";
   }
-  s += shock_lines(shocks);
   for (const std::string& l : lines) s += l + "\n";
   return s;
 }
@@ -213,7 +232,8 @@ inline std::string command_file(const std::vector<std::string>& lines,
 // The folder of a run with the tiny data base.
 inline void put_data_base(const Workdir& w) {
   for (const char* f : {"tiny-sets.har", "tiny-data.har"})
-    fs::copy_file(fs::path(QM_EXAMPLES_DIR) / f, w.path() / f, fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(QM_EXAMPLES_DIR) / f, w.path() / f,
+                  fs::copy_options::overwrite_existing);
 }
 
 // The value of a statement "key = value ;" (or "key value ;") among the
@@ -245,7 +265,13 @@ struct Plan {
   int subintervals = 1;
   bool automatic = false;
   bool simulates = true;  // false for a check run ("simulation = no ;")
-  bool once() const { return method == "johansen" || (method == "euler" && steps == std::vector<int>{1} && subintervals == 1); }
+  // The multi-step solutions that "SSL =" puts on the Solution file and
+  // "SUP =" keeps the updated data of.
+  size_t ssl = 0, sup = 0;
+  // One solve of the whole shock: Johansen, or Euler in one step.
+  bool once() const {
+    return method == "johansen" || (method == "euler" && steps == std::vector<int>{1});
+  }
   bool extrapolated() const { return method != "johansen" && steps.size() > 1; }
   // The steps of one solution over all subintervals.
   int total_steps() const { return steps.empty() ? 1 : steps.back() * subintervals; }
@@ -267,6 +293,11 @@ inline Plan plan_of(const std::vector<std::string>& lines) {
   if (!s.empty() && p.steps.size() > 1) p.subintervals = std::stoi(s);
   p.automatic = value_of(lines, "automatic accuracy") == "yes";
   p.simulates = value_of(lines, "simulation") != "no";
+  auto solutions = [&p](const std::string& v) -> size_t {
+    return v == "all" ? p.steps.size() : v == "last" ? 1 : 0;
+  };
+  p.ssl = solutions(value_of(lines, "SSL"));
+  p.sup = solutions(value_of(lines, "SUP"));
   return p;
 }
 
@@ -339,6 +370,7 @@ enum class Without { nothing, option, extras };
 inline RowRun run_row(const RunCase& c, const Workdir& w, Without without = Without::nothing) {
   put_data_base(w);
   for (const auto& [from, to] : c.copies) fs::copy_file(w.path() / from, w.path() / to);
+  for (const auto& [name, text] : c.texts) w.write(name, text);
   if (!c.before.empty()) {
     Workdir first;
     put_data_base(first);
@@ -520,6 +552,37 @@ inline void check_extras(const RunCase& c, const Plan& p, const Workdir& w, cons
   }
 }
 
+// The lines of an Extrapolation Accuracy file: under "-->  Variable 'x'"
+// a line a component, its number, the results of the solutions, the
+// extrapolated result and the judgement.  Each extrapolated result is the
+// one on the Solution file (to the 6 or 7 figures printed), and every
+// result on the Solution file has its line.
+inline void expect_accuracy_file(const std::string& text, const SolutionRead& s) {
+  static const std::regex head(R"(^ *-->  Variable '([^']+)')");
+  static const std::regex line(R"(^ +(\d+)((?: +-?\d+\.\d+(?:E[-+]\d+)?)+) +[A-Z0-9?!]+( |$))");
+  std::string var;
+  size_t seen = 0;
+  for (const std::string& l : split_lines(text)) {
+    std::smatch m;
+    if (std::regex_search(l, m, head)) {
+      var = m[1];
+      continue;
+    }
+    if (var.empty() || !std::regex_search(l, m, line)) continue;
+    std::istringstream values(m[2].str());
+    std::vector<double> v;
+    for (double x; values >> x;) v.push_back(x);
+    const auto at = s.where.find(var);
+    if (at == s.where.end()) continue;
+    const auto comp = at->second.find(std::stoi(m[1]));
+    if (comp == at->second.end()) continue;
+    ++seen;
+    const double want = s.cums[comp->second];
+    EXPECT_NEAR(v.back(), want, 1e-5 * std::fabs(want) + 1e-12) << var << "(" << m[1] << ")";
+  }
+  EXPECT_EQ(seen, s.cums.size());
+}
+
 // The name of the Equations file the row writes or uses, blank when none.
 inline std::string equations_file_of(const std::vector<std::string>& lines) {
   std::string n = value_of(lines, "equations file");
@@ -537,14 +600,16 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
       if (now == r.after.end()) {
         ADD_FAILURE() << name << " is gone";
       } else {
-        EXPECT_TRUE(now->second == bytes) << name << " has changed (" << bytes.size() << " bytes, now "
-                                          << now->second.size() << ")";
+        EXPECT_TRUE(now->second == bytes)
+            << name << " has changed (" << bytes.size() << " bytes, now " << now->second.size()
+            << ")";
       }
     }
   }
   if (c.checks & kRefused) {
     EXPECT_EQ(r.result.status, 1) << out;
-    EXPECT_TRUE(contains(out, c.message)) << c.message << "\n" << out;
+    EXPECT_FALSE(c.messages.empty());
+    for (const std::string& m : c.messages) EXPECT_TRUE(contains(out, m)) << m << "\n" << out;
     EXPECT_TRUE(contains(out, "(The program terminated with an error.)")) << out;
     for (const char* f : {"sim.sl4", "upd.har"}) EXPECT_FALSE(w.has(f)) << f;
     return;
@@ -553,9 +618,7 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
     ASSERT_EQ(r.result.status, 0) << out;
     EXPECT_TRUE(contains(out, kDone)) << out;
   }
-  if (*c.message != '\0') {
-    EXPECT_TRUE(contains(out, c.message)) << c.message << "\n" << out;
-  }
+  for (const std::string& m : c.messages) EXPECT_TRUE(contains(out, m)) << m << "\n" << out;
   for (const std::string& f : c.written) EXPECT_TRUE(w.has(f)) << f;
   check_extras(c, p, w, r);
   if (!p.simulates) {
@@ -632,6 +695,26 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
       EXPECT_GT(most_nonzeros(out), most_nonzeros(o));
     }
   }
+  if (c.checks & kLuFromFile) {
+    EXPECT_TRUE(contains(out, "(Old LU decomposition read.)")) << out;
+    EXPECT_FALSE(contains(out, "(Calculating the LU decomposition")) << out;
+  }
+  if (c.checks & kAccuracyFile) {
+    ASSERT_TRUE(w.has("sim.xac"));
+    expect_accuracy_file(w.read("sim.xac"), r.sln);
+  }
+  if (c.checks & kRedone) {
+    ASSERT_TRUE(w.has("sim.aal"));
+    static const std::regex done(R"(^ Subinterval (\d+)\. Completed ([0-9.]+) percent\.)");
+    std::vector<double> completed;
+    for (const std::string& l : split_lines(w.read("sim.aal"))) {
+      std::smatch m;
+      if (std::regex_search(l, m, done)) completed.push_back(std::stod(m[2]));
+    }
+    ASSERT_GT(completed.size(), 1u) << w.read("sim.aal");
+    for (size_t k = 1; k < completed.size(); ++k) EXPECT_GT(completed[k], completed[k - 1]);
+    EXPECT_DOUBLE_EQ(completed.back(), 100.0);
+  }
   if (c.checks & kKeptVersions) {
     int kept = 0;
     for (const std::string& f : r.files) {
@@ -639,14 +722,19 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
       ++kept;
       EXPECT_NE(r.after.at(f), r.after.at("tiny-data.har")) << f;
     }
-    EXPECT_EQ(kept, static_cast<int>(p.steps.size()));
+    EXPECT_EQ(kept, static_cast<int>(p.sup));
   }
   if (c.checks & kSeparateSolutions) {
-    ASSERT_EQ(r.sln.stls.size(), p.steps.size());
+    ASSERT_EQ(r.sln.stls.size(), p.ssl);
+    ASSERT_GT(p.ssl, 0u);
     // The extrapolated results lie closer to the solution of most steps
-    // than to that of fewest.
-    EXPECT_LT(max_diff(r.sln.cums, r.sln.stls.back().values),
-              max_diff(r.sln.cums, r.sln.stls.front().values));
+    // than to the Johansen solution, and (with all of them) than to that
+    // of fewest steps.
+    const std::vector<float>& last = r.sln.stls.back().values;
+    EXPECT_LT(max_diff(r.sln.cums, last), max_diff(r.sln.cums, reference(c.shocks).johansen.cums));
+    if (p.ssl > 1) {
+      EXPECT_LT(max_diff(r.sln.cums, last), max_diff(r.sln.cums, r.sln.stls.front().values));
+    }
   }
   if (c.checks & kSubtotalsAdd) {
     int subtotals = 0;
