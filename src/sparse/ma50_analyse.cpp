@@ -15,14 +15,16 @@
 // Finding one entry of a line (the pivot row's entry in each column it
 // updates, the pivot column's entry in each row it leaves) would cost the
 // length of the line, which on a dense row or column makes the analysis
-// quadratic in the order.  So a line longer than kMapMin entries gets, while
-// there is room for it, a position map: for each index of the other kind,
-// the slot of the line's entry there (0: none).  Every move of a mapped
-// line's entries updates its map, so finding an entry costs the same on a
-// line of any length, and a mapped column is updated through the rows of
-// the pivot column instead of by a scan of its own entries.  The maps change
-// only where entries are looked up, never the order of the entries, so the
-// pivots, the factors and the counts are the same as with scans.
+// quadratic in the order.  Each entry's slot in the column file and its slot
+// in the row file know each other (cross references, below), so an entry is
+// found from either line without a search.  The update of the columns of
+// the pivot row by the pivot column goes, at each step, the cheaper of two
+// ways: by a scan of each column's entries (the rows of the pivot column
+// marked), or, when the columns are much longer than the rows of the pivot
+// column, through those rows' lists, which lead to the entries to update.
+// Both change the same entries by the same operations, and the order of the
+// entries in the files is the same, so the pivots, the factors and the
+// counts do not depend on the way taken.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -35,6 +37,7 @@
 #include "sparse/blas.hpp"
 #include "sparse/diag_units.hpp"
 #include "sparse/ma50_analyse.hpp"
+#include "sparse/ma50_update_kernel.hpp"
 
 namespace qm {
 
@@ -90,6 +93,11 @@ void compress_from(int32_t first, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> L
 
 }  // namespace
 
+Ma50Ways& ma50_ways() {
+  static Ma50Ways w;
+  return w;
+}
+
 void MA50D(int32_t LA, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> LISTBEG, int32_t NLISTS,
            int32_t& FREEPOS, bool WITHVALS) {
   (void)LA;
@@ -101,6 +109,14 @@ namespace {
 using sparse_diag::diag_line;
 using sparse_diag::fmt_i;
 using sparse_diag::fmt_r;
+
+// An entry of a row of the pivot column found in a column of the pivot row:
+// its column-file slot as an offset from the column's origin, and the
+// offset of its row's entry in the pivot column.
+struct Ma50Hit {
+  uint32_t slot;
+  int32_t off;
+};
 
 // The state of one analysis: the caller's arrays and the counters.
 struct Ma50aState {
@@ -127,19 +143,22 @@ struct Ma50aState {
   int64_t nopiv_drops = 0; // entries of columns eliminated without a pivot
   int32_t errunit = 0;     // units in use (0: none)
   int32_t diagunit = 0;
-  // Position maps (see the top of the file).
-  std::vector<int32_t> colmapof;  // 1..N: map number of the column + 1, 0 none
-  std::vector<int32_t> rowmapof;  // 1..M: the same for rows
-  std::vector<int32_t> colmaps;   // map c at c*M .. c*M+M-1, indexed by row - 1
-  std::vector<int32_t> rowmaps;   // map r at r*N .., indexed by column - 1
-  std::vector<int32_t> colowner, rowowner;  // the line of each map (0: free)
-  std::vector<int32_t> colfreemaps, rowfreemaps;
-  int32_t maxcolmaps = 0, maxrowmaps = 0;
-  // Stamps of the rows updated in the column being updated (the stamp of
-  // that column update; ROWMARK keeps the offsets meanwhile), so that no
-  // pass is needed to clear the flags again.
-  std::vector<int32_t> stamp;  // 1..M
+  // The rows of the pivot column met in the column being updated: hit(off)
+  // is the stamp of that column update (a counter) for the row at offset
+  // off of the pivot column, so that no pass is needed to clear the flags
+  // again (ROWMARK keeps the offsets meanwhile).  Offset 0 is never a row.
+  std::vector<int32_t> hit;  // 0..M
   int32_t tag = 0;
+  // The values of the pivot column by offset (vq[0] = 0), which a
+  // compression during the step may move in A.
+  std::vector<float> vq;  // 0..M
+  // The update through the rows of the pivot column: colpos(j) = 1 + the
+  // place of column j in the pivot row (0: not in it); for the columns of
+  // the pivot row, in order, the entries of the rows of the pivot column
+  // found in them (uplist from upstart(c) to upstart(c+1)-1).
+  std::vector<int32_t> colpos;   // 0..N
+  std::vector<int32_t> upstart;  // 1..pivot row length + 1
+  std::vector<Ma50Hit> uplist;
   // Cross references of the two files.  Each line has an origin (orgc(j)
   // for column j, orgr(i) for row i), moved by as much as the line when the
   // whole line moves (to the free pointer, down into free slots, in a
@@ -149,117 +168,14 @@ struct Ma50aState {
   // column's origin.  So a line that moves as a whole takes its words along
   // (cx and rx move with the slots) and nothing in the other file changes;
   // only an entry that moves within its line (the last one into a gap)
-  // updates its partner.  The pivot row's entry of each column it updates
-  // and the pivot column's entry of each row are found without a search.
-  // Unsigned: the offsets wrap around, a slot is origin + offset mod 2^32.
+  // updates its partner.  Any entry is found from either file without a
+  // search.  Unsigned: the offsets wrap around, a slot is origin + offset
+  // mod 2^32.
   std::unique_ptr<uint32_t[]> cxs, rxs;
   uint32_t* cx = nullptr;  // 1..LA
   uint32_t* rx = nullptr;  // 1..LA
   std::vector<uint32_t> orgc, orgr;  // 1..N, 1..M
 };
-
-// Lines longer than kMapMin get a position map when there is room for one;
-// a line keeps it while it is longer than kMapKeep, so that a short line is
-// known to have none from its count alone.
-constexpr int32_t kMapMin = 256;
-constexpr int32_t kMapKeep = 128;
-
-[[gnu::always_inline]] inline int32_t* col_map(Ma50aState& s, int32_t j) {
-  if (s.COLCNT(j) <= kMapKeep) return nullptr;
-  const int32_t c = s.colmapof[static_cast<size_t>(j)];
-  return c == 0 ? nullptr : s.colmaps.data() + static_cast<size_t>(c - 1) * static_cast<size_t>(s.M) - 1;
-}
-
-[[gnu::always_inline]] inline int32_t* row_map(Ma50aState& s, int32_t i) {
-  if (s.ROWCNT(i) <= kMapKeep) return nullptr;
-  const int32_t r = s.rowmapof[static_cast<size_t>(i)];
-  return r == 0 ? nullptr : s.rowmaps.data() + static_cast<size_t>(r - 1) * static_cast<size_t>(s.N) - 1;
-}
-
-// Sets the map of a mapped column (row) from its entries, after it moved.
-void col_map_fill(Ma50aState& s, int32_t j) {
-  int32_t* mp = col_map(s, j);
-  if (mp == nullptr) return;
-  const int32_t b = s.IQ(j);
-  for (int32_t k = b; k < b + s.COLCNT(j); ++k) mp[s.IRN(k)] = k;
-}
-
-void row_map_fill(Ma50aState& s, int32_t i) {
-  int32_t* mp = row_map(s, i);
-  if (mp == nullptr) return;
-  const int32_t b = s.IP(i);
-  for (int32_t k = b; k < b + s.ROWCNT(i); ++k) mp[s.JCN(k)] = k;
-}
-
-// Gives column j a map when it is long and there is room for one more.
-void col_map_take(Ma50aState& s, int32_t j) {
-  if (s.colmapof[static_cast<size_t>(j)] != 0 || s.COLCNT(j) <= kMapMin) return;
-  int32_t c;
-  if (!s.colfreemaps.empty()) {
-    c = s.colfreemaps.back();
-    s.colfreemaps.pop_back();
-  } else {
-    if (static_cast<int32_t>(s.colowner.size()) >= s.maxcolmaps) return;
-    c = static_cast<int32_t>(s.colowner.size());
-    s.colowner.push_back(0);
-    s.colmaps.resize(s.colmaps.size() + static_cast<size_t>(s.M), 0);
-  }
-  s.colowner[static_cast<size_t>(c)] = j;
-  s.colmapof[static_cast<size_t>(j)] = c + 1;
-  col_map_fill(s, j);
-}
-
-void row_map_take(Ma50aState& s, int32_t i) {
-  if (s.rowmapof[static_cast<size_t>(i)] != 0 || s.ROWCNT(i) <= kMapMin) return;
-  int32_t r;
-  if (!s.rowfreemaps.empty()) {
-    r = s.rowfreemaps.back();
-    s.rowfreemaps.pop_back();
-  } else {
-    if (static_cast<int32_t>(s.rowowner.size()) >= s.maxrowmaps) return;
-    r = static_cast<int32_t>(s.rowowner.size());
-    s.rowowner.push_back(0);
-    s.rowmaps.resize(s.rowmaps.size() + static_cast<size_t>(s.N), 0);
-  }
-  s.rowowner[static_cast<size_t>(r)] = i;
-  s.rowmapof[static_cast<size_t>(i)] = r + 1;
-  row_map_fill(s, i);
-}
-
-// Gives the map back, cleared (its line's entries are still in place).
-void col_map_drop(Ma50aState& s, int32_t j) {
-  const int32_t c = s.colmapof[static_cast<size_t>(j)];
-  if (c == 0) return;
-  int32_t* mp = s.colmaps.data() + static_cast<size_t>(c - 1) * static_cast<size_t>(s.M) - 1;
-  const int32_t b = s.IQ(j);
-  for (int32_t k = b; k < b + s.COLCNT(j); ++k) mp[s.IRN(k)] = 0;
-  s.colmapof[static_cast<size_t>(j)] = 0;
-  s.colowner[static_cast<size_t>(c - 1)] = 0;
-  s.colfreemaps.push_back(c - 1);
-}
-
-void row_map_drop(Ma50aState& s, int32_t i) {
-  const int32_t r = s.rowmapof[static_cast<size_t>(i)];
-  if (r == 0) return;
-  int32_t* mp = s.rowmaps.data() + static_cast<size_t>(r - 1) * static_cast<size_t>(s.N) - 1;
-  const int32_t b = s.IP(i);
-  for (int32_t k = b; k < b + s.ROWCNT(i); ++k) mp[s.JCN(k)] = 0;
-  s.rowmapof[static_cast<size_t>(i)] = 0;
-  s.rowowner[static_cast<size_t>(r - 1)] = 0;
-  s.rowfreemaps.push_back(r - 1);
-}
-
-// After a compression of the column (row) file from position `first` on,
-// the mapped lines that start there moved (those before did not).
-void col_maps_refill(Ma50aState& s, int32_t first) {
-  for (int32_t j : s.colowner)
-    if (j != 0 && s.IQ(j) >= first) col_map_fill(s, j);
-}
-
-void row_maps_refill(Ma50aState& s, int32_t first) {
-  for (int32_t i : s.rowowner)
-    if (i != 0 && s.IP(i) >= first) row_map_fill(s, i);
-}
 
 void raise(Arr<int32_t> INFO, int64_t v) {
   if (v > INFO(3)) INFO(3) = static_cast<int32_t>(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
@@ -380,18 +296,11 @@ void row_to_end(Ma50aState& s, int32_t i) {
 [[gnu::always_inline]] inline void row_remove_at(Ma50aState& s, int32_t i, int32_t k) {
   const int32_t e = s.IP(i) + s.ROWCNT(i) - 1;
   int32_t* const jcn = s.JCN.data() - 1;
-  const int32_t gone = jcn[k], moved = jcn[e];
-  jcn[k] = moved;
+  jcn[k] = jcn[e];
   jcn[e] = 0;
   if (e != k) row_moved_within(s, i, e, k);
   s.rowhole = std::min(s.rowhole, e);
-  int32_t* mp = row_map(s, i);
-  if (mp != nullptr) {
-    mp[moved] = k;
-    mp[gone] = 0;
-  }
   if (--s.ROWCNT(i) == 0) s.IP(i) = 0;
-  if (mp != nullptr && s.ROWCNT(i) <= kMapKeep) row_map_drop(s, i);
 }
 
 // Adds column j to row i, the entry being in slot `cslot` of the column
@@ -414,11 +323,6 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j, int32_t cslot) {
       s.JCN(at) = j;
       link_slots(s, i, j, cslot, at);
       ++s.ROWCNT(i);
-      if (int32_t* mp = row_map(s, i)) {
-        mp[j] = at;
-      } else {
-        row_map_take(s, i);
-      }
       return true;
     }
   }
@@ -428,7 +332,6 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j, int32_t cslot) {
     compress_from(first, s.A, s.JCN, s.IP, s.M, s.rowfree, false, s.rx, s.orgr.data());
     s.rowhole = s.rowfree;
     ++s.INFO(2);
-    row_maps_refill(s, first);
     if (int64_t{s.rowfree} + cnt > s.LA) {
       raise(s.INFO, int64_t{s.rowfree} + cnt);
       return false;
@@ -450,11 +353,6 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j, int32_t cslot) {
   s.IP(i) = to;
   s.ROWCNT(i) = cnt + 1;
   s.rowfree = to + cnt + 1;
-  if (row_map(s, i) != nullptr) {
-    row_map_fill(s, i);
-  } else {
-    row_map_take(s, i);
-  }
   return true;
 }
 
@@ -497,7 +395,6 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
       s.colhole = std::min(s.colhole, nb);
       s.IQ(j) = nb;
       s.colfree = std::max(s.colfree, nb + cnt + f);
-      col_map_fill(s, j);
       return true;
     }
   }
@@ -506,7 +403,6 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
     compress_from(first, s.A, s.IRN, s.IQ, s.N, s.colfree, true, s.cx, s.orgc.data());
     s.colhole = s.colfree;
     ++s.INFO(2);
-    col_maps_refill(s, first);
     if (int64_t{s.colfree} + cnt + f - 1 > s.LA) {
       raise(s.INFO, int64_t{s.colfree} + cnt + f - 1);
       return false;
@@ -528,7 +424,6 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   s.colhole = std::min(s.colhole, to);
   s.IQ(j) = to;
   s.colfree = to + cnt + f;
-  col_map_fill(s, j);
   return true;
 }
 
@@ -536,19 +431,12 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
 // moves into the gap).
 [[gnu::always_inline]] inline void col_remove_at(Ma50aState& s, int32_t j, int32_t k) {
   const int32_t e = s.IQ(j) + s.COLCNT(j) - 1;
-  const int32_t gone = s.IRN(k), moved = s.IRN(e);
   s.A(k) = s.A(e);
-  s.IRN(k) = moved;
+  s.IRN(k) = s.IRN(e);
   s.IRN(e) = 0;
   if (e != k) col_moved_within(s, j, e, k);
   s.colhole = std::min(s.colhole, e);
-  int32_t* mp = col_map(s, j);
-  if (mp != nullptr) {
-    mp[moved] = k;
-    mp[gone] = 0;
-  }
   if (--s.COLCNT(j) == 0) s.IQ(j) = 0;
-  if (mp != nullptr && s.COLCNT(j) <= kMapKeep) col_map_drop(s, j);
 }
 
 float col_amax(const Ma50aState& s, int32_t j) {
@@ -558,12 +446,21 @@ float col_amax(const Ma50aState& s, int32_t j) {
   return std::fabs(a[blas::ISAMAX(cnt, a, 1) - 1]);
 }
 
-// Position in column j of its entry in row i, 0 when there is none.
-[[gnu::always_inline]] inline int32_t col_find(Ma50aState& s, int32_t j, int32_t i) {
-  // (The diagonal search asks for row j of column j, which may exceed M.)
-  if (const int32_t* mp = col_map(s, j)) return i <= s.M ? mp[i] : 0;
-  const int32_t b = s.IQ(j), n = s.COLCNT(j);
+// Position in column j of its entry in row i, 0 when there is none: found
+// in the shorter of the two lines (a row's entry leads to the column slot
+// through its cross reference).
+int32_t col_find(Ma50aState& s, int32_t j, int32_t i) {
+  const int32_t n = s.COLCNT(j);
   if (n < 1) return 0;
+  // (The diagonal search asks for row j of column j, which may exceed M.)
+  const int32_t rn = i <= s.M ? s.ROWCNT(i) : 0;
+  if (rn > 0 && rn < n) {
+    const int32_t b = s.IP(i);
+    const int32_t k = find_index(s.JCN.data() + (b - 1), rn, j);
+    return k < rn ? col_slot(s, j, b + k) : 0;
+  }
+  if (i > s.M) return 0;
+  const int32_t b = s.IQ(j);
   const int32_t k = find_index(s.IRN.data() + (b - 1), n, i);
   return k < n ? b + k : 0;
 }
@@ -573,7 +470,7 @@ float col_amax(const Ma50aState& s, int32_t j) {
 // before the counter would overflow).
 int32_t next_tag(Ma50aState& s) {
   if (s.tag == std::numeric_limits<int32_t>::max()) {
-    std::fill(s.stamp.begin(), s.stamp.end(), 0);
+    std::fill(s.hit.begin(), s.hit.end(), 0);
     s.tag = 0;
   }
   return ++s.tag;
@@ -585,10 +482,56 @@ int32_t next_tag(Ma50aState& s) {
 bool fail_marks(Ma50aState& s, int32_t q, int32_t p, int32_t tag) {
   for (int32_t off = 2; off <= s.COLCNT(q); ++off) {
     const int32_t i = s.IRN(s.IQ(q) + off - 1);
-    if (i != p && s.stamp[static_cast<size_t>(i)] == tag) s.ROWMARK(i) = -s.ROWMARK(i);
+    if (i != p && s.hit[static_cast<size_t>(off)] == tag) s.ROWMARK(i) = -s.ROWMARK(i);
   }
   return false;
 }
+
+// The entries that the update through the rows of the pivot column q
+// changes, by the columns of the pivot row p: read from the lists of the
+// rows of column q (column q is no longer in them), so that updating a long
+// column for a short pivot column costs the rows' lengths, not the
+// column's.  The list of the c-th column of row p runs from upstart(c-1) to
+// upstart(c)-1 (upstart(0) = 0).  Offsets from the columns' origins stay
+// right while a column moves as a whole; the one entry that moves within
+// its column before the update (the last, into the gap of row p's entry)
+// is seen to by the caller.
+void list_updates(Ma50aState& s, int32_t q, int32_t p) {
+  const int32_t pb = s.IP(p), pcnt = s.ROWCNT(p);
+  const int32_t qb = s.IQ(q), qcnt = s.COLCNT(q);
+  const int32_t* const jcn = s.JCN.data() - 1;
+  const int32_t* const irn = s.IRN.data() - 1;
+  int32_t* const colpos = s.colpos.data();
+  for (int32_t kk = 0; kk < pcnt; ++kk) colpos[jcn[pb + kk]] = kk + 1;
+  s.upstart.assign(static_cast<size_t>(pcnt) + 2, 0);
+  int32_t* const st = s.upstart.data();
+  for (int32_t off = 2; off <= qcnt; ++off) {
+    const int32_t i = irn[qb + off - 1];
+    const int32_t b = s.IP(i), e = b + s.ROWCNT(i);
+    for (int32_t r = b; r < e; ++r) {
+      const int32_t c = colpos[jcn[r]];
+      if (c != 0) ++st[c + 1];
+    }
+  }
+  for (int32_t c = 2; c <= pcnt + 1; ++c) st[c] += st[c - 1];
+  s.uplist.resize(static_cast<size_t>(st[pcnt + 1]));
+  Ma50Hit* const list = s.uplist.data();
+  for (int32_t off = 2; off <= qcnt; ++off) {
+    const int32_t i = irn[qb + off - 1];
+    const int32_t b = s.IP(i), e = b + s.ROWCNT(i);
+    for (int32_t r = b; r < e; ++r) {
+      const int32_t c = colpos[jcn[r]];
+      if (c != 0) list[st[c]++] = Ma50Hit{s.rx[r], off};
+    }
+  }
+  for (int32_t kk = 0; kk < pcnt; ++kk) colpos[jcn[pb + kk]] = 0;
+}
+
+// The update through the rows of the pivot column pays when the columns of
+// the pivot row hold this many times more entries than its rows (and the
+// lists stay below a bound on their memory).
+constexpr int64_t kRowsGain = 3;
+constexpr int64_t kRowsMaxList = int64_t{1} << 22;
 
 // Eliminates column q with pivot row p (p = 0: without a pivot).  `cost` is
 // the pivot's Markowitz cost.  False on -3.
@@ -603,13 +546,18 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
   if (s.full) {
     for (int32_t k = s.IQ(q); k < s.IQ(q) + qcnt; ++k) row_unlink(s, s.IRN(k));
   }
+  int64_t colsum = 0;  // entries of the other columns of row p
   if (p == 0) {
     if (s.droptol > 0.0f) s.nopiv_drops += qcnt;
     if (qcnt > 0) col_unlink(s, q);
   } else {
     s.factors += pcnt - 1;
     RINFO += static_cast<float>(pcnt) + 2.0f * cost;
-    for (int32_t k = s.IP(p); k < s.IP(p) + pcnt; ++k) col_unlink(s, s.JCN(k));
+    for (int32_t k = s.IP(p); k < s.IP(p) + pcnt; ++k) {
+      const int32_t j = s.JCN(k);
+      col_unlink(s, j);
+      if (j != q) colsum += s.COLCNT(j);
+    }
     // The pivot to the front of column q.
     const int32_t b = s.IQ(q), kp = col_find(s, q, p);
     std::swap(s.A(b), s.A(kp));
@@ -619,73 +567,65 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
       s.rx[row_slot(s, s.IRN(b), b)] = static_cast<uint32_t>(b) - s.orgc[static_cast<size_t>(q)];
       s.rx[row_slot(s, s.IRN(kp), kp)] = static_cast<uint32_t>(kp) - s.orgc[static_cast<size_t>(q)];
     }
-    if (int32_t* mp = col_map(s, q)) {
-      mp[s.IRN(b)] = b;
-      mp[s.IRN(kp)] = kp;
-    }
   }
   // Mark the rows of column q with the offsets of their entries and take
   // column q out of their row lists.
+  int64_t rowsum = 0;  // entries left in the other rows of column q
   for (int32_t off = 1; off <= qcnt; ++off) {
     const int32_t k = s.IQ(q) + off - 1;
     const int32_t i = s.IRN(k);
     if (i != p) s.ROWMARK(i) = off;
     row_remove_at(s, i, row_slot(s, i, k));
+    if (i != p) rowsum += s.ROWCNT(i);
   }
 
   if (p != 0) {
     const float apq = s.A(s.IQ(q));
     const int32_t others = qcnt - 1;
+    float* const vq = s.vq.data();
+    vq[0] = 0.0f;
+    for (int32_t off = 1; off <= qcnt; ++off) vq[off] = s.A(s.IQ(q) + off - 1);
+    const Ma50Ways::Force way = ma50_ways().by_rows;
+    const bool byrows = others > 0 && s.droptol <= 0.0f && way != Ma50Ways::Force::never &&
+                        (way == Ma50Ways::Force::always || (kRowsGain * rowsum < colsum && rowsum <= kRowsMaxList));
+    if (byrows) list_updates(s, q, p);
+    const int32_t* const mark = s.ROWMARK.data() - 1;
+    int32_t* const hit = s.hit.data();
     // Each other column j of row p.  Row p's list is not changed here, but a
     // compression may move it: its start is read afresh every time.
     for (int32_t kk = 0; kk < s.ROWCNT(p); ++kk) {
       const int32_t j = s.JCN(s.IP(p) + kk);
       const int32_t kpj = col_slot(s, j, s.IP(p) + kk);
       const float mult = -s.A(kpj) / apq;
+      const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
       col_remove_at(s, j, kpj);
       if (others == 0) continue;
-      // Update the entries of rows that are in column q.  A row whose entry
-      // in column j has been updated gets the stamp of this column update
-      // (its mark, the offset of its entry in column q, stays as it is).
+      // Update the entries of rows that are in column q.  The rows whose
+      // entries in column j have been updated get the stamp of this column
+      // update when fill-ins are to be told from them (their marks, the
+      // offsets of their entries in column q, stay as they are).
       const int32_t tag = next_tag(s);
-      int32_t* const stamp = s.stamp.data();
       int32_t updated = 0;
-      if (s.COLCNT(j) > 0) {
+      if (byrows) {
         float* const a = s.A.data() - 1;
-        const int32_t* const irn = s.IRN.data() - 1;
-        const int32_t* const mark = s.ROWMARK.data() - 1;
-        const int32_t qb = s.IQ(q);
-        const float* const aq = a + qb - 1;  // aq[off]: column q's entry at offset off
-        const int32_t jb = s.IQ(j), je = jb + s.COLCNT(j);
-        const int32_t* mp = col_map(s, j);
-        if (mp != nullptr && 8 * int64_t{others} < s.COLCNT(j)) {
-          // Through the rows of column q, when column j is much longer (a
-          // scan reads memory in order, the map at random): each entry is
-          // updated once, by the same operation as in the scan, so the
-          // order is immaterial.
-          for (int32_t off = 2; off <= qcnt; ++off) {
-            const int32_t i = irn[qb + off - 1];
-            const int32_t k = mp[i];
-            if (k == 0) continue;
-            a[k] += mult * aq[off];
-            stamp[i] = tag;
-            ++updated;
-          }
-        } else {
-          for (int32_t k = jb; k < je; ++k) {
-            const int32_t i = irn[k];
-            const int32_t m = mark[i];
-            if (m > 0) {
-              a[k] += mult * aq[m];
-              stamp[i] = tag;
-              ++updated;
-            }
-          }
+        const uint32_t org = s.orgc[static_cast<size_t>(j)];
+        const Ma50Hit* h = s.uplist.data() + s.upstart[static_cast<size_t>(kk)];
+        const Ma50Hit* const hend = s.uplist.data() + s.upstart[static_cast<size_t>(kk) + 1];
+        updated = static_cast<int32_t>(hend - h);
+        for (; h != hend; ++h) {
+          int32_t k = static_cast<int32_t>(org + h->slot);
+          if (k == last) k = kpj;  // the entry that filled row p's gap
+          a[k] = a[k] + mult * vq[h->off];
+          hit[h->off] = tag;
         }
+      } else if (s.COLCNT(j) > 0) {
+        const int32_t jb = s.IQ(j), jn = s.COLCNT(j);
+        updated = ma50k::update_column(s.A.at(jb), s.IRN.at(jb), jn, mark, vq, mult, ma50_ways().vectors);
+        if (updated > 0 && updated < others) ma50k::mark_hits(s.IRN.at(jb), jn, mark, hit, tag);
         if (s.droptol > 0.0f && updated > 0) {
           for (int32_t k = s.IQ(j); s.COLCNT(j) > 0 && k < s.IQ(j) + s.COLCNT(j);) {
             const int32_t i = s.IRN(k);
-            if (stamp[i] == tag && std::fabs(s.A(k)) < s.droptol) {
+            if (mark[i] > 0 && std::fabs(s.A(k)) < s.droptol) {
               ++s.INFO(6);
               --s.active;
               row_remove_at(s, i, row_slot(s, i, k));
@@ -703,9 +643,9 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
         raise(s.INFO, s.active + s.COLCNT(j));
         if (!col_room(s, j, f)) return fail_marks(s, q, p, tag);
         for (int32_t off = 2; off <= qcnt; ++off) {
+          if (updated > 0 && hit[off] == tag) continue;
           const int32_t i = s.IRN(s.IQ(q) + off - 1);
-          if (stamp[i] == tag) continue;
-          const float v = mult * s.A(s.IQ(q) + off - 1);
+          const float v = mult * vq[off];
           if (s.droptol > 0.0f && std::fabs(v) < s.droptol) {
             ++s.INFO(6);
             --s.active;
@@ -716,15 +656,12 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
           s.A(e) = v;
           s.IRN(e) = i;
           ++s.COLCNT(j);
-          if (int32_t* mpj = col_map(s, j)) mpj[i] = e;
           if (!row_add(s, i, j, e)) return fail_marks(s, q, p, tag);
         }
         // Slots reserved for fill-ins that were dropped stay free.
-        col_map_take(s, j);
       }
     }
     // Take the columns off row p; place or relink them.
-    row_map_drop(s, p);
     for (int32_t kk = 0; kk < s.ROWCNT(p); ++kk) {
       const int32_t k = s.IP(p) + kk;
       const int32_t j = s.JCN(k);
@@ -746,7 +683,6 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
   s.active -= p != 0 ? int64_t{pcnt - 1} + (qcnt - 1) + 1 : qcnt;
 
   // Release column q; the other rows of column q are unmarked and relisted.
-  col_map_drop(s, q);
   for (int32_t off = 1; off <= qcnt; ++off) {
     const int32_t k = s.IQ(q) + off - 1;
     const int32_t i = s.IRN(k);
@@ -949,15 +885,10 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
   for (int32_t i = 1; i <= M; ++i) ROWMARK(i) = 0;
   s.colfree = s.rowfree = static_cast<int32_t>(s.active) + 1;
 
-  // Position maps for the long lines, as many as fit in about LA words for
-  // each kind (at least two of each).
-  s.colmapof.assign(static_cast<size_t>(N) + 1, 0);
-  s.rowmapof.assign(static_cast<size_t>(M) + 1, 0);
-  s.maxcolmaps = std::max<int32_t>(2, LA / M);
-  s.maxrowmaps = std::max<int32_t>(2, LA / N);
-  s.stamp.assign(static_cast<size_t>(M) + 1, 0);
-  for (int32_t j = 1; j <= N; ++j) col_map_take(s, j);
-  for (int32_t i = 1; i <= M; ++i) row_map_take(s, i);
+  // Work of the elimination steps (offsets in the pivot column run to M).
+  s.hit.assign(static_cast<size_t>(M) + 1, 0);
+  s.vq.assign(static_cast<size_t>(M) + 1, 0.0f);
+  s.colpos.assign(static_cast<size_t>(N) + 1, 0);
 
   for (int32_t c = 1; c <= M; ++c) COLHEAD(c) = 0;
   if (s.full) {

@@ -52,6 +52,20 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
            Arr<int32_t> ROWNEXT, Arr<int32_t> ROWMARK, Arr<int32_t> IFIRST, Arr<int32_t> COLCNT,
            Arr<int32_t> COLPREV, Arr<int32_t> COLNEXT, Arr<int32_t> INFO, float& RINFO);
 
+// How MA50A goes about its work where it has a choice.  None of the choices
+// changes what it returns (every array, count and message is the same bit
+// for bit); they change only its speed.  The defaults choose by cost; the
+// tests force each way.
+struct Ma50Ways {
+  enum class Force : int32_t { automatic, never, always };
+  // The update of the columns of the pivot row through the lists of the
+  // rows of the pivot column (instead of by scans of the columns).
+  Force by_rows = Force::automatic;
+  // The column scans eight entries at a time where the processor can.
+  bool vectors = true;
+};
+Ma50Ways& ma50_ways();
+
 // Compresses a packed file of NLISTS lists: IDX(1..FREEPOS-1) holds the
 // entries' indices (0 in free slots), LISTBEG(j) the first position of list j
 // (<= 0 for a list without storage).  On return the live lists lie packed from
