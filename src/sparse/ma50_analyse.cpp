@@ -37,7 +37,9 @@
 #include "sparse/blas.hpp"
 #include "sparse/diag_units.hpp"
 #include "sparse/ma50_analyse.hpp"
+#include "sparse/ma50_pending.hpp"
 #include "sparse/ma50_update_kernel.hpp"
+#include "sparse/work_threads.hpp"
 
 namespace qm {
 
@@ -96,6 +98,11 @@ void compress_from(int32_t first, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> L
 Ma50Ways& ma50_ways() {
   static Ma50Ways w;
   return w;
+}
+
+Ma50Stats& ma50_stats() {
+  static Ma50Stats st;
+  return st;
 }
 
 void MA50D(int32_t LA, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> LISTBEG, int32_t NLISTS,
@@ -175,7 +182,36 @@ struct Ma50aState {
   uint32_t* cx = nullptr;  // 1..LA
   uint32_t* rx = nullptr;  // 1..LA
   std::vector<uint32_t> orgc, orgr;  // 1..N, 1..M
+  // The updates held back in the dense end, and per column of the pivot
+  // row (by its place) what the first part of a step finds: the value the
+  // step leaves in the slot it frees, the multiplier, the rows of the pivot
+  // column the column holds.
+  ma50k::Pending lazy;
+  std::vector<float> lefts, mults;
+  std::vector<int32_t> nhits;
+  int32_t threads = 1;
+  std::vector<int32_t> chunkhole, chunkmax;  // per chunk of a loop done at once
+  std::vector<int64_t> chunksum;
+  // The fill-in rows of the columns of the pivot row (offsets in the pivot
+  // column): column kk's from fillat(kk) to fillat(kk+1)-1 of filloff.
+  std::vector<int32_t> fillat, filloff, fillcols;
+  // 1-based pointers to the column file and the column starts and counts.
+  float* a1() const { return A.data() - 1; }
+  const int32_t* irn1() const { return IRN.data() - 1; }
+  const int32_t* iq1() const { return IQ.data() - 1; }
+  const int32_t* colcnt1() const { return COLCNT.data() - 1; }
 };
+
+// Carries out the updates held back for column j.
+void col_current(Ma50aState& s, int32_t j) {
+  if (!s.lazy.on() || s.lazy.count(j) == 0) return;
+  const int32_t cnt = s.COLCNT(j);
+  s.lazy.flush(j, cnt > 0 ? s.A.at(s.IQ(j)) : nullptr, cnt > 0 ? s.IRN.at(s.IQ(j)) : nullptr, cnt);
+}
+
+void all_current(Ma50aState& s) {
+  if (s.lazy.on()) s.lazy.flush_all(s.a1(), s.irn1(), s.iq1(), s.colcnt1(), s.threads);
+}
 
 void raise(Arr<int32_t> INFO, int64_t v) {
   if (v > INFO(3)) INFO(3) = static_cast<int32_t>(std::min<int64_t>(v, std::numeric_limits<int32_t>::max()));
@@ -293,14 +329,20 @@ void row_to_end(Ma50aState& s, int32_t i) {
 // --- the row file ------------------------------------------------------------
 // Removes the entry in slot k of row i's list (the last index moves into
 // the gap).
-[[gnu::always_inline]] inline void row_remove_at(Ma50aState& s, int32_t i, int32_t k) {
+// Returns the slot freed (the row's last).  Touches only row i's slots and
+// the cross reference of the entry moved, so rows can be done at once.
+[[gnu::always_inline]] inline int32_t row_take_out(Ma50aState& s, int32_t i, int32_t k) {
   const int32_t e = s.IP(i) + s.ROWCNT(i) - 1;
   int32_t* const jcn = s.JCN.data() - 1;
   jcn[k] = jcn[e];
   jcn[e] = 0;
   if (e != k) row_moved_within(s, i, e, k);
-  s.rowhole = std::min(s.rowhole, e);
   if (--s.ROWCNT(i) == 0) s.IP(i) = 0;
+  return e;
+}
+
+[[gnu::always_inline]] inline void row_remove_at(Ma50aState& s, int32_t i, int32_t k) {
+  s.rowhole = std::min(s.rowhole, row_take_out(s, i, k));
 }
 
 // Adds column j to row i, the entry being in slot `cslot` of the column
@@ -400,6 +442,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   }
   if (int64_t{s.colfree} + cnt + f - 1 > s.LA) {
     const int32_t first = s.colhole;
+    all_current(s);  // the compression moves values and leaves them behind
     compress_from(first, s.A, s.IRN, s.IQ, s.N, s.colfree, true, s.cx, s.orgc.data());
     s.colhole = s.colfree;
     ++s.INFO(2);
@@ -439,7 +482,8 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   if (--s.COLCNT(j) == 0) s.IQ(j) = 0;
 }
 
-float col_amax(const Ma50aState& s, int32_t j) {
+float col_amax(Ma50aState& s, int32_t j) {
+  col_current(s, j);
   const int32_t cnt = s.COLCNT(j);
   if (cnt < 1) return 0.0f;
   const float* a = s.A.at(s.IQ(j));
@@ -527,11 +571,214 @@ void list_updates(Ma50aState& s, int32_t q, int32_t p) {
   for (int32_t kk = 0; kk < pcnt; ++kk) colpos[jcn[pb + kk]] = 0;
 }
 
+// Rows of a long pivot column taken at once on a thread.
+constexpr int32_t kRowChunk = 1024;
+
 // The update through the rows of the pivot column pays when the columns of
 // the pivot row hold this many times more entries than its rows (and the
 // lists stay below a bound on their memory).
 constexpr int64_t kRowsGain = 3;
 constexpr int64_t kRowsMaxList = int64_t{1} << 22;
+
+// Appends the f fill-ins of column j after its update with multiplier
+// `mult`: the rows of column q at offsets offs[0..f-1] (increasing), which
+// column j does not hold.  False on -3.
+bool add_fills(Ma50aState& s, int32_t q, int32_t j, const int32_t* offs, int32_t f, float mult) {
+  const float* const vq = s.vq.data();
+  s.active += f;
+  raise(s.INFO, s.active + s.COLCNT(j));
+  if (!col_room(s, j, f)) return false;
+  for (int32_t t = 0; t < f; ++t) {
+    const int32_t off = offs[t];
+    const int32_t i = s.IRN(s.IQ(q) + off - 1);
+    const float v = mult * vq[off];
+    if (s.droptol > 0.0f && std::fabs(v) < s.droptol) {
+      ++s.INFO(6);
+      --s.active;
+      continue;
+    }
+    raise(s.INFO, int64_t{s.ROWCNT(i)} + s.active + 1);
+    const int32_t e = s.IQ(j) + s.COLCNT(j);
+    s.A(e) = v;
+    s.IRN(e) = i;
+    ++s.COLCNT(j);
+    if (s.lazy.on()) s.lazy.add_row(j, i);
+    if (!row_add(s, i, j, e)) return false;
+  }
+  // Slots reserved for fill-ins that were dropped stay free.
+  return true;
+}
+
+// The update of the other columns of pivot row p by pivot column q (its
+// values by offset in vq), column after column in the order of row p: row
+// p's entry leaves the column, the column's entries in the rows of column q
+// are updated, the other rows of column q are appended as fill-ins.
+// `colsum` and `rowsum` are the entries of those columns and of the other
+// rows of column q.  False on -3.
+bool update_now(Ma50aState& s, int32_t q, int32_t p, int64_t colsum, int64_t rowsum) {
+  const int32_t qcnt = s.COLCNT(q);
+  const float apq = s.A(s.IQ(q));
+  const int32_t others = qcnt - 1;
+  const float* const vq = s.vq.data();
+  const Ma50Ways::Force way = ma50_ways().by_rows;
+  const bool byrows = others > 0 && s.droptol <= 0.0f && way != Ma50Ways::Force::never &&
+                      (way == Ma50Ways::Force::always || (kRowsGain * rowsum < colsum && rowsum <= kRowsMaxList));
+  if (byrows) {
+    list_updates(s, q, p);
+    ++ma50_stats().by_rows;
+  }
+  const int32_t* const mark = s.ROWMARK.data() - 1;
+  int32_t* const hit = s.hit.data();
+  // Row p's list is not changed here, but a compression may move it: its
+  // start is read afresh every time.
+  for (int32_t kk = 0; kk < s.ROWCNT(p); ++kk) {
+    const int32_t j = s.JCN(s.IP(p) + kk);
+    const int32_t kpj = col_slot(s, j, s.IP(p) + kk);
+    const float mult = -s.A(kpj) / apq;
+    const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
+    col_remove_at(s, j, kpj);
+    if (others == 0) continue;
+    // Update the entries of rows that are in column q.  The rows whose
+    // entries in column j have been updated get the stamp of this column
+    // update when fill-ins are to be told from them (their marks, the
+    // offsets of their entries in column q, stay as they are).
+    const int32_t tag = next_tag(s);
+    int32_t updated = 0;
+    if (byrows) {
+      float* const a = s.a1();
+      const uint32_t org = s.orgc[static_cast<size_t>(j)];
+      const Ma50Hit* h = s.uplist.data() + s.upstart[static_cast<size_t>(kk)];
+      const Ma50Hit* const hend = s.uplist.data() + s.upstart[static_cast<size_t>(kk) + 1];
+      updated = static_cast<int32_t>(hend - h);
+      for (; h != hend; ++h) {
+        int32_t k = static_cast<int32_t>(org + h->slot);
+        if (k == last) k = kpj;  // the entry that filled row p's gap
+        a[k] = a[k] + mult * vq[h->off];
+        hit[h->off] = tag;
+      }
+    } else if (s.COLCNT(j) > 0) {
+      const int32_t jb = s.IQ(j), jn = s.COLCNT(j);
+      updated = ma50k::update_column(s.A.at(jb), s.IRN.at(jb), jn, mark, vq, mult, ma50_ways().vectors);
+      if (updated > 0 && updated < others) ma50k::mark_hits(s.IRN.at(jb), jn, mark, hit, tag);
+      if (s.droptol > 0.0f && updated > 0) {
+        for (int32_t k = s.IQ(j); s.COLCNT(j) > 0 && k < s.IQ(j) + s.COLCNT(j);) {
+          const int32_t i = s.IRN(k);
+          if (mark[i] > 0 && std::fabs(s.A(k)) < s.droptol) {
+            ++s.INFO(6);
+            --s.active;
+            row_remove_at(s, i, row_slot(s, i, k));
+            col_remove_at(s, j, k);  // the last entry moves to k: look again
+          } else {
+            ++k;
+          }
+        }
+      }
+    }
+    const int32_t f = others - updated;
+    if (f == 0) continue;
+    s.filloff.clear();
+    for (int32_t off = 2; off <= qcnt; ++off)
+      if (updated == 0 || hit[off] != tag) s.filloff.push_back(off);
+    if (!add_fills(s, q, j, s.filloff.data(), f, mult)) return fail_marks(s, q, p, tag);
+  }
+  return true;
+}
+
+// The same update with the updates held back (see ma50_pending.hpp).  First,
+// for every column of row p at once (on several threads: each reads only
+// its own column), the value the step leaves in the slot it frees, the
+// multiplier and the number of rows of column q the column holds; then the
+// columns that get fill-ins are brought up to date and their fill-in rows
+// found, at once too when nothing can move or stop before their turn (no
+// compression of the column file, no -3: bounds from the step's fill-ins
+// and `maxrow`, the longest other row of column q); then, column after
+// column in the order of row p, what the step changes in the files.  False
+// on -3, after the values were brought to what they would be at that point.
+bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
+  const int32_t qcnt = s.COLCNT(q);
+  const float apq = s.A(s.IQ(q));
+  const int32_t others = qcnt - 1;
+  const int32_t pcnt = s.ROWCNT(p);
+  ++ma50_stats().held;
+  if (others > 0) s.lazy.begin_step(s.IRN.at(s.IQ(q)) - 1, s.vq.data(), qcnt);
+  s.lefts.resize(static_cast<size_t>(pcnt));
+  s.mults.resize(static_cast<size_t>(pcnt));
+  s.nhits.resize(static_cast<size_t>(pcnt));
+  const int32_t pb = s.IP(p);
+  constexpr int32_t kChunk = 256;
+  workers::run(s.threads, (pcnt + kChunk - 1) / kChunk, [&](int32_t c) {
+    for (int32_t kk = c * kChunk; kk < std::min(pcnt, (c + 1) * kChunk); ++kk) {
+      const int32_t j = s.JCN(pb + kk);
+      const int32_t kpj = col_slot(s, j, pb + kk), last = s.IQ(j) + s.COLCNT(j) - 1;
+      const float v = s.lazy.value(j, p, s.A(kpj));
+      // The value the step leaves in the slot it frees: row p's, or that of
+      // the last entry, which moves into row p's place.
+      s.lefts[static_cast<size_t>(kk)] = kpj == last ? v : s.lazy.value(j, s.IRN(last), s.A(last));
+      s.mults[static_cast<size_t>(kk)] = -v / apq;
+      s.nhits[static_cast<size_t>(kk)] = others > 0 ? s.lazy.hits(j) : 0;
+    }
+  });
+  // Where each column's fill-in rows go in filloff, and the room the step
+  // could take.
+  s.fillat.resize(static_cast<size_t>(pcnt) + 1);
+  int64_t fills = 0, colroom = 0;
+  s.fillcols.clear();
+  for (int32_t kk = 0; kk < pcnt; ++kk) {
+    const int32_t j = s.JCN(pb + kk);
+    if (others > 0) s.lazy.push(j, s.mults[static_cast<size_t>(kk)]);
+    const int32_t f = others > 0 ? others - s.nhits[static_cast<size_t>(kk)] : 0;
+    s.fillat[static_cast<size_t>(kk)] = static_cast<int32_t>(fills);
+    if (f > 0) {
+      fills += f;
+      colroom += s.COLCNT(j) + f;
+      s.fillcols.push_back(kk);
+    }
+  }
+  s.fillat[static_cast<size_t>(pcnt)] = static_cast<int32_t>(fills);
+  s.filloff.resize(static_cast<size_t>(fills));
+  const bool early = !s.fillcols.empty() && int64_t{s.colfree} - 1 + colroom <= s.LA &&
+                     s.active + 2 * fills + maxrow + 1 <= s.LA;
+  auto prepare = [&](int32_t kk, int32_t j) {  // column j (at kk) up to date, its fill-in rows found
+    s.lazy.done(j);
+    col_current(s, j);
+    s.lazy.missing(j, s.filloff.data() + s.fillat[static_cast<size_t>(kk)]);
+  };
+  if (early) {
+    workers::run(s.threads, static_cast<int32_t>(s.fillcols.size()),
+                 [&](int32_t t) {
+                   const int32_t kk = s.fillcols[static_cast<size_t>(t)];
+                   prepare(kk, s.JCN(pb + kk));
+                 });
+  }
+  for (int32_t kk = 0; kk < pcnt; ++kk) {
+    const int32_t j = s.JCN(s.IP(p) + kk);
+    const int32_t kpj = col_slot(s, j, s.IP(p) + kk);
+    const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
+    col_remove_at(s, j, kpj);
+    s.A(last) = s.lefts[static_cast<size_t>(kk)];
+    if (others == 0) continue;
+    const int32_t at = s.fillat[static_cast<size_t>(kk)], f = s.fillat[static_cast<size_t>(kk) + 1] - at;
+    if (f == 0) {
+      s.lazy.done(j);
+      continue;
+    }
+    if (!early) prepare(kk, j);
+    if (!add_fills(s, q, j, s.filloff.data() + at, f, s.mults[static_cast<size_t>(kk)])) {
+      // The rows of column q that column j held were updated in it.
+      const int32_t tag = next_tag(s);
+      for (int32_t off = 2; off <= qcnt; ++off) s.hit[static_cast<size_t>(off)] = tag;
+      for (int32_t t = 0; t < f; ++t) s.hit[static_cast<size_t>(s.filloff[static_cast<size_t>(at + t)])] = 0;
+      for (int32_t k2 = kk + 1; k2 < s.ROWCNT(p); ++k2) {
+        const int32_t j2 = s.JCN(s.IP(p) + k2);
+        if (s.lazy.unprocessed(j2)) s.lazy.unpush(j2);
+      }
+      all_current(s);
+      return fail_marks(s, q, p, tag);
+    }
+  }
+  if (others > 0) s.lazy.end_step(s.a1(), s.irn1(), s.iq1(), s.colcnt1(), s.threads);
+  return true;
+}
 
 // Eliminates column q with pivot row p (p = 0: without a pivot).  `cost` is
 // the pivot's Markowitz cost.  False on -3.
@@ -569,98 +816,48 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
     }
   }
   // Mark the rows of column q with the offsets of their entries and take
-  // column q out of their row lists.
+  // column q out of their row lists (each row on its own: a long column's
+  // rows at once on several threads).
   int64_t rowsum = 0;  // entries left in the other rows of column q
-  for (int32_t off = 1; off <= qcnt; ++off) {
-    const int32_t k = s.IQ(q) + off - 1;
-    const int32_t i = s.IRN(k);
-    if (i != p) s.ROWMARK(i) = off;
-    row_remove_at(s, i, row_slot(s, i, k));
-    if (i != p) rowsum += s.ROWCNT(i);
+  int32_t maxrow = 0;  // the longest of them
+  {
+    const int32_t qb = s.IQ(q);
+    const int32_t nchunks = s.threads > 1 && qcnt >= 2 * kRowChunk ? (qcnt + kRowChunk - 1) / kRowChunk : 1;
+    s.chunkhole.assign(static_cast<size_t>(nchunks), std::numeric_limits<int32_t>::max());
+    s.chunkmax.assign(static_cast<size_t>(nchunks), 0);
+    s.chunksum.assign(static_cast<size_t>(nchunks), 0);
+    workers::run(nchunks > 1 ? s.threads : 1, nchunks, [&](int32_t c) {
+      int32_t hole = std::numeric_limits<int32_t>::max(), longest = 0;
+      int64_t sum = 0;
+      const int32_t last = nchunks == 1 ? qcnt : std::min(qcnt, (c + 1) * kRowChunk);
+      for (int32_t off = c * kRowChunk + 1; off <= last; ++off) {
+        const int32_t k = qb + off - 1;
+        const int32_t i = s.IRN(k);
+        if (i != p) s.ROWMARK(i) = off;
+        hole = std::min(hole, row_take_out(s, i, row_slot(s, i, k)));
+        if (i != p) {
+          sum += s.ROWCNT(i);
+          longest = std::max(longest, s.ROWCNT(i));
+        }
+      }
+      s.chunkhole[static_cast<size_t>(c)] = hole;
+      s.chunkmax[static_cast<size_t>(c)] = longest;
+      s.chunksum[static_cast<size_t>(c)] = sum;
+    });
+    for (int32_t c = 0; c < nchunks; ++c) {
+      s.rowhole = std::min(s.rowhole, s.chunkhole[static_cast<size_t>(c)]);
+      maxrow = std::max(maxrow, s.chunkmax[static_cast<size_t>(c)]);
+      rowsum += s.chunksum[static_cast<size_t>(c)];
+    }
   }
 
   if (p != 0) {
-    const float apq = s.A(s.IQ(q));
-    const int32_t others = qcnt - 1;
     float* const vq = s.vq.data();
     vq[0] = 0.0f;
     for (int32_t off = 1; off <= qcnt; ++off) vq[off] = s.A(s.IQ(q) + off - 1);
-    const Ma50Ways::Force way = ma50_ways().by_rows;
-    const bool byrows = others > 0 && s.droptol <= 0.0f && way != Ma50Ways::Force::never &&
-                        (way == Ma50Ways::Force::always || (kRowsGain * rowsum < colsum && rowsum <= kRowsMaxList));
-    if (byrows) list_updates(s, q, p);
-    const int32_t* const mark = s.ROWMARK.data() - 1;
-    int32_t* const hit = s.hit.data();
-    // Each other column j of row p.  Row p's list is not changed here, but a
-    // compression may move it: its start is read afresh every time.
-    for (int32_t kk = 0; kk < s.ROWCNT(p); ++kk) {
-      const int32_t j = s.JCN(s.IP(p) + kk);
-      const int32_t kpj = col_slot(s, j, s.IP(p) + kk);
-      const float mult = -s.A(kpj) / apq;
-      const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
-      col_remove_at(s, j, kpj);
-      if (others == 0) continue;
-      // Update the entries of rows that are in column q.  The rows whose
-      // entries in column j have been updated get the stamp of this column
-      // update when fill-ins are to be told from them (their marks, the
-      // offsets of their entries in column q, stay as they are).
-      const int32_t tag = next_tag(s);
-      int32_t updated = 0;
-      if (byrows) {
-        float* const a = s.A.data() - 1;
-        const uint32_t org = s.orgc[static_cast<size_t>(j)];
-        const Ma50Hit* h = s.uplist.data() + s.upstart[static_cast<size_t>(kk)];
-        const Ma50Hit* const hend = s.uplist.data() + s.upstart[static_cast<size_t>(kk) + 1];
-        updated = static_cast<int32_t>(hend - h);
-        for (; h != hend; ++h) {
-          int32_t k = static_cast<int32_t>(org + h->slot);
-          if (k == last) k = kpj;  // the entry that filled row p's gap
-          a[k] = a[k] + mult * vq[h->off];
-          hit[h->off] = tag;
-        }
-      } else if (s.COLCNT(j) > 0) {
-        const int32_t jb = s.IQ(j), jn = s.COLCNT(j);
-        updated = ma50k::update_column(s.A.at(jb), s.IRN.at(jb), jn, mark, vq, mult, ma50_ways().vectors);
-        if (updated > 0 && updated < others) ma50k::mark_hits(s.IRN.at(jb), jn, mark, hit, tag);
-        if (s.droptol > 0.0f && updated > 0) {
-          for (int32_t k = s.IQ(j); s.COLCNT(j) > 0 && k < s.IQ(j) + s.COLCNT(j);) {
-            const int32_t i = s.IRN(k);
-            if (mark[i] > 0 && std::fabs(s.A(k)) < s.droptol) {
-              ++s.INFO(6);
-              --s.active;
-              row_remove_at(s, i, row_slot(s, i, k));
-              col_remove_at(s, j, k);  // the last entry moves to k: look again
-            } else {
-              ++k;
-            }
-          }
-        }
-      }
-      // Fill-ins: the rows of column q (other than p) not met in column j.
-      const int32_t f = others - updated;
-      if (f > 0) {
-        s.active += f;
-        raise(s.INFO, s.active + s.COLCNT(j));
-        if (!col_room(s, j, f)) return fail_marks(s, q, p, tag);
-        for (int32_t off = 2; off <= qcnt; ++off) {
-          if (updated > 0 && hit[off] == tag) continue;
-          const int32_t i = s.IRN(s.IQ(q) + off - 1);
-          const float v = mult * vq[off];
-          if (s.droptol > 0.0f && std::fabs(v) < s.droptol) {
-            ++s.INFO(6);
-            --s.active;
-            continue;
-          }
-          raise(s.INFO, int64_t{s.ROWCNT(i)} + s.active + 1);
-          const int32_t e = s.IQ(j) + s.COLCNT(j);
-          s.A(e) = v;
-          s.IRN(e) = i;
-          ++s.COLCNT(j);
-          if (!row_add(s, i, j, e)) return fail_marks(s, q, p, tag);
-        }
-        // Slots reserved for fill-ins that were dropped stay free.
-      }
-    }
+    ++ma50_stats().steps;
+    const bool ok = s.lazy.on() ? update_held(s, q, p, maxrow) : update_now(s, q, p, colsum, rowsum);
+    if (!ok) return false;
     // Take the columns off row p; place or relink them.
     for (int32_t kk = 0; kk < s.ROWCNT(p); ++kk) {
       const int32_t k = s.IP(p) + kk;
@@ -699,6 +896,33 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
   }
   s.IQ(q) = -qpos;
   return true;
+}
+
+// Holding back pays once the active submatrix is this dense (entries over
+// rows x columns) and not too small.
+constexpr double kHeldShare = 0.02;
+constexpr double kHeldMinSize = 256.0 * 256.0;
+
+// Starts holding back updates when it is time to (see Ma50Ways); returns
+// the size (rows x columns left) below which to try again.
+double try_holding_back(Ma50aState& s, double size) {
+  const Ma50Ways& w = ma50_ways();
+  if (s.droptol > 0.0f || w.held == Ma50Ways::Force::never) return 0.0;
+  if (w.held == Ma50Ways::Force::automatic &&
+      (size < kHeldMinSize || static_cast<double>(s.active) < kHeldShare * size))
+    return size;
+  const double rows = static_cast<double>(s.M - s.nrowpiv), cols = static_cast<double>(s.N - s.nfront);
+  if (cols * std::ceil(rows / 64.0) * 8.0 > static_cast<double>(w.held_bytes)) return size / 2.0;
+  std::vector<int32_t> r, c;
+  for (int32_t i = 1; i <= s.M; ++i)
+    if (s.ROWCNT(i) > 0) r.push_back(i);
+  for (int32_t j = 1; j <= s.N; ++j)
+    if (s.COLCNT(j) > 0 && s.IQ(j) > 0) c.push_back(j);
+  if (!s.lazy.start(s.M, s.N, r, c, s.irn1(), s.iq1(), s.colcnt1(), w.held_bytes, w.vectors)) return size / 2.0;
+  Ma50Stats& st = ma50_stats();
+  st.held_rows = static_cast<int32_t>(r.size());
+  st.held_bytes = std::max(st.held_bytes, s.lazy.bytes());
+  return 0.0;
 }
 
 void put_error_head(const Ma50aState& s) { diag_line(s.errunit, " **** Error return from MA50A ****"); }
@@ -914,10 +1138,12 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
   // Pivot steps.
   const float density = std::min(CNTL(1), 1.0f);
   bool switched = false;
+  s.threads = ma50_ways().threads > 0 ? ma50_ways().threads : workers::default_threads();
+  double held_next = std::numeric_limits<double>::infinity();  // try holding back below this size
   for (int32_t step = 1; step <= N; ++step) {
-    const double left = static_cast<double>(M - s.nrowpiv) * static_cast<double>(N - s.nfront) *
-                        static_cast<double>(density);
-    if (left <= static_cast<double>(s.active)) break;
+    const double size = static_cast<double>(M - s.nrowpiv) * static_cast<double>(N - s.nfront);
+    if (size * static_cast<double>(density) <= static_cast<double>(s.active)) break;
+    if (!s.lazy.on() && size < held_next) held_next = try_holding_back(s, size);
 
     int32_t pcol = 0, prow = 0;
     float best = static_cast<float>(M) * static_cast<float>(N);
@@ -930,6 +1156,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
         INFO(1) = -5;
         put_error_head(s);
         diag_line(s.errunit, " Fault in component" + fmt_i(step) + " of column permutation given in IFIRST");
+        s.lazy.stop(s.a1(), s.irn1(), s.iq1(), s.colcnt1(), s.threads);
         return;
       }
       pcol = q;
@@ -1050,12 +1277,15 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
     }
     if (switched) break;
     if (!eliminate(s, pcol, nopivot ? 0 : prow, best, RINFO)) {
+      s.lazy.stop(s.a1(), s.irn1(), s.iq1(), s.colcnt1(), s.threads);
       INFO(1) = -3;
       put_error_head(s);
       diag_line(s.errunit, " LA  must be increased from" + fmt_i(LA) + " to at least" + fmt_i(INFO(3)));
       return;
     }
   }
+
+  s.lazy.stop(s.a1(), s.irn1(), s.iq1(), s.colcnt1(), s.threads);
 
   // The rest is left to full processing: account for it.
   const int32_t mleft = M - s.nrowpiv, nleft = N - s.nfront;

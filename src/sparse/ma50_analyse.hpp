@@ -63,8 +63,26 @@ struct Ma50Ways {
   Force by_rows = Force::automatic;
   // The column scans eight entries at a time where the processor can.
   bool vectors = true;
+  // The updates held back once the active submatrix is dense (automatic:
+  // when it is dense enough and the bit sets of its pattern fit in
+  // held_bytes; always: from the first step, where they fit).
+  Force held = Force::automatic;
+  int64_t held_bytes = int64_t{1} << 30;
+  // Threads for the updates held back (0: workers::default_threads()).
+  int32_t threads = 0;
 };
 Ma50Ways& ma50_ways();
+
+// What the calls of MA50A did, summed until reset (for benchmarks and
+// tests).
+struct Ma50Stats {
+  int64_t steps = 0;       // pivot steps with a pivot
+  int64_t by_rows = 0;     // of them, updated through the rows of the pivot column
+  int64_t held = 0;        // of them, with the updates held back
+  int32_t held_rows = 0;   // rows left when holding back last started (0: never)
+  int64_t held_bytes = 0;  // the largest memory taken by holding back
+};
+Ma50Stats& ma50_stats();
 
 // Compresses a packed file of NLISTS lists: IDX(1..FREEPOS-1) holds the
 // entries' indices (0 in free slots), LISTBEG(j) the first position of list j

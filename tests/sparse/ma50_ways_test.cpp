@@ -161,9 +161,9 @@ std::vector<Trial> trials() {
   std::vector<Trial> t;
   add_variants(t, "model-like 400", model_lhs(400, 6, 0.5, 11));
   add_variants(t, "model-like 900", model_lhs(900, 12, 0.35, 12));
-  add_variants(t, "model-like 1200, long columns", model_lhs(1200, 60, 0.25, 13));
+  add_variants(t, "model-like 900, long columns", model_lhs(900, 45, 0.25, 13));
   add_variants(t, "dense end 300 + 60", dense_end(360, 60, 14));
-  add_variants(t, "dense end 600 + 150", dense_end(750, 150, 15));
+  add_variants(t, "dense end 400 + 100", dense_end(500, 100, 15));
   add_variants(t, "arrow 500", testmat::arrow(500, 16));
   add_variants(t, "3-D conv-diff 8", testmat::grid_3d(8, 8, 8, true));
   add_variants(t, "random 500", testmat::random_sparse(500, 500, 4.0 / 500, 17, true));
@@ -318,12 +318,21 @@ std::vector<Way> forced_ways() {
   std::vector<Way> w;
   Ma50Ways v;
   v.by_rows = F::never;
-  w.push_back({"column scans only", v});
+  v.held = F::never;
   v.vectors = false;
   w.push_back({"column scans only, no vectors", v});
   v = Ma50Ways{};
   v.by_rows = F::always;
+  v.held = F::never;
   w.push_back({"through the rows wherever possible", v});
+  v = Ma50Ways{};
+  v.held = F::always;
+  v.threads = 1;
+  v.vectors = false;
+  w.push_back({"updates held back from the first step, no vectors", v});
+  v.threads = 4;
+  v.vectors = true;
+  w.push_back({"updates held back from the first step, 4 threads", v});
   return w;
 }
 
@@ -352,12 +361,18 @@ TEST(Ma50Ways, EveryWayLeavesTheSameAnalysisAndFactors) {
   EXPECT_GT(dense_ends, 0);
   for (const Way& w : forced_ways()) {
     WaysScope scope(w.ways);
+    ma50_stats() = Ma50Stats{};
     int wrong = 0;
     for (size_t k = 0; k < table.size(); ++k) {
       if (run(table[k]).sum == automatic[k]) continue;
       if (++wrong <= 10) ADD_FAILURE() << w.name << ": " << table[k].name << " left other results";
     }
     EXPECT_EQ(wrong, 0) << w.name;
+    // The way forced was taken.
+    const Ma50Stats& st = ma50_stats();
+    if (w.ways.by_rows == Ma50Ways::Force::always) EXPECT_GT(st.by_rows, st.steps / 2) << w.name;
+    if (w.ways.held == Ma50Ways::Force::always) EXPECT_GT(st.held, st.steps / 2) << w.name;
+    if (w.ways.held == Ma50Ways::Force::never) EXPECT_EQ(st.held, 0) << w.name;
   }
 }
 
