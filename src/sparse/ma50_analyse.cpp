@@ -42,7 +42,6 @@
 #include "sparse/work_threads.hpp"
 
 namespace qm {
-
 namespace {
 
 // MA50D when every slot before `first` is known to be used: those slots
@@ -164,6 +163,7 @@ struct Ma50aState {
   // the pivot row, in order, the entries of the rows of the pivot column
   // found in them (uplist from upstart(c) to upstart(c+1)-1).
   std::vector<int32_t> colpos;   // 0..N
+  std::vector<uint8_t> listed;   // by place in the pivot row: the column is listed
   std::vector<int32_t> upstart;  // 1..pivot row length + 1
   std::vector<Ma50Hit> uplist;
   // Cross references of the two files.  Each line has an origin (orgc(j)
@@ -326,6 +326,17 @@ void row_to_end(Ma50aState& s, int32_t i) {
   return n;
 }
 
+// Moves n slots of a file (values a when not null, indices idx, cross
+// references x; 1-based) from slot `from` to slot `to`; the ranges may
+// overlap.
+void move_slots(float* a, int32_t* idx, uint32_t* x, int32_t from, int32_t to, int32_t n) {
+  if (n <= 0 || from == to) return;
+  const size_t len = static_cast<size_t>(n);
+  if (a != nullptr) std::memmove(a + to, a + from, sizeof(float) * len);
+  std::memmove(idx + to, idx + from, sizeof(int32_t) * len);
+  std::memmove(x + to, x + from, sizeof(uint32_t) * len);
+}
+
 // --- the row file ------------------------------------------------------------
 // Removes the entry in slot k of row i's list (the last index moves into
 // the gap).
@@ -382,11 +393,8 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j, int32_t cslot) {
   const int32_t to = s.rowfree;
   if (cnt > 0) {
     const int32_t b = s.IP(i);
-    for (int32_t k = 0; k < cnt; ++k) {
-      s.JCN(to + k) = s.JCN(b + k);
-      s.JCN(b + k) = 0;
-      s.rx[to + k] = s.rx[b + k];
-    }
+    move_slots(nullptr, s.JCN.data() - 1, s.rx, b, to, cnt);  // to > the row's end
+    std::memset(s.JCN.at(b), 0, sizeof(int32_t) * static_cast<size_t>(cnt));
     s.orgr[static_cast<size_t>(i)] += static_cast<uint32_t>(to) - static_cast<uint32_t>(b);
     s.rowhole = std::min(s.rowhole, b);
   }
@@ -427,13 +435,9 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
     }
     if (before + after >= f) {
       const int32_t nb = b - before;
-      for (int32_t k = 0; k < cnt; ++k) {
-        s.A(nb + k) = s.A(b + k);
-        s.IRN(nb + k) = s.IRN(b + k);
-        s.cx[nb + k] = s.cx[b + k];
-      }
+      move_slots(s.a1(), s.IRN.data() - 1, s.cx, b, nb, cnt);
       s.orgc[static_cast<size_t>(j)] += static_cast<uint32_t>(nb) - static_cast<uint32_t>(b);
-      for (int32_t k = nb + cnt; k < nb + cnt + f; ++k) s.IRN(k) = 0;
+      std::memset(s.IRN.at(nb + cnt), 0, sizeof(int32_t) * static_cast<size_t>(f));
       s.colhole = std::min(s.colhole, nb);
       s.IQ(j) = nb;
       s.colfree = std::max(s.colfree, nb + cnt + f);
@@ -454,16 +458,12 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   const int32_t to = s.colfree;
   if (cnt > 0) {
     const int32_t b = s.IQ(j);
-    for (int32_t k = 0; k < cnt; ++k) {
-      s.A(to + k) = s.A(b + k);
-      s.IRN(to + k) = s.IRN(b + k);
-      s.IRN(b + k) = 0;
-      s.cx[to + k] = s.cx[b + k];
-    }
+    move_slots(s.a1(), s.IRN.data() - 1, s.cx, b, to, cnt);  // to > the column's end
+    std::memset(s.IRN.at(b), 0, sizeof(int32_t) * static_cast<size_t>(cnt));
     s.orgc[static_cast<size_t>(j)] += static_cast<uint32_t>(to) - static_cast<uint32_t>(b);
     s.colhole = std::min(s.colhole, b);
   }
-  for (int32_t k = to + cnt; k < to + cnt + f; ++k) s.IRN(k) = 0;
+  if (f > 0) std::memset(s.IRN.data() + (to + cnt - 1), 0, sizeof(int32_t) * static_cast<size_t>(f));
   s.colhole = std::min(s.colhole, to);
   s.IQ(j) = to;
   s.colfree = to + cnt + f;
@@ -532,21 +532,27 @@ bool fail_marks(Ma50aState& s, int32_t q, int32_t p, int32_t tag) {
 }
 
 // The entries that the update through the rows of the pivot column q
-// changes, by the columns of the pivot row p: read from the lists of the
-// rows of column q (column q is no longer in them), so that updating a long
-// column for a short pivot column costs the rows' lengths, not the
-// column's.  The list of the c-th column of row p runs from upstart(c-1) to
+// changes, by the columns of the pivot row p longer than `longer` (listed):
+// read from the lists of the rows of column q (column q is no longer in
+// them), so that updating a long column for a short pivot column costs the
+// rows' lengths, not the column's.  The list of the c-th column of row p runs from upstart(c-1) to
 // upstart(c)-1 (upstart(0) = 0).  Offsets from the columns' origins stay
 // right while a column moves as a whole; the one entry that moves within
 // its column before the update (the last, into the gap of row p's entry)
 // is seen to by the caller.
-void list_updates(Ma50aState& s, int32_t q, int32_t p) {
+void list_updates(Ma50aState& s, int32_t q, int32_t p, int32_t longer) {
   const int32_t pb = s.IP(p), pcnt = s.ROWCNT(p);
   const int32_t qb = s.IQ(q), qcnt = s.COLCNT(q);
   const int32_t* const jcn = s.JCN.data() - 1;
   const int32_t* const irn = s.IRN.data() - 1;
   int32_t* const colpos = s.colpos.data();
-  for (int32_t kk = 0; kk < pcnt; ++kk) colpos[jcn[pb + kk]] = kk + 1;
+  s.listed.resize(static_cast<size_t>(pcnt));
+  for (int32_t kk = 0; kk < pcnt; ++kk) {
+    const int32_t j = jcn[pb + kk];
+    const bool in = s.COLCNT(j) > longer;
+    s.listed[static_cast<size_t>(kk)] = in ? 1 : 0;
+    if (in) colpos[j] = kk + 1;
+  }
   s.upstart.assign(static_cast<size_t>(pcnt) + 2, 0);
   int32_t* const st = s.upstart.data();
   for (int32_t off = 2; off <= qcnt; ++off) {
@@ -572,13 +578,52 @@ void list_updates(Ma50aState& s, int32_t q, int32_t p) {
 }
 
 // Rows of a long pivot column taken at once on a thread.
-constexpr int32_t kRowChunk = 1024;
+constexpr int32_t kRowChunk = 256;
+
+// Lines met at random are asked for this many ahead.
+constexpr int32_t kAhead = 16;
+
+// A line's start and count (IP and ROWCNT of a row, IQ and COLCNT of a
+// column) and its origin.
+void prefetch_line(const Arr<int32_t>& start, const Arr<int32_t>& count, const std::vector<uint32_t>& org,
+                   int32_t i) {
+  __builtin_prefetch(start.data() + (i - 1));
+  __builtin_prefetch(count.data() + (i - 1));
+  __builtin_prefetch(org.data() + i);
+}
+
+// Slots k and e of a file (indices, values when not null, cross
+// references of e), to be written.
+void prefetch_slots(const Arr<int32_t>& idx, const float* vals, const uint32_t* x, int32_t k, int32_t e) {
+  __builtin_prefetch(idx.data() + (k - 1), 1);
+  __builtin_prefetch(idx.data() + (e - 1), 1);
+  if (vals != nullptr) {
+    __builtin_prefetch(vals + (k - 1), 1);
+    __builtin_prefetch(vals + (e - 1), 1);
+  }
+  __builtin_prefetch(x + e, 1);
+}
+
+void prefetch_row(const Ma50aState& s, int32_t i) { prefetch_line(s.IP, s.ROWCNT, s.orgr, i); }
+void prefetch_col(const Ma50aState& s, int32_t j) { prefetch_line(s.IQ, s.COLCNT, s.orgc, j); }
+
+// Row i's slots of its entry in column-file slot k and of its last entry;
+// column j's of its entry in row-file slot r and of its last entry.
+void prefetch_row_slots(const Ma50aState& s, int32_t i, int32_t k) {
+  prefetch_slots(s.JCN, nullptr, s.rx, row_slot(s, i, k), s.IP(i) + s.ROWCNT(i) - 1);
+}
+void prefetch_col_slots(const Ma50aState& s, int32_t j, int32_t r) {
+  prefetch_slots(s.IRN, s.A.data(), s.cx, col_slot(s, j, r), s.IQ(j) + s.COLCNT(j) - 1);
+}
 
 // The update through the rows of the pivot column pays when the columns of
 // the pivot row hold this many times more entries than its rows (and the
-// lists stay below a bound on their memory).
+// lists stay below a bound on their memory); for the long columns alone
+// (longer than kLongCol times the pivot column) when they hold twice as
+// many.
 constexpr int64_t kRowsGain = 3;
 constexpr int64_t kRowsMaxList = int64_t{1} << 22;
+constexpr int32_t kLongCol = 8;
 
 // Appends the f fill-ins of column j after its update with multiplier
 // `mult`: the rows of column q at offsets offs[0..f-1] (increasing), which
@@ -614,18 +659,26 @@ bool add_fills(Ma50aState& s, int32_t q, int32_t j, const int32_t* offs, int32_t
 // p's entry leaves the column, the column's entries in the rows of column q
 // are updated, the other rows of column q are appended as fill-ins.
 // `colsum` and `rowsum` are the entries of those columns and of the other
-// rows of column q.  False on -3.
-bool update_now(Ma50aState& s, int32_t q, int32_t p, int64_t colsum, int64_t rowsum) {
+// rows of column q, `longsum` those of the columns longer than kLongCol
+// times column q.  False on -3.
+bool update_now(Ma50aState& s, int32_t q, int32_t p, int64_t colsum, int64_t rowsum, int64_t longsum) {
   const int32_t qcnt = s.COLCNT(q);
   const float apq = s.A(s.IQ(q));
   const int32_t others = qcnt - 1;
   const float* const vq = s.vq.data();
   const Ma50Ways::Force way = ma50_ways().by_rows;
-  const bool byrows = others > 0 && s.droptol <= 0.0f && way != Ma50Ways::Force::never &&
-                      (way == Ma50Ways::Force::always || (kRowsGain * rowsum < colsum && rowsum <= kRowsMaxList));
-  if (byrows) {
-    list_updates(s, q, p);
+  int32_t longer = -1;  // columns longer than this are updated through the rows
+  if (others > 0 && s.droptol <= 0.0f && way != Ma50Ways::Force::never) {
+    if (way == Ma50Ways::Force::always || (kRowsGain * rowsum < colsum && rowsum <= kRowsMaxList)) {
+      longer = 0;
+    } else if (2 * rowsum < longsum && rowsum <= kRowsMaxList) {
+      longer = kLongCol * others;
+    }
+  }
+  if (longer >= 0) {
+    list_updates(s, q, p, longer);
     ++ma50_stats().by_rows;
+    if (longer > 0) ++ma50_stats().long_by_rows;
   }
   const int32_t* const mark = s.ROWMARK.data() - 1;
   int32_t* const hit = s.hit.data();
@@ -644,7 +697,7 @@ bool update_now(Ma50aState& s, int32_t q, int32_t p, int64_t colsum, int64_t row
     // offsets of their entries in column q, stay as they are).
     const int32_t tag = next_tag(s);
     int32_t updated = 0;
-    if (byrows) {
+    if (longer >= 0 && s.listed[static_cast<size_t>(kk)] != 0) {
       float* const a = s.a1();
       const uint32_t org = s.orgc[static_cast<size_t>(j)];
       const Ma50Hit* h = s.uplist.data() + s.upstart[static_cast<size_t>(kk)];
@@ -707,7 +760,10 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
   const int32_t pb = s.IP(p);
   constexpr int32_t kChunk = 256;
   workers::run(s.threads, (pcnt + kChunk - 1) / kChunk, [&](int32_t c) {
-    for (int32_t kk = c * kChunk; kk < std::min(pcnt, (c + 1) * kChunk); ++kk) {
+    const int32_t end = std::min(pcnt, (c + 1) * kChunk);
+    for (int32_t kk = c * kChunk; kk < end; ++kk) {
+      if (kk + 2 * kAhead < end) prefetch_col(s, s.JCN(pb + kk + 2 * kAhead));
+      if (kk + kAhead < end) prefetch_col_slots(s, s.JCN(pb + kk + kAhead), pb + kk + kAhead);
       const int32_t j = s.JCN(pb + kk);
       const int32_t kpj = col_slot(s, j, pb + kk), last = s.IQ(j) + s.COLCNT(j) - 1;
       const float v = s.lazy.value(j, p, s.A(kpj));
@@ -736,23 +792,24 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
   }
   s.fillat[static_cast<size_t>(pcnt)] = static_cast<int32_t>(fills);
   s.filloff.resize(static_cast<size_t>(fills));
-  const bool early = !s.fillcols.empty() && int64_t{s.colfree} - 1 + colroom <= s.LA &&
-                     s.active + 2 * fills + maxrow + 1 <= s.LA;
-  auto prepare = [&](int32_t kk, int32_t j) {  // column j (at kk) up to date, its fill-in rows found
-    s.lazy.done(j);
+  // The columns that get fill-ins are brought up to date before their turn,
+  // at once: with this step's update when nothing can move or stop before
+  // their turn, else up to the step before (that part is done by then in
+  // any case).
+  const bool early = int64_t{s.colfree} - 1 + colroom <= s.LA && s.active + 2 * fills + maxrow + 1 <= s.LA;
+  workers::run(s.threads, static_cast<int32_t>(s.fillcols.size()), [&](int32_t t) {
+    const int32_t kk = s.fillcols[static_cast<size_t>(t)];
+    const int32_t j = s.JCN(pb + kk);
+    if (early) s.lazy.done(j);
     col_current(s, j);
     s.lazy.missing(j, s.filloff.data() + s.fillat[static_cast<size_t>(kk)]);
-  };
-  if (early) {
-    workers::run(s.threads, static_cast<int32_t>(s.fillcols.size()),
-                 [&](int32_t t) {
-                   const int32_t kk = s.fillcols[static_cast<size_t>(t)];
-                   prepare(kk, s.JCN(pb + kk));
-                 });
-  }
+  });
   for (int32_t kk = 0; kk < pcnt; ++kk) {
-    const int32_t j = s.JCN(s.IP(p) + kk);
-    const int32_t kpj = col_slot(s, j, s.IP(p) + kk);
+    const int32_t rp = s.IP(p) + kk;
+    if (kk + 2 * kAhead < pcnt) prefetch_col(s, s.JCN(rp + 2 * kAhead));
+    if (kk + kAhead < pcnt) prefetch_col_slots(s, s.JCN(rp + kAhead), rp + kAhead);
+    const int32_t j = s.JCN(rp);
+    const int32_t kpj = col_slot(s, j, rp);
     const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
     col_remove_at(s, j, kpj);
     s.A(last) = s.lefts[static_cast<size_t>(kk)];
@@ -762,7 +819,10 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
       s.lazy.done(j);
       continue;
     }
-    if (!early) prepare(kk, j);
+    if (!early) {
+      s.lazy.done(j);
+      col_current(s, j);
+    }
     if (!add_fills(s, q, j, s.filloff.data() + at, f, s.mults[static_cast<size_t>(kk)])) {
       // The rows of column q that column j held were updated in it.
       const int32_t tag = next_tag(s);
@@ -793,7 +853,7 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
   if (s.full) {
     for (int32_t k = s.IQ(q); k < s.IQ(q) + qcnt; ++k) row_unlink(s, s.IRN(k));
   }
-  int64_t colsum = 0;  // entries of the other columns of row p
+  int64_t colsum = 0, longsum = 0;  // entries of the other columns of row p, of the long ones
   if (p == 0) {
     if (s.droptol > 0.0f) s.nopiv_drops += qcnt;
     if (qcnt > 0) col_unlink(s, q);
@@ -803,7 +863,9 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
     for (int32_t k = s.IP(p); k < s.IP(p) + pcnt; ++k) {
       const int32_t j = s.JCN(k);
       col_unlink(s, j);
-      if (j != q) colsum += s.COLCNT(j);
+      if (j == q) continue;
+      colsum += s.COLCNT(j);
+      if (s.COLCNT(j) > kLongCol * (qcnt - 1)) longsum += s.COLCNT(j);
     }
     // The pivot to the front of column q.
     const int32_t b = s.IQ(q), kp = col_find(s, q, p);
@@ -822,7 +884,7 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
   int32_t maxrow = 0;  // the longest of them
   {
     const int32_t qb = s.IQ(q);
-    const int32_t nchunks = s.threads > 1 && qcnt >= 2 * kRowChunk ? (qcnt + kRowChunk - 1) / kRowChunk : 1;
+    const int32_t nchunks = s.threads > 1 && qcnt >= 4 * kRowChunk ? (qcnt + kRowChunk - 1) / kRowChunk : 1;
     s.chunkhole.assign(static_cast<size_t>(nchunks), std::numeric_limits<int32_t>::max());
     s.chunkmax.assign(static_cast<size_t>(nchunks), 0);
     s.chunksum.assign(static_cast<size_t>(nchunks), 0);
@@ -833,6 +895,10 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
       for (int32_t off = c * kRowChunk + 1; off <= last; ++off) {
         const int32_t k = qb + off - 1;
         const int32_t i = s.IRN(k);
+        // The rows are met at random: what a later one needs is asked for
+        // ahead of time (first its start and count, then its slots).
+        if (off + 2 * kAhead <= last) prefetch_row(s, s.IRN(k + 2 * kAhead));
+        if (off + kAhead <= last) prefetch_row_slots(s, s.IRN(k + kAhead), k + kAhead);
         if (i != p) s.ROWMARK(i) = off;
         hole = std::min(hole, row_take_out(s, i, row_slot(s, i, k)));
         if (i != p) {
@@ -856,7 +922,7 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
     vq[0] = 0.0f;
     for (int32_t off = 1; off <= qcnt; ++off) vq[off] = s.A(s.IQ(q) + off - 1);
     ++ma50_stats().steps;
-    const bool ok = s.lazy.on() ? update_held(s, q, p, maxrow) : update_now(s, q, p, colsum, rowsum);
+    const bool ok = s.lazy.on() ? update_held(s, q, p, maxrow) : update_now(s, q, p, colsum, rowsum, longsum);
     if (!ok) return false;
     // Take the columns off row p; place or relink them.
     for (int32_t kk = 0; kk < s.ROWCNT(p); ++kk) {

@@ -78,6 +78,7 @@ Ma50Ways& ma50_ways();
 struct Ma50Stats {
   int64_t steps = 0;       // pivot steps with a pivot
   int64_t by_rows = 0;     // of them, updated through the rows of the pivot column
+  int64_t long_by_rows = 0;  // of those, only their long columns
   int64_t held = 0;        // of them, with the updates held back
   int32_t held_rows = 0;   // rows left when holding back last started (0: never)
   int64_t held_bytes = 0;  // the largest memory taken by holding back

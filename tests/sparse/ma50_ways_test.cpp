@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -342,11 +344,41 @@ struct WaysScope {
   ~WaysScope() { ma50_ways() = Ma50Ways{}; }
 };
 
+// The automatic choice on the same table, checksums recorded by the
+// analysis as it was before it had ways to choose from (a scan of each
+// column of the pivot row at every step, position maps for long lines), in
+// the order of trials() and then trials50().  To record afresh (only when a
+// result is meant to change):
+//   QM_MA50_WAYS_RECORD=1 sparse_tests --gtest_filter='Ma50Ways.ModelShaped*'
+constexpr uint64_t kRecorded[] = {
+#include "ma50_ways_checksums.inc"
+};
+
+TEST(Ma50Ways, ModelShapedMatricesMatchTheirRecordedChecksums) {
+  const std::vector<Trial> table = trials();
+  const std::vector<Trial50> table50 = trials50();
+  std::vector<uint64_t> got;
+  for (const auto& tr : table) got.push_back(run(tr).sum);
+  for (const auto& tr : table50) got.push_back(run50(tr));
+  if (std::getenv("QM_MA50_WAYS_RECORD") != nullptr) {
+    for (size_t k = 0; k < got.size(); ++k)
+      std::printf("0x%016llxull,%s", static_cast<unsigned long long>(got[k]), k % 4 == 3 ? "\n" : " ");
+    std::printf("\n");
+    GTEST_SKIP() << "checksums printed";
+  }
+  ASSERT_EQ(got.size(), std::size(kRecorded)) << "the table changed";
+  for (size_t k = 0; k < got.size(); ++k) {
+    EXPECT_EQ(got[k], kRecorded[k]) << (k < table.size() ? table[k].name : table50[k - table.size()].name)
+                                    << " left other results";
+  }
+}
+
 TEST(Ma50Ways, EveryWayLeavesTheSameAnalysisAndFactors) {
   const std::vector<Trial> table = trials();
   std::vector<uint64_t> automatic;
   std::map<int32_t, int> flags;
   int compressed = 0, dense_ends = 0;
+  ma50_stats() = Ma50Stats{};
   for (const auto& tr : table) {
     const Outcome o = run(tr);
     automatic.push_back(o.sum);
@@ -359,6 +391,11 @@ TEST(Ma50Ways, EveryWayLeavesTheSameAnalysisAndFactors) {
   for (int32_t flag : {0, -3}) EXPECT_GT(flags[flag], 0) << "no trial ends with INFO(1) " << flag;
   EXPECT_GT(compressed, 0);
   EXPECT_GT(dense_ends, 0);
+  // The automatic choice itself takes every way somewhere.
+  EXPECT_GT(ma50_stats().by_rows, ma50_stats().long_by_rows);
+  EXPECT_GT(ma50_stats().long_by_rows, 0);
+  EXPECT_GT(ma50_stats().held, 0);
+  EXPECT_GT(ma50_stats().steps, ma50_stats().held + ma50_stats().by_rows);
   for (const Way& w : forced_ways()) {
     WaysScope scope(w.ways);
     ma50_stats() = Ma50Stats{};
@@ -370,9 +407,15 @@ TEST(Ma50Ways, EveryWayLeavesTheSameAnalysisAndFactors) {
     EXPECT_EQ(wrong, 0) << w.name;
     // The way forced was taken.
     const Ma50Stats& st = ma50_stats();
-    if (w.ways.by_rows == Ma50Ways::Force::always) EXPECT_GT(st.by_rows, st.steps / 2) << w.name;
-    if (w.ways.held == Ma50Ways::Force::always) EXPECT_GT(st.held, st.steps / 2) << w.name;
-    if (w.ways.held == Ma50Ways::Force::never) EXPECT_EQ(st.held, 0) << w.name;
+    if (w.ways.by_rows == Ma50Ways::Force::always) {
+      EXPECT_GT(st.by_rows, st.steps / 2) << w.name;
+    }
+    if (w.ways.held == Ma50Ways::Force::always) {
+      EXPECT_GT(st.held, st.steps / 2) << w.name;
+    }
+    if (w.ways.held == Ma50Ways::Force::never) {
+      EXPECT_EQ(st.held, 0) << w.name;
+    }
   }
 }
 
