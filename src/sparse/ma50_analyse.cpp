@@ -42,6 +42,7 @@
 #include "sparse/work_threads.hpp"
 
 namespace qm {
+
 namespace {
 
 // MA50D when every slot before `first` is known to be used: those slots
