@@ -32,6 +32,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sparse/blas.hpp"
@@ -191,11 +192,16 @@ struct Ma50aState {
   std::vector<float> lefts, mults;
   std::vector<int32_t> nhits;
   int32_t threads = 1;
+  int32_t chunk = 256;  // lines taken at once on a thread (kChunk)
   std::vector<int32_t> chunkhole, chunkmax;  // per chunk of a loop done at once
   std::vector<int64_t> chunksum;
   // The fill-in rows of the columns of the pivot row (offsets in the pivot
   // column): column kk's from fillat(kk) to fillat(kk+1)-1 of filloff.
   std::vector<int32_t> fillat, filloff, fillcols;
+  // Row p's entries that left their columns early (by place in row p), and
+  // the slots columns making room look at (slot, place of the first).
+  std::vector<uint8_t> taken;
+  std::vector<std::pair<int32_t, int32_t>> looked;
   // 1-based pointers to the column file and the column starts and counts.
   float* a1() const { return A.data() - 1; }
   const int32_t* irn1() const { return IRN.data() - 1; }
@@ -473,14 +479,21 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
 
 // Removes the entry at position k of column j (the column's last entry
 // moves into the gap).
-[[gnu::always_inline]] inline void col_remove_at(Ma50aState& s, int32_t j, int32_t k) {
+// Returns the slot freed (the column's last).  Touches only column j's
+// slots and the cross reference of the entry moved, so columns can be done
+// at once.
+[[gnu::always_inline]] inline int32_t col_take_out(Ma50aState& s, int32_t j, int32_t k) {
   const int32_t e = s.IQ(j) + s.COLCNT(j) - 1;
   s.A(k) = s.A(e);
   s.IRN(k) = s.IRN(e);
   s.IRN(e) = 0;
   if (e != k) col_moved_within(s, j, e, k);
-  s.colhole = std::min(s.colhole, e);
   if (--s.COLCNT(j) == 0) s.IQ(j) = 0;
+  return e;
+}
+
+[[gnu::always_inline]] inline void col_remove_at(Ma50aState& s, int32_t j, int32_t k) {
+  s.colhole = std::min(s.colhole, col_take_out(s, j, k));
 }
 
 float col_amax(Ma50aState& s, int32_t j) {
@@ -578,8 +591,9 @@ void list_updates(Ma50aState& s, int32_t q, int32_t p, int32_t longer) {
   for (int32_t kk = 0; kk < pcnt; ++kk) colpos[jcn[pb + kk]] = 0;
 }
 
-// Rows of a long pivot column taken at once on a thread.
-constexpr int32_t kRowChunk = 256;
+// Lines of a pivot column or row taken at once on a thread (and the
+// shortest done on several threads: four chunks).
+constexpr int32_t kChunk = 256;
 
 // Lines met at random are asked for this many ahead.
 constexpr int32_t kAhead = 16;
@@ -738,6 +752,49 @@ bool update_now(Ma50aState& s, int32_t q, int32_t p, int64_t colsum, int64_t row
   return true;
 }
 
+// Row p's entry leaves its columns at once (on several threads) where the
+// order does not matter: the slot a column frees (its last) is looked at
+// by no column that makes room for its fill-ins before its turn (col_room
+// looks at up to f slots before and after a column), and nothing is
+// compressed in the step.  taken(kk) says which left.
+void take_row_early(Ma50aState& s, int32_t p, int32_t pcnt) {
+  s.taken.clear();
+  if (s.threads < 2 || pcnt < 4 * s.chunk) return;
+  const int32_t pb = s.IP(p);
+  // The slots looked at, each with the first column (by place) to look.
+  s.looked.clear();
+  for (const int32_t kk : s.fillcols) {
+    const int32_t j = s.JCN(pb + kk);
+    const int32_t b = s.IQ(j), e = b + s.COLCNT(j) - 1;
+    const int32_t f = s.fillat[static_cast<size_t>(kk) + 1] - s.fillat[static_cast<size_t>(kk)];
+    for (int32_t t = 1; t <= f; ++t) {
+      s.looked.push_back({b - t, kk});
+      s.looked.push_back({e + t - 1, kk});
+    }
+  }
+  std::sort(s.looked.begin(), s.looked.end());
+  s.taken.assign(static_cast<size_t>(pcnt), 0);
+  const int32_t chunk = s.chunk, nchunks = (pcnt + chunk - 1) / chunk;
+  s.chunkhole.assign(static_cast<size_t>(nchunks), std::numeric_limits<int32_t>::max());
+  workers::run(s.threads, nchunks, [&](int32_t c) {
+    int32_t hole = std::numeric_limits<int32_t>::max();
+    const int32_t end = std::min(pcnt, (c + 1) * chunk);
+    for (int32_t kk = c * chunk; kk < end; ++kk) {
+      if (kk + 2 * kAhead < end) prefetch_col(s, s.JCN(pb + kk + 2 * kAhead));
+      if (kk + kAhead < end) prefetch_col_slots(s, s.JCN(pb + kk + kAhead), pb + kk + kAhead);
+      const int32_t j = s.JCN(pb + kk);
+      const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
+      const auto at = std::lower_bound(s.looked.begin(), s.looked.end(), std::pair<int32_t, int32_t>{last, 0});
+      if (at != s.looked.end() && at->first == last && at->second < kk) continue;
+      hole = std::min(hole, col_take_out(s, j, col_slot(s, j, pb + kk)));
+      s.A(last) = s.lefts[static_cast<size_t>(kk)];
+      s.taken[static_cast<size_t>(kk)] = 1;
+    }
+    s.chunkhole[static_cast<size_t>(c)] = hole;
+  });
+  for (const int32_t h : s.chunkhole) s.colhole = std::min(s.colhole, h);
+}
+
 // The same update with the updates held back (see ma50_pending.hpp).  First,
 // for every column of row p at once (on several threads: each reads only
 // its own column), the value the step leaves in the slot it frees, the
@@ -759,10 +816,10 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
   s.mults.resize(static_cast<size_t>(pcnt));
   s.nhits.resize(static_cast<size_t>(pcnt));
   const int32_t pb = s.IP(p);
-  constexpr int32_t kChunk = 256;
-  workers::run(s.threads, (pcnt + kChunk - 1) / kChunk, [&](int32_t c) {
-    const int32_t end = std::min(pcnt, (c + 1) * kChunk);
-    for (int32_t kk = c * kChunk; kk < end; ++kk) {
+  const int32_t chunk = s.chunk;
+  workers::run(s.threads, (pcnt + chunk - 1) / chunk, [&](int32_t c) {
+    const int32_t end = std::min(pcnt, (c + 1) * chunk);
+    for (int32_t kk = c * chunk; kk < end; ++kk) {
       if (kk + 2 * kAhead < end) prefetch_col(s, s.JCN(pb + kk + 2 * kAhead));
       if (kk + kAhead < end) prefetch_col_slots(s, s.JCN(pb + kk + kAhead), pb + kk + kAhead);
       const int32_t j = s.JCN(pb + kk);
@@ -805,15 +862,19 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
     col_current(s, j);
     s.lazy.missing(j, s.filloff.data() + s.fillat[static_cast<size_t>(kk)]);
   });
+  s.taken.clear();
+  if (early) take_row_early(s, p, pcnt);
   for (int32_t kk = 0; kk < pcnt; ++kk) {
     const int32_t rp = s.IP(p) + kk;
-    if (kk + 2 * kAhead < pcnt) prefetch_col(s, s.JCN(rp + 2 * kAhead));
-    if (kk + kAhead < pcnt) prefetch_col_slots(s, s.JCN(rp + kAhead), rp + kAhead);
     const int32_t j = s.JCN(rp);
-    const int32_t kpj = col_slot(s, j, rp);
-    const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
-    col_remove_at(s, j, kpj);
-    s.A(last) = s.lefts[static_cast<size_t>(kk)];
+    if (s.taken.empty() || s.taken[static_cast<size_t>(kk)] == 0) {
+      if (kk + 2 * kAhead < pcnt) prefetch_col(s, s.JCN(rp + 2 * kAhead));
+      if (kk + kAhead < pcnt) prefetch_col_slots(s, s.JCN(rp + kAhead), rp + kAhead);
+      const int32_t kpj = col_slot(s, j, rp);
+      const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
+      col_remove_at(s, j, kpj);
+      s.A(last) = s.lefts[static_cast<size_t>(kk)];
+    }
     if (others == 0) continue;
     const int32_t at = s.fillat[static_cast<size_t>(kk)], f = s.fillat[static_cast<size_t>(kk) + 1] - at;
     if (f == 0) {
@@ -885,15 +946,16 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
   int32_t maxrow = 0;  // the longest of them
   {
     const int32_t qb = s.IQ(q);
-    const int32_t nchunks = s.threads > 1 && qcnt >= 4 * kRowChunk ? (qcnt + kRowChunk - 1) / kRowChunk : 1;
+    const int32_t chunk = s.chunk;
+    const int32_t nchunks = s.threads > 1 && qcnt >= 4 * chunk ? (qcnt + chunk - 1) / chunk : 1;
     s.chunkhole.assign(static_cast<size_t>(nchunks), std::numeric_limits<int32_t>::max());
     s.chunkmax.assign(static_cast<size_t>(nchunks), 0);
     s.chunksum.assign(static_cast<size_t>(nchunks), 0);
     workers::run(nchunks > 1 ? s.threads : 1, nchunks, [&](int32_t c) {
       int32_t hole = std::numeric_limits<int32_t>::max(), longest = 0;
       int64_t sum = 0;
-      const int32_t last = nchunks == 1 ? qcnt : std::min(qcnt, (c + 1) * kRowChunk);
-      for (int32_t off = c * kRowChunk + 1; off <= last; ++off) {
+      const int32_t last = nchunks == 1 ? qcnt : std::min(qcnt, (c + 1) * chunk);
+      for (int32_t off = c * chunk + 1; off <= last; ++off) {
         const int32_t k = qb + off - 1;
         const int32_t i = s.IRN(k);
         // The rows are met at random: what a later one needs is asked for
@@ -1206,6 +1268,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
   const float density = std::min(CNTL(1), 1.0f);
   bool switched = false;
   s.threads = ma50_ways().threads > 0 ? ma50_ways().threads : workers::default_threads();
+  s.chunk = ma50_ways().fine_chunks ? 2 : kChunk;
   double held_next = std::numeric_limits<double>::infinity();  // try holding back below this size
   for (int32_t step = 1; step <= N; ++step) {
     const double size = static_cast<double>(M - s.nrowpiv) * static_cast<double>(N - s.nfront);

@@ -68,8 +68,11 @@ struct Ma50Ways {
   // held_bytes; always: from the first step, where they fit).
   Force held = Force::automatic;
   int64_t held_bytes = int64_t{1} << 30;
-  // Threads for the updates held back (0: workers::default_threads()).
+  // Threads for the independent parts of a step (0:
+  // workers::default_threads()); with fine_chunks even short lines are
+  // shared out among them, a few at a time (for the tests).
   int32_t threads = 0;
+  bool fine_chunks = false;
 };
 Ma50Ways& ma50_ways();
 

@@ -334,7 +334,8 @@ std::vector<Way> forced_ways() {
   w.push_back({"updates held back from the first step, no vectors", v});
   v.threads = 4;
   v.vectors = true;
-  w.push_back({"updates held back from the first step, 4 threads", v});
+  v.fine_chunks = true;
+  w.push_back({"updates held back from the first step, 4 threads, a few lines at a time", v});
   return w;
 }
 
