@@ -5,7 +5,7 @@
 // ways and the builds can be compared bit for bit on the model's matrices.
 //
 //   analysis_lh_bench model.lh LA [threads=T] [held=auto|never|always]
-//                     [rows=auto|never|always] [vectors=0|1] [repeat=R]
+//                     [rows=auto|never|always] [vectors=0|1] [share=S] [repeat=R]
 //
 // LA is the length of A, IRN and JCN (0: 4 NE).  Prints, for each of R
 // runs, the wall time and the CPU time of the process (all threads).
@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     if (key == "held") ma50_ways().held = force_of(val);
     if (key == "rows") ma50_ways().by_rows = force_of(val);
     if (key == "vectors") ma50_ways().vectors = val != "0";
+    if (key == "share") ma50_ways().held_share = std::atof(val.c_str());
     if (key == "repeat") repeat = std::max(1, std::atoi(val.c_str()));
   }
   modellh::ModelLh m;

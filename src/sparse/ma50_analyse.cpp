@@ -1027,9 +1027,8 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
   return true;
 }
 
-// Holding back pays once the active submatrix is this dense (entries over
-// rows x columns) and not too small.
-constexpr double kHeldShare = 0.02;
+// Holding back pays once the active submatrix is dense enough (entries over
+// rows x columns: Ma50Ways::held_share) and not too small.
 constexpr double kHeldMinSize = 256.0 * 256.0;
 
 // Starts holding back updates when it is time to (see Ma50Ways); returns
@@ -1038,7 +1037,7 @@ double try_holding_back(Ma50aState& s, double size) {
   const Ma50Ways& w = ma50_ways();
   if (s.droptol > 0.0f || w.held == Ma50Ways::Force::never) return 0.0;
   if (w.held == Ma50Ways::Force::automatic &&
-      (size < kHeldMinSize || static_cast<double>(s.active) < kHeldShare * size))
+      (size < kHeldMinSize || static_cast<double>(s.active) < w.held_share * size))
     return size;
   const double rows = static_cast<double>(s.M - s.nrowpiv), cols = static_cast<double>(s.N - s.nfront);
   if (cols * std::ceil(rows / 64.0) * 8.0 > static_cast<double>(w.held_bytes)) return size / 2.0;

@@ -64,9 +64,10 @@ struct Ma50Ways {
   // The column scans eight entries at a time where the processor can.
   bool vectors = true;
   // The updates held back once the active submatrix is dense (automatic:
-  // when it is dense enough and the bit sets of its pattern fit in
+  // when it is held_share full and the bit sets of its pattern fit in
   // held_bytes; always: from the first step, where they fit).
   Force held = Force::automatic;
+  double held_share = 0.02;
   int64_t held_bytes = int64_t{1} << 30;
   // Threads for the independent parts of a step (0:
   // workers::default_threads()); with fine_chunks even short lines are
