@@ -202,8 +202,10 @@ struct Ma50aState {
   // the slots columns making room look at (slot, place of the first).
   std::vector<uint8_t> taken;
   std::vector<std::pair<int32_t, int32_t>> looked;
-  // 1-based pointers to the column file and the column starts and counts.
+  // 1-based pointers to the column file and the column starts and counts
+  // (and the births of the updates held back, null when none are).
   float* a1() const { return A.data() - 1; }
+  int8_t* born1() { return lazy.on() ? lazy.born() : nullptr; }
   const int32_t* irn1() const { return IRN.data() - 1; }
   const int32_t* iq1() const { return IQ.data() - 1; }
   const int32_t* colcnt1() const { return COLCNT.data() - 1; }
@@ -213,7 +215,7 @@ struct Ma50aState {
 void col_current(Ma50aState& s, int32_t j) {
   if (!s.lazy.on() || s.lazy.count(j) == 0) return;
   const int32_t cnt = s.COLCNT(j);
-  s.lazy.flush(j, cnt > 0 ? s.A.at(s.IQ(j)) : nullptr, cnt > 0 ? s.IRN.at(s.IQ(j)) : nullptr, cnt);
+  s.lazy.flush(j, s.a1(), s.irn1(), cnt > 0 ? s.IQ(j) : 0, cnt);
 }
 
 void all_current(Ma50aState& s) {
@@ -333,13 +335,14 @@ void row_to_end(Ma50aState& s, int32_t i) {
   return n;
 }
 
-// Moves n slots of a file (values a when not null, indices idx, cross
-// references x; 1-based) from slot `from` to slot `to`; the ranges may
-// overlap.
-void move_slots(float* a, int32_t* idx, uint32_t* x, int32_t from, int32_t to, int32_t n) {
+// Moves n slots of a file (values a and births b when not null, indices
+// idx, cross references x; 1-based) from slot `from` to slot `to`; the
+// ranges may overlap.
+void move_slots(float* a, int8_t* b, int32_t* idx, uint32_t* x, int32_t from, int32_t to, int32_t n) {
   if (n <= 0 || from == to) return;
   const size_t len = static_cast<size_t>(n);
   if (a != nullptr) std::memmove(a + to, a + from, sizeof(float) * len);
+  if (b != nullptr) std::memmove(b + to, b + from, len);
   std::memmove(idx + to, idx + from, sizeof(int32_t) * len);
   std::memmove(x + to, x + from, sizeof(uint32_t) * len);
 }
@@ -400,7 +403,7 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j, int32_t cslot) {
   const int32_t to = s.rowfree;
   if (cnt > 0) {
     const int32_t b = s.IP(i);
-    move_slots(nullptr, s.JCN.data() - 1, s.rx, b, to, cnt);  // to > the row's end
+    move_slots(nullptr, nullptr, s.JCN.data() - 1, s.rx, b, to, cnt);  // to > the row's end
     std::memset(s.JCN.at(b), 0, sizeof(int32_t) * static_cast<size_t>(cnt));
     s.orgr[static_cast<size_t>(i)] += static_cast<uint32_t>(to) - static_cast<uint32_t>(b);
     s.rowhole = std::min(s.rowhole, b);
@@ -442,7 +445,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
     }
     if (before + after >= f) {
       const int32_t nb = b - before;
-      move_slots(s.a1(), s.IRN.data() - 1, s.cx, b, nb, cnt);
+      move_slots(s.a1(), s.born1(), s.IRN.data() - 1, s.cx, b, nb, cnt);
       s.orgc[static_cast<size_t>(j)] += static_cast<uint32_t>(nb) - static_cast<uint32_t>(b);
       std::memset(s.IRN.at(nb + cnt), 0, sizeof(int32_t) * static_cast<size_t>(f));
       s.colhole = std::min(s.colhole, nb);
@@ -455,6 +458,8 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
     const int32_t first = s.colhole;
     all_current(s);  // the compression moves values and leaves them behind
     compress_from(first, s.A, s.IRN, s.IQ, s.N, s.colfree, true, s.cx, s.orgc.data());
+    // Every entry now has all records (but this step's): none is newer.
+    if (s.lazy.on()) std::memset(s.born1() + first, -1, static_cast<size_t>(s.colfree - first));
     s.colhole = s.colfree;
     ++s.INFO(2);
     if (int64_t{s.colfree} + cnt + f - 1 > s.LA) {
@@ -464,8 +469,9 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   }
   const int32_t to = s.colfree;
   if (cnt > 0) {
+    col_current(s, j);  // its old slots keep the values
     const int32_t b = s.IQ(j);
-    move_slots(s.a1(), s.IRN.data() - 1, s.cx, b, to, cnt);  // to > the column's end
+    move_slots(s.a1(), s.born1(), s.IRN.data() - 1, s.cx, b, to, cnt);  // to > the column's end
     std::memset(s.IRN.at(b), 0, sizeof(int32_t) * static_cast<size_t>(cnt));
     s.orgc[static_cast<size_t>(j)] += static_cast<uint32_t>(to) - static_cast<uint32_t>(b);
     s.colhole = std::min(s.colhole, b);
@@ -487,7 +493,10 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   s.A(k) = s.A(e);
   s.IRN(k) = s.IRN(e);
   s.IRN(e) = 0;
-  if (e != k) col_moved_within(s, j, e, k);
+  if (e != k) {
+    col_moved_within(s, j, e, k);
+    if (s.lazy.on()) s.lazy.born()[k] = s.lazy.born()[e];
+  }
   if (--s.COLCNT(j) == 0) s.IQ(j) = 0;
   return e;
 }
@@ -592,8 +601,10 @@ void list_updates(Ma50aState& s, int32_t q, int32_t p, int32_t longer) {
 }
 
 // Lines of a pivot column or row taken at once on a thread (and the
-// shortest done on several threads: four chunks).
+// shortest done on several threads: four chunks); bit-set words worth
+// sharing out.
 constexpr int32_t kChunk = 256;
+constexpr int64_t kShareWords = int64_t{1} << 16;
 
 // Lines met at random are asked for this many ahead.
 constexpr int32_t kAhead = 16;
@@ -662,7 +673,10 @@ bool add_fills(Ma50aState& s, int32_t q, int32_t j, const int32_t* offs, int32_t
     s.A(e) = v;
     s.IRN(e) = i;
     ++s.COLCNT(j);
-    if (s.lazy.on()) s.lazy.add_row(j, i);
+    if (s.lazy.on()) {
+      s.lazy.add_row(j, i);
+      s.lazy.born_in_step(j, e);
+    }
     if (!row_add(s, i, j, e)) return false;
   }
   // Slots reserved for fill-ins that were dropped stay free.
@@ -824,10 +838,10 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
       if (kk + kAhead < end) prefetch_col_slots(s, s.JCN(pb + kk + kAhead), pb + kk + kAhead);
       const int32_t j = s.JCN(pb + kk);
       const int32_t kpj = col_slot(s, j, pb + kk), last = s.IQ(j) + s.COLCNT(j) - 1;
-      const float v = s.lazy.value(j, p, s.A(kpj));
+      const float v = s.lazy.value(j, p, kpj, s.A(kpj));
       // The value the step leaves in the slot it frees: row p's, or that of
       // the last entry, which moves into row p's place.
-      s.lefts[static_cast<size_t>(kk)] = kpj == last ? v : s.lazy.value(j, s.IRN(last), s.A(last));
+      s.lefts[static_cast<size_t>(kk)] = kpj == last ? v : s.lazy.value(j, s.IRN(last), last, s.A(last));
       s.mults[static_cast<size_t>(kk)] = -v / apq;
       s.nhits[static_cast<size_t>(kk)] = others > 0 ? s.lazy.hits(j) : 0;
     }
@@ -855,12 +869,11 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
   // their turn, else up to the step before (that part is done by then in
   // any case).
   const bool early = int64_t{s.colfree} - 1 + colroom <= s.LA && s.active + 2 * fills + maxrow + 1 <= s.LA;
-  workers::run(s.threads, static_cast<int32_t>(s.fillcols.size()), [&](int32_t t) {
+  const int32_t nfill = static_cast<int32_t>(s.fillcols.size());
+  const bool share = s.chunk < kChunk || int64_t{nfill} * s.lazy.words() >= kShareWords;
+  workers::run(share ? s.threads : 1, nfill, [&](int32_t t) {
     const int32_t kk = s.fillcols[static_cast<size_t>(t)];
-    const int32_t j = s.JCN(pb + kk);
-    if (early) s.lazy.done(j);
-    col_current(s, j);
-    s.lazy.missing(j, s.filloff.data() + s.fillat[static_cast<size_t>(kk)]);
+    s.lazy.missing(s.JCN(pb + kk), s.filloff.data() + s.fillat[static_cast<size_t>(kk)]);
   });
   s.taken.clear();
   if (early) take_row_early(s, p, pcnt);
@@ -881,10 +894,7 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
       s.lazy.done(j);
       continue;
     }
-    if (!early) {
-      s.lazy.done(j);
-      col_current(s, j);
-    }
+    s.lazy.done(j);
     if (!add_fills(s, q, j, s.filloff.data() + at, f, s.mults[static_cast<size_t>(kk)])) {
       // The rows of column q that column j held were updated in it.
       const int32_t tag = next_tag(s);
@@ -1046,7 +1056,8 @@ double try_holding_back(Ma50aState& s, double size) {
     if (s.ROWCNT(i) > 0) r.push_back(i);
   for (int32_t j = 1; j <= s.N; ++j)
     if (s.COLCNT(j) > 0 && s.IQ(j) > 0) c.push_back(j);
-  if (!s.lazy.start(s.M, s.N, r, c, s.irn1(), s.iq1(), s.colcnt1(), w.held_bytes, w.vectors)) return size / 2.0;
+  if (!s.lazy.start(s.M, s.N, s.LA, r, c, s.irn1(), s.iq1(), s.colcnt1(), w.held_bytes, w.vectors))
+    return size / 2.0;
   Ma50Stats& st = ma50_stats();
   st.held_rows = static_cast<int32_t>(r.size());
   st.held_bytes = std::max(st.held_bytes, s.lazy.bytes());

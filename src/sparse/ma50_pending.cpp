@@ -8,6 +8,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "sparse/work_threads.hpp"
 
@@ -39,19 +40,24 @@ int32_t and_count_generic(const uint64_t* a, const uint64_t* b, int32_t n) {
   return static_cast<int32_t>(c0 + c1);
 }
 
-void apply_scalar(const int32_t* drow, const uint32_t* inpanel, const float* panel, const uint8_t* slot,
-                  const float* mult, int32_t nrec, float* a, const int32_t* irn, int32_t n) {
-  for (int32_t k = 0; k < n; ++k) {
-    const int32_t d = drow[irn[k]];
-    const uint32_t in = inpanel[d];
-    const float* p = panel + static_cast<int64_t>(d) * K;
-    float v = a[k];
-    for (int32_t t = 0; t < nrec; ++t) {
-      const int32_t u = slot[t];
-      if ((in >> u) & 1u) v = v + mult[t] * p[u];
-    }
-    a[k] = v;
+// An entry born (appended as a fill-in) in the step of slot b already has
+// that step's value: only the records of later slots apply to it (b = -1:
+// older than the panel).
+[[gnu::always_inline]] inline float apply_one(float v, int32_t d, int32_t born, const uint32_t* inpanel,
+                                              const float* panel, const uint8_t* slot, const float* mult,
+                                              int32_t nrec) {
+  const uint32_t in = inpanel[d];
+  const float* p = panel + static_cast<int64_t>(d) * K;
+  for (int32_t t = 0; t < nrec; ++t) {
+    const int32_t u = slot[t];
+    if (u > born && ((in >> u) & 1u)) v = v + mult[t] * p[u];
   }
+  return v;
+}
+
+void apply_scalar(const int32_t* drow, const uint32_t* inpanel, const float* panel, const uint8_t* slot,
+                  const float* mult, int32_t nrec, float* a, const int32_t* irn, const int8_t* born, int32_t n) {
+  for (int32_t k = 0; k < n; ++k) a[k] = apply_one(a[k], drow[irn[k]], born[k], inpanel, panel, slot, mult, nrec);
 }
 
 // Eight entries' panel rows (slots 0..7 or 8..15) turned into eight vectors
@@ -128,7 +134,7 @@ void apply_scalar(const int32_t* drow, const uint32_t* inpanel, const float* pan
 // slot (records are in step order, so those with slots 0..7 come first).
 [[gnu::target("avx2")]] void apply_avx2(const int32_t* drow, const uint32_t* inpanel, const float* panel,
                                          const uint8_t* slot, const float* mult, int32_t nrec, float* a,
-                                         const int32_t* irn, int32_t n) {
+                                         const int32_t* irn, const int8_t* born, int32_t n) {
   const __m256i zero = _mm256_setzero_si256();
   int32_t split = 0;  // records with slots below 8
   while (split < nrec && slot[split] < 8) ++split;
@@ -151,6 +157,13 @@ void apply_scalar(const int32_t* drow, const uint32_t* inpanel, const float* pan
     }
     for (int32_t g = 0; g < len; g += 8) {
       float* const ak = a + k0 + g;
+      int64_t births8;  // the eight entries' births, all -1 when they are older than the panel
+      std::memcpy(&births8, born + k0 + g, 8);
+      if (births8 != -1) {
+        for (int32_t l = 0; l < 8; ++l)
+          ak[l] = apply_one(ak[l], dl[g + l], born[k0 + g + l], inpanel, panel, slot, mult, nrec);
+        continue;
+      }
       const __m256i in = _mm256_load_si256(reinterpret_cast<const __m256i*>(il + g));
       const bool all_in = _mm256_testc_si256(in, slotsv) != 0;
       __m256 v = _mm256_loadu_ps(ak);
@@ -191,17 +204,17 @@ void apply_scalar(const int32_t* drow, const uint32_t* inpanel, const float* pan
       break;
     }
   }
-  if (k0 < n) apply_scalar(drow, inpanel, panel, slot, mult, nrec, a + k0, irn + k0, n - k0);
+  if (k0 < n) apply_scalar(drow, inpanel, panel, slot, mult, nrec, a + k0, irn + k0, born + k0, n - k0);
 }
 
 }  // namespace
 
-bool Pending::start(int32_t M, int32_t N, const std::vector<int32_t>& rows, const std::vector<int32_t>& cols,
-                    const int32_t* irn, const int32_t* iq, const int32_t* colcnt, int64_t max_bytes,
-                    bool vectors) {
+bool Pending::start(int32_t M, int32_t N, int32_t LA, const std::vector<int32_t>& rows,
+                    const std::vector<int32_t>& cols, const int32_t* irn, const int32_t* iq, const int32_t* colcnt,
+                    int64_t max_bytes, bool vectors) {
   const int64_t nr = static_cast<int64_t>(rows.size()), nc = static_cast<int64_t>(cols.size());
   const int64_t words = (nr + 63) / 64;
-  const int64_t need = nc * words * 8 + nr * (4 * K + 8) + nc * (5 * K + 8) + 8 * (int64_t{M} + N);
+  const int64_t need = nc * words * 8 + nr * (4 * K + 8) + nc * (5 * K + 8) + 8 * (int64_t{M} + N) + LA;
   if (nr < 1 || nc < 1 || need > max_bytes) return false;
   words_ = static_cast<int32_t>(words);
   drow_.assign(static_cast<size_t>(M) + 1, -1);
@@ -228,6 +241,7 @@ bool Pending::start(int32_t M, int32_t N, const std::vector<int32_t>& rows, cons
   unproc_.assign(static_cast<size_t>(nc), 0);
   listed_.assign(static_cast<size_t>(nc), 0);
   waiting_.clear();
+  born_.assign(static_cast<size_t>(LA) + 1, -1);
   slot_ = 0;
   vectors_ = vectors && have_avx2();
   on_ = true;
@@ -236,7 +250,7 @@ bool Pending::start(int32_t M, int32_t N, const std::vector<int32_t>& rows, cons
 
 int64_t Pending::bytes() const {
   if (!on_) return 0;
-  return static_cast<int64_t>(bits_.size() * 8 + panel_.size() * 4 + inpanel_.size() * 4 + pn_.size() * 4 +
+  return static_cast<int64_t>(bits_.size() * 8 + born_.size() + panel_.size() * 4 + inpanel_.size() * 4 + pn_.size() * 4 +
                               pslot_.size() + pmult_.size() * 4 + unproc_.size() + listed_.size() +
                               (drow_.size() + dcol_.size()) * 4);
 }
@@ -275,21 +289,23 @@ void Pending::add_row(int32_t j, int32_t i) {
   b[d >> 6] |= uint64_t{1} << (d & 63);
 }
 
-float Pending::value(int32_t j, int32_t i, float v, int32_t n) const {
+float Pending::value(int32_t j, int32_t i, int32_t k, float v) const {
   const int32_t c = dcol(j);
   if (c < 0) return v;
-  const int32_t nrec = n < 0 ? pn_[static_cast<size_t>(c)] : n;
+  const int32_t nrec = pn_[static_cast<size_t>(c)];
   if (nrec == 0) return v;
-  const int32_t d = drow_[static_cast<size_t>(i)];
-  const uint32_t in = inpanel_[static_cast<size_t>(d)];
-  const float* p = panel_.data() + static_cast<size_t>(d) * K;
-  const uint8_t* slot = pslot_.data() + static_cast<size_t>(c) * K;
-  const float* mult = pmult_.data() + static_cast<size_t>(c) * K;
-  for (int32_t t = 0; t < nrec; ++t) {
-    const int32_t u = slot[t];
-    if ((in >> u) & 1u) v = v + mult[t] * p[u];
+  return apply_one(v, drow_[static_cast<size_t>(i)], born_[static_cast<size_t>(k)], inpanel_.data(), panel_.data(),
+                   pslot_.data() + static_cast<size_t>(c) * K, pmult_.data() + static_cast<size_t>(c) * K, nrec);
+}
+
+void Pending::born_in_step(int32_t j, int32_t k) {
+  born_[static_cast<size_t>(k)] = static_cast<int8_t>(slot_);
+  // Listed, so that its births are cleared before the panel starts again.
+  const size_t c = static_cast<size_t>(dcol(j));
+  if (listed_[c] == 0) {
+    listed_[c] = 1;
+    waiting_.push_back(j);
   }
-  return v;
 }
 
 void Pending::push(int32_t j, float mult) {
@@ -310,21 +326,26 @@ void Pending::unpush(int32_t j) {
   unproc_[c] = 0;
 }
 
-void Pending::apply(int32_t dc, int32_t nrec, float* a, const int32_t* irn, int32_t n) const {
+void Pending::apply(int32_t dc, int32_t nrec, float* a, const int32_t* irn, const int8_t* born, int32_t n) const {
   const uint8_t* slot = pslot_.data() + static_cast<size_t>(dc) * K;
   const float* mult = pmult_.data() + static_cast<size_t>(dc) * K;
   if (vectors_) {
-    apply_avx2(drow_.data(), inpanel_.data(), panel_.data(), slot, mult, nrec, a, irn, n);
+    apply_avx2(drow_.data(), inpanel_.data(), panel_.data(), slot, mult, nrec, a, irn, born, n);
   } else {
-    apply_scalar(drow_.data(), inpanel_.data(), panel_.data(), slot, mult, nrec, a, irn, n);
+    apply_scalar(drow_.data(), inpanel_.data(), panel_.data(), slot, mult, nrec, a, irn, born, n);
   }
 }
 
-void Pending::flush(int32_t j, float* a, const int32_t* irn, int32_t n) {
+void Pending::flush(int32_t j, float* A, const int32_t* IRN, int32_t first, int32_t n) {
   const size_t c = static_cast<size_t>(dcol(j));
   const int32_t nrec = pn_[c] - unproc_[c];
+  if (n > 0 && first > 0) {  // (an eliminated column has no slots any more)
+    int8_t* const born = born_.data() + first;
+    if (nrec > 0) apply(static_cast<int32_t>(c), nrec, A + first, IRN + first, born, n);
+    // Every entry now has all records but this step's: none is newer.
+    std::memset(born, -1, static_cast<size_t>(n));
+  }
   if (nrec <= 0) return;
-  if (n > 0) apply(static_cast<int32_t>(c), nrec, a, irn, n);
   if (unproc_[c] != 0) {  // this step's record stays
     pslot_[c * K] = pslot_[c * K + static_cast<size_t>(nrec)];
     pmult_[c * K] = pmult_[c * K + static_cast<size_t>(nrec)];
@@ -337,8 +358,7 @@ void Pending::flush_all(float* A, const int32_t* IRN, const int32_t* IQ, const i
   const int32_t n = static_cast<int32_t>(waiting_.size());
   workers::run(threads, n, [&](int32_t t) {
     const int32_t j = waiting_[static_cast<size_t>(t)];
-    const int32_t cnt = COLCNT[j];
-    flush(j, cnt > 0 ? A + IQ[j] : nullptr, cnt > 0 ? IRN + IQ[j] : nullptr, cnt);
+    flush(j, A, IRN, IQ[j], COLCNT[j]);
   });
   size_t keep = 0;
   for (const int32_t j : waiting_) {
@@ -371,6 +391,7 @@ void Pending::stop(float* A, const int32_t* IRN, const int32_t* IQ, const int32_
   std::vector<float>().swap(panel_);
   std::vector<float>().swap(pmult_);
   std::vector<uint32_t>().swap(inpanel_);
+  std::vector<int8_t>().swap(born_);
   for (auto* v : {&pslot_, &unproc_, &listed_}) std::vector<uint8_t>().swap(*v);
 }
 

@@ -10,19 +10,22 @@
 // and each by the same two operations as at once (value + multiplier x
 // pivot column value, rounded twice; rows outside the pivot column left as
 // they are), when its values are needed: when the pivot search looks at
-// it, before fill-ins are appended to it, before anything moves it or frees
-// its slots with its values, and for all columns after a few steps (the
-// panel is then reused) and at the end.  Every entry thus goes through the
-// same sequence of operations as without holding back, and the values that
-// stay behind in freed slots are the ones that would have been there.
+// it, before anything moves it to new slots or frees its slots with its
+// values, and for all columns after a few steps (the panel is then reused)
+// and at the end.  A fill-in appended meanwhile has its step's value
+// already: the slot of the step it was born in is kept with it (a byte per
+// slot of the column file, moved with the entry), and only the records of
+// later steps apply to it.  Every entry thus goes through the same sequence
+// of operations as without holding back, and the values that stay behind
+// in freed slots are the ones that would have been there.
 //
 // Which rows each column holds (needed at every step for the fill-ins) is
 // kept as a bit set per column over the rows active when holding back
 // began, so that a step need not read the columns' row indices.
 //
-// Memory: a bit per active row and column (columns x rows / 8 bytes), the
-// panel (rows x kSteps floats) and the records of each column (kSteps
-// multipliers).
+// Memory: a bit per active row and column (columns x rows / 8 bytes), a
+// byte per slot of the column file, the panel (rows x kSteps floats) and
+// the records of each column (kSteps multipliers).
 #pragma once
 
 #include <cstddef>
@@ -41,7 +44,7 @@ public:
   // views of the analysis' arrays).  False when the bit sets would exceed
   // `max_bytes`.  With `vectors` the work goes eight entries at a time
   // where the processor can.
-  bool start(int32_t M, int32_t N, const std::vector<int32_t>& rows, const std::vector<int32_t>& cols,
+  bool start(int32_t M, int32_t N, int32_t LA, const std::vector<int32_t>& rows, const std::vector<int32_t>& cols,
              const int32_t* irn, const int32_t* iq, const int32_t* colcnt, int64_t max_bytes, bool vectors);
   // The bytes taken.
   int64_t bytes() const;
@@ -56,9 +59,14 @@ public:
   int32_t missing(int32_t j, int32_t* out) const;
   // Records that column j holds row i now (a fill-in).
   void add_row(int32_t j, int32_t i);
-  // The value v of column j's entry in row i with the first n of the
-  // column's recorded updates carried out (n = -1: all).
-  float value(int32_t j, int32_t i, float v, int32_t n = -1) const;
+  // The value v of column j's entry in row i (in slot k) with the
+  // column's recorded updates carried out.
+  float value(int32_t j, int32_t i, int32_t k, float v) const;
+  // The births of the slots of the column file (1-based: born()[k] for slot
+  // k, -1 older than the panel), which the analysis keeps with the entries
+  // when they move; a fill-in of column j in slot k is born in this step.
+  int8_t* born() { return born_.data(); }
+  void born_in_step(int32_t j, int32_t k);
   // Records the update of column j by this step with multiplier `mult`;
   // the column's slots stay as they are.  Not yet carried out by the
   // analysis' sequence ("unprocessed") until done(j).
@@ -67,11 +75,14 @@ public:
   // Drops the record of this step from column j (an unprocessed column when
   // the step stops with -3).
   void unpush(int32_t j);
+  // 64-bit words of a column's bit set.
+  int32_t words() const { return words_; }
   int32_t count(int32_t j) const { return dcol(j) < 0 ? 0 : pn_[static_cast<size_t>(dcol(j))]; }
   bool unprocessed(int32_t j) const { return dcol(j) >= 0 && unproc_[static_cast<size_t>(dcol(j))] != 0; }
   // Carries out column j's records (all, or all but this step's when the
-  // column is unprocessed) on its values a[0..n-1], rows irn[0..n-1].
-  void flush(int32_t j, float* a, const int32_t* irn, int32_t n);
+  // column is unprocessed) on its n entries from slot `first` of the
+  // column file (A and IRN 1-based).
+  void flush(int32_t j, float* A, const int32_t* IRN, int32_t first, int32_t n);
   // The same for every column with records; a(j) / irn(j) / n(j) from the
   // analysis' arrays (1-based A, IRN, IQ, COLCNT).
   void flush_all(float* A, const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int32_t threads);
@@ -83,7 +94,7 @@ public:
 
 private:
   int32_t dcol(int32_t j) const { return dcol_[static_cast<size_t>(j)]; }
-  void apply(int32_t dc, int32_t nrec, float* a, const int32_t* irn, int32_t n) const;
+  void apply(int32_t dc, int32_t nrec, float* a, const int32_t* irn, const int8_t* born, int32_t n) const;
 
   bool on_ = false;
   bool vectors_ = true;
@@ -102,6 +113,7 @@ private:
   std::vector<float> pmult_;       // c*kSteps + t: its multiplier
   std::vector<uint8_t> unproc_;    // per dense column: this step's record not yet processed
   std::vector<uint8_t> listed_;    // per dense column: in waiting_
+  std::vector<int8_t> born_;       // 0..LA: per slot of the column file, see born()
   std::vector<int32_t> waiting_;   // columns (1..N) with records
 };
 
