@@ -198,6 +198,7 @@ struct Ma50aState {
   // The fill-in rows of the columns of the pivot row (offsets in the pivot
   // column): column kk's from fillat(kk) to fillat(kk+1)-1 of filloff.
   std::vector<int32_t> fillat, filloff, fillcols;
+  std::vector<int32_t> fewfill, manyfills;  // kFewFills per column of row p; columns with more
   // Row p's entries that left their columns early (by place in row p), and
   // the slots columns making room look at (slot, place of the first).
   std::vector<uint8_t> taken;
@@ -606,6 +607,9 @@ void list_updates(Ma50aState& s, int32_t q, int32_t p, int32_t longer) {
 constexpr int32_t kChunk = 256;
 constexpr int64_t kShareWords = int64_t{1} << 16;
 
+// Fill-in rows of a column found with its count when there are this few.
+constexpr int32_t kFewFills = 32;
+
 // Lines met at random are asked for this many ahead.
 constexpr int32_t kAhead = 16;
 
@@ -829,6 +833,7 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
   s.lefts.resize(static_cast<size_t>(pcnt));
   s.mults.resize(static_cast<size_t>(pcnt));
   s.nhits.resize(static_cast<size_t>(pcnt));
+  s.fewfill.resize(static_cast<size_t>(pcnt) * kFewFills);
   const int32_t pb = s.IP(p);
   const int32_t chunk = s.chunk;
   workers::run(s.threads, (pcnt + chunk - 1) / chunk, [&](int32_t c) {
@@ -843,7 +848,11 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
       // the last entry, which moves into row p's place.
       s.lefts[static_cast<size_t>(kk)] = kpj == last ? v : s.lazy.value(j, s.IRN(last), last, s.A(last));
       s.mults[static_cast<size_t>(kk)] = -v / apq;
-      s.nhits[static_cast<size_t>(kk)] = others > 0 ? s.lazy.hits(j) : 0;
+      const int32_t hits = others > 0 ? s.lazy.hits(j) : 0;
+      s.nhits[static_cast<size_t>(kk)] = hits;
+      // A few fill-in rows are found at once, while the bit set is at hand.
+      if (others > 0 && others - hits > 0 && others - hits <= kFewFills)
+        s.lazy.missing(j, s.fewfill.data() + static_cast<size_t>(kk) * kFewFills);
     }
   });
   // Where each column's fill-in rows go in filloff, and the room the step
@@ -864,17 +873,27 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
   }
   s.fillat[static_cast<size_t>(pcnt)] = static_cast<int32_t>(fills);
   s.filloff.resize(static_cast<size_t>(fills));
-  // The columns that get fill-ins are brought up to date before their turn,
-  // at once: with this step's update when nothing can move or stop before
-  // their turn, else up to the step before (that part is done by then in
-  // any case).
-  const bool early = int64_t{s.colfree} - 1 + colroom <= s.LA && s.active + 2 * fills + maxrow + 1 <= s.LA;
-  const int32_t nfill = static_cast<int32_t>(s.fillcols.size());
-  const bool share = s.chunk < kChunk || int64_t{nfill} * s.lazy.words() >= kShareWords;
-  workers::run(share ? s.threads : 1, nfill, [&](int32_t t) {
-    const int32_t kk = s.fillcols[static_cast<size_t>(t)];
+  // The fill-in rows of the columns with many (on threads when there is
+  // enough of them), the few found already copied.
+  s.manyfills.clear();
+  for (const int32_t kk : s.fillcols) {
+    const int32_t at = s.fillat[static_cast<size_t>(kk)], f = s.fillat[static_cast<size_t>(kk) + 1] - at;
+    if (f > kFewFills) {
+      s.manyfills.push_back(kk);
+    } else {
+      std::copy_n(s.fewfill.data() + static_cast<size_t>(kk) * kFewFills, f, s.filloff.data() + at);
+    }
+  }
+  const int32_t nmany = static_cast<int32_t>(s.manyfills.size());
+  const bool share = s.chunk < kChunk || int64_t{nmany} * s.lazy.words() >= kShareWords;
+  workers::run(share ? s.threads : 1, nmany, [&](int32_t t) {
+    const int32_t kk = s.manyfills[static_cast<size_t>(t)];
     s.lazy.missing(s.JCN(pb + kk), s.filloff.data() + s.fillat[static_cast<size_t>(kk)]);
   });
+  // Nothing can be compressed and no -3 can come before a column's turn in
+  // the step (bounds from the step's fill-ins and the longest other row of
+  // column q).
+  const bool early = int64_t{s.colfree} - 1 + colroom <= s.LA && s.active + 2 * fills + maxrow + 1 <= s.LA;
   s.taken.clear();
   if (early) take_row_early(s, p, pcnt);
   for (int32_t kk = 0; kk < pcnt; ++kk) {
