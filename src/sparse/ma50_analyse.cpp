@@ -192,7 +192,7 @@ struct Ma50aState {
   std::vector<float> lefts, mults;
   std::vector<int32_t> nhits;
   int32_t threads = 1;
-  int32_t chunk = 256;  // lines taken at once on a thread (kChunk)
+  int32_t chunk = 1024;  // lines taken at once on a thread (kChunk)
   std::vector<int32_t> chunkhole, chunkmax;  // per chunk of a loop done at once
   std::vector<int64_t> chunksum;
   // The fill-in rows of the columns of the pivot row (offsets in the pivot
@@ -604,7 +604,7 @@ void list_updates(Ma50aState& s, int32_t q, int32_t p, int32_t longer) {
 // Lines of a pivot column or row taken at once on a thread (and the
 // shortest done on several threads: four chunks); bit-set words worth
 // sharing out.
-constexpr int32_t kChunk = 256;
+constexpr int32_t kChunk = 1024;
 constexpr int64_t kShareWords = int64_t{1} << 16;
 
 // Fill-in rows of a column found with its count when there are this few.
