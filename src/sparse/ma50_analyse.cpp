@@ -24,7 +24,10 @@
 // column, through those rows' lists, which lead to the entries to update.
 // Both change the same entries by the same operations, and the order of the
 // entries in the files is the same, so the pivots, the factors and the
-// counts do not depend on the way taken.
+// counts do not depend on the way taken.  In the dense end the updates are
+// held back and carried out later, each entry's in the same order
+// (ma50_pending.hpp), and the parts of a step that touch separate lines run
+// on worker threads (work_threads.hpp).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
