@@ -15,6 +15,7 @@
 #include "files/ha_matrices.hpp"
 #include "files/ha_second_record.hpp"
 #include "files/record_layout.hpp"
+#include "files/saved_file_checks.hpp"
 #include "files/set_element_records.hpp"
 #include "files/unit_io.hpp"
 #include "runctl/errors.hpp"
@@ -284,6 +285,15 @@ void KQCHMD(const Dims7& expected, int32_t nfound, const int32_t* found, bool& m
     match = true;
     return;
   }
+  // A negative size read from a file matches nothing and has no text of
+  // sizes: it is shown alone (the file is damaged).
+  for (int32_t k = 0; k < nf; ++k) {
+    if (found[k] >= 0) continue;
+    match = false;
+    KQTO1(R"(\n Found data of the negative size %i on the file.)", " ", found[k], err);
+    (void)failed(err, "KQCHMD");
+    return;
+  }
   std::vector<int32_t> big_e, big_f;
   bool none_e = false, none_f = false;  // a size of 0 (or below): no values
   for (int32_t k = 0; k < 7; ++k) {
@@ -345,6 +355,14 @@ void FGR7CE(int32_t unit, CChr header, float* a, const Dims7& d, const Dims7& s,
     return error_return("E-Unexpected data type and storage method", "FGR7CE", err);
   }
   if (ndim != 7) return internal_error("E-Not implemented", "FGR7CE", err);
+  // A negative size is no size: the array's second record is damaged.
+  for (int k = 0; k < 7; ++k) {
+    if (fs[k] >= 0) continue;
+    return damaged_file(unit, " ",
+                        "the array at header '" + header.str() + "' has the size " + std::to_string(fs[k]) +
+                            " in dimension " + std::to_string(k + 1),
+                        "FGR7CE", err);
+  }
   bool match = false, exact = false;
   KQCHMD(n, 7, fs.data(), match, exact, err);
   if (failed(err, "FGR7CE")) return;

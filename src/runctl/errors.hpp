@@ -47,5 +47,9 @@ void DCDEV(CChr code, Chr err);
 // Checks that the size parameter `name` (current value `current`) is at
 // least `needed`.
 void INCPAR(int32_t needed, int32_t current, CChr name, Chr err);
+// The same check for a size that a file asks for: INCPAR's explanation and
+// code ("E-Parameter value problem") but no banner, since the cause is the
+// file (written for a larger model, or damaged), not the program.
+void file_needs_more(int32_t needed, int32_t current, CChr name, CChr routine, Chr err);
 
 }  // namespace qm

@@ -424,7 +424,7 @@ TEST_F(StepDecomposition, LuFileRoundTripOfBothFamiliesGivesTheSameSolution) {
     ASSERT_TRUE(err.blank()) << err.trimmed();
     const int32_t length = MA28LU::LUPOS(2);
     int32_t family = -1, flen = 0;
-    FXRNLU(u, family, flen, err);
+    FXRNLU(u, N, NZ, family, flen, err);
     EXPECT_EQ(family, use48);
     EXPECT_EQ(flen, length);
     // Spoil the factors, then read them back.
@@ -486,8 +486,10 @@ TEST_F(StepDecomposition, TruncatedOrDamagedLuFileIsAReadError) {
   FXWLU(d, 1, 0.1f, N, Arr<const int32_t>(MA28LU::words, 2), x, 0, err);
   ASSERT_TRUE(err.blank());
   FXRLU(d, "all", N, MA28LU::LUPOS, x, cap, NZ, family, scaled, err);
-  EXPECT_EQ(err.trimmed(), "E--READ ERROR");
-  EXPECT_TRUE(contains(text(), "The LU file holds an impossible permutation.")) << text();
+  EXPECT_EQ(err.trimmed(), "E-Damaged file");
+  EXPECT_TRUE(contains(text(), "The LU file is damaged:")) << text();
+  EXPECT_TRUE(contains(text(), "not a permutation")) << text();
+  EXPECT_TRUE(contains(text(), "(The damaged file is 'bad.lu4'.)")) << text();
 }
 
 // The step solve driver over the fixture's store: one right-hand side,
