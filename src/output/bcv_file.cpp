@@ -162,6 +162,11 @@ void ZVNTB1(int32_t unit, int32_t NUMST, int32_t NUMSS, int32_t& nsets, int32_t&
     if (failed(err, kWho)) return;
     HAHMD1(unit, "SSIO", nsubsets, err);
     if (failed(err, kWho)) return;
+    // The subset maps size a table of the run before they are read.
+    if (nmaps < 0 || 4 * int64_t{nmaps} > unitio::size_of(unit)) {
+      damaged(unit, "the subset maps 'SSMP' declare " + std::to_string(nmaps) + " entries", kWho, err);
+      return;
+    }
     if (nsets == NUMST && nsubsets == NUMSS) return;
     KQTO1(R"(\n The BCV file you are reading is not compatible %s.)", "the model Auxiliary files", 0,
           err);
@@ -278,9 +283,23 @@ void ZVRTB1(int32_t unit, BcvTables& t, bool echo, int32_t& knownels, Chr err) {
               kWho, err);
       return;
     }
+    // Set sizes size the run's tables: each within the file's bound for
+    // the set, the element names of the known sets within the file.
+    int64_t known = 0;
     for (int32_t i = 1; i <= t.NUMST; ++i) {
-      if ((*t.STELST)(i).first() == 'k') knownels += t.SSZ(i);
+      if (t.SSZ(i) < 0 || t.SSZ(i) > t.SZUB(i)) {
+        damaged(unit, "set " + std::to_string(i) + " has the size " + std::to_string(t.SSZ(i)) +
+                          " and the size bound " + std::to_string(t.SZUB(i)),
+                kWho, err);
+        return;
+      }
+      if ((*t.STELST)(i).first() == 'k') known += t.SSZ(i);
     }
+    if (12 * known > unitio::size_of(unit)) {
+      damaged(unit, "its sets of known elements have " + std::to_string(known) + " elements", kWho, err);
+      return;
+    }
+    knownels = static_cast<int32_t>(known);
   }();
   name_refused_file(unit, err);
   ErrText own;
