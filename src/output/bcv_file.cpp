@@ -299,6 +299,29 @@ void ZVRTB1(int32_t unit, BcvTables& t, bool echo, int32_t& knownels, Chr err) {
       damaged(unit, "its sets of known elements have " + std::to_string(known) + " elements", kWho, err);
       return;
     }
+    // The subset maps are indices of the run: each subset's map holds a
+    // position in its big set for every element of its small set.
+    int64_t at = 1;
+    for (int32_t k = 1; k <= t.NUMSS; ++k) {
+      const int32_t small = t.SSLTSN(k), big = t.SSBGSN(k);
+      const auto bad = [&](const std::string& what) {
+        damaged(unit, "the map of subset " + std::to_string(k) + " " + what, kWho, err);
+      };
+      if (small < 1 || small > t.NUMST || big < 1 || big > t.NUMST) return bad("names a set that is not there");
+      if (t.SSMPST(k) != at || int64_t{t.SSMPST(k + 1)} - at != t.SSZ(small) ||
+          int64_t{t.SSMPST(k + 1)} - 1 > nmap)
+        return bad("does not have the size of its small set");
+      for (int64_t e = at; e < t.SSMPST(k + 1); ++e)
+        if (t.SSMP(static_cast<int32_t>(e)) < 1 || t.SSMP(static_cast<int32_t>(e)) > t.SSZ(big))
+          return bad("holds a position outside its big set");
+      at = t.SSMPST(k + 1);
+    }
+    if (at - 1 != nmap) {
+      damaged(unit, "the subset maps hold " + std::to_string(nmap) + " entries, not the " +
+                        std::to_string(at - 1) + " of the subsets",
+              kWho, err);
+      return;
+    }
     knownels = static_cast<int32_t>(known);
   }();
   name_refused_file(unit, err);

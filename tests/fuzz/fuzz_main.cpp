@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   using namespace qm::fuzz;
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: fuzz_inputs header-array|command-file|stored-input|text-file|all [--inputs N] [--seconds S]\n"
+                 "usage: fuzz_inputs HARNESS|all [--inputs N] [--seconds S]\n"
                  "                   [--seed K] [--timeout T] [--out DIR]\n");
     return 2;
   }
@@ -63,8 +63,11 @@ int main(int argc, char** argv) {
     }
   }
   o.outdir = std::filesystem::absolute(o.outdir).string();
-  std::vector<Harness> all = {header_array_harness(), command_file_harness(), stored_input_harness(),
-                              text_file_harness()};
+  std::vector<Harness> all = {header_array_harness(),        command_file_harness(),
+                              stored_input_harness(),        text_file_harness(),
+                              lu_file_harness(),             environment_file_harness(),
+                              equations_file_harness(),      bcv_file_harness(),
+                              auxiliary_statement_harness(), auxiliary_table_harness()};
   std::vector<Harness> chosen;
   for (const Harness& h : all)
     if (which == "all" || which == h.name) chosen.push_back(h);
