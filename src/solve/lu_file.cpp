@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/blocked_records.hpp"
+#include "files/checked_sizes.hpp"
 #include "files/ha_headers.hpp"
 #include "files/record_layout.hpp"
 #include "files/saved_file_checks.hpp"
@@ -74,7 +75,10 @@ std::string str(int64_t v) { return std::to_string(v); }
 // 2 NZ the factorisation asks for.
 int64_t factor_length_bound(int32_t N, int32_t NZ) {
   const int64_t n = std::max(N, 0), nz = std::max(NZ, 0);
-  return std::max(2 * nz, nz + 4 * n * n + 16 * n + 16);
+  int64_t square = 0, bound = 0;
+  if (!checked::mul(n, 4 * n, square) || !checked::add(square, nz + 16 * n + 16, bound))
+    return checked::kBeyond;
+  return std::max(2 * nz, bound);
 }
 
 // The length of the factors, read from the file, against what the file

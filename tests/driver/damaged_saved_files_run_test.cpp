@@ -168,6 +168,7 @@ TEST_F(DamagedSavedFiles, ADamagedFileIsRefusedNamingIt) {
       {"bcv", "SSZ ", 2, ha_int(1), 1 << 30, "set 1 has the size 1073741824 and the size bound 2"},
       {"bcv", "SSMP", 1, kFirstSize, (1 << 30) - 1, "the subset maps 'SSMP' declare 1073741823 entries"},
       {"bcv", "ELST", 1, kTotal, 11, "the 'ELST' block holds the status of 11 sets, not 10"},
+      {"bcv", "SSMP", 2, ha_int(1), 99, "the map of subset 1 holds a position outside its big set"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.suffix) + " " + c.header + " " + c.message);
