@@ -233,7 +233,7 @@ TEST_F(RealRead, OtherTypesAndShortSecondRecordsAreRefused) {
   } cases[] = {
       {"INTS", "E-Unexpected data type and storage method", "Expected real data, found integer data\n   at header 'INTS'."},
       {"CHRS", "E-Unexpected data type and storage method", "Expected real data, found character data\n   at header 'CHRS'."},
-      {"FIV5", "E-Not implemented", "FGR7CE"},
+      {"FIV5", "E-Not implemented", "The real array at header 'FIV5' has fewer than seven dimensions."},
       {"NEG2", "E-Damaged file", "the array at header 'NEG2' has the size -2 in dimension 1."},
       {"NONE", "E-HEADER NOT FOUND", "There is no header 'NONE' on the file."},
       {"NON", "E-UNEXPECTED HEADER LENGTH", "FGR7CE"},
@@ -245,6 +245,7 @@ TEST_F(RealRead, OtherTypesAndShortSecondRecordsAreRefused) {
     read_plain(u, c.header, a, {2, 2, 1, 1, 1, 1, 1}, kOnes, {2, 2, 1, 1, 1, 1, 1}, work);
     EXPECT_EQ(err.trimmed(), c.code) << c.header;
     EXPECT_TRUE(printed(c.line)) << out;
+    EXPECT_FALSE(printed("A fatal error")) << out;  // the file's form, not the program
   }
   // A block that does not fit the caller's array.
   err.blank_out();
@@ -379,8 +380,11 @@ TEST_F(RealRead, DamagedValueRecordsAreReadErrors) {
     rewrite(u, recs);
     err.blank_out();
     std::vector<float> a(12, -1.0f), work;
+    out.clear();
     read_plain(u, "DAMG", a, n, kOnes, n, work);
     EXPECT_EQ(err.trimmed(), c.code) << c.record << " " << recbytes::as_i32(c.data, 4);
+    // A damaged file, not a fault of the program.
+    EXPECT_FALSE(printed("A fatal error")) << out;
   }
   // A value reader with fewer than seven sizes stops with an error.
   std::vector<std::string> recs = good;

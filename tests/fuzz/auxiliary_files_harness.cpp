@@ -74,10 +74,10 @@ std::vector<Bytes> table_seeds() {
 }  // namespace
 
 Harness auxiliary_statement_harness() {
-  return {"auxiliary-statement", Shape::records, kStatementNames, statement_seeds, statement_target};
+  return {"auxiliary-statement", Shape::records, kStatementNames, statement_seeds, statement_target, true};
 }
 Harness auxiliary_table_harness() {
-  return {"auxiliary-table", Shape::records, kTableNames, table_seeds, table_target};
+  return {"auxiliary-table", Shape::records, kTableNames, table_seeds, table_target, true};
 }
 
 }  // namespace qm::fuzz

@@ -73,6 +73,6 @@ void target(const std::string& path, Reached& r) {
 
 }  // namespace
 
-Harness bcv_file_harness() { return {"bcv-file", Shape::records, kNames, seeds, target}; }
+Harness bcv_file_harness() { return {"bcv-file", Shape::records, kNames, seeds, target, true}; }
 
 }  // namespace qm::fuzz

@@ -97,6 +97,6 @@ void target(const std::string& path, Reached& r) {
 
 }  // namespace
 
-Harness environment_file_harness() { return {"environment-file", Shape::records, kNames, seeds, target}; }
+Harness environment_file_harness() { return {"environment-file", Shape::records, kNames, seeds, target, true}; }
 
 }  // namespace qm::fuzz

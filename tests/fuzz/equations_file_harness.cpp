@@ -96,6 +96,6 @@ void target(const std::string& path, Reached& r) {
 
 }  // namespace
 
-Harness equations_file_harness() { return {"equations-file", Shape::records, kNames, seeds, target}; }
+Harness equations_file_harness() { return {"equations-file", Shape::records, kNames, seeds, target, true}; }
 
 }  // namespace qm::fuzz

@@ -22,6 +22,7 @@
 #include "fuzz_harnesses.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/platform.hpp"
+#include "runctl/run_control.hpp"
 #include "support/scratch_dirs.hpp"
 
 // The sanitizers end a child with a status of their own, which tells a
@@ -87,6 +88,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fuzz_inputs: %s\n", err.trimmed().c_str());
     return 1;
   }
+  // The start day of the run, as the start-up sets it: the names of the
+  // temporary copies of converted plain-layout files are made from it.
+  KQRCONM::number(49) = 1;
+  KQRCONM::number(50) = 2026;
   static std::string screen, console2;
   platform::set_terminal_sink(&screen);
   platform::set_console2_sink(&console2);

@@ -117,6 +117,6 @@ void target(const std::string& path, Reached& r) {
 
 }  // namespace
 
-Harness lu_file_harness() { return {"lu-file", Shape::records, kNames, seeds, target}; }
+Harness lu_file_harness() { return {"lu-file", Shape::records, kNames, seeds, target, true}; }
 
 }  // namespace qm::fuzz
