@@ -343,7 +343,14 @@ void ZVCAXD(CChr kind, CChr axsstamp, Chr axtstamp, int32_t axtun, CChr pgstamp,
     error_return("E-Older generation program with newer libraries", "ZVCAXD", err);
     return;
   }
-  internal_error("E-Unexpected CH90CD", "ZVCAXD", err);
+  // Neither letter: the Table file is damaged (the program cannot be at
+  // fault), told as such, naming the file, without the banner.
+  KQTO2(R"(\n The array '90CD' of the Auxiliary Table file is damaged:)", R"(\n  it holds '%t', not y or n.)",
+        flag(1), " ", 0, 0, err);
+  if (failed(err, "ZVCAXD")) return;
+  ErrText own;
+  KQIEFN(0, axtun, "The damaged file is", own);
+  error_return("E-Unexpected CH90CD", "ZVCAXD", err);
 }
 
 }  // namespace qm

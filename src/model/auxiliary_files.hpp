@@ -167,7 +167,8 @@ void check_head_counts(int32_t axtun, const AxsHead& head, Chr err);
 // program's stamp counts); the program's stamp differing: "E-PG date
 // problem"; "90CD" "n": "E-Older generation program with newer
 // libraries"; "90CD" neither "y" nor "n": "E-Unexpected CH90CD" after the
-// internal-error banner.
+// explanation of a damaged Table file naming it (no banner: the file, not
+// the program, is at fault).
 void ZVCAXD(CChr kind, CChr axsstamp, Chr axtstamp, int32_t axtun, CChr pgstamp, Chr err);
 
 }  // namespace qm

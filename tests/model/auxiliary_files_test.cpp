@@ -348,8 +348,9 @@ TEST_F(CreationStamps, LibraryGeneration) {
     bool banner;
   } cases[] = {
       {"n", "E-Older generation program with newer libraries", false},
-      {"x", "E-Unexpected CH90CD", true},
-      {"Y", "E-Unexpected CH90CD", true},
+      // Any other letter is a damaged Table file, not a fault of the program.
+      {"x", "E-Unexpected CH90CD", false},
+      {"Y", "E-Unexpected CH90CD", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.flag);
@@ -361,6 +362,12 @@ TEST_F(CreationStamps, LibraryGeneration) {
     check(s, s, s);
     EXPECT_EQ(err.trimmed(), c.code);
     EXPECT_EQ(printed("A fatal error has occurred"), c.banner) << out;
+    if (c.code == std::string("E-Unexpected CH90CD")) {
+      EXPECT_TRUE(shown(std::string("\n The array '90CD' of the Auxiliary Table file is damaged:\n  it holds '") +
+                        c.flag + "', not y or n."))
+          << out;
+      EXPECT_TRUE(printed("(The damaged file is '")) << out;
+    }
     EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: ZVCAXD)"));
     unitio::close(axsun);
     unitio::close(axtun);
