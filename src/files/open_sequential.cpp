@@ -13,6 +13,7 @@
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/io_failures.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/messages.hpp"
@@ -65,6 +66,7 @@ int32_t close_file(int32_t unit, bool remove) { return records::close(unit, remo
 
 // The explanation of a failed open, in the words of what went wrong.
 void explain(Status s, int32_t code, CChr name, Chr err) {
+  if (code == 4) return;  // the refusal of an input explained itself
   if (s == Status::neu || s == Status::nwk) {
     KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name, 0, err);
     if (failed(err, "OPSFPN")) return;
@@ -262,6 +264,14 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
   if (failed(err, "OPSEQ2")) return;
   if (l == 0) return;  // a blank name opens nothing
   const std::string nm = name.sub(1, l).str();
+  // A new file never replaces one the run reads.
+  if (s == Status::neu) {
+    if (const RUNINP::Input* in = input_file_at(nm)) {
+      KQOPNM::OPFAIL = 4;
+      refuse_input_file(CChr(nm), *in, err);
+      return;
+    }
+  }
 
   if (formatted && reqrecl > 0) {
     int32_t most = 0;
