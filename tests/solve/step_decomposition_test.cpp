@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "solve/lu_file.hpp"
@@ -424,7 +425,7 @@ TEST_F(StepDecomposition, LuFileRoundTripOfBothFamiliesGivesTheSameSolution) {
     ASSERT_TRUE(err.blank()) << err.trimmed();
     const int32_t length = MA28LU::LUPOS(2);
     int32_t family = -1, flen = 0;
-    FXRNLU(u, family, flen, err);
+    FXRNLU(u, N, NZ, family, flen, err);
     EXPECT_EQ(family, use48);
     EXPECT_EQ(flen, length);
     // Spoil the factors, then read them back.
@@ -486,8 +487,67 @@ TEST_F(StepDecomposition, TruncatedOrDamagedLuFileIsAReadError) {
   FXWLU(d, 1, 0.1f, N, Arr<const int32_t>(MA28LU::words, 2), x, 0, err);
   ASSERT_TRUE(err.blank());
   FXRLU(d, "all", N, MA28LU::LUPOS, x, cap, NZ, family, scaled, err);
-  EXPECT_EQ(err.trimmed(), "E--READ ERROR");
-  EXPECT_TRUE(contains(text(), "The LU file holds an impossible permutation.")) << text();
+  EXPECT_EQ(err.trimmed(), "E-Damaged file");
+  EXPECT_TRUE(contains(text(), "The LU file is damaged:")) << text();
+  EXPECT_TRUE(contains(text(), "not a permutation")) << text();
+  EXPECT_TRUE(contains(text(), "(The damaged file is 'bad.lu4'.)")) << text();
+}
+
+// Factors of the MA28 family written with one value spoiled (as an edited
+// or damaged file holds them) are refused when read back, naming the file,
+// before a solve could index with them; so is a scale factor that is not
+// a positive number.
+TEST_F(StepDecomposition, DamagedMa28LuFileIsRefusedNamingIt) {
+  std::vector<Entry> e = system5();
+  e.erase(e.begin() + 10);
+  setup(5, e, 200, 0);
+  decompose_step(a, w, NZ, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  const Array<int32_t> icn = EQCOL, keep = IKEEP1;
+  const int32_t lupos1 = MA28LU::LUPOS(1), lupos2 = MA28LU::LUPOS(2);
+  const int32_t llicn = a.LHSCST - 1 > 0 ? a.LHSCST - 1 : cap;
+  // IKEEP(k, c): row k of column c of the keep array.
+  auto ikeep = [&](int32_t k, int32_t c) -> int32_t& { return IKEEP1((c - 1) * N + k); };
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"column index 0", [&] { EQCOL(lupos1) = 0; }, "column indices of its factors are inconsistent"},
+      {"column index N + 1", [&] { EQCOL(lupos2) = N + 1; }, "column indices of its factors are inconsistent"},
+      {"row permutation 0", [&] { ikeep(1, 2) = 0; }, "permutations or column indices"},
+      {"column at two positions", [&] { ikeep(2, 3) = ikeep(1, 3); }, "permutations or column indices"},
+      {"negative row length", [&] { ikeep(1, 1) = -1; }, "the lengths, permutations"},
+      {"a pivot row without its pivot", [&] { ikeep(1, 4) = ikeep(1, 1); }, "the lengths, permutations"},
+      {"factors beyond their end", [&] { MA28LU::LUPOS(1) = lupos2 + 1; }, "the factors begin at"},
+      {"a zero scale factor", [&] { RSCAL(2) = 0.0f; }, "scale factor 2 is not a positive number"},
+  };
+  int32_t k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EQCOL = icn;
+    IKEEP1 = keep;
+    MA28LU::LUPOS(1) = lupos1;
+    MA28LU::LUPOS(2) = lupos2;
+    RSCAL.fill(1.0f);
+    CSCAL.fill(1.0f);
+    c.spoil();
+    const std::string name = "bad" + std::to_string(++k) + ".lu4";
+    const int32_t u = record_file(name);
+    LuArrays x = lu_arrays(EQCOEF, EQCOL, EQROW, IKEEP1, RSCAL, CSCAL, cap, N);
+    FXWLU(u, 0, 0.1f, N, Arr<const int32_t>(MA28LU::words, 2), x, 1, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+    int32_t family = -1, scaled = -1;
+    screen.out.clear();
+    FXRLU(u, "all", N, MA28LU::LUPOS, x, llicn, NZ, family, scaled, err);
+    EXPECT_EQ(err.trimmed(), "E-Damaged file") << text();
+    EXPECT_TRUE(contains(text(), "The LU file is damaged:")) << text();
+    EXPECT_TRUE(contains(text(), c.message)) << text();
+    EXPECT_TRUE(contains(text(), "(The damaged file is '" + name + "'.)")) << text();
+    EXPECT_FALSE(contains(text(), "(Old LU decomposition read.)")) << text();
+    err.blank_out();
+  }
 }
 
 // The step solve driver over the fixture's store: one right-hand side,
