@@ -166,6 +166,12 @@ void lh_write_matrix(DebugLhsFile& f, int32_t N, int32_t NZ, Arr<const float> A,
   if (!put(f, A.at(first), NZ, notice, DEBG)) return;
   if (!put(f, ROW.at(firstrow), NZ, notice, DEBG)) return;
   if (!put(f, COL.at(first), NZ, notice, DEBG)) return;
+  // The matrix goes to disk now, before the decomposition: a run stopped in
+  // a long analysis still leaves the whole matrix behind.
+  if (const int32_t st = unitio::flush(f.unit); st != 0) {
+    KQTO1(notice, " ", st, e);
+    return give_up(f, DEBG, true);
+  }
   KQTO("Written first part of LH values etc to file MODEL.LH", e);
 }
 
