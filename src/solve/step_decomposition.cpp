@@ -33,12 +33,21 @@ bool debug(const DecompositionArgs& a, int32_t k) {
   return a.ctx.DEBG.size() >= k && a.ctx.DEBG(k) == 1;
 }
 
-// The size a redo asks for: what the factorisation needs, and at least half
-// as much again as the present size.
-int32_t grown(int32_t need, int32_t present) {
-  const int64_t g = (static_cast<int64_t>(present) * 3 + 1) / 2;
+// The size a redo asks for: what the failed routine reported it needs, and
+// at least `times` halves of the present size.  Each redo repeats the
+// step's equations and its analysis, so a need that is only a lower bound
+// grows the store geometrically:
+// - MA48A's need after -3 is the most it had in use when it ran out, which
+//   says little about the rest of the elimination: twice the present size;
+// - MA48B's need after -3 is the whole need of the factorisation (it goes
+//   on counting after the shortage), and the analysis at the larger size
+//   chooses the same pivots: that need as it is;
+// - MA28AX's needs: half as much again as the present size.
+int32_t grown(int32_t need, int32_t present, int32_t halves) {
+  const int64_t g = (static_cast<int64_t>(present) * halves + 1) / 2;
   return static_cast<int32_t>(std::max<int64_t>(need, std::min<int64_t>(g, INT32_MAX)));
 }
+constexpr int32_t kAfterMa48a = 4, kAfterMa48b = 0, kAfterMa28 = 3;
 
 void raise_minimum(int32_t mmnz, int32_t mmnz1) {
   step_words::MINNZ = std::max(step_words::MINNZ, mmnz);
@@ -48,10 +57,10 @@ void raise_minimum(int32_t mmnz, int32_t mmnz1) {
 // The store is too small: record the sizes (the Part's figures raise the
 // minimum sizes, the request grows geometrically) and tell the caller.
 void ask_for_more(const DecompositionArgs& a, DecompositionWords& w, int32_t nwmnz,
-                  int32_t nwmnz1) {
+                  int32_t nwmnz1, int32_t halves) {
   raise_minimum(nwmnz, nwmnz1);
-  w.NWMNZ = grown(nwmnz, a.s.MMNZ());
-  w.NWMNZ1 = grown(nwmnz1, a.s.MMNZ1());
+  w.NWMNZ = grown(nwmnz, a.s.MMNZ(), halves);
+  w.NWMNZ1 = grown(nwmnz1, a.s.MMNZ1(), halves);
   w.storage_small = 1;
 }
 
@@ -305,7 +314,7 @@ Pass ma28_pass(DecompositionArgs& a, DecompositionWords& w, int32_t& afresh, int
       nw = MA28F::MINICN;
     }
     if (nw1 > a.s.MMNZ1() || nw > a.s.MMNZ()) {
-      ask_for_more(a, w, nw, nw1);
+      ask_for_more(a, w, nw, nw1, kAfterMa28);
       return Pass::storage;
     }
     return internal_error("E-NWMNZ,NWMNZ1 problem", kWho, err), Pass::error;
@@ -339,8 +348,8 @@ Pass ma48_pass(DecompositionArgs& a, DecompositionWords& w, int32_t afresh, int3
   if (failed(err, kWho)) return Pass::error;
   if (out.stop_now != 0) {
     // ZVSIM5 has raised the minimum sizes; the request grows geometrically.
-    w.NWMNZ = grown(out.NWMNZ, a.s.MMNZ());
-    w.NWMNZ1 = grown(out.NWMNZ1, a.s.MMNZ1());
+    w.NWMNZ = grown(out.NWMNZ, a.s.MMNZ(), kAfterMa48a);
+    w.NWMNZ1 = grown(out.NWMNZ1, a.s.MMNZ1(), kAfterMa48a);
     w.storage_small = 1;
     return Pass::storage;
   }
@@ -383,7 +392,7 @@ Pass ma48_pass(DecompositionArgs& a, DecompositionWords& w, int32_t afresh, int3
     return Pass::reuse_failed;
   } else if (a.INFO(1) == -3 && a.redo_allowed != 0) {
     if (a.INFO(4) > a.s.MMNZ1() || a.INFO(4) > a.s.MMNZ()) {
-      ask_for_more(a, w, a.INFO(4), a.INFO(4));
+      ask_for_more(a, w, a.INFO(4), a.INFO(4), kAfterMa48b);
       return Pass::storage;
     }
     return internal_error("E-NWMNZ,NWMNZ1 problem", kWho, err), Pass::error;
