@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace qm::ma50col {
 
@@ -117,6 +118,28 @@ inline void solve(const Arrays& a, const Work& w, const int32_t* ulist, int32_t 
     for (int32_t q = 0; q < len; ++q) at(wrk, rows[q]) += m * vals[q];
     RINFO += static_cast<float>(1 + 2 * (pe - p));
   }
+}
+
+// Symmetric pruning of L column J: its entries after the pivot are
+// partitioned in place, exchanging from both ends, so that the pivoted rows
+// come first; the searches scan only those from now on (lend(J) negated).
+inline void prune(const Arrays& a, int32_t* lend, int32_t J) {
+  int32_t* const irnf = a.irnf;
+  float* const fval = a.fval;
+  int32_t lo = at(a.iptru, J) + 2, hi = at(a.iptrl, J);
+  while (lo <= hi) {
+    if (at(a.ip, at(irnf, lo)) < 0) {
+      ++lo;
+    } else if (at(a.ip, at(irnf, hi)) > 0) {
+      --hi;
+    } else {
+      std::swap(at(irnf, lo), at(irnf, hi));
+      std::swap(at(fval, lo), at(fval, hi));
+      ++lo;
+      --hi;
+    }
+  }
+  at(lend, J) = -(lo - 1);
 }
 
 }  // namespace qm::ma50col

@@ -22,6 +22,7 @@
 
 #include "sparse/ma50_factorise.hpp"
 #include "sparse/ma50_column_search.hpp"
+#include "sparse/ma50_full_columns.hpp"
 #include "sparse/ma50_print.hpp"
 #include "sparse/diag_units.hpp"
 
@@ -392,6 +393,30 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
           if (IP(i) > 0) IRNF(rls + c++) = i;
         rowlist_placed = true;
       }
+      if (K == NP + 1 && !shortage && !dropping && ma50full::worth_it(N, NP, FR)) {
+        // The columns of the full block, on the worker threads.
+        ma50full::Columns fc;
+        fc.M = M;
+        fc.N = N;
+        fc.NE = NE;
+        fc.NP = NP;
+        fc.FR = FR;
+        fc.LFACT = LFACT;
+        fc.AVAL = AVAL;
+        fc.AROW = AROW;
+        fc.ACOLST = ACOLST;
+        fc.IQ = IQ;
+        fc.arrays = arrays;
+        fc.lend = IWRK.data() + (int64_t{M} + N);
+        fc.resume = IWRK.data();
+        fc.front = front;
+        fc.ast = ast;
+        fc.rls = rls;
+        if (ma50full::compute(fc, est, RINFO)) {
+          front = fc.front;
+          break;
+        }
+      }
 
       // Load the column into WRK and its rows into IRNF(s..ast-1).
       const int32_t cs = static_cast<int32_t>(s);
@@ -520,20 +545,7 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
               }
             if (!has) continue;
           }
-          int32_t lo = p + 1, hi = pe;
-          while (lo <= hi) {
-            if (IP(IRNF(lo)) < 0) {
-              ++lo;
-            } else if (IP(IRNF(hi)) > 0) {
-              --hi;
-            } else {
-              std::swap(IRNF(lo), IRNF(hi));
-              std::swap(FVAL(lo), FVAL(hi));
-              ++lo;
-              --hi;
-            }
-          }
-          lend(Jp) = -(lo - 1);
+          ma50col::prune(arrays, IWRK.data() + (int64_t{M} + N), Jp);
         }
       }
 

@@ -39,6 +39,7 @@ int32_t from_environment() {
 }
 
 std::atomic<int32_t> g_count{0};
+thread_local int32_t t_index = 0;
 
 class Pool {
 public:
@@ -88,6 +89,7 @@ private:
   }
 
   void work(int32_t index) {
+    t_index = index + 1;
     int64_t seen = 0;
     std::unique_lock<std::mutex> l(m_);
     for (;;) {
@@ -133,6 +135,8 @@ int32_t count() {
   }
   return c;
 }
+
+int32_t index() { return t_index; }
 
 void set_count(int32_t n) { g_count.store(n >= 1 ? n : from_environment(), std::memory_order_relaxed); }
 

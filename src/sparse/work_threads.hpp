@@ -22,6 +22,11 @@ int32_t count();
 // For tests and benchmarks: use n threads from now on (n < 1: as at start).
 void set_count(int32_t n);
 
+// The index of the calling thread within a parallel loop: 0 for the thread
+// that started the loop, 1 .. count()-1 for the workers (for scratch
+// storage of one's own).
+int32_t index();
+
 // A loop body: runs iterations [first, last) of a loop with context ctx.
 using Body = void (*)(void* ctx, int64_t first, int64_t last);
 
