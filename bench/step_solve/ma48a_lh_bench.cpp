@@ -171,8 +171,43 @@ int main(int argc, char** argv) {
   hb.vec(KEEP);
   hb.vec(binfo);
   hb.bytes(&rinfo, sizeof rinfo);
+  // The factors alone: the entries in block order and each block's factor
+  // layout (columns, full block, its rows and interchanges), as MA48C and
+  // MA48B JOB 2 read them.
+  Hash hf;
+  {
+    auto K = [&](int64_t i) { return KEEP[static_cast<size_t>(i - 1)]; };
+    const int32_t nb = K(ma48_keep_offsets(n, n, 1).KBLOCK + 3);
+    const Ma48KeepOffsets o = ma48_keep_offsets(n, n, nb);
+    const int64_t nep = K(o.IPTRO + n + 1) - 1;
+    auto span = [&](int64_t from, int64_t to, bool values) {
+      if (to < from) return;
+      if (values) hf.bytes(A.data() + (from - 1), static_cast<size_t>(to - from + 1) * 4);
+      else hf.bytes(IRN.data() + (from - 1), static_cast<size_t>(to - from + 1) * 4);
+    };
+    span(1, nep, true);
+    span(1, nep, false);
+    int32_t j1 = 1;
+    for (int32_t b = 1; b <= nb && binfo[0] >= 0; ++b) {
+      const int32_t nc = K(o.NBLOCK + 3 * b), np = K(o.MBLOCK + 3 * b);
+      if (np >= 0) {
+        const int64_t area = nep + (b == 1 ? 1 : K(o.KBLOCK + 3 * b)) - 1;
+        const int64_t fb = area + K(o.IPTRL + j1 + nc - 1) + 1;
+        const int64_t fr = IRN[static_cast<size_t>(area + 1)], fc = nc - np;
+        span(area + 1, fb - 1, true);
+        span(area + 1, fb - 1, false);
+        span(fb, fb + fr * fc - 1, true);
+        span(fb, fb + fr + fc - 1, false);
+      }
+      j1 += nc;
+    }
+    hf.vec(KEEP);
+    hf.vec(binfo);
+    hf.bytes(&rinfo, sizeof rinfo);
+  }
   std::printf("MA48B cpu ms %.1f wall ms %.1f\nINFO", tb, wb);
   for (int k = 0; k < 6; ++k) std::printf(" %d", binfo[static_cast<size_t>(k)]);
-  std::printf("\nchecksum MA48B %016llx\n", static_cast<unsigned long long>(hb.h));
+  std::printf("\nchecksum MA48B %016llx (factors %016llx)\n", static_cast<unsigned long long>(hb.h),
+              static_cast<unsigned long long>(hf.h));
   return 0;
 }

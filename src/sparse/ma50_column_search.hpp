@@ -95,14 +95,27 @@ inline Source stored(const Arrays& a, int32_t jc) {
   return Source{a.irnf, 1, e < 0 ? -e : e};
 }
 
+// The entries of L column J after its pivot as the solve reads them: the
+// factors' positions IPTRU(J)+2 .. IPTRL(J).
+struct Entries {
+  const int32_t* rows;
+  const float* vals;
+};
+inline Entries stored_entries(const Arrays& a, int32_t J) {
+  const int64_t p = at(a.iptru, J) + 1;
+  return Entries{a.irnf + p, a.fval + p};
+}
+
 // The sparse triangular solve of a column whose U list is ulist[0..nu-1]:
 // the pivot rows in reverse finishing order, each pivot's L column applied
-// to the work vector.  With a drop tolerance, an entry below it is left as
-// it is and not applied.  RINFO counts the operations.
-inline void solve(const Arrays& a, const Work& w, const int32_t* ulist, int32_t nu, bool dropping,
-                  float droptol, float& RINFO) {
+// to the work vector (entries(J) says where its entries are read; their
+// order does not matter, each goes to a row of its own).  With a drop
+// tolerance, an entry below it is left as it is and not applied.  RINFO
+// counts the operations.
+template <class EntriesOf>
+void solve(const Arrays& a, const Work& w, const int32_t* ulist, int32_t nu, bool dropping,
+           float droptol, float& RINFO, EntriesOf&& entries) {
   float* const wrk = w.wrk;
-  const int32_t* const irnf = a.irnf;
   const float* const fval = a.fval;
   for (int32_t t = nu - 1; t >= 0; --t) {
     const int32_t I = ulist[t];
@@ -112,10 +125,9 @@ inline void solve(const Arrays& a, const Work& w, const int32_t* ulist, int32_t 
     const float m = -at(wrk, I) * at(fval, p);
     at(wrk, I) = m;
     const int32_t pe = at(a.iptrl, Jp);
-    const int32_t* rows = irnf + p;  // positions p+1..pe
-    const float* vals = fval + p;
+    const Entries e = entries(Jp);
     const int32_t len = pe - p;
-    for (int32_t q = 0; q < len; ++q) at(wrk, rows[q]) += m * vals[q];
+    for (int32_t q = 0; q < len; ++q) at(wrk, e.rows[q]) += m * e.vals[q];
     RINFO += static_cast<float>(1 + 2 * (pe - p));
   }
 }

@@ -453,7 +453,8 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
       const int32_t lpos = cs - nl;  // L structure at IRNF(lpos .. cs-1)
 
       // Numerical values: the sparse triangular solve, in topological order.
-      ma50col::solve(arrays, work, ulist, nu, dropping, droptol, RINFO);
+      ma50col::solve(arrays, work, ulist, nu, dropping, droptol, RINFO,
+                     [&](int32_t J) { return ma50col::stored_entries(arrays, J); });
 
       // The U part, stored from the front (steps and values).
       int32_t uend = fr0;

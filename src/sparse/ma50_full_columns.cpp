@@ -29,6 +29,7 @@ struct ThreadWork {
 struct Storage {
   std::vector<ThreadWork> threads;
   std::vector<int32_t> nu, kfirst, orig;
+  std::vector<float> orig_vals;
   std::vector<int64_t> fr0, orig_at;
 };
 Storage& storage() {
@@ -116,8 +117,16 @@ void column(const Phase& ph, ThreadWork& t, int32_t K) {
           return ma50col::Source{st.orig.data() + o, int64_t{at(a.iptru, jc)} + 2, at(a.iptrl, jc)};
         return ma50col::stored(a, jc);
       });
+  // The first column to reach an L column solves with it in the order the
+  // column loop had then (cache-friendlier than the pruned order; the
+  // entries go to rows of their own either way).
   float ops = 0.0f;  // counted afterwards, in the column loop's order
-  ma50col::solve(a, w, ulist, nu, false, 0.0f, ops);
+  ma50col::solve(a, w, ulist, nu, false, 0.0f, ops, [&](int32_t J) {
+    const int64_t o = st.orig_at[static_cast<size_t>(J - 1)];
+    if (o >= 0 && st.kfirst[static_cast<size_t>(J - 1)] == K)
+      return ma50col::Entries{st.orig.data() + o, st.orig_vals.data() + o};
+    return ma50col::stored_entries(a, J);
+  });
   for (int32_t q = 0; q < nu; ++q) {
     const int32_t I = ulist[q];
     at(a.irnf, fr0 + 1 + q) = -at(a.ip, I);
@@ -200,6 +209,7 @@ bool compute(Columns& c, int64_t& est, float& RINFO) {
     total += std::max(0, at(a.iptrl, J) - at(a.iptru, J) - 1);
   }
   at_least(st.orig, static_cast<size_t>(total));
+  at_least(st.orig_vals, static_cast<size_t>(total));
   auto pass2 = [&](int64_t j0, int64_t j1) {
     for (int64_t j = j0; j < j1; ++j) {
       const int32_t J = static_cast<int32_t>(j) + 1;
@@ -207,6 +217,7 @@ bool compute(Columns& c, int64_t& est, float& RINFO) {
       if (o < 0) continue;
       const int32_t p0 = at(a.iptru, J) + 2, p1 = at(a.iptrl, J);
       std::copy(a.irnf + (p0 - 1), a.irnf + p1, st.orig.begin() + o);
+      std::copy(a.fval + (p0 - 1), a.fval + p1, st.orig_vals.begin() + o);
       ma50col::prune(a, c.lend, J);
     }
   };

@@ -16,7 +16,8 @@
 //      end, and their order before pruning is kept for that column's search.
 // Each column then searches exactly as the column loop would (an L column
 // in its order before pruning for the first column that reaches it, pruned
-// for every later one), solves with its L columns in the same order, and
+// for every later one), solves with its L columns (their entries read in
+// the same order as there: the values do not depend on it, the speed does), and
 // stores its U part and full-block values in their places; the operation
 // count is added up afterwards in the column loop's order.  The factors,
 // IP, the pointers and INFO are the same bits as the column loop's; what
