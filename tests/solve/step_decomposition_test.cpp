@@ -282,10 +282,11 @@ TEST_F(StepDecomposition, Ma28DiagonalBlockEndsAreListedUnderDebugOption2) {
 }
 
 // A store too small asks for a redo with what the failed routine knows:
-// after the factorisation, its whole need (the analysis at that size makes
-// the same pivots); after the analysis, whose need is only what it had in
-// use when it ran out, at least twice the present store.  Each redo then
-// succeeds or grows the store again, until the step is solved.
+// after the factorisation, its whole need and a sixteenth more; after the
+// analysis, whose need is only what it had in use when it ran out, at least
+// four times the present store (room for the analysis and the factors).
+// Each redo then succeeds or grows the store again, until the step is
+// solved.
 TEST_F(StepDecomposition, StoreTooSmallAsksForWhatTheFailedRoutineKnows) {
   // The size the factors need, from a run with room.
   setup(5, system5(), 200);
@@ -312,7 +313,7 @@ TEST_F(StepDecomposition, StoreTooSmallAsksForWhatTheFailedRoutineKnows) {
     EXPECT_EQ(INFO(1), -3);
     const int32_t reported = r.analysis_fails ? INFO(3) : INFO(4);
     EXPECT_GT(reported, r.store);
-    const int32_t want = r.analysis_fails ? std::max(reported, 2 * r.store) : reported;
+    const int32_t want = r.analysis_fails ? std::max(reported, 4 * r.store) : reported + reported / 16;
     EXPECT_EQ(w.NWMNZ, want);
     EXPECT_EQ(w.NWMNZ1, want);
     EXPECT_EQ(step_words::MINNZ, reported);  // the minimum sizes keep the need itself
