@@ -190,7 +190,7 @@ section="$work/section.md"
   [ -f "$whole" ] && cat "$whole"
   echo "<!-- model_lu.sh end -->"
 } >"$section"
-if grep -q '^<!-- model_lu.sh begin -->' "$results"; then
+if [ -f "$results" ] && grep -q '^<!-- model_lu.sh begin -->' "$results"; then
   awk -v f="$section" '
     /^<!-- model_lu.sh begin -->/ { while ((getline l < f) > 0) print l; skip = 1; next }
     /^<!-- model_lu.sh end -->/ { skip = 0; next }
