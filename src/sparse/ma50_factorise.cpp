@@ -207,6 +207,21 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
     for (int32_t k = 1; k <= C0; ++k)
       if (IPTRL(k) > IPTRU(k)) ++rank_kept;
     for (int32_t K = C0 + 1; K <= N; ++K) {
+      if (K == NP + 1 && ma50full::worth_it(N, NP, FR)) {
+        // The columns of the full block, on the worker threads.
+        ma50full::Columns fc;
+        fc.M = M;
+        fc.N = N;
+        fc.NE = NE;
+        fc.NP = NP;
+        fc.FR = FR;
+        fc.AVAL = AVAL;
+        fc.AROW = AROW;
+        fc.ACOLST = ACOLST;
+        fc.IQ = IQ;
+        fc.arrays = arrays;
+        if (ma50full::refactorise(fc, FB, RINFO)) break;
+      }
       int32_t a, e;
       const int32_t J = col_range(K, a, e);
       for (int32_t q = a; q < e; ++q) {

@@ -252,4 +252,62 @@ bool compute(Columns& c, int64_t& est, float& RINFO) {
   return true;
 }
 
+bool refactorise(Columns& c, int64_t fb, float& RINFO) {
+  Storage& st = storage();
+  const int32_t FC = c.N - c.NP;
+  const ma50col::Arrays& a = c.arrays;
+  const int32_t P = workers::count();
+  if (static_cast<int32_t>(st.threads.size()) < P) st.threads.resize(static_cast<size_t>(P));
+  Phase ph{c, st};
+  for (int32_t K = c.NP + 1; K <= c.N; ++K) {
+    int32_t b, e;
+    ph.range(K, b, e);
+    for (int32_t q = b; q < e; ++q)
+      if (c.AROW(q) < 1 || c.AROW(q) > c.M) return false;
+  }
+  const size_t m = static_cast<size_t>(c.M);
+  for (ThreadWork& t : st.threads) {
+    at_least(t.wrk, m);
+    std::fill(t.wrk.begin(), t.wrk.begin() + static_cast<int64_t>(m), 0.0f);
+  }
+  auto columns = [&](int64_t k0, int64_t k1) {
+    float* const wrk = st.threads[static_cast<size_t>(workers::index())].wrk.data();
+    int32_t* const irnf = a.irnf;
+    float* const fval = a.fval;
+    for (int64_t k = k0; k < k1; ++k) {
+      const int32_t K = c.NP + 1 + static_cast<int32_t>(k);
+      int32_t b, e;
+      ph.range(K, b, e);
+      for (int32_t q = b; q < e; ++q) at(wrk, c.AROW(q)) = c.AVAL(q);
+      const int32_t u0 = (K > 1 ? at(a.iptrl, K - 1) : 2) + 1, u1 = at(a.iptru, K);
+      for (int32_t q = u1; q >= u0; --q) {
+        const int32_t Jp = at(irnf, q);
+        const int32_t p = at(a.iptru, Jp) + 1;
+        const int32_t I = at(irnf, p);
+        const float mlt = -at(wrk, I) * at(fval, p);
+        at(fval, q) = mlt;
+        at(wrk, I) = 0.0f;
+        const int32_t len = at(a.iptrl, Jp) - p;
+        const int32_t* rows = irnf + p;
+        const float* vals = fval + p;
+        for (int32_t t = 0; t < len; ++t) at(wrk, rows[t]) += mlt * vals[t];
+      }
+      const int64_t base = fb + static_cast<int64_t>(K - c.NP - 1) * c.FR;
+      for (int32_t i = 0; i < c.FR; ++i) {
+        const int32_t row = at(irnf, fb + i);
+        at(fval, base + i) = at(wrk, row);
+        at(wrk, row) = 0.0f;
+      }
+    }
+  };
+  workers::parallel_for(FC, 4, columns);
+  for (int32_t K = c.NP + 1; K <= c.N; ++K) {
+    for (int32_t q = at(a.iptru, K); q > (K > 1 ? at(a.iptrl, K - 1) : 2); --q) {
+      const int32_t J = at(a.irnf, q);
+      RINFO += static_cast<float>(1 + 2 * (at(a.iptrl, J) - (at(a.iptru, J) + 1)));
+    }
+  }
+  return true;
+}
+
 }  // namespace qm::ma50full

@@ -55,6 +55,13 @@ bool worth_it(int32_t N, int32_t NP, int32_t FR);
 // the storage estimate of these columns, and RINFO has their operations.
 bool compute(Columns& c, int64_t& est, float& RINFO);
 
+// JOB 2: columns NP+1..N with the stored structure, each on its own work
+// vector (no search there, so every word is the column loop's).  fb is
+// the start of the full block next to the factors.  False, having changed
+// nothing, when a row index is out of range (the loop reports it); on
+// success RINFO has the columns' operations, in the loop's order.
+bool refactorise(Columns& c, int64_t fb, float& RINFO);
+
 // For tests: the smallest full block (columns) computed this way, and 0 to
 // go back to the program's own threshold.
 void set_threshold_for_tests(int32_t columns);

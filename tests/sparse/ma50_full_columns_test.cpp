@@ -3,7 +3,8 @@
 // (the matrix in block order, each block's L and U parts, its full block,
 // row list and interchanges), the pointers, INFO and RINFO; at 1 thread and
 // at several, for matrices whose full blocks are reached through pruned and
-// unpruned L columns, and then through JOB 2 and the solve.
+// unpruned L columns (and a block without sparse pivots), and the same for
+// the refactorisation JOB 2 with new values and the solve after it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +34,9 @@ struct Factors {
   std::vector<int32_t> IRN, KEEP, info;
   float rinfo = 0.0f;
   std::vector<float> x;  // the solution of A x = b after JOB 2 with new values
+};
+struct Both {
+  Factors job1, job2;  // JOB 1, then JOB 2 with new values on a copy
 };
 
 struct Analysed {
@@ -70,8 +74,9 @@ Analysed analyse(const Coo& m, int32_t la) {
   return a;
 }
 
-Factors factorise(const Analysed& an) {
-  Factors f;
+Both factorise(const Analysed& an) {
+  Both both;
+  Factors& f = both.job1;
   f.A.assign(static_cast<size_t>(an.la), 0.0f);
   f.IRN = an.IRN;
   f.KEEP = an.KEEP;
@@ -83,20 +88,22 @@ Factors factorise(const Analysed& an) {
   MA48B(an.n, an.n, an.ne, 1, an.la, av(f.A), av(f.IRN), av(JCN), av(f.KEEP), av(cntl), av(icntl),
         av(rwork), av(iw), av(f.info), f.rinfo);
   // JOB 2 with new values on copies, then a solve: the factors serve.
-  std::vector<float> A2 = f.A;
-  std::vector<int32_t> IRN2 = f.IRN, KEEP2 = f.KEEP, info2(20);
-  std::copy(an.val2.begin(), an.val2.end(), A2.begin());
-  float r2 = 0.0f;
-  MA48B(an.n, an.n, an.ne, 2, an.la, av(A2), av(IRN2), av(JCN), av(KEEP2), av(cntl), av(icntl),
-        av(rwork), av(iw), av(info2), r2);
+  Factors& g = both.job2;
+  g.A = f.A;
+  g.IRN = f.IRN;
+  g.KEEP = f.KEEP;
+  g.info.assign(20, 0);
+  std::copy(an.val2.begin(), an.val2.end(), g.A.begin());
+  MA48B(an.n, an.n, an.ne, 2, an.la, av(g.A), av(g.IRN), av(JCN), av(g.KEEP), av(cntl), av(icntl),
+        av(rwork), av(iw), av(g.info), g.rinfo);
   std::vector<float> b(static_cast<size_t>(an.n), 1.0f), err(3);
-  f.x.assign(static_cast<size_t>(an.n), 0.0f);
+  g.x.assign(static_cast<size_t>(an.n), 0.0f);
   std::vector<float> wrk(static_cast<size_t>(ma48c_wrk_length(an.n, an.n, 1)));
   std::vector<int32_t> iwc(static_cast<size_t>(an.n)), infoc(20);
-  if (info2[0] >= 0)
-    MA48C(an.n, an.n, false, 1, an.la, av(A2), av(IRN2), av(KEEP2), av(cntl), av(icntl), av(b),
-          av(f.x), av(err), av(wrk), av(iwc), av(infoc));
-  return f;
+  if (g.info[0] >= 0)
+    MA48C(an.n, an.n, false, 1, an.la, av(g.A), av(g.IRN), av(g.KEEP), av(cntl), av(icntl), av(b),
+          av(g.x), av(err), av(wrk), av(iwc), av(infoc));
+  return both;
 }
 
 // The words of the factors: A and IRN up to the stored entries, and in each
@@ -157,19 +164,22 @@ TEST(Ma50FullColumns, ThreadedColumnsGiveTheColumnLoopsFactors) {
                    }()});
   cases.push_back({"random 600", testmat::random_sparse(600, 600, 0.008, 5, true)});
   cases.push_back({"blocks", testmat::block_triangular({1, 1, 300, 1, 250, 1}, 0.02, 0.002, 9)});
+  cases.push_back({"dense 60 (no sparse pivots)", testmat::dense(60, 60, 3)});
   const int32_t threads_before = workers::count();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Analysed an = analyse(c.m, 4 * c.m.ne() + 4 * c.m.n);
     ma50full::set_threshold_for_tests(1 << 30);  // the column loop
-    const Factors loop = factorise(an);
-    ASSERT_GE(loop.info[0], 0);
+    const Both loop = factorise(an);
+    ASSERT_GE(loop.job1.info[0], 0);
+    ASSERT_GE(loop.job2.info[0], 0);
     for (int32_t threads : {1, 4}) {
       SCOPED_TRACE(threads);
       workers::set_count(threads);
       ma50full::set_threshold_for_tests(1);  // every full block on the threads
-      const Factors par = factorise(an);
-      expect_same_factors(an, loop, par);
+      const Both par = factorise(an);
+      expect_same_factors(an, loop.job1, par.job1);
+      expect_same_factors(an, loop.job2, par.job2);
     }
   }
   ma50full::set_threshold_for_tests(0);
