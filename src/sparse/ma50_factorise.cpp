@@ -190,6 +190,22 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
   const ma50col::Arrays arrays{IRNF.data(), FVAL.data(), IP.data(), IPTRL.data(), IPTRU.data(),
                                IWRK.data() + (int64_t{M} + N)};
   const ma50col::Work work{IWRK.data(), IWRK.data() + N, WRK.data()};
+  // What the columns of the full block computed on the threads need.
+  auto full_columns = [&]() {
+    ma50full::Columns fc;
+    fc.M = M;
+    fc.N = N;
+    fc.NE = NE;
+    fc.NP = NP;
+    fc.FR = FR;
+    fc.LFACT = LFACT;
+    fc.AVAL = AVAL;
+    fc.AROW = AROW;
+    fc.ACOLST = ACOLST;
+    fc.IQ = IQ;
+    fc.arrays = arrays;
+    return fc;
+  };
 
   if (JOB == 2) {
     // --- fast path: the stored structure and pivots ----------------------
@@ -209,17 +225,7 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
     for (int32_t K = C0 + 1; K <= N; ++K) {
       if (K == NP + 1 && ma50full::worth_it(N, NP, FR)) {
         // The columns of the full block, on the worker threads.
-        ma50full::Columns fc;
-        fc.M = M;
-        fc.N = N;
-        fc.NE = NE;
-        fc.NP = NP;
-        fc.FR = FR;
-        fc.AVAL = AVAL;
-        fc.AROW = AROW;
-        fc.ACOLST = ACOLST;
-        fc.IQ = IQ;
-        fc.arrays = arrays;
+        ma50full::Columns fc = full_columns();
         if (ma50full::refactorise(fc, FB, RINFO)) break;
       }
       int32_t a, e;
@@ -410,18 +416,7 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
       }
       if (K == NP + 1 && !shortage && !dropping && ma50full::worth_it(N, NP, FR)) {
         // The columns of the full block, on the worker threads.
-        ma50full::Columns fc;
-        fc.M = M;
-        fc.N = N;
-        fc.NE = NE;
-        fc.NP = NP;
-        fc.FR = FR;
-        fc.LFACT = LFACT;
-        fc.AVAL = AVAL;
-        fc.AROW = AROW;
-        fc.ACOLST = ACOLST;
-        fc.IQ = IQ;
-        fc.arrays = arrays;
+        ma50full::Columns fc = full_columns();
         fc.lend = IWRK.data() + (int64_t{M} + N);
         fc.resume = IWRK.data();
         fc.front = front;
