@@ -282,32 +282,53 @@ TEST_F(StepDecomposition, Ma28DiagonalBlockEndsAreListedUnderDebugOption2) {
   expect_solution(blocks);
 }
 
-TEST_F(StepDecomposition, StoreTooSmallForTheFactorsAsksForAGeometricRedo) {
+// A store too small asks for a redo with what the failed routine knows:
+// after the factorisation, its whole need and a sixteenth more; after the
+// analysis, whose need is only what it had in use when it ran out, at least
+// four times the present store (room for the analysis and the factors).
+// Each redo then succeeds or grows the store again, until the step is
+// solved.
+TEST_F(StepDecomposition, StoreTooSmallAsksForWhatTheFailedRoutineKnows) {
   // The size the factors need, from a run with room.
   setup(5, system5(), 200);
   decompose_step(a, w, NZ, err);
   ASSERT_TRUE(err.blank()) << err.trimmed();
   const int32_t need = INFO(4);
-  const int32_t small = need - 1;
-  step_words::reset_step_words();
-  w = DecompositionWords{};
-  setup(5, system5(), small);
-  screen.out.clear();
-  decompose_step(a, w, NZ, err);
-  EXPECT_TRUE(err.blank()) << err.trimmed() << text();
-  EXPECT_EQ(w.storage_small, 1);
-  EXPECT_EQ(INFO(1), -3);
-  EXPECT_GT(INFO(4), small);
-  const int32_t want = std::max(INFO(4), (3 * small + 1) / 2);
-  EXPECT_EQ(w.NWMNZ, want);
-  EXPECT_EQ(w.NWMNZ1, want);
-  EXPECT_EQ(step_words::MINNZ, INFO(4));  // the minimum sizes keep the need itself
-  // The redo with the store asked for succeeds.
-  setup(5, system5(), w.NWMNZ);
-  decompose_step(a, w, NZ, err);
-  ASSERT_TRUE(err.blank()) << err.trimmed();
-  EXPECT_EQ(w.storage_small, 0);
-  expect_solution(system5());
+  const int32_t ne = static_cast<int32_t>(system5().size());
+  struct Row {
+    const char* what;
+    int32_t store;
+    bool analysis_fails;
+  };
+  const Row rows[] = {{"factors do not fit", need - 1, false},
+                      {"analysis does not fit", 2 * ne - 1, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    step_words::reset_step_words();
+    w = DecompositionWords{};
+    setup(5, system5(), r.store);
+    screen.out.clear();
+    decompose_step(a, w, NZ, err);
+    EXPECT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_EQ(w.storage_small, 1);
+    EXPECT_EQ(INFO(1), -3);
+    const int32_t reported = r.analysis_fails ? INFO(3) : INFO(4);
+    EXPECT_GT(reported, r.store);
+    const int32_t want = r.analysis_fails ? std::max(reported, 4 * r.store) : reported + reported / 16;
+    EXPECT_EQ(w.NWMNZ, want);
+    EXPECT_EQ(w.NWMNZ1, want);
+    EXPECT_EQ(step_words::MINNZ, reported);  // the minimum sizes keep the need itself
+    // The redos with the stores asked for end in the step's solution.
+    int32_t redos = 0;
+    do {
+      setup(5, system5(), w.NWMNZ);
+      w.storage_small = 0;
+      decompose_step(a, w, NZ, err);
+      ASSERT_TRUE(err.blank()) << err.trimmed();
+    } while (w.storage_small == 1 && ++redos < 5);
+    EXPECT_EQ(w.storage_small, 0);
+    expect_solution(system5());
+  }
 }
 
 TEST_F(StepDecomposition, ShortageWithinTheArraysIsAnInternalError) {
