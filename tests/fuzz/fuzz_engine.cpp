@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "runctl/platform.hpp"
 
 namespace qm::fuzz {
 
@@ -249,6 +252,22 @@ Bytes slurp(const std::string& path) {
   return s.str();
 }
 
+// The terminal of a child, and the check at its exit (a run stopped on bad
+// input ends through exit) that it never showed the internal-error banner.
+std::string child_terminal;
+void banner_check() {
+  if (child_terminal.find("A fatal error has occurred while running this program.") == std::string::npos) return;
+  // What the terminal showed goes with the find (its stderr).
+  std::fwrite(child_terminal.data(), 1, child_terminal.size(), stderr);
+  std::fflush(stderr);
+  ::_exit(kBannerStatus);
+}
+void watch_for_banner() {
+  child_terminal.clear();
+  platform::set_terminal_sink(&child_terminal);
+  std::atexit(banner_check);
+}
+
 // One input through the target in a child; "" when it ended as bad input
 // or good input should, else what happened.
 std::string one(const Harness& h, const Options& o, const std::string& input, const std::string& errfile,
@@ -264,12 +283,14 @@ std::string one(const Harness& h, const Options& o, const std::string& input, co
       ::close(fd);
     }
     ::alarm(static_cast<unsigned>(o.timeout));
+    if (h.banner_is_find) watch_for_banner();
     Reached got;
     h.target(input, got);
     {
       std::ofstream f(reachedfile, std::ios::trunc);
       f << got.bits() << "\n";
     }
+    if (h.banner_is_find) banner_check();
     ::_exit(0);
   }
   int status = 0;
@@ -287,6 +308,7 @@ std::string one(const Harness& h, const Options& o, const std::string& input, co
     }
     if (code == 1) return "";  // the run stopped with its own message
     if (code == kSanitizerStatus) return "sanitizer report";
+    if (code == kBannerStatus) return "internal-error banner";
     return "exit status " + std::to_string(code);
   }
   if (WIFSIGNALED(status)) {

@@ -24,8 +24,10 @@ namespace qm::fuzz {
 
 using Bytes = std::string;
 
-// The exit status that the sanitizers are told to use (fuzz_main.cpp).
+// The exit status that the sanitizers are told to use (fuzz_main.cpp), and
+// that of a child that showed the internal-error banner.
 inline constexpr int kSanitizerStatus = 86;
+inline constexpr int kBannerStatus = 87;
 
 // A 64-bit random stream (splitmix64).
 class Rng {
@@ -72,6 +74,9 @@ struct Harness {
   std::function<std::vector<Bytes>()> seeds;
   // Reads the input file at path; runs in the child.
   std::function<void(const std::string& path, Reached& reached)> target;
+  // The internal-error banner on the terminal is a find too: the readers
+  // refuse bad input in their own words.
+  bool banner_is_find = false;
 };
 
 struct Options {

@@ -22,6 +22,7 @@
 #include "fuzz_harnesses.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/platform.hpp"
+#include "runctl/run_control.hpp"
 #include "support/scratch_dirs.hpp"
 
 // The sanitizers end a child with a status of their own, which tells a
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
   using namespace qm::fuzz;
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: fuzz_inputs header-array|command-file|stored-input|text-file|all [--inputs N] [--seconds S]\n"
+                 "usage: fuzz_inputs HARNESS|all [--inputs N] [--seconds S]\n"
                  "                   [--seed K] [--timeout T] [--out DIR]\n");
     return 2;
   }
@@ -63,8 +64,11 @@ int main(int argc, char** argv) {
     }
   }
   o.outdir = std::filesystem::absolute(o.outdir).string();
-  std::vector<Harness> all = {header_array_harness(), command_file_harness(), stored_input_harness(),
-                              text_file_harness()};
+  std::vector<Harness> all = {header_array_harness(),        command_file_harness(),
+                              stored_input_harness(),        text_file_harness(),
+                              lu_file_harness(),             environment_file_harness(),
+                              equations_file_harness(),      bcv_file_harness(),
+                              auxiliary_statement_harness(), auxiliary_table_harness()};
   std::vector<Harness> chosen;
   for (const Harness& h : all)
     if (which == "all" || which == h.name) chosen.push_back(h);
@@ -84,6 +88,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fuzz_inputs: %s\n", err.trimmed().c_str());
     return 1;
   }
+  // The start day of the run, as the start-up sets it: the names of the
+  // temporary copies of converted plain-layout files are made from it.
+  KQRCONM::number(49) = 1;
+  KQRCONM::number(50) = 2026;
   static std::string screen, console2;
   platform::set_terminal_sink(&screen);
   platform::set_console2_sink(&console2);
