@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "files/command_file_guard.hpp"
 #include "files/file_names.hpp"
 #include "files/open_sequential.hpp"
 #include "files/unit_io.hpp"
@@ -85,6 +86,10 @@ void OPDIR(int32_t unit, CChr name, CChr status, CChr form, int32_t chars, int32
       st = unitio::open(unit, nm, unitio::Access::readwrite, unitio::Form::direct, recl);
       if (st == EACCES || st == EROFS)  // a file that may only be read
         st = unitio::open(unit, nm, unitio::Access::read, unitio::Form::direct, recl);
+    } else if (is_command_file(CChr(nm))) {
+      refuse_command_file(CChr(nm), err);
+      if (failed(err, "OPDIR")) return;
+      return;
     } else {
       if (unitio::open(unit, nm, unitio::Access::read, unitio::Form::direct, recl) == 0) {
         unitio::close(unit, true);  // a failure here shows in the new open

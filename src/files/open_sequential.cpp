@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "files/command_file_guard.hpp"
 #include "files/file_names.hpp"
 #include "files/file_position.hpp"
 #include "files/layout_conversion.hpp"
@@ -49,6 +50,9 @@ Kind kind_of(CChr kind, Chr err) {
   return Kind::unknown;
 }
 
+// KQOPNM::OPFAIL of a new file refused as the Command file.
+constexpr int32_t kRefusedCommandFile = 4;
+
 // The file layer for text files, the record layer for binary files.
 int32_t open_file(int32_t unit, const std::string& name, unitio::Access access, bool formatted) {
   return formatted ? unitio::open(unit, name, access, unitio::Form::formatted)
@@ -65,6 +69,7 @@ int32_t close_file(int32_t unit, bool remove) { return records::close(unit, remo
 
 // The explanation of a failed open, in the words of what went wrong.
 void explain(Status s, int32_t code, CChr name, Chr err) {
+  if (code == kRefusedCommandFile) return;  // the refusal said why
   if (s == Status::neu || s == Status::nwk) {
     KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name, 0, err);
     if (failed(err, "OPSFPN")) return;
@@ -292,6 +297,12 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
     KQTIOS(st);
   };
 
+  if (s != Status::old && s != Status::wro && is_command_file(CChr(nm))) {
+    refuse_command_file(CChr(nm), err);
+    if (failed(err, "OPSEQ2")) return;
+    KQOPNM::OPFAIL = kRefusedCommandFile;
+    return;
+  }
   const int passes = s == Status::old ? 1 : 2;
   for (int pass = 1; pass <= passes; ++pass) {
     if (s == Status::old || s == Status::wro) {

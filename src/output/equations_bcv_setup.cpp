@@ -56,10 +56,6 @@ void open_new_stem(FileStep& s, int32_t unit, CChr kind, CChr stem, CChr suffix,
                    bool& ok, Chr err) {
   ok = false;
   const std::string full = CChr(stem).trimmed() + CChr(suffix).trimmed();
-  if (is_command_file(full)) {
-    refuse_command_file(full, err);
-    return;
-  }
   (void)s;
   name.assign(full);
   OPFLPN(unit, name, "new", kind, ok, err);
@@ -323,13 +319,8 @@ void from_terminal(FileStep& s, Chr err) {
   }
   if (s.in.SIMCAP) {
     f.BCVNAME = stem_of(f.EQNAME, eqsl) + s.sfx.bcv.trimmed();
-    if (is_command_file(f.BCVNAME)) {
-      refuse_command_file(f.BCVNAME, err);
-      if (failed(err, kWho)) return;
-    } else {
-      OPFLPN(f.BCVUN, f.BCVNAME, "new", "header", ok, err);
-      if (failed(err, kWho)) return;
-    }
+    OPFLPN(f.BCVUN, f.BCVNAME, "new", "header", ok, err);
+    if (failed(err, kWho)) return;
     if (!ok) {
       error_return("E-Unable to open BCV file", kWho, err);
       return;

@@ -30,24 +30,14 @@ constexpr const char* kWho = "ZVONDF";
 
 std::string cat(CChr a, CChr b) { return a.trimmed() + b.trimmed(); }
 
-// Opens full as a new sequential file of the kind; a name that is the
-// Command file is refused.  ok false: not opened (explained).
+// Opens full as a new sequential file of the kind (the file layer refuses
+// the Command file).  ok false: not opened (explained).
 void open_new(int32_t unit, CChr full, CChr kind, bool& ok, Chr err) {
-  ok = false;
-  if (is_command_file(full)) {
-    refuse_command_file(full, err);
-    return;
-  }
   OPFLPN(unit, full, "new", kind, ok, err);
 }
 
 // The same for a direct-access file of MMRDR 4-byte words a record.
 void open_new_direct(int32_t unit, CChr full, int32_t words, bool& ok, Chr err) {
-  ok = false;
-  if (is_command_file(full)) {
-    refuse_command_file(full, err);
-    return;
-  }
   OPDPFN(unit, full, "new", "unformatted", 0, 0, words, ok, err);
 }
 
@@ -89,24 +79,6 @@ void command_file_root(Chr root, Chr err) {
     return;
   }
   root.assign(name.sub(1, l - 4));
-}
-
-bool is_command_file(CChr name) {
-  namespace fs = std::filesystem;
-  bool cmf = false;
-  ErrText own;
-  KQCMDF(cmf, own);
-  if (!cmf || KQBAS1::CMDFIL.blank() || name.blank()) return false;
-  const std::string a = name.trimmed(), b = KQBAS1::CMDFIL.trimmed();
-  if (!unitio::exists(a) || !unitio::exists(b)) return false;
-  // The same file under another spelling of its path counts too.
-  std::error_code ec;
-  return fs::equivalent(fs::path(a), fs::path(b), ec) && !ec;
-}
-
-void refuse_command_file(CChr name, Chr err) {
-  KQTO1(R"(\n \%\% Will not open \b'%t' as a new file:\n  it is the Command file of this run.)",
-        name, 0, err);
 }
 
 void entry_step(FileStep& s, Chr err) {
@@ -437,13 +409,8 @@ void display_file(FileStep& s, Chr err) {
       error_return("E-Display file name not specified", kWho, err);
       return;
     }
-    if (is_command_file(f.DSPNAME)) {
-      refuse_command_file(f.DSPNAME, err);
-      if (failed(err, kWho)) return;
-    } else {
-      OPSFPN(f.DSPUN, f.DSPNAME, "new", "formatted", s.in.DSPWID, reclused, ok, err);
-      if (failed(err, kWho)) return;
-    }
+    OPSFPN(f.DSPUN, f.DSPNAME, "new", "formatted", s.in.DSPWID, reclused, ok, err);
+    if (failed(err, kWho)) return;
     if (ok) {
       KQIEFN(0, f.DSPUN, "Display file is", err);
       if (failed(err, kWho)) return;

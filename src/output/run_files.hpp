@@ -60,10 +60,5 @@ void xac_heading(FileStep& s, Chr err);
 // The Command file's name without ".cmf" (any case), or blank; a root too
 // long for its field is "E-CMROOT not long enough" (banner).
 void command_file_root(Chr root, Chr err);
-// Whether name is that of the run's Command file (an existing file that is
-// the same file); such a file is never opened as new.
-bool is_command_file(CChr name);
-// The refusal of a new file that would replace the Command file.
-void refuse_command_file(CChr name, Chr err);
 
 }  // namespace qm::setup
