@@ -20,7 +20,7 @@ cd "$out"  # the harnesses' scratch directories are made here
 seconds=$((minutes * 60))
 status=0
 pids=()
-for h in header-array command-file stored-input text-file; do
+for h in $("$dir/tests/fuzz/fuzz_inputs" --list); do
   "$dir/tests/fuzz/fuzz_inputs" "$h" --inputs 1000000000000 --seconds "$seconds" --seed "$seed" \
     --out "$out" > "$out/$h-$seed.txt" 2>&1 &
   pids+=($!)

@@ -1,21 +1,52 @@
 #!/usr/bin/env bash
-# Builds the readers of outside input with AddressSanitizer and
-# UndefinedBehaviorSanitizer (QM_SANITIZE=ON, build directory build-asan)
-# and runs their test programs and the short fuzzing runs under them: any
-# sanitizer report fails.
+# The test build: everything, with the array-index checks (QM_CHECKED=ON),
+# AddressSanitizer and UndefinedBehaviorSanitizer (QM_SANITIZE=ON), in
+# build-asan/.  Runs each test program whole as one process, then the whole
+# suite through ctest (one process per test, the short fuzzing runs
+# Fuzz.* among them).  Any sanitizer report fails: the sanitizers end the
+# process with status 86, which no test expects (the program's own ends
+# are 0 and 1), also in the program runs of the driver tests, which
+# inherit these settings.
+#   scripts/sanitize.sh [build|one-process|ctest]...   (default: all three)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
 dir=build-asan
-# Ninja builds the subsystem libraries side by side; a build folder made
-# earlier keeps the generator it was made with.
-gen=(); [ -f "$dir/CMakeCache.txt" ] || gen=(-G Ninja)
-cmake "${gen[@]}" -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_CHECKED=ON -DQM_SANITIZE=ON >/dev/null
-cmake --build "$dir" -j "$jobs" --target runctl_tests files_tests cmdfile_tests fuzz_inputs
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export ASAN_OPTIONS=detect_leaks=0
-for t in runctl files cmdfile; do
-  (cd "$dir/tests/$t" && "./${t}_tests" --gtest_brief=1)
+steps=("$@")
+[ "${#steps[@]}" -gt 0 ] || steps=(build one-process ctest)
+# Leaks are not reported: every run ends through exit() from deep in the
+# program (KQSTOP), with the run's tables still allocated and meant to be
+# freed by the end of the process, and the tests end many runs that way.
+export ASAN_OPTIONS=exitcode=86:detect_leaks=0:abort_on_error=0
+export UBSAN_OPTIONS=exitcode=86:halt_on_error=1:print_stacktrace=1
+for step in "${steps[@]}"; do
+  case "$step" in
+    build)
+      # Ninja builds the subsystem libraries side by side; a build folder
+      # made earlier keeps the generator it was made with.
+      gen=(); [ -f "$dir/CMakeCache.txt" ] || gen=(-G Ninja)
+      cmake "${gen[@]}" -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_CHECKED=ON -DQM_SANITIZE=ON >/dev/null
+      cmake --build "$dir" -j "$jobs"
+      ;;
+    one-process)
+      # ctest gives every test a process of its own, which hides shared
+      # tables, open units or allocated areas that one test leaves to the
+      # next: each test program also runs whole, in its own folder as ctest
+      # runs it, the programs side by side.
+      progs=()
+      for exe in "$dir"/tests/*/*_tests; do [ -x "$exe" ] && progs+=("$exe"); done
+      printf '%s\n' "${progs[@]}" | xargs -P "$jobs" -I{} sh -c \
+        'cd "$(dirname "$1")" && "./$(basename "$1")" --gtest_brief=1 > "$(basename "$1").one_process.log" 2>&1 \
+         || { tail -n 30 "$(basename "$1").one_process.log"; echo "Failed when run as one process: $1"; exit 1; }' \
+        sh {}
+      ;;
+    ctest)
+      ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+      ;;
+    *)
+      echo "sanitize.sh: unknown step $step" >&2
+      exit 2
+      ;;
+  esac
 done
-ctest --test-dir "$dir" --output-on-failure -R '^Fuzz\.' -j 3 --timeout 600

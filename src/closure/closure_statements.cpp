@@ -10,7 +10,6 @@
 #include "cmdfile/component_number_lists.hpp"
 #include "cmdfile/name_lookup.hpp"
 #include "cmdfile/statement_lookup.hpp"
-#include "files/checked_sizes.hpp"
 #include "files/ha_real_blocks.hpp"
 #include "files/open_sequential.hpp"
 #include "files/unit_pool.hpp"
@@ -237,7 +236,7 @@ void values_item(Work& w, int32_t num, int32_t at, int32_t eqnext, CChr word, ch
   if (failed(err, kWho)) return;
   if (ok) {
     // The sizes come from the file: their product is formed checked.
-    const int64_t product = checked::product_or_beyond(dims.data(), static_cast<int>(dims.size()));
+    const int64_t product = realblock::volume(dims);
     if (product != size) {
       locate(num, fat, err);
       if (failed(err, kWho)) return;

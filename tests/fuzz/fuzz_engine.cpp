@@ -9,6 +9,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -249,6 +250,18 @@ Bytes slurp(const std::string& path) {
   return s.str();
 }
 
+// The readers the child's target reached, written to the run's file when
+// the child ends: after the target returns, or at the exit of a target
+// that ends the process itself.
+Reached* g_reached = nullptr;
+const std::string* g_reachedfile = nullptr;
+
+void write_reached() {
+  if (g_reached == nullptr || g_reachedfile == nullptr) return;
+  std::ofstream f(*g_reachedfile, std::ios::trunc);
+  f << g_reached->bits() << "\n";
+}
+
 // One input through the target in a child; "" when it ended as bad input
 // or good input should, else what happened.
 std::string one(const Harness& h, const Options& o, const std::string& input, const std::string& errfile,
@@ -265,11 +278,11 @@ std::string one(const Harness& h, const Options& o, const std::string& input, co
     }
     ::alarm(static_cast<unsigned>(o.timeout));
     Reached got;
+    g_reached = &got;
+    g_reachedfile = &reachedfile;
+    std::atexit(write_reached);
     h.target(input, got);
-    {
-      std::ofstream f(reachedfile, std::ios::trunc);
-      f << got.bits() << "\n";
-    }
+    write_reached();
     ::_exit(0);
   }
   int status = 0;
@@ -287,6 +300,7 @@ std::string one(const Harness& h, const Options& o, const std::string& input, co
     }
     if (code == 1) return "";  // the run stopped with its own message
     if (code == kSanitizerStatus) return "sanitizer report";
+    if (code == kBannerStatus) return "internal-error banner";
     return "exit status " + std::to_string(code);
   }
   if (WIFSIGNALED(status)) {

@@ -26,6 +26,9 @@ using Bytes = std::string;
 
 // The exit status that the sanitizers are told to use (fuzz_main.cpp).
 inline constexpr int kSanitizerStatus = 86;
+// The exit status of a child whose input ended in the internal-error
+// banner: damaged input must get the program's own message instead.
+inline constexpr int kBannerStatus = 87;
 
 // A 64-bit random stream (splitmix64).
 class Rng {
@@ -70,7 +73,9 @@ struct Harness {
   // Seeds, made when the run starts (in the run's scratch directory, the
   // file layer set up).
   std::function<std::vector<Bytes>()> seeds;
-  // Reads the input file at path; runs in the child.
+  // Reads the input file at path; runs in the child.  A target may also
+  // end the child itself (a whole run of the program ends in exit): the
+  // readers it marked by then count when the status is 0.
   std::function<void(const std::string& path, Reached& reached)> target;
 };
 

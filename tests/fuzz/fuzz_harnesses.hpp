@@ -17,6 +17,12 @@ Harness command_file_harness();
 Harness stored_input_harness();
 // Text files: creation information, time stamps, text blocks, answers.
 Harness text_file_harness();
+// Text data files: how-much-data statements, real arrays, integer matrices.
+Harness text_data_harness();
+// Shock files named by shock statements, in whole runs of the tiny data base.
+Harness shock_file_harness();
+// Closure values files named by closure statements, in whole runs.
+Harness closure_values_harness();
 
 inline std::string slurp_file(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
