@@ -15,10 +15,10 @@ jobs=$(nproc)
 dir=build-asan
 steps=("$@")
 [ "${#steps[@]}" -gt 0 ] || steps=(build one-process ctest)
-# Leaks are not reported: every run ends through exit() from deep in the
-# program (KQSTOP), with the run's tables still allocated and meant to be
-# freed by the end of the process, and the tests end many runs that way.
-export ASAN_OPTIONS=exitcode=86:detect_leaks=0:abort_on_error=0
+# Leaks are reported too: what a run still holds when it ends through
+# exit() (KQSTOP) is in the module tables, reachable, so a report is memory
+# that nothing can free any more.
+export ASAN_OPTIONS=exitcode=86:detect_leaks=1
 export UBSAN_OPTIONS=exitcode=86:halt_on_error=1:print_stacktrace=1
 for step in "${steps[@]}"; do
   case "$step" in

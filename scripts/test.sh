@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, the phases timed:
 #  1. the users' build (build/, as README.md and scripts/example.sh build
-#     it: no index checks) and the bundled example run with it;
-#  2. the test build (build-asan/: index checks, ASan and UBSan) and each
-#     test program run whole as one process under the sanitizers;
-#  3. the whole suite under the sanitizers through ctest, the short
-#     fuzzing runs among it, whose closing lines are the run's figures.
+#     it: no index checks), the bundled example run with it and the
+#     run-control tests built the same way;
+#  2. the test build (build-asan/: index checks, ASan and UBSan);
+#  3. each test program run whole as one process under the sanitizers;
+#  4. the whole suite under the sanitizers through ctest, one process per
+#     test, the short fuzzing runs among it.
+# The time of each phase closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -16,7 +18,10 @@ phase() {
   "$@"
   times+=("$(printf '%-40s %4d s' "$name" $((SECONDS - t)))")
 }
-example() {
+# The users' build runs the bundled example, and the run-control tests,
+# whose refused-allocation test AddressSanitizer cannot run (its allocator
+# ends the program instead of failing the request).
+users_build() {
   local log=build/example-sim.out
   mkdir -p build
   if ! bash scripts/example.sh >"$log" 2>&1 || ! grep -q "(The program has completed without error.)" "$log"; then
@@ -24,9 +29,11 @@ example() {
     echo "The bundled example failed in the users' build (build/, log $log)"
     return 1
   fi
+  cmake --build build -j "$(nproc)" --target runctl_tests
+  (cd build/tests/runctl && ./runctl_tests --gtest_brief=1)
 }
 start=$SECONDS
-phase "users' build and the bundled example" example
+phase "users' build, example, runctl tests" users_build
 phase "test build (sanitizers, index checks)" bash scripts/sanitize.sh build
 phase "each test program as one process" bash scripts/sanitize.sh one-process
 phase "ctest (every test, fuzzing runs)" bash scripts/sanitize.sh ctest

@@ -43,8 +43,12 @@ Result run_with_spare(const Workdir& w, int64_t spare) {
     if (!std::freopen("/dev/null", "r", stdin) || !std::freopen(out.c_str(), "w", stdout) ||
         !std::freopen(err.c_str(), "w", stderr))
       ::_exit(126);
+#ifndef __SANITIZE_ADDRESS__
+    // (Not under AddressSanitizer, whose shadow memory takes terabytes of
+    // address space; the program refuses the store before allocating it.)
     const rlimit bound{rlim_t{6} << 30, rlim_t{6} << 30};
     if (::setrlimit(RLIMIT_AS, &bound) != 0) ::_exit(126);
+#endif
     qm::platform::set_program_path(QM4471_EXE);
     qm::memory::set_machine_bytes(qm::memory::held_bytes() + spare);
     static char exe[] = QM4471_EXE, opt[] = "-cmf", name[] = "sim.cmf";
