@@ -42,6 +42,8 @@ const Mistake kMistakes[] = {
      R"(Expected word after "shock pop = file".)"},
     {"SelectedShockFileNameMissing", "shock pop", "shock pop = select from file ;", kMissing,
      R"(Expected word after "shock pop = select from file".)"},
+    {"ClosureFileNameMissing", "exogenous", "take closure from environment file ;", kMissing,
+     R"(Expected word after "take closure from environment file".)"},
     {"ClosureValuesFileNameMissing", "rest endogenous", "rest endogenous ;\nexogenous qo = zero value on file ;",
      kMissing, R"(Expected word after "exogenous qo = zero value on file".)"},
     // Entries that the closure refuses.
