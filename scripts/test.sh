@@ -4,8 +4,8 @@
 #     it: no index checks), the bundled example run with it and the
 #     run-control tests built the same way;
 #  2. the test build (build-asan/: index checks, ASan and UBSan);
-#  3. each test program run whole as one process under the sanitizers;
-#  4. the whole suite under the sanitizers through ctest, one process per
+#  3. under the sanitizers, side by side: each test program run whole as
+#     one process, and the whole suite through ctest, one process per
 #     test, the short fuzzing runs among it.
 # The time of each phase closes the output.
 set -euo pipefail
@@ -35,7 +35,6 @@ users_build() {
 start=$SECONDS
 phase "users' build, example, runctl tests" users_build
 phase "test build (sanitizers, index checks)" bash scripts/sanitize.sh build
-phase "each test program as one process" bash scripts/sanitize.sh one-process
-phase "ctest (every test, fuzzing runs)" bash scripts/sanitize.sh ctest
+phase "one-process runs and ctest, side by side" bash scripts/sanitize.sh tests
 printf '%s\n' "${times[@]}"
 printf '%-40s %4d s\n' "total" $((SECONDS - start))
