@@ -104,8 +104,11 @@ void CAI1V2(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
     const bool silent = w == 'a' && (size == 0 || purp == "summed over" ||
                                      (purp == "shocked" && shockstm));
     if (!silent) {
-      KQTOG("t", 0, R"(\n No components of '%t' are %t.)", R"( Hence none can be chosen to be %t.)",
-            R"(\x)", name, pooladj, shownc, 0, 0, 0.0f, 0.0f, err);
+      // Two messages: the second stands on a line of its own.
+      KQTOG("t", 0, R"(\n No components of '%t' are %t.)", R"(\x)", R"(\x)", name, pooladj, " ", 0,
+            0, 0.0f, 0.0f, err);
+      if (failed(err, kWho)) return;
+      KQTO1(R"( Hence none can be chosen to be %t.)", shownc, 0, err);
       if (failed(err, kWho)) return;
       entry_failed(name, true, ok, err, kWho);
       return;

@@ -133,7 +133,11 @@ void ZVPSHK(int32_t /*unused*/, int32_t k, int32_t solve, int32_t n, int32_t s, 
         const double D = 100.0 + x * start + x * len * CPRUNW::CPDONE;
         if (D == 0.0) return zero_levels_before_step(err);
         y = 100.0 * x * len * CPRUNW::CPSLEN / D;
-      } else if (S == 1 && n == 1) {
+      } else if (S == 1 && n == 1 && k == 1) {
+        // One step applies the whole shock.  Gragg's extra step (k = 2 of
+        // a solution of one step) starts from the levels the first step
+        // reached and takes the same levels increment again: the equal
+        // increments below.
         y = x;
       } else if (x <= -100.0 || !compound) {
         // Equal levels increments.  The denominator is the levels value

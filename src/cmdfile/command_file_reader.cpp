@@ -223,8 +223,9 @@ struct Pass {
   bool copy_line(CChr line) {
     std::string piece(line.data(), static_cast<size_t>(line.len()));
     // Break points: the last blank from 79 down to 50 characters after the
-    // previous break becomes a line mark; where there is none, a line mark
-    // is put in after 79 characters.
+    // previous break becomes a line mark.  Where there is none, the rest
+    // of the line stays one line: the description keeps its first 79
+    // characters and drops the others.
     int64_t s = 0;
     while (static_cast<int64_t>(piece.size()) - s > kKeptWidth) {
       int64_t k = 0;
@@ -234,13 +235,9 @@ struct Pass {
           break;
         }
       }
-      if (k > 0) {
-        piece[static_cast<size_t>(k - 1)] = mark;
-        s = k;
-      } else {
-        piece.insert(static_cast<size_t>(s + kKeptWidth), 1, mark);
-        s += kKeptWidth + 1;
-      }
+      if (k == 0) break;
+      piece[static_cast<size_t>(k - 1)] = mark;
+      s = k;
     }
     if (first_copy && words_after) {
       // The words after the "=" on the first line form a line of their own.

@@ -20,6 +20,17 @@
 
 namespace qm {
 
+void cmf_root(Chr root) {
+  root.blank_out();
+  const CChr name = KQBAS1::CMDFIL;
+  const int32_t l = name.len_trim();
+  if (l <= 4) return;
+  bool same = false;
+  ErrText own;
+  ICCHEQ(name.sub(l - 3, l), ".cmf", same, own);
+  if (same) root.assign(name.sub(1, l - 4));
+}
+
 namespace {
 
 constexpr const char* kUnexpectedInput = "E-Unexpected input in non-recovery mode";
@@ -55,18 +66,6 @@ void inverted(const Store& st, CChr keys, bool& field, CChr yes, CChr no, Chr er
   bool flag = !field;
   st.yes_no(keys, flag, yes, no, err);
   field = !flag;
-}
-
-// The Command file's name without ".cmf" (any case), or blank.
-void cmf_root(Chr root) {
-  root.blank_out();
-  const CChr name = KQBAS1::CMDFIL;
-  const int32_t l = name.len_trim();
-  if (l <= 4) return;
-  bool same = false;
-  ErrText own;
-  ICCHEQ(name.sub(l - 3, l), ".cmf", same, own);
-  if (same) root.assign(name.sub(1, l - 4));
 }
 
 // Step 1: the "log file" and "log only" statements.

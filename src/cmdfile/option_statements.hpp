@@ -22,6 +22,10 @@
 
 namespace qm {
 
+// The Command file's name (KQBAS1::CMDFIL) without ".cmf" (any case), or
+// blank: the root that replaces "<cmf>" in file names.
+void cmf_root(Chr root);
+
 // The option statements (stage 3 of the run-option record), called only
 // when the run takes its input from a Command file.  kind: the program kind
 // tag, "zv" or "jv" ("E-Unexpected CALLER" otherwise); idline: the

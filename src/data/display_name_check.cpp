@@ -30,23 +30,30 @@ void ZVNTDS(int32_t MMNFL, int32_t NUMFL, const CharArray& AFN, const CharArray&
                            : v == 2 ? "updated"
                            : eq(FLTYP(i), "new") ? "output"
                                                  : "original";
-        KQTO2(R"(\n \%\% The name of the %t file with logical name '%t')", R"(\x)", kind,
-              FLLNAM(i), 0, 0, err);
-      } else {
-        if (i > NUMFL + 2) return internal_error("E-Unexpected LFNO", kWho, err);
-        if (v == 1) return internal_error("E-Unexpected FSNO", kWho, err);
-        const char* kind = v == 2 ? "updated terminal or formula initial" : "intermediate extra";
-        KQTO1(R"(\n \%\% The name of the %t file)", kind, 0, err);
+        return display_file_clash(kind, FLLNAM(i), dspname.sub(1, dsplen), kWho, err);
       }
-      if (failed(err, kWho)) return;
-      KQTO2(R"(  must be different from the name \b'%t')", R"(\b of the Display file.)",
-            dspname.sub(1, dsplen), " ", 0, 0, err);
-      if (failed(err, kWho)) return;
-      KQTO(" You must change one of these names and rerun this.", err);
-      if (failed(err, kWho)) return;
-      return error_return("E-Display file is same as for another file", kWho, err);
+      if (i > NUMFL + 2) return internal_error("E-Unexpected LFNO", kWho, err);
+      if (v == 1) return internal_error("E-Unexpected FSNO", kWho, err);
+      const char* kind = v == 2 ? "updated terminal or formula initial" : "intermediate extra";
+      return display_file_clash(kind, " ", dspname.sub(1, dsplen), kWho, err);
     }
   }
+}
+
+void display_file_clash(CChr kind, CChr logical, CChr dspname, CChr who, Chr err) {
+  if (logical.blank()) {
+    KQTO1(R"(\n \%\% The name of the %t file)", kind, 0, err);
+  } else {
+    KQTO2(R"(\n \%\% The name of the %t file with logical name '%t')", R"(\x)", kind, logical, 0,
+          0, err);
+  }
+  if (failed(err, who)) return;
+  KQTO2(R"(  must be different from the name \b'%t')", R"(\b of the Display file.)", dspname, " ",
+        0, 0, err);
+  if (failed(err, who)) return;
+  KQTO(" You must change one of these names and rerun this.", err);
+  if (failed(err, who)) return;
+  error_return("E-Display file is same as for another file", who, err);
 }
 
 }  // namespace qm

@@ -26,4 +26,13 @@ namespace qm {
 void ZVNTDS(int32_t MMNFL, int32_t NUMFL, const CharArray& AFN, const CharArray& FLLNAM,
             const CharArray& FLTYP, int32_t dspunit, CChr dspname, int32_t dsplen, Chr err);
 
+// The stop of a Display file named like a data file: "%% The name of the
+// <kind> file with logical name '<logical>' must be different from the name
+// '<dspname>' of the Display file." (a pseudo-row's file, logical blank,
+// has no logical name), then "E-Display file is same as for another file"
+// returned through who.  ZVNTDS's message, and the opening of the Display
+// file's when the name is a data file the run reads (by device and inode,
+// before the Display file is made).
+void display_file_clash(CChr kind, CChr logical, CChr dspname, CChr who, Chr err);
+
 }  // namespace qm

@@ -33,7 +33,12 @@ int32_t text_row(const Binder& s) {
   return 0;
 }
 
-bool single_one_step(const Binder& s) { return s.b.NMSOL == 1 && s.b.MSTSL[0] <= 1; }
+// A single solution of one pass: nothing is carried from pass to pass.
+// Gragg's solution of one step has two passes (its extra step), so its
+// data files need the step versions as every multi-pass solution does.
+bool single_one_step(const Binder& s) {
+  return s.b.NMSOL == 1 && s.b.MSTSL[0] <= 1 && !(eq(s.b.METHOD, "gragg") && s.b.STEPV);
+}
 
 // Steps 4 to 6: the "intermediate file" statements.
 void intermediate_statements(Binder& s, Chr err) {

@@ -8,6 +8,7 @@
 #include "data/file_name_entries.hpp"
 #include "data/statement_parts.hpp"
 #include "files/record_layout.hpp"
+#include "files/unit_io.hpp"
 #include "model/shared_tables.hpp"
 #include "model/statement_records.hpp"
 #include "runctl/errors.hpp"
@@ -24,9 +25,11 @@ int32_t le32(const unsigned char* p) {
 }
 CChr chars(const unsigned char* p, int32_t n) { return CChr(reinterpret_cast<const char*>(p), n); }
 
-// A failed read of the statement unit: the end of the file (status -1)
-// is announced first; both end with "E--READ ERROR".
+// A failed read of the statement unit: the end of the file (status -1;
+// a record cut short by it is the end of the file too) is announced
+// first; both end with "E--READ ERROR".
 void read_failure(int32_t unit, int32_t status, Chr err) {
+  if (status == unitio::kEndInside) status = -1;
   if (status == -1) {
     KQTO2(R"(\n  **STOP since end of file reached during)",
           R"(\n    a read statement from unit number %i.)", " ", " ", unit, 0, err);

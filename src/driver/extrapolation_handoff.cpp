@@ -35,14 +35,15 @@ void ZVPEXT(bool EXTPAS, int32_t NMSOL, int32_t KMSTSL, int32_t MBNCOL, int32_t 
     R1R1BD(PNSUN, MBNCOL, "MBNCOL", &ENDSOL(1), 1, n, "    ", tagwork, err);
     if (failed(err, "ZVPEXT")) return;
   }
-  // The percentage changes compound on the column's results at the start
-  // of the subinterval: PNDSOL without the PN work file, else the vector
-  // just read from it into ENDSOL.
+  // The percentage changes compound on PNDSOL: without the PN work file
+  // the column's own results at the start of the subinterval (just copied),
+  // with it the total column's results at the start, as the copy of the
+  // work files left them (the total is their last column): a subtotal's
+  // contribution compounds on the total's change, so that the subtotals
+  // still add up to the total.
   int32_t flag = PCM100 ? 1 : 0;
-  const Arr<const float> base = PNUSE ? Arr<const float>(&ENDSOL(1), MBNCOL)
-                                      : Arr<const float>(&PNDSOL(1), MBNCOL);
   ZVCBS2(MBNCOL, ZPCOL, ENDSOL, Arr<const float>(&EXTSOL(1), MBNCOL), t.ncomp, t.types, *t.names,
-         KSINT, flag, base, err);
+         KSINT, flag, Arr<const float>(&PNDSOL(1), MBNCOL), err);
   PCM100 = flag != 0;
   if (failed(err, "ZVPEXT")) return;
   if (ENUSE) {

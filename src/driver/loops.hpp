@@ -14,7 +14,8 @@
 //   C   cycle head          D   step head
 //   D8  Newton correction   E14 equations again with a larger store
 //   E15 the solve again     F   step-loop tail     F4 end of the cycle
-//   F6  cycle tail          G   subinterval tail
+//   F6  cycle tail          F7  end of the subinterval (also after a
+//   singular later step under automatic accuracy)   G   subinterval tail
 //
 // P is the set of phases (driver/phases.hpp): MainPhases in the program,
 // a scripted double in the loop tests.  The loops do no work of a step
@@ -269,7 +270,16 @@ E14:
 
 E15:
   p.solve(s, err);
-  if (isfatal(err)) return LoopEnd::propagate;
+  if (isfatal(err)) {
+    // A singular left-hand side after the first step of a pass under
+    // automatic accuracy ends the subinterval unaccepted: the accuracy
+    // check rejects it and it is redone shorter.
+    if (!(s.LHSSNG && s.AUTOAC && s.ISTEP > 1)) return LoopEnd::propagate;
+    err.blank_out();
+    KQTO1(R"(\n (Will redo this subinterval to try to avoid %t.)\n)", "this singularity", 0, err);
+    if (isfatal(err)) return LoopEnd::propagate;
+    goto F7;
+  }
   next = p.step_end(s, err);
   if (next == StepNext::internal) return LoopEnd::internal;
   if (isfatal(err)) return LoopEnd::propagate;
@@ -330,6 +340,7 @@ F6:
   if (s.KMSTSL <= limit) goto C;
 
   // F.7: the end of the subinterval; G: the subinterval tail.
+F7:
   s.SIREJ = false;
   p.end_of_subinterval(s, err);
   if (isfatal(err)) return LoopEnd::propagate;

@@ -16,6 +16,7 @@
 #include "driver/complementarity_phases.hpp"
 #include "cmdfile/command_file.hpp"
 #include "cmdfile/debug_options.hpp"
+#include "cmdfile/input_statements.hpp"
 #include "cmdfile/option_statements.hpp"
 #include "cmdfile/run_options.hpp"
 #include "data/closing_data_files.hpp"
@@ -65,12 +66,14 @@
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/errstr.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/log_file.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/numeric_facts.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/startup.hpp"
 #include "runctl/stop.hpp"
+#include "runctl/words.hpp"
 #include "solve/equation_reports.hpp"
 #include "solve/equation_store.hpp"
 #include "solve/step_words.hpp"
@@ -180,6 +183,29 @@ void close_own_files(ModelState& m, const RunState& s, Chr err, bool earlystop =
   KQSTOP(err);
 }
 
+// The data files noted as inputs of the run (runctl/input_files.hpp) now
+// that the model's file types are known: the files the model writes ("new"
+// files, and files that only hold updated values, which a "file"
+// statement cannot name) are not inputs; the others take the model's
+// spelling of their logical names.
+void keep_read_data_files(int32_t NUMFL) {
+  for (int32_t i = 1; i <= NUMFL; ++i) {
+    const std::string logical = JVINC5::FLLNAM(i).trimmed();
+    if (ne(JVINC5::FLTYP(i), "old")) {
+      forget_data_file(logical);
+      continue;
+    }
+    for (RUNINP::Input& in : RUNINP::inputs) {
+      bool same = false;
+      ErrText own;
+      if (!in.logical.empty()) ICCHEQ(in.logical, logical, same, own);
+      if (!same) continue;
+      in.logical = logical;
+      in.what = "the data file with logical name '" + logical + "'";
+    }
+  }
+}
+
 #define MAIN_CHECK(err) \
   if (isfatal(err)) error_exit(false, false, err)
 
@@ -222,6 +248,9 @@ void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
     CMDBOP(KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(), KQCM::CMEN.view(),
            KQCM::NCM, ZVDEBG::kSize, ZVDEBG::table(), err);
     MAIN_CHECK(err);
+    // The files the Command file names to be read, before any file is made.
+    note_command_file_inputs(KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
+                             KQCM::CMEN.view(), KQCM::NCM);
   }
   ZVCEXS(m.CMFON, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
          KQCM::CMEN.view(), KQCM::NCM, m.extra, ZVDEBG::kSize, ZVDEBG::table(), err);
@@ -240,6 +269,8 @@ void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
   ZVOAXF("zv", m.AXSNAM, m.AXTNAM, m.AXSUN, m.AXTUN, m.AXSOPN, m.AXTOPN, m.CMFON, KQCM::MMCMCH,
          KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, err);
   MAIN_CHECK(err);
+  note_input_file(unitio::name_of(m.AXSUN), "the Auxiliary Statement file of this run");
+  note_input_file(unitio::name_of(m.AXTUN), "the Auxiliary Table file of this run");
   if (m.CMFON) {
     ZVOPCF("zv", o, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
            KQCM::CMEN.view(), KQCM::NCM, driver::kIdentification, err);
@@ -269,13 +300,15 @@ void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
   // The shared tables, each with at least 1 entry, with room for the extra
   // statements.
   const ExtraCounts& xc = m.extra;
-  ALLIG(std::max(1, xc.NEXIG + JVINC5::NUMIG + 100), err);
+  // (The sets and subsets the checkers add beyond the statements' counts,
+  // each with its statement group, on top.)
+  ALLIG(std::max(1, xc.NEXIG + xc.NEXSTX + xc.NEXSSX + JVINC5::NUMIG + 100), err);
   MAIN_CHECK(err);
   ALLRIG(std::max(1, 2 * xc.NEXST + h.csri_length() + xc.NEXWR + xc.NEXDS), err);
   MAIN_CHECK(err);
-  ALLST("p", std::max(1, xc.NEXST + JVINC5::NUMST + 50), err);
+  ALLST("p", std::max(1, xc.NEXST + xc.NEXSTX + JVINC5::NUMST + 50), err);
   MAIN_CHECK(err);
-  ALLSS("p", std::max(1, xc.NEXSS + JVINC5::NUMSS + 50), err);
+  ALLSS("p", std::max(1, xc.NEXSS + xc.NEXSSX + JVINC5::NUMSS + 50), err);
   MAIN_CHECK(err);
   ALLWR(std::max(1, xc.NEXWR + JVINC5::NUMWR), err);
   MAIN_CHECK(err);
@@ -399,6 +432,8 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
   KQTO(R"(\n++++++++++++++++++++++++++++++++++++++++++++++++++)", err);
   MAIN_CHECK(err);
 
+  keep_read_data_files(m.NUMFL);
+
   SetupInputs in;
   in.DOEQ = o.DOEQ;
   in.DODSP = o.DODSP;
@@ -471,7 +506,9 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
   BindSettings& b = m.bind;
   b.SIMUL = h.second_simulation();
   b.MULTI = h.multi_step();
-  b.WRITES = h.do_writes();
+  // The run's own writes flag (NWR clears it): without writes the new data
+  // files are neither named nor created.
+  b.WRITES = o.DOWR;
   b.TERMD = h.bpnf1(10) != 0;
   b.EXTIF = h.bpnf1(11) != 0;
   b.FIDATA = h.bpnf1(12) != 0;

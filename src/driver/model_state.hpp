@@ -94,4 +94,12 @@ struct ModelState {
 // files are bound); m.run's data units are m.data.
 void build_statement_run(ModelState& m);
 
+struct RunState;
+// The words of the step in the statement run (preliminary and first step,
+// pass and subinterval with their counts, echo): set by the reads and
+// formulas of a step, and again by the update, whose step may have taken
+// its reads and formulas over from an earlier one (the first pass of a
+// later cycle, the first step of a redone subinterval).
+void step_run_words(const RunState& s, StatementRun& r);
+
 }  // namespace qm

@@ -8,8 +8,11 @@
 //
 // The closure point and the shock point are tested after the statement
 // groups and again after every EXS action: the closure is set up once the
-// statement just carried out (CURSKD, CURSNO) is the last SET or SUBSET
-// statement of the run (LSTSKD, LSTSNO), or once the memory plan exists;
+// statement just carried out (CURSKD, CURSNO: "st" and the set's number
+// after an extra SET, "ss" and the subset's number after an extra subset,
+// "wr" and the group after an extra WRITE, "??" after any other action) is
+// the last SET or SUBSET statement of the run (LSTSKD, LSTSNO), or once
+// the memory plan exists;
 // the shocks once it has reached the statement after which they can be
 // read (LSTWKD, LSTWNO), or at once with a "rate%" shock.  Both only in the
 // first pass of the first subinterval start, and once a run (SZENDN,
@@ -117,26 +120,28 @@ struct ExsActions {
   // "st": the extra SET; setno out, the set's number.
   void set(RunState& s, int32_t& setno, Chr err);
   // "ss", "tr": ZVDEAC, in the preliminary step after the reservation of
-  // the subset's map (a complement, or a small set of type "n").
-  void subset_or_transfer(RunState& s, CChr code, Chr err);
+  // the subset's map (a complement, or a small set of type "n"); ssno out,
+  // the subset's number for "ss", 0 for "tr".
+  void subset_or_transfer(RunState& s, CChr code, int32_t& ssno, Chr err);
   // "3t": the READ, WRITE or DISPLAY; write out true for a WRITE, number
   // its group.
   void statement(RunState& s, bool& write, int32_t& number, Chr err);
 };
 
-// The closure point.  Sets SZENDN, lays out the condensed system
-// (p.condensed_layout) and writes the Set/Variable Information file
-// (p.information_file("svi")) when asked; then, at the first start of the
-// first subinterval of a run that simulates, starts from existing files or
-// has closure statements, sets up the closure (p.set_up_closure) and writes
-// the Closure Information file ("cli") when asked.  The run ends there
-// (ENDRUN) when the closure asked for it without EQONLY (before the Closure
-// Information file), or for a run from existing files that does not
-// simulate.
+// The closure set up where the closure point is reached (after the first
+// statement group, after the last, or after an EXS action).  Sets SZENDN,
+// lays out the condensed system (p.condensed_layout) and writes the
+// Set/Variable Information file (p.information_file("svi")) when asked;
+// then, at the first start of the first subinterval of a run that
+// simulates, starts from existing files or has closure statements, sets up
+// the closure (p.set_up_closure) and writes the Closure Information file
+// ("cli") when asked; a run that only writes the Equations file without
+// such a closure takes the condensed variables' tables instead
+// (p.equations_file_columns).  The run ends there (ENDRUN) when the closure
+// asked for it without EQONLY (before the Closure Information file), or for
+// a run from existing files that does not simulate.
 template <class P>
-void closure_point(RunState& s, P& p, const PassExtras& x, Chr err) {
-  if (!(s.DOEQ || x.HASCLS || x.SVION) || !s.FSTPAS || s.SZENDN) return;
-  if (!((eq(s.CURSKD, s.LSTSKD) && s.CURSNO == s.LSTSNO) || s.MEMPLN)) return;
+void closure_steps(RunState& s, P& p, const PassExtras& x, Chr err) {
   s.SZENDN = true;
   p.condensed_layout(s, err);
   if (isfatal(err)) return;
@@ -144,7 +149,10 @@ void closure_point(RunState& s, P& p, const PassExtras& x, Chr err) {
     p.information_file("svi", err);
     if (isfatal(err)) return;
   }
-  if (s.KSINTA != 1 || !(s.DOSIM || s.OLDEQF || x.HASCLS)) return;
+  if (s.KSINTA != 1 || !(s.DOSIM || s.OLDEQF || x.HASCLS)) {
+    if (s.EQONLY) p.equations_file_columns(s, err);
+    return;
+  }
   p.set_up_closure(s, err);
   if (isfatal(err)) return;
   if (!s.EQONLY && p.CLSTOP) {
@@ -156,6 +164,16 @@ void closure_point(RunState& s, P& p, const PassExtras& x, Chr err) {
     if (isfatal(err)) return;
   }
   if (!s.DOSIM && s.OLDEQF) s.ENDRUN = true;
+}
+
+// The closure point after the model's statement groups and after each EXS
+// action: the closure steps once the statement just carried out is the
+// last SET or SUBSET statement or the memory plan exists.
+template <class P>
+void closure_point(RunState& s, P& p, const PassExtras& x, Chr err) {
+  if (!(s.DOEQ || x.HASCLS || x.SVION) || !s.FSTPAS || s.SZENDN) return;
+  if (!((eq(s.CURSKD, s.LSTSKD) && s.CURSNO == s.LSTSNO) || s.MEMPLN)) return;
+  closure_steps(s, p, x, err);
 }
 
 // The shock point, with the subtotals.
@@ -210,7 +228,16 @@ void extra_statements(RunState& s, P& p, A& a, const PassExtras& x, Chr err) {
     if (st != 0) return exs_read_failure(s, st, err);
     if (eq(code, "dn")) return;
     if (eq(code, "ss") || eq(code, "tr")) {
-      a.subset_or_transfer(s, code, err);
+      int32_t ssno = 0;
+      a.subset_or_transfer(s, code, ssno, err);
+      // A subset is numbered as its "ss" group is counted among the "ss"
+      // groups (each subset has one, in order), so a SUBSET statement
+      // last among the SET and SUBSET statements reaches the closure and
+      // shock points as a SET statement does.
+      if (!isfatal(err) && eq(code, "ss")) {
+        s.CURSKD = "ss";
+        s.CURSNO = ssno;
+      }
     } else if (eq(code, "3t")) {
       bool write = false;
       int32_t number = 0;

@@ -24,7 +24,8 @@ struct PassWords {
   int32_t NEWTCA = 0;      // Newton corrections still to run
   bool BCVDON = false;     // the Base Coefficient Values file has been written
   bool SLNDON = false;     // a complete results block is on the Solution file
-  bool ECHO1 = false;      // statement actions of this pass are echoed
+  bool ECHO1 = false;      // statement actions of this pass are echoed (the step's
+                           // RunState::ECHO1, set with it at the head of every step)
   int32_t RDFSNO = 1;      // data-file slot read by this pass
   int32_t WRFSNO = 1;      // slot receiving this pass's updated data
   bool DOUD = false;       // the final updates are done

@@ -137,6 +137,10 @@ struct MainPhases {
   // of the run options (the latter after the closure).
   void condensed_layout(RunState& s, Chr err);
   void information_file(CChr kind, Chr err);
+  // At the closure point of a run that only writes the Equations file and
+  // has no closure: the condensed variables' tables of the environment,
+  // every column of which the equations and their file hold.
+  void equations_file_columns(RunState& s, Chr err);
 };
 
 }  // namespace qm

@@ -15,6 +15,10 @@ void MainPhases::condensed_layout(RunState&, Chr err) {
   lay_out_condensed_system(model->tables, condensed_system(), err);
 }
 
+void MainPhases::equations_file_columns(RunState&, Chr) {
+  if (env != nullptr && env->tables != nullptr) condensed_variables(*env);
+}
+
 void MainPhases::information_file(CChr kind, Chr err) {
   if (model == nullptr) return;
   const RunOptions& o = RUNOPT;

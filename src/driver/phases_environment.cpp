@@ -204,7 +204,9 @@ void MainPhases::set_up_closure(RunState& s, Chr err) {
   in.mvnargs = cv(vc.VNIN);
   in.mvargsets = cv(vc.VSTN);
   in.required = static_cast<int32_t>(std::min<int64_t>(rows, INT32_MAX));
-  in.lureuse = true;
+  // An LU decomposition can be taken from an LU file only in a run from
+  // existing Equations and BCV files (whose matrix the LU file factors).
+  in.lureuse = s.OLDEQF;
   in.MMLIST = JVINC5::MMLIST;
   in.MMCOMP = JVINC5::MMCOMP;
   in.MMNCOL = JVINC5::MMNCOL;

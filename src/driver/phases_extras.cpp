@@ -120,21 +120,21 @@ void ExsActions::set(RunState& s, int32_t& setno, Chr err) {
   NSSMP = ctx.NSSMP;
 }
 
-void ExsActions::subset_or_transfer(RunState& s, CChr code, Chr err) {
+void ExsActions::subset_or_transfer(RunState& s, CChr code, int32_t& ssno, Chr err) {
   using namespace JVINC5;
   if (s.PRELIM && eq(code, "ss")) {
-    int32_t ssno = 0, small = 0;
+    int32_t no = 0, small = 0;
     Text<1> t1, t2;
-    ZVRSSI(x.EXSUN, true, ssno, t1, small, t2, err);
+    ZVRSSI(x.EXSUN, true, no, t1, small, t2, err);
     if (isfatal(err)) return;
     if (eq(t2, "C") || eq(t1, "n")) {
-      if (ssno < 1 || ssno > MMNSS || small < 1 || small > NUMST || SSZ(small) < 0)
+      if (no < 1 || no > MMNSS || small < 1 || small > NUMST || SSZ(small) < 0)
         return main_internal_error(s, "E-Damaged subset record", err);
       const int64_t start = int64_t{NSSMP} + 1;
       const int64_t used = int64_t{NSSMP} + SSZ(small);
       const int64_t need = used + std::max(1, SSZ(small)) - SSZ(small);
       if (need > INT32_MAX) return main_internal_error(s, "E-Damaged subset record", err);
-      SSMPST(ssno) = static_cast<int32_t>(start);
+      SSMPST(no) = static_cast<int32_t>(start);
       NSSMP = static_cast<int32_t>(used);
       ZVINCP(static_cast<int32_t>(need), JVINC6::DSSMP, "DSSMP", err);
       if (isfatal(err)) return;
@@ -154,8 +154,8 @@ void ExsActions::subset_or_transfer(RunState& s, CChr code, Chr err) {
   t.nupd = x.FLNTRU;
   t.st = x.transfers;
   Text<2> lastact;
-  int32_t number = 0;
-  ZVDEAC(x.EXSUN, code, t, lastact, number, err);
+  ssno = 0;
+  ZVDEAC(x.EXSUN, code, t, lastact, ssno, err);
 }
 
 void ExsActions::statement(RunState& s, bool& write, int32_t& number, Chr err) {

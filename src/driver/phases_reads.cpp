@@ -9,6 +9,7 @@
 #include "cmdfile/run_options.hpp"
 #include "data/data_units.hpp"
 #include "driver/model_state.hpp"
+#include "driver/pass_extras.hpp"
 #include "driver/phases.hpp"
 #include "driver/phases_environment.hpp"
 #include "files/ha_headers.hpp"
@@ -55,18 +56,6 @@ void attach_read_slot(ModelState& m, int32_t slot, Chr err) {
 void attach_write_slot(ModelState& m, int32_t slot) {
   DataUnits& du = m.data;
   if (slot > 0 && du.LFNOWR == 0) du.LFVOWR = slot;
-}
-
-// The statement run's words of this step.
-void step_run_words(const RunState& s, StatementRun& r) {
-  r.prelim = s.PRELIM;
-  r.firststep = s.PRELIM || s.KS1MS1;
-  r.step = s.KSTEPA;
-  r.nsteps = s.NSTEP;
-  r.subint = std::max(1, s.KSINT);
-  r.nsubint = s.NSUBIN;
-  r.started = std::max(1, s.KSINTA);
-  r.report = s.ECHO1;
 }
 
 // One statement group on the run's read unit.  Its set and subset
@@ -127,6 +116,8 @@ void MainPhases::first_flags(RunState& s, Chr) {
   if (s.PRELIM) s.ECHO1 = true;
   else if (!s.DOSIM) s.ECHO1 = o.ECHOON;
   else s.ECHO1 = (s.KSINTA == 1 && s.KSTEPA == 1 && s.KMSTSL == 1) || o.ECHOON;
+  // The pass's words carry the same echo to the backsolves and updates.
+  pass.ECHO1 = s.ECHO1;
   KQSEFO(s.ECHO1);
   s.SLVSRT = true;
   if ((s.KSINT == 1 && s.OLDEQF) || o.ECS) s.SLVSRT = false;
@@ -185,41 +176,28 @@ void MainPhases::reads_formulas(RunState& s, Chr err) {
   ctx.KS1MS1 = s.KS1MS1;
   ctx.DFZBZ = ctx.DFNBZ = 0.0f;
   ctx.version = s.RDFSNO;
+  // The run's two counters go through the sweep and come back, so that the
+  // extra SET statements after it hand out the places after the model's.
   ctx.NSSMP = NSSMP;
+  ctx.NELUSE = m.NELUSE;
   step_run_words(s, m.run);
 
   sweep_group(M00001, m, err);
   NSSMP = ctx.NSSMP;
+  m.NELUSE = ctx.NELUSE;
   if (isfatal(err)) return;
 
   // The closure point, first place.
   if ((s.DOEQ || m.HASCLS || o.SVION) && s.FSTPAS && m.CLSGP1 && !s.SZENDN) {
-    s.SZENDN = true;
-    condensed_layout(s, err);
+    PassExtras words;
+    words.HASCLS = m.HASCLS;
+    words.SVION = o.SVION;
+    words.CIFON = o.CIFON;
+    closure_steps(s, *this, words, err);
     if (isfatal(err)) return;
-    if (o.SVION) {
-      information_file("svi", err);
-      if (isfatal(err)) return;
-    }
-    if (s.KSINTA == 1 && (s.DOSIM || s.OLDEQF || m.HASCLS)) {
-      set_up_closure(s, err);
-      if (isfatal(err)) return;
-      if (!s.EQONLY && CLSTOP) {
-        s.EXITTO = PhaseExit::end_of_run;
-        return;
-      }
-      if (o.CIFON) {
-        information_file("cli", err);
-        if (isfatal(err)) return;
-      }
-      if (!s.DOSIM && s.OLDEQF) {
-        s.EXITTO = PhaseExit::end_of_run;
-        return;
-      }
-    } else if (s.EQONLY && env != nullptr && env->tables != nullptr) {
-      // No closure: the Equations file holds every column of the condensed
-      // variables, which the equations and their file are built over.
-      condensed_variables(*env);
+    if (s.ENDRUN) {
+      s.EXITTO = PhaseExit::end_of_run;
+      return;
     }
   }
 

@@ -20,6 +20,14 @@ bool word_is(CChr word, const std::string& key) {
   return true;
 }
 
+// The number of characters ch in statement k.
+int32_t count_of(Arr<char> CMCH, Arr<int32_t> CMST, Arr<int32_t> CMEN, int32_t k, char ch) {
+  int32_t n = 0;
+  for (int32_t p = CMST(k); p <= CMEN(k); ++p)
+    if (CMCH(p) == ch) ++n;
+  return n;
+}
+
 }  // namespace
 
 void ZVIPFL(RunFiles& f) { f = RunFiles(); }
@@ -41,25 +49,29 @@ void ZVCEXS(bool CMFON, int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<int32_
     } else if (eq(word, "xset")) {
       x.NEXST += 1;
       // The further words until the kind of the set shows.
+      int32_t counted = 0;
       while (true) {
         CMGNWC(word, k, end, end, 0, MMCMCH, CMCH, MMCM, CMST, CMEN, err);
         if (failed(err, "ZVCEXS")) return;
         if (word.trimmed().find('-') != std::string::npos) {
-          x.NEXSS += 1;
+          counted = 1;
           break;
         }
         if (word_is(word, "union") || word_is(word, "intersect")) {
-          x.NEXSS += 2;
+          counted = 2;
           break;
         }
         if (eq(word, ";")) break;
       }
+      x.NEXSS += counted;
+      if (count_of(CMCH, CMST, CMEN, k, '=') > 0) x.NEXSSX += 2 - counted;
     } else if (eq(word, "xsubset")) {
       x.NEXSS += 1;
-    } else if (eq(word, "xwrite")) {
-      x.NEXWR += 1;
-    } else if (eq(word, "xdisplay")) {
-      x.NEXDS += 1;
+    } else if (eq(word, "xwrite") || eq(word, "xdisplay")) {
+      (eq(word, "xwrite") ? x.NEXWR : x.NEXDS) += 1;
+      const int32_t quoted = (count_of(CMCH, CMST, CMEN, k, '"') + 1) / 2;
+      x.NEXSTX += quoted;
+      x.NEXSSX += quoted;
     } else if (eq(word, "xtransfer")) {
       x.NEXTR += 1;
     }

@@ -27,13 +27,24 @@ struct ExtraCounts {
   int32_t NEXDS = 0;  // "xdisplay"
   int32_t NEXIG = 0;  // statement groups they add (the sum of the others)
   int32_t NEXTR = 0;  // "xtransfer"
+  // What the statement checkers can add beyond these counts, so that the
+  // tables sized from them always hold a sound Command file: the subsets
+  // (each with its "ss" group) of a set equality or a "+" union, up to 2
+  // for an xset holding "=" less those counted in NEXSS; and for each
+  // quoted text of an xwrite or xdisplay, which may be an element argument
+  // of a set known only at run time, a single-element set and its subset
+  // (with their "st" and "ss" groups).
+  int32_t NEXSTX = 0;  // sets beyond NEXST
+  int32_t NEXSSX = 0;  // subsets beyond NEXSS
 };
 
 // Counts the extra statements among the statements 1..NCM not yet taken
 // (first words compared exactly: the store spells keywords as their
 // templates).  An xset adds 1 subset at its first word holding "-" (a
 // difference) or 2 at its first word "union" or "intersect" (any case),
-// whichever comes first, nothing when ";" comes first.  Nothing is taken.
+// whichever comes first, nothing when ";" comes first; the additions
+// NEXSTX and NEXSSX are counted from the statement's characters.  Nothing
+// is taken.
 // Without a Command file every count is 0.  Debug option 81 prints them.
 void ZVCEXS(bool CMFON, int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST,
             Arr<int32_t> CMEN, int32_t NCM, ExtraCounts& x, int32_t ndebg, Arr<int32_t> DEBG,

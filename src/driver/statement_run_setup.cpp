@@ -8,6 +8,7 @@
 
 #include "cmdfile/run_options.hpp"
 #include "driver/model_state.hpp"
+#include "driver/run_state.hpp"
 #include "model/catalogue.hpp"
 
 namespace qm {
@@ -62,6 +63,17 @@ void build_statement_run(ModelState& m) {
   m.CSRDNO.fill(-1);
   m.CSRC.allocate(1, {Dim(std::max(catalogue::kCapCoef, cs.NUMCS))});
   for (int32_t c = 1; c <= m.CSRC.size(); ++c) m.CSRC(c).assign("n");
+}
+
+void step_run_words(const RunState& s, StatementRun& r) {
+  r.prelim = s.PRELIM;
+  r.firststep = s.PRELIM || s.KS1MS1;
+  r.step = s.KSTEPA;
+  r.nsteps = s.NSTEP;
+  r.subint = std::max(1, s.KSINT);
+  r.nsubint = s.NSUBIN;
+  r.started = std::max(1, s.KSINTA);
+  r.report = s.ECHO1;
 }
 
 }  // namespace qm

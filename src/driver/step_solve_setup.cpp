@@ -106,6 +106,9 @@ void join_step_solve(ModelState& m, const EnvironmentSetup& e, const StepEquatio
   a = StepSolveArgs{};
   DecompositionArgs& d = a.d;
   d.USE48 = RUNOPT.USEM48 ? 1 : 0;
+  // "scale equations = yes ;" (an LU file in use may still change it: the
+  // solve takes the family and the scaling of the file).
+  d.SCALEQ = m.accuracy.SCALEQ ? 1 : 0;
   d.N = q.NROW;
   d.U = e.U;
   d.CNTL = t.CNTL.view();
@@ -240,6 +243,10 @@ void join_step_solve(ModelState& m, const EnvironmentSetup& e, const StepEquatio
   r.slnunit = m.files.SLNUN;
   r.axtunit = m.AXTUN;
   r.shunit = m.files.SWKUN;
+  // By the first solve the step preparation has turned SHOCK into that
+  // step's share: the Solution file takes the whole simulation's shocks
+  // from the shock work file.
+  r.readshocks = m.files.SWKOPN;
   r.mmrli = r.mmrlr = m.files.MMRLR;
   r.method = DescribedMethod{t.method, s.NMSOL, t.steps, s.NSUBIN, s.AUTOAC};
   r.SSL = RUNOPT.SSLOPT.first();

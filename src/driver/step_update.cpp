@@ -80,6 +80,9 @@ void ProgramPassServices::update(RunState& s, PassWords& w, Chr err) {
   g.approxdone = s.CPNEXT;
   g.axsunit = AXSUN;
   g.run = &m.run;
+  // This step's words: a step that took its reads and formulas over left
+  // the statement run with those of the step before it.
+  step_run_words(s, m.run);
   // The update groups' records are the updated-data writes that carry the
   // data from pass to pass and into the multi-step solutions' versions,
   // which the update after extrapolation reads: they are written also when

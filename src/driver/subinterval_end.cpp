@@ -13,7 +13,11 @@ bool update_due(const RunState& s, bool DOUD) {
 void end_subinterval(RunState& s, bool DOUD, SubintervalEndCalls& c, Chr err) {
   s.SIREJ = false;
   s.SICONT = true;
-  if (update_due(s, DOUD)) {
+  // After a singular left-hand side (automatic accuracy, a later step) the
+  // subinterval has no solutions to update from: straight to the accuracy
+  // check, which rejects it.
+  if (s.LHSSNG) s.SICONT = false;
+  else if (update_due(s, DOUD)) {
     c.update(s, err);
     if (isfatal(err)) return;
   } else if (s.EXTRAP) {

@@ -46,12 +46,26 @@ void drop_inf(bool& infopn, Chr err) {
   if (u > 0) KQUNIT("end", u, err);
 }
 
+// The explanation of a limit the statements go beyond, set while the pass
+// checks them.
+struct UserLimits {
+  UserLimits() {
+    parameter_limits::user_limit_text =
+        R"(\n The "extra" statements on the Command file go beyond this limit of)"
+        R"(\n the program: use fewer or simpler "extra" statements.)";
+  }
+  ~UserLimits() { parameter_limits::user_limit_text = nullptr; }
+  UserLimits(const UserLimits&) = delete;
+  UserLimits& operator=(const UserLimits&) = delete;
+};
+
 }  // namespace
 
 void ZVPEAC(int32_t& exsun, bool& exsopn, int32_t& hasxtr, bool xtralw, int32_t& numfl,
             int32_t& nelnm, int32_t& numdsp, int32_t& ncsrus, const ModelTables& mt,
             int32_t el2un, Chr err) {
 
+  const UserLimits limits;
   KQUNIT("new", ZPXCOM::INFUN, err);
   if (failed(err, "ZVPEAC")) return;
   ZPXCOM::EL2UN = el2un;

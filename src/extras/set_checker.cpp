@@ -7,10 +7,12 @@
 #include <string>
 
 #include "cmdfile/name_lookup.hpp"
+#include "data/direct_text_records.hpp"
 #include "extras/file_clause.hpp"
 #include "extras/set_checker_state.hpp"
 #include "extras/statement_diagnostics.hpp"
 #include "extras/statement_tokeniser.hpp"
+#include "model/element_scratch_file.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
@@ -41,6 +43,16 @@ bool SetCheck::semantic_at(int32_t p) {
 bool SetCheck::say(CChr t1, CChr t2, CChr t3, CChr s1, CChr s2, int32_t i1, int32_t i2) {
   KQTOG("b", ZPXCOM::INFUN, t1, t2, t3, s1, s2, " ", i1, i2, 0.0f, 0.0f, err);
   return !isfatal(err);
+}
+
+bool SetCheck::names_fit(int64_t more, int32_t p) {
+  const int64_t total = int64_t{nelnm()} + more;
+  if (total <= kMaxElementNames) return true;
+  if (semantic_at(p))
+    say(" The sets would then have %t element names in all,",
+        R"(\n  more than the %t that the program can hold.)", R"(\x)", CChr(std::to_string(total)),
+        CChr(std::to_string(kMaxElementNames)));
+  return false;
 }
 
 int64_t digits_value(CChr digits, bool& toobig) {
@@ -223,7 +235,7 @@ void expect(SetCheck& c) {
     extra_internal_error("E-Unexpected message state", "ZPSST", c.err);
     return;
   }
-  c.say(CChr(std::string(" ") + m));
+  c.say(m);
 }
 
 }  // namespace
@@ -240,10 +252,22 @@ bool SetCheck::closing() {
         return false;
     }
   }
-  if (!ZPXCOM::STMTOK) return true;
-  JVINC5::NUMST = row;
+  // A set whose names are made at run time has its records reserved:
+  // written blank, so that every record up to the count exists when the
+  // names are brought back (ZVTEM).
   const char st = JVINC5::STELST(row).first();
-  if (st == 'f' || ((st == 'C' || st == 'i') && !t.prelim)) {
+  const bool reserve = (st == 'C' || st == 'i') && !t.prelim;
+  if (ZPXCOM::STMTOK && reserve && !names_fit(JVINC5::SZUB(row), start)) return !isfatal(err);
+  if (!ZPXCOM::STMTOK) return true;
+  if (reserve) {
+    const Text<12> blank;
+    for (int32_t k = 1; k <= JVINC5::SZUB(row); ++k) {
+      ZPPTRC(ZPXCOM::EL2UN, *t.nelnm + k, blank, err);
+      if (isfatal(err)) return false;
+    }
+  }
+  JVINC5::NUMST = row;
+  if (st == 'f' || reserve) {
     JVINC5::ELAD(row) = *t.nelnm + 1;
     *t.nelnm += JVINC5::SZUB(row);
   }

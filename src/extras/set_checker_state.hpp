@@ -66,6 +66,11 @@ struct SetCheck {
   bool say(CChr t1, CChr t2 = R"(\x)", CChr t3 = R"(\x)", CChr s1 = " ", CChr s2 = " ",
            int32_t i1 = 0, int32_t i2 = 0);
   bool closing();
+  // Whether `more` names behind the stored ones keep the element names of
+  // all sets within kMaxElementNames; when they do not, the semantic error
+  // at position p (the caller then writes none of them; a failed report
+  // shows in err).
+  bool names_fit(int64_t more, int32_t p);
 };
 
 // The states of each piece.

@@ -57,6 +57,7 @@ bool store_name(SetCheck& c, const Text<12>& name, int32_t namelen) {
       return false;
     break;
   }
+  if (!c.names_fit(int64_t{c.count} + 1, c.start)) return false;
   ++c.count;
   ZPPTRC(ZPXCOM::EL2UN, base + c.count, name, c.err);
   if (isfatal(c.err)) return false;
@@ -118,6 +119,8 @@ bool expand_range(SetCheck& c, const Text<12>& name, int32_t namelen) {
                  line);
   }
   const int32_t width = w1 == w2 ? w1 : 0;
+  // Nothing of a range too large for the tables is written.
+  if (!c.names_fit(int64_t{c.count} + (n2 - n1), c.rangepos)) return !isfatal(c.err);
 
   // Earlier names (but the range's first) that the range would repeat.
   const int32_t base = c.nelnm();

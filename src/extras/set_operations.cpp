@@ -141,6 +141,8 @@ bool operation_entries(SetCheck& c) {
                  R"(\n  (The largest size allowed is 2147483647.))", R"(\x)",
                  std::to_string(size));
   }
+  // The names computed now (at most `size` of them) must fit.
+  if (known && !c.names_fit(size, c.start)) return !isfatal(c.err);
   JVINC5::SZUB(row) = static_cast<int32_t>(size);
   JVINC5::STELST(row).assign(std::string(1, st));
   if (!known) return true;
@@ -250,6 +252,7 @@ bool equality(SetCheck& c) {
     JVINC5::SZUB(row) = JVINC5::SZUB(a);
     JVINC5::STELST(row).assign(status(a) == 'f' ? "f" : "=");
     if (status(a) == 'f') {
+      if (!c.names_fit(JVINC5::SZUB(a), c.start)) return !isfatal(c.err);
       JVINC5::ELAD(row) = c.nelnm() + 1;
       Text<12> name;
       int32_t n = 0;

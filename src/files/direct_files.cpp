@@ -5,11 +5,11 @@
 #include <limits>
 #include <string>
 
-#include "files/command_file_guard.hpp"
 #include "files/file_names.hpp"
 #include "files/open_sequential.hpp"
 #include "files/unit_io.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/words.hpp"
@@ -44,6 +44,7 @@ void OPDPFN(int32_t unit, CChr name, CChr status, CChr form, int32_t chars, int3
   OPDIR(unit, name, status, f == 1 ? "formatted" : "unformatted", chars, ints, reals, ok, err);
   if (failed(err, "OPDPFN")) return;
   if (!ok) {
+    if (KQOPNM::OPFAIL == 4) return;  // an input of the run, refused and explained
     KQTO1(R"(\n **UNABLE TO OPEN FILE \b'%t'.)", name, 0, err);
     if (failed(err, "OPDPFN")) return;
     KQTO2(R"(\n This may be because this file does not exist, or)",
@@ -63,6 +64,7 @@ void OPDPFN(int32_t unit, CChr name, CChr status, CChr form, int32_t chars, int3
 void OPDIR(int32_t unit, CChr name, CChr status, CChr form, int32_t chars, int32_t ints,
            int32_t reals, bool& ok, Chr err) {
   ok = false;
+  KQOPNM::OPFAIL = 0;
   int s = 0, f = 0;
   map_words(status, form, s, f, err);
   if (failed(err, "OPDIR")) return;
@@ -86,11 +88,13 @@ void OPDIR(int32_t unit, CChr name, CChr status, CChr form, int32_t chars, int32
       st = unitio::open(unit, nm, unitio::Access::readwrite, unitio::Form::direct, recl);
       if (st == EACCES || st == EROFS)  // a file that may only be read
         st = unitio::open(unit, nm, unitio::Access::read, unitio::Form::direct, recl);
-    } else if (is_command_file(CChr(nm))) {
-      refuse_command_file(CChr(nm), err);
-      if (failed(err, "OPDIR")) return;
-      return;
     } else {
+      // A new file never replaces one the run reads.
+      if (const RUNINP::Input* in = input_file_at(nm)) {
+        KQOPNM::OPFAIL = 4;
+        refuse_input_file(CChr(nm), *in, err);
+        return;
+      }
       if (unitio::open(unit, nm, unitio::Access::read, unitio::Form::direct, recl) == 0) {
         unitio::close(unit, true);  // a failure here shows in the new open
         KQTO1(R"(\n  (Existing file \b'%s'\b has been deleted.))", nm, 0, err);

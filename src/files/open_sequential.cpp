@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <string>
 
-#include "files/command_file_guard.hpp"
 #include "files/file_names.hpp"
 #include "files/file_position.hpp"
 #include "files/layout_conversion.hpp"
@@ -14,6 +13,7 @@
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/io_failures.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/messages.hpp"
@@ -50,9 +50,6 @@ Kind kind_of(CChr kind, Chr err) {
   return Kind::unknown;
 }
 
-// KQOPNM::OPFAIL of a new file refused as the Command file.
-constexpr int32_t kRefusedCommandFile = 4;
-
 // The file layer for text files, the record layer for binary files.
 int32_t open_file(int32_t unit, const std::string& name, unitio::Access access, bool formatted) {
   return formatted ? unitio::open(unit, name, access, unitio::Form::formatted)
@@ -69,7 +66,7 @@ int32_t close_file(int32_t unit, bool remove) { return records::close(unit, remo
 
 // The explanation of a failed open, in the words of what went wrong.
 void explain(Status s, int32_t code, CChr name, Chr err) {
-  if (code == kRefusedCommandFile) return;  // the refusal said why
+  if (code == 4) return;  // the refusal of an input explained itself
   if (s == Status::neu || s == Status::nwk) {
     KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name, 0, err);
     if (failed(err, "OPSFPN")) return;
@@ -267,6 +264,14 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
   if (failed(err, "OPSEQ2")) return;
   if (l == 0) return;  // a blank name opens nothing
   const std::string nm = name.sub(1, l).str();
+  // A new file never replaces one the run reads.
+  if (s == Status::neu) {
+    if (const RUNINP::Input* in = input_file_at(nm)) {
+      KQOPNM::OPFAIL = 4;
+      refuse_input_file(CChr(nm), *in, err);
+      return;
+    }
+  }
 
   if (formatted && reqrecl > 0) {
     int32_t most = 0;
@@ -297,12 +302,6 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
     KQTIOS(st);
   };
 
-  if (s != Status::old && s != Status::wro && is_command_file(CChr(nm))) {
-    refuse_command_file(CChr(nm), err);
-    if (failed(err, "OPSEQ2")) return;
-    KQOPNM::OPFAIL = kRefusedCommandFile;
-    return;
-  }
   const int passes = s == Status::old ? 1 : 2;
   for (int pass = 1; pass <= passes; ++pass) {
     if (s == Status::old || s == Status::wro) {

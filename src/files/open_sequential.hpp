@@ -34,10 +34,10 @@ namespace KQOPNM {
 // existing file did not stay connected, or rewinding or closing it failed;
 // 2 an existing file could not be deleted before a new one was made; 3 the
 // new file failed to take a record, to close with delete or to disappear;
-// 21 / 22 the existing binary file has the record layout this program does
-// not read (21: a plain-layout file under this marked build); 4 the name of
-// a new file is the run's Command file, which is never replaced (the
-// refusal says so).
+// 4 the file to be made new is one the run reads (runctl/input_files.hpp),
+// refused with its explanation; 21 / 22 the existing binary file has the
+// record layout this program does not read (21: a plain-layout file under
+// this marked build).
 inline int32_t OPFAIL = 0;
 
 // The last-open record, set by every OPSFPN: "y" when a converted copy of

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
@@ -19,23 +20,38 @@ void KQTMPN(CChr suffix, Chr name, Chr err) {
   if (failed(err, "KQTMPN")) return;
 }
 
-void KQTMN2(CChr suffix, CChr avoid, Chr name, Chr err) {
-  const std::string suf = suffix.trimmed();
+std::vector<std::string> short_temporary_names(const std::string& suffix) {
+  std::vector<std::string> v;
+  v.reserve(100);
   for (int i = 1; i <= 99; ++i) {
     // The digits of i overwrite the end of the root: kqxx1 ... kqx99.
     std::string root = "kqxxx";
     const std::string digits = std::to_string(i);
     root.replace(root.size() - digits.size(), digits.size(), digits);
-    name.assign(root + suf);
+    v.push_back(root + suffix);
+  }
+  v.push_back("kqxxx" + suffix);
+  return v;
+}
+
+bool free_short_temporary_name(CChr suffix, CChr avoid, Chr name, Chr err) {
+  const std::vector<std::string> names = short_temporary_names(suffix.trimmed());
+  for (size_t k = 0; k + 1 < names.size(); ++k) {
+    name.assign(names[k]);
     bool same = false;
     ICCEQ2(name, avoid, same, err);
-    if (failed(err, "KQTMN2")) return;
+    if (failed(err, "KQTMN2")) return false;
     if (same) continue;
-    if (!unitio::exists(name.trimmed())) return;
+    if (!unitio::exists(name.trimmed())) return true;
   }
-  name.assign("kqxxx" + suf);
   // The last resort must not be somebody's file either.
-  if (!unitio::exists(name.trimmed())) return;
+  name.assign(names.back());
+  return !unitio::exists(name.trimmed());
+}
+
+void KQTMN2(CChr suffix, CChr avoid, Chr name, Chr err) {
+  if (free_short_temporary_name(suffix, avoid, name, err)) return;
+  if (isfatal(err)) return;
   internal_error("E-Cannot find new temporary file name", "KQTMN2", err);
 }
 

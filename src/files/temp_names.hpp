@@ -6,6 +6,9 @@
 // file.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
 
@@ -18,6 +21,12 @@ void KQTMPN(CChr suffix, Chr name, Chr err);
 // case).  When all 99 names are taken the name is kqxxx and the suffix; when
 // a file of that name exists too: "E-Cannot find new temporary file name".
 void KQTMN2(CChr suffix, CChr avoid, Chr name, Chr err);
+// KQTMN2 without its failure: false, with the last resort in name, when
+// every one of the names is taken.
+bool free_short_temporary_name(CChr suffix, CChr avoid, Chr name, Chr err);
+// The short temporary names with the suffix, in the order they are tried:
+// kqxx1 ... kqx99, then the last resort kqxxx.
+std::vector<std::string> short_temporary_names(const std::string& suffix);
 // A full temporary name in the directory of temporary files, proved free
 // and creatable by creating the file exclusively and removing it again.
 // name: a field of 512 characters.  Errors: "E-Unexpected DAYNO" (start day

@@ -8,6 +8,7 @@
 #include "files/ha_char_arrays.hpp"
 #include "files/ha_headers.hpp"
 #include "files/record_layout.hpp"
+#include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "model/simulation_tables.hpp"
 #include "model/shared_tables.hpp"
@@ -90,10 +91,10 @@ void open_one(int32_t unit, CChr name, CChr suffix, CChr what, bool& opened, Chr
 
 // --- ZVRAXS --------------------------------------------------------------------
 
-// A failed read of the Statement file: the end of the file or a read
-// error, each in its own words.
+// A failed read of the Statement file: the end of the file (also inside a
+// record, a file cut short) or a read error, each in its own words.
 void report_read(int32_t unit, int32_t status, Chr err) {
-  if (status == -1) {
+  if (status == -1 || status == unitio::kEndInside) {
     KQEOFE(unit, err);
     PERETM("ZVRAXS", err);
     return;

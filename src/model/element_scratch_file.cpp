@@ -24,8 +24,6 @@ namespace qm {
 namespace {
 
 constexpr int32_t kNameLength = 12;
-// More names than this cannot be the names of a model's sets.
-constexpr int64_t kMaxNames = int64_t{1} << 30;
 
 // The name from the Command file: its name without a final ".cmf" (any
 // case) and ".el2"; blank when it has no such name.
@@ -104,7 +102,7 @@ void ZVRFE(int32_t AXSUN, int32_t /*MMNST*/, int32_t NUMST, const CharArray& STE
       continue;
     }
     const int32_t n = SZUB(s);
-    if (n < 0 || int64_t{NELUSE} + n > kMaxNames) {
+    if (n < 0 || int64_t{NELUSE} + n > kMaxElementNames) {
       bad_size(s, n, err);
       return;
     }

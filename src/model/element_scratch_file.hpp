@@ -27,6 +27,14 @@
 
 namespace qm {
 
+// The most element names the sets of a run may have together: every name
+// is held in STEL (12 bytes) and on the scratch file, and is written with
+// the sets to the run's files.  10^8 names (1.2 GB of names) is far beyond
+// the sets of any model; a set that would take the names past it is
+// refused with a user's message before its names are written (the extra
+// SET checker, the run-time set builder ZVST).
+inline constexpr int64_t kMaxElementNames = 100000000;
+
 // Places the fixed element names and writes them to the scratch file.
 //
 //   AXSUN   in      unit of the Auxiliary Statement file

@@ -13,6 +13,7 @@
 #include "files/ha_headers.hpp"
 #include "files/record_layout.hpp"
 #include "model/area_growth.hpp"
+#include "model/element_scratch_file.hpp"
 #include "includes/run_words.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"
@@ -114,8 +115,14 @@ bool make_room(Build& b, int32_t NUMST, int32_t& NELUSE, Chr err) {
   const int32_t setno = b.r.N1;
   const int32_t n = static_cast<int32_t>(b.size);
   const int32_t old = NELUSE;
-  if (int64_t{NELUSE} + n > std::numeric_limits<int32_t>::max()) {
-    internal_error("E-SSZ(SETNO) problem", kWho, err);
+  if (int64_t{NELUSE} + n > kMaxElementNames) {
+    // A size from the data (a coefficient's value, a range from
+    // coefficients, the names on a file) too large for the tables.
+    KQTOG("t", 0, R"(\n Set '%t' would have %i elements: the sets would then have)",
+          R"(\n  more element names than the %t that the program can hold.)", R"(\x)", b.r.name,
+          CChr(std::to_string(kMaxElementNames)), " ", n, 0, 0.0f, 0.0f, err);
+    if (failed(err, kWho)) return false;
+    error_return("E-Too many element names", kWho, err);
     return false;
   }
   NELUSE += n;

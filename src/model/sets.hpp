@@ -65,7 +65,9 @@ namespace qm {
 // Codes after their message, no banner: "E-Sets not disjoint", "E-Product
 // not set up", "E-Unexpected number of names", "E-One name blank",
 // "E-Illegal element name (ZEPLA style)", "E-Duplicate names", "E-Set size
-// changed on rebuild", "E-Read error", "E--END OF FILE DURING READ".
+// changed on rebuild", "E-Too many element names" (the room for the set
+// would take the names in use past kMaxElementNames), "E-Read error",
+// "E--END OF FILE DURING READ".
 // Internal errors (banner): "E-Expected ST", "E-Unexpected
 // ISCOMP/SETCND,TYPE", "E-Unexpected N1", "E-SZUB0 problem", "E-ELPOS
 // problem", "E-Unexpected SZCN", "E-Size and Max size expected equal",

@@ -6,6 +6,7 @@
 
 #include "files/file_position.hpp"
 #include "files/record_layout.hpp"
+#include "files/unit_io.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/io_failures.hpp"
 #include "runctl/messages.hpp"
@@ -44,7 +45,8 @@ constexpr int32_t kMaxArgs = 7;
 }  // namespace
 
 void statement_read_failure(int32_t unit, int32_t status, CChr routine, Chr err) {
-  if (status == -1) {
+  // A record cut short by the end of the file is the end of the file too.
+  if (status == -1 || status == unitio::kEndInside) {
     KQEOFE(unit, err);
     PERETM(routine, err);
     return;

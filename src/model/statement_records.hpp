@@ -77,8 +77,8 @@ void ZVRSSI(int32_t unit, bool stepback, int32_t& SSNO, Chr SSTP, int32_t& SMALL
             Chr err);
 
 // The read failures of the statement readers in their words: status -1 the
-// end of the file, any other the read-error report; origin lines of
-// routine.
+// end of the file (and a record cut short by it), any other the read-error
+// report; origin lines of routine.
 void statement_read_failure(int32_t unit, int32_t status, CChr routine, Chr err);
 
 }  // namespace qm

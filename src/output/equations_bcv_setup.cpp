@@ -51,13 +51,12 @@ bool claim(const std::string& name) {
   return true;
 }
 
-// Opens stem + suffix as new (kind), refusing the run's Command file.
+// Opens stem + suffix as new (kind); the file layer refuses a file the run
+// reads.
 void open_new_stem(FileStep& s, int32_t unit, CChr kind, CChr stem, CChr suffix, Chr name,
                    bool& ok, Chr err) {
-  ok = false;
-  const std::string full = CChr(stem).trimmed() + CChr(suffix).trimmed();
   (void)s;
-  name.assign(full);
+  name.assign(CChr(stem).trimmed() + CChr(suffix).trimmed());
   OPFLPN(unit, name, "new", kind, ok, err);
 }
 

@@ -1,9 +1,9 @@
 // The naming and opening of the program's own files at set-up.
 #include "output/run_files.hpp"
 
-#include <filesystem>
 #include <string>
 
+#include "data/display_name_check.hpp"
 #include "files/ask_file_names.hpp"
 #include "files/creation_info.hpp"
 #include "files/direct_files.hpp"
@@ -16,6 +16,7 @@
 #include "runctl/clock.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/numeric_facts.hpp"
 #include "runctl/run_control.hpp"
@@ -30,8 +31,9 @@ constexpr const char* kWho = "ZVONDF";
 
 std::string cat(CChr a, CChr b) { return a.trimmed() + b.trimmed(); }
 
-// Opens full as a new sequential file of the kind (the file layer refuses
-// the Command file).  ok false: not opened (explained).
+// Opens full as a new sequential file of the kind (the file layer
+// refuses a name that is a file the run reads).  ok false: not opened
+// (explained).
 void open_new(int32_t unit, CChr full, CChr kind, bool& ok, Chr err) {
   OPFLPN(unit, full, "new", kind, ok, err);
 }
@@ -407,6 +409,14 @@ void display_file(FileStep& s, Chr err) {
                    "the Command file", err);
       if (failed(err, kWho)) return;
       error_return("E-Display file name not specified", kWho, err);
+      return;
+    }
+    // A data file the run reads stops the run as the Display-file check
+    // after the binding would; the file layer refuses any other input.
+    if (const RUNINP::Input* in = input_file_at(f.DSPNAME.trimmed());
+        in != nullptr && !in->logical.empty()) {
+      display_file_clash("original", in->logical, f.DSPNAME.sub(1, f.DSPNAME.len_trim()), kWho,
+                         err);
       return;
     }
     OPSFPN(f.DSPUN, f.DSPNAME, "new", "formatted", s.in.DSPWID, reclused, ok, err);

@@ -171,7 +171,12 @@ void INCPAR(int32_t needed, int32_t current, CChr name, Chr err) {
         err);
   if (failed(err, "INCPAR")) return;
   err.assign("E-Parameter value problem");
-  KQPGER(0, err);
+  if (parameter_limits::user_limit_text != nullptr) {
+    ErrText own;
+    KQTO(parameter_limits::user_limit_text, own);
+  } else {
+    KQPGER(0, err);
+  }
   PERETM("INCPAR", err);
 }
 

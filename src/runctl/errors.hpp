@@ -45,7 +45,21 @@ void TSTEQC(CChr text1, CChr text2, CChr code, Chr err);
 // Puts the decoded form of an assertion code into the error string.
 void DCDEV(CChr code, Chr err);
 // Checks that the size parameter `name` (current value `current`) is at
-// least `needed`.
+// least `needed`: when it is not, the parameter's lines, the internal-error
+// banner (or, while user_limit_text is set, that text) and "E-Parameter
+// value problem".
 void INCPAR(int32_t needed, int32_t current, CChr name, Chr err);
+
+// While not null, a parameter too small for INCPAR is a limit of the
+// program that the user's input went beyond, not an internal fault: INCPAR
+// prints this explanation in place of the internal-error banner.  The
+// extra-statement pass sets it while it checks the Command file's
+// statements (the tables it fills are sized from their counts, so a limit
+// met there is one of the statements' own: the index names of the pass,
+// the indices of a statement, its token records, the depth of the subset
+// chains it searches).
+namespace parameter_limits {
+inline const char* user_limit_text = nullptr;
+}
 
 }  // namespace qm

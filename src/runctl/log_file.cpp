@@ -3,10 +3,10 @@
 #include "runctl/log_file.hpp"
 
 #include <string>
+#include <vector>
 
 #include "files/file_names.hpp"
 #include "files/file_position.hpp"
-#include "files/open_sequential.hpp"
 #include "files/temp_names.hpp"
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
@@ -14,7 +14,9 @@
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/io_failures.hpp"
+#include "runctl/kept_logs.hpp"
 #include "runctl/messages.hpp"
+#include "runctl/platform.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/startup.hpp"
 #include "runctl/words.hpp"
@@ -38,6 +40,28 @@ int32_t temporary_log_unit() { return g_temporary_unit; }
 void keep_temporary_log(bool keep) { g_temporary_kept = keep; }
 bool temporary_log_kept() { return g_temporary_kept; }
 
+namespace {
+
+// Every short temporary name of a log is taken and none of the files is a
+// log this run may replace: the user is told which files to remove.
+void names_all_taken(CChr suffix, Chr err) {
+  const std::vector<std::string> names = short_temporary_names(suffix.trimmed());
+  KQTO(R"(\n \%\% Unable to open a temporary log file.)", err);
+  if (failed(err, "KQTLOG")) return;
+  KQTOG("t", 0, " Every name it may have is taken: the files %t to %t",
+        R"(\n and %t all exist, none of them being a finished log of an\n earlier run of this program.)",
+        R"(\x)", names.front(), names[names.size() - 2], names.back(), 0, 0, 0.0f, 0.0f, err);
+  if (failed(err, "KQTLOG")) return;
+  KQTO1(R"( (They are in the directory \b'%t'\b.))", platform::current_dir(), 0, err);
+  if (failed(err, "KQTLOG")) return;
+  KQTO2(R"(\n Please remove those of these files that you no longer need)",
+        R"(\n and then run the program again.)", " ", " ", 0, 0, err);
+  if (failed(err, "KQTLOG")) return;
+  error_return("E-Unable to open temporary log file", "KQTLOG", err);
+}
+
+}  // namespace
+
 void KQTLOG(CChr identification, Chr err) {
   int32_t unit = 0;
   KQUNIT("new", unit, err);
@@ -51,12 +75,23 @@ void KQTLOG(CChr identification, Chr err) {
   KQSEFO(false);
   Text<30> name, previous;
   bool ok = false;
+  std::string replaced;
   for (int32_t attempt = 1; attempt <= kTempLogAttempts && !ok; ++attempt) {
-    KQTMN2(suffix, previous, name, err);
+    const bool free = free_short_temporary_name(suffix, previous, name, err);
     if (failed(err, "KQTLOG")) return;
-    int32_t recl = 0;
-    OPSEQ2(unit, name, "nwk", "formatted", 0, recl, ok, true, err);
-    if (failed(err, "KQTLOG")) return;
+    if (!free) {
+      // Every name is taken: the oldest log an earlier run left makes room,
+      // when there is one that is beyond doubt this program's.
+      if (!remove_oldest_kept_log(suffix.trimmed(), identification, replaced)) {
+        KQSEFO(true);
+        names_all_taken(suffix, err);
+        return;
+      }
+      name = CChr(replaced);
+    }
+    // Created exclusively: a file made under the name since it was found
+    // free is passed over, never replaced.
+    ok = unitio::open(unit, name.trimmed(), unitio::Access::create_excl, unitio::Form::formatted) == 0;
     previous = name;
   }
   KQSEFO(true);
@@ -68,6 +103,12 @@ void KQTLOG(CChr identification, Chr err) {
   if (failed(err, "KQTLOG")) return;
   g_temporary_unit = unit;
   log_heading(unit, identification, "KQTLOG", err);
+  if (failed(err, "KQTLOG")) return;
+  if (!replaced.empty() && replaced == name.trimmed()) {
+    KQTO1(R"(\n (Every temporary log name was taken: the oldest log left by an\n  earlier run, '%t', has been replaced by this run's log.))",
+          replaced, 0, err);
+    if (failed(err, "KQTLOG")) return;
+  }
 }
 
 void log_heading(int32_t unit, CChr identification, CChr routine, Chr err) {

@@ -20,8 +20,12 @@ namespace qm {
 inline constexpr const char* kLogMarker = "$$$XYXYXY$$$";
 
 // Opens the temporary log (a new file with a temporary name and the suffix
-// ".log") on a unit of the pool, makes it the log (mode "b") and writes the
-// log header with the identification line.
+// ".log", created exclusively) on a unit of the pool, makes it the log
+// (mode "b") and writes the log header with the identification line.  When
+// every temporary name is taken, the oldest log that an earlier run of the
+// program left under one of them is replaced (and the run says so); when
+// there is none, the run is told which files to remove: "E-Unable to open
+// temporary log file".
 void KQTLOG(CChr identification, Chr err);
 
 // The heading of a log file on unit: when it was created, by the program

@@ -138,8 +138,16 @@ void KQINC2(int32_t unit, Chr answer, bool& done, Chr err) {
       KQBNF1("max read length", limit, err);
       if (failed(err, "KQINC2")) return;
       if (limit > kInputLineLen || limit < 1) limit = kInputLineLen;
-      if (read_source(false, unit, limit, buffer) != 0) {
-        KQTO(R"(\n Error reading from file.)", err);
+      const int32_t status = read_source(false, unit, limit, buffer);
+      if (status != 0) {
+        // The numbers of a text file are read here: a file that ends
+        // before the values asked for is not an error of the file system.
+        if (status == -1) {
+          KQTO1(R"(\n  End of file reached unexpectedly while reading %s)", "data from a text file.", 0,
+                err);
+        } else {
+          KQTO(R"(\n Error reading from file.)", err);
+        }
         if (failed(err, "KQINC2")) return;
         if (recovery) return;
         error_return("E-Unexpected input in non-recovery mode", "KQINC2", err);

@@ -7,6 +7,7 @@
 #include "files/ha_header_list.hpp"
 #include "runctl/array7.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/words.hpp"
 
@@ -361,6 +362,8 @@ void run_control_clear() {
 }
 
 void run_control_starting_settings(Chr err) {
+  // A run starts with no input files noted.
+  reset_input_files();
   KQSLOG(false, -1, " ", err);
   if (failed(err, "run_control_starting_settings")) return;
   KQSREC(true);

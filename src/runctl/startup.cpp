@@ -3,6 +3,7 @@
 #include "runctl/basic_options.hpp"
 #include "runctl/clock.hpp"
 #include "runctl/command_line.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/log_file.hpp"
 #include "runctl/run_control.hpp"
@@ -73,6 +74,10 @@ void KQSTRT(CChr identification, CChr kind, int32_t version, Chr err) {
   KQPCML(kind, KQBAS1::LOGCML, KQBAS1::LONCML, KQBAS1::LOGFIL, KQBAS1::STICML, KQBAS1::STIFIL,
          KQBAS1::CMFCML, KQBAS1::CMDFIL, err);
   if (failed(err, "KQSTRT")) return;
+  // The files the command line names to be read, before a log file it
+  // names is made.
+  if (KQBAS1::CMFCML) note_input_file(KQBAS1::CMDFIL.trimmed(), "the Command file of this run");
+  if (KQBAS1::STICML) note_input_file(KQBAS1::STIFIL.trimmed(), "the Stored-input file of this run");
 
   // 10.
   if (KQBAS1::STICML || KQBAS1::LOGCML || KQBAS1::LONCML) {

@@ -18,6 +18,7 @@
 #include "runctl/messages.hpp"
 #include "solve/failure_flags.hpp"
 #include "solve/pivot_work_file.hpp"
+#include "solve/singular_hook.hpp"
 #include "solve/step_words.hpp"
 #include "solve/singular_lhs.hpp"
 #include "sparse/ma28.hpp"
@@ -320,8 +321,10 @@ Pass ma28_pass(DecompositionArgs& a, DecompositionWords& w, int32_t& afresh, int
   return Pass::done;
 }
 
+// singular: the factorisation is to report the matrix numerically
+// singular (solve/singular_hook.hpp).
 Pass ma48_pass(DecompositionArgs& a, DecompositionWords& w, int32_t afresh, int32_t& NZ,
-               int32_t& rank, bool& analysed, Chr err) {
+               int32_t& rank, bool& analysed, bool singular, Chr err) {
   const int32_t N = a.N;
   a.CNTL(2) = a.U;
   AnalysisInputs in;
@@ -355,6 +358,10 @@ Pass ma48_pass(DecompositionArgs& a, DecompositionWords& w, int32_t afresh, int3
   MA48B(N, N, NZ, JOB, a.MMNZ48, a.s.EQCOEF, a.s.EQROW, a.s.EQCOL, a.s.IKEEP1, a.CNTL, a.ICNTL,
         a.SIMRW, a.IWW, a.INFO, *a.RINFO);
   raise_minimum(a.INFO(4), a.INFO(4));
+  if (singular) {
+    a.INFO(1) = 2;
+    a.INFO(5) = N - 1;
+  }
   if (a.INFO(1) == 0) {
     if (debug(a, 3) && JOB == 2) {
       KQTO("(Reusing pivots successful in MA48B.)", err);
@@ -596,6 +603,7 @@ void decompose_step(DecompositionArgs& a, DecompositionWords& w, int32_t& NZ, Ch
   w.storage_small = 0;
   bool guard = false;
   a.ctx.reuse_failed = 0;
+  const bool singular = a.USE48 != 0 && solve_hook::take_singular(a.ctx.step);
   for (;;) {  // the reuse decision
     int32_t afresh = 1;
     if (a.USE48 != 0) {
@@ -619,7 +627,7 @@ void decompose_step(DecompositionArgs& a, DecompositionWords& w, int32_t& NZ, Ch
       }
       int32_t rank = 0;
       bool analysed = false;
-      const Pass p = a.USE48 != 0 ? ma48_pass(a, w, afresh, NZ, rank, analysed, err)
+      const Pass p = a.USE48 != 0 ? ma48_pass(a, w, afresh, NZ, rank, analysed, singular, err)
                                   : ma28_pass(a, w, afresh, NZ, rank, err);
       if (p == Pass::error || p == Pass::storage) return;
       if (p == Pass::reuse_failed) {

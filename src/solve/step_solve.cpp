@@ -500,10 +500,11 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
     st.dec.lhsname = "????";
   }
   if (!path && d.ctx.reuse_on != 0 && d.ctx.step == 2 &&
-      ((d.ctx.pass >= 2 && !eq(st.dec.pivname, "????")) || (a.REDO1 != 0 && d.ctx.pass == 1))) {
+      ((d.ctx.pass >= 2 && !eq(st.dec.pivname, "????")) || a.REDO1 != 0)) {
     // Every later pass starts again from the analysis of step 1 of pass 1;
     // so does a redone subinterval, which took its first decomposition
-    // from the pivot work file without analysing anything.
+    // from the pivot work file without analysing anything, also when its
+    // first step 2 is in a later pass (a first solution of one step).
     st.dec.pivname = "PIV1";
     st.dec.lhsname = "LH1 ";
     st.dec.NZold = st.dec.NZ1;

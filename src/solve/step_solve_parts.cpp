@@ -166,6 +166,13 @@ void lh_write_matrix(DebugLhsFile& f, int32_t N, int32_t NZ, Arr<const float> A,
   if (!put(f, A.at(first), NZ, notice, DEBG)) return;
   if (!put(f, ROW.at(firstrow), NZ, notice, DEBG)) return;
   if (!put(f, COL.at(first), NZ, notice, DEBG)) return;
+  // The matrix is complete on disc before the analysis starts, so that a
+  // run stopped in a long analysis leaves a file that can be read.
+  const int32_t st = unitio::flush(f.unit);
+  if (st != 0) {
+    KQTO1(notice, " ", st, e);
+    return give_up(f, DEBG, true);
+  }
   KQTO("Written first part of LH values etc to file MODEL.LH", e);
 }
 

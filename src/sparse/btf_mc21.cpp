@@ -43,51 +43,61 @@ void MC21B(int32_t N, Arr<int32_t> COLS, int32_t /*LCOLS*/, Arr<int32_t> ROWBEG,
     MATCH(i) = 0;
   }
   NMATCH = 0;
+  // The search reads the arrays through plain 1-based pointers (the
+  // pattern was checked by MC21A).
+  const int32_t* const cols = COLS.data() - 1;
+  const int32_t* const beg = ROWBEG.data() - 1;
+  const int32_t* const cnt = ROWCNT.data() - 1;
+  int32_t* const match = MATCH.data() - 1;
+  int32_t* const chain = CHAIN.data() - 1;
+  int32_t* const look = LOOKPOS.data() - 1;
+  int32_t* const visited = VISITED.data() - 1;
+  int32_t* const scan = SCANPOS.data() - 1;
 
   for (int32_t r = 1; r <= N; ++r) {
     int32_t j = r;
-    CHAIN(r) = -1;
+    chain[r] = -1;
     int32_t free_col = 0;  // a free column found by a look-ahead in row j
     bool descend = true;   // true: row j is new on the path (look ahead first)
     // Each round either reaches a column not yet visited in this pass or
     // backtracks by one row, so a pass takes at most 2N + 1 rounds.
     for (int64_t round = 0; round <= 2 * int64_t{N} + 1; ++round) {
-      const int32_t end = ROWBEG(j) + ROWCNT(j) - 1;
+      const int32_t end = beg[j] + cnt[j] - 1;
       if (descend) {
-        if (LOOKPOS(j) >= 0) {
-          for (int32_t p = end - LOOKPOS(j); p <= end; ++p) {
-            const int32_t c = COLS(p);
-            if (MATCH(c) == 0) {
+        if (look[j] >= 0) {
+          for (int32_t p = end - look[j]; p <= end; ++p) {
+            const int32_t c = cols[p];
+            if (match[c] == 0) {
               free_col = c;
-              LOOKPOS(j) = end - p;
+              look[j] = end - p;
               break;
             }
           }
           if (free_col != 0) break;
-          LOOKPOS(j) = -1;
+          look[j] = -1;
         }
-        SCANPOS(j) = ROWCNT(j) - 1;
+        scan[j] = cnt[j] - 1;
       }
       // Depth-first scan of row j from where it last stopped.
       int32_t next = 0;
-      if (SCANPOS(j) >= 0) {
-        for (int32_t p = end - SCANPOS(j); p <= end; ++p) {
-          const int32_t c = COLS(p);
-          if (VISITED(c) != r) {
-            SCANPOS(j) = end - p;
-            VISITED(c) = r;
-            next = MATCH(c);
+      if (scan[j] >= 0) {
+        for (int32_t p = end - scan[j]; p <= end; ++p) {
+          const int32_t c = cols[p];
+          if (visited[c] != r) {
+            scan[j] = end - p;
+            visited[c] = r;
+            next = match[c];
             break;
           }
         }
-        if (next == 0) SCANPOS(j) = -1;
+        if (next == 0) scan[j] = -1;
       }
       if (next != 0) {
-        CHAIN(next) = j;
+        chain[next] = j;
         j = next;
         descend = true;
       } else {
-        j = CHAIN(j);
+        j = chain[j];
         if (j == -1) break;  // row r cannot be assigned
         descend = false;
       }
@@ -96,11 +106,11 @@ void MC21B(int32_t N, Arr<int32_t> COLS, int32_t /*LCOLS*/, Arr<int32_t> ROWBEG,
 
     // Assign the free column to row j and flip the path back to row r: each
     // earlier row takes the column through which the path left it.
-    MATCH(free_col) = j;
+    match[free_col] = j;
     ++NMATCH;
-    for (j = CHAIN(j); j != -1; j = CHAIN(j)) {
-      const int32_t end = ROWBEG(j) + ROWCNT(j) - 1;
-      MATCH(COLS(end - SCANPOS(j))) = j;
+    for (j = chain[j]; j != -1; j = chain[j]) {
+      const int32_t end = beg[j] + cnt[j] - 1;
+      match[cols[end - scan[j]]] = j;
     }
   }
 

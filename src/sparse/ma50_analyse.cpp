@@ -15,14 +15,19 @@
 // Finding one entry of a line (the pivot row's entry in each column it
 // updates, the pivot column's entry in each row it leaves) would cost the
 // length of the line, which on a dense row or column makes the analysis
-// quadratic in the order.  So a line longer than kMapMin entries gets, while
-// there is room for it, a position map: for each index of the other kind,
-// the slot of the line's entry there (0: none).  Every move of a mapped
-// line's entries updates its map, so finding an entry costs the same on a
-// line of any length, and a mapped column is updated through the rows of
-// the pivot column instead of by a scan of its own entries.  The maps change
-// only where entries are looked up, never the order of the entries, so the
-// pivots, the factors and the counts are the same as with scans.
+// quadratic in the order.  Each entry's slot in the column file and its slot
+// in the row file know each other (cross references, below), so an entry is
+// found from either line without a search.  The update of the columns of
+// the pivot row by the pivot column goes, at each step, the cheaper of two
+// ways: by a scan of each column's entries (the rows of the pivot column
+// marked), or, when the columns are much longer than the rows of the pivot
+// column, through those rows' lists, which lead to the entries to update.
+// Both change the same entries by the same operations, and the order of the
+// entries in the files is the same, so the pivots, the factors and the
+// counts do not depend on the way taken.  In the dense end the updates are
+// held back and carried out later, each entry's in the same order
+// (ma50_pending.hpp), and the parts of a step that touch separate lines run
+// on worker threads (work_threads.hpp).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -30,11 +35,15 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sparse/blas.hpp"
 #include "sparse/diag_units.hpp"
 #include "sparse/ma50_analyse.hpp"
+#include "sparse/ma50_pending.hpp"
+#include "sparse/ma50_update_kernel.hpp"
+#include "sparse/work_threads.hpp"
 
 namespace qm {
 
@@ -90,6 +99,16 @@ void compress_from(int32_t first, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> L
 
 }  // namespace
 
+Ma50Ways& ma50_ways() {
+  static Ma50Ways w;
+  return w;
+}
+
+Ma50Stats& ma50_stats() {
+  static Ma50Stats st;
+  return st;
+}
+
 void MA50D(int32_t LA, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> LISTBEG, int32_t NLISTS,
            int32_t& FREEPOS, bool WITHVALS) {
   (void)LA;
@@ -101,6 +120,14 @@ namespace {
 using sparse_diag::diag_line;
 using sparse_diag::fmt_i;
 using sparse_diag::fmt_r;
+
+// An entry of a row of the pivot column found in a column of the pivot row:
+// its column-file slot as an offset from the column's origin, and the
+// offset of its row's entry in the pivot column.
+struct Ma50Hit {
+  uint32_t slot;
+  int32_t off;
+};
 
 // The state of one analysis: the caller's arrays and the counters.
 struct Ma50aState {
@@ -127,19 +154,23 @@ struct Ma50aState {
   int64_t nopiv_drops = 0; // entries of columns eliminated without a pivot
   int32_t errunit = 0;     // units in use (0: none)
   int32_t diagunit = 0;
-  // Position maps (see the top of the file).
-  std::vector<int32_t> colmapof;  // 1..N: map number of the column + 1, 0 none
-  std::vector<int32_t> rowmapof;  // 1..M: the same for rows
-  std::vector<int32_t> colmaps;   // map c at c*M .. c*M+M-1, indexed by row - 1
-  std::vector<int32_t> rowmaps;   // map r at r*N .., indexed by column - 1
-  std::vector<int32_t> colowner, rowowner;  // the line of each map (0: free)
-  std::vector<int32_t> colfreemaps, rowfreemaps;
-  int32_t maxcolmaps = 0, maxrowmaps = 0;
-  // Stamps of the rows updated in the column being updated (the stamp of
-  // that column update; ROWMARK keeps the offsets meanwhile), so that no
-  // pass is needed to clear the flags again.
-  std::vector<int32_t> stamp;  // 1..M
+  // The rows of the pivot column met in the column being updated: hit(off)
+  // is the stamp of that column update (a counter) for the row at offset
+  // off of the pivot column, so that no pass is needed to clear the flags
+  // again (ROWMARK keeps the offsets meanwhile).  Offset 0 is never a row.
+  std::vector<int32_t> hit;  // 0..M
   int32_t tag = 0;
+  // The values of the pivot column by offset (vq[0] = 0), which a
+  // compression during the step may move in A.
+  std::vector<float> vq;  // 0..M
+  // The update through the rows of the pivot column: colpos(j) = 1 + the
+  // place of column j in the pivot row (0: not in it); for the columns of
+  // the pivot row, in order, the entries of the rows of the pivot column
+  // found in them (uplist from upstart(c) to upstart(c+1)-1).
+  std::vector<int32_t> colpos;   // 0..N
+  std::vector<uint8_t> listed;   // by place in the pivot row: the column is listed
+  std::vector<int32_t> upstart;  // 1..pivot row length + 1
+  std::vector<Ma50Hit> uplist;
   // Cross references of the two files.  Each line has an origin (orgc(j)
   // for column j, orgr(i) for row i), moved by as much as the line when the
   // whole line moves (to the free pointer, down into free slots, in a
@@ -149,116 +180,50 @@ struct Ma50aState {
   // column's origin.  So a line that moves as a whole takes its words along
   // (cx and rx move with the slots) and nothing in the other file changes;
   // only an entry that moves within its line (the last one into a gap)
-  // updates its partner.  The pivot row's entry of each column it updates
-  // and the pivot column's entry of each row are found without a search.
-  // Unsigned: the offsets wrap around, a slot is origin + offset mod 2^32.
+  // updates its partner.  Any entry is found from either file without a
+  // search.  Unsigned: the offsets wrap around, a slot is origin + offset
+  // mod 2^32.
   std::unique_ptr<uint32_t[]> cxs, rxs;
   uint32_t* cx = nullptr;  // 1..LA
   uint32_t* rx = nullptr;  // 1..LA
   std::vector<uint32_t> orgc, orgr;  // 1..N, 1..M
+  // The updates held back in the dense end, and per column of the pivot
+  // row (by its place) what the first part of a step finds: the value the
+  // step leaves in the slot it frees, the multiplier, the rows of the pivot
+  // column the column holds.
+  ma50k::Pending lazy;
+  std::vector<float> lefts, mults;
+  std::vector<int32_t> nhits;
+  int32_t threads = 1;
+  int32_t chunk = 1024;  // lines taken at once on a thread (kChunk)
+  std::vector<int32_t> chunkhole, chunkmax;  // per chunk of a loop done at once
+  std::vector<int64_t> chunksum;
+  // The fill-in rows of the columns of the pivot row (offsets in the pivot
+  // column): column kk's from fillat(kk) to fillat(kk+1)-1 of filloff.
+  std::vector<int32_t> fillat, filloff, fillcols;
+  std::vector<int32_t> fewfill, manyfills;  // kFewFills per column of row p; columns with more
+  // Row p's entries that left their columns early (by place in row p), and
+  // the slots columns making room look at (slot, place of the first).
+  std::vector<uint8_t> taken;
+  std::vector<std::pair<int32_t, int32_t>> looked;
+  // 1-based pointers to the column file and the column starts and counts
+  // (and the births of the updates held back, null when none are).
+  float* a1() const { return A.data() - 1; }
+  int8_t* born1() { return lazy.on() ? lazy.born() : nullptr; }
+  const int32_t* irn1() const { return IRN.data() - 1; }
+  const int32_t* iq1() const { return IQ.data() - 1; }
+  const int32_t* colcnt1() const { return COLCNT.data() - 1; }
 };
 
-// Lines longer than kMapMin get a position map when there is room for one;
-// a line keeps it while it is longer than kMapKeep, so that a short line is
-// known to have none from its count alone.
-constexpr int32_t kMapMin = 256;
-constexpr int32_t kMapKeep = 128;
-
-[[gnu::always_inline]] inline int32_t* col_map(Ma50aState& s, int32_t j) {
-  if (s.COLCNT(j) <= kMapKeep) return nullptr;
-  const int32_t c = s.colmapof[static_cast<size_t>(j)];
-  return c == 0 ? nullptr : s.colmaps.data() + static_cast<size_t>(c - 1) * static_cast<size_t>(s.M) - 1;
+// Carries out the updates held back for column j.
+void col_current(Ma50aState& s, int32_t j) {
+  if (!s.lazy.on() || s.lazy.count(j) == 0) return;
+  const int32_t cnt = s.COLCNT(j);
+  s.lazy.flush(j, s.a1(), s.irn1(), cnt > 0 ? s.IQ(j) : 0, cnt);
 }
 
-[[gnu::always_inline]] inline int32_t* row_map(Ma50aState& s, int32_t i) {
-  if (s.ROWCNT(i) <= kMapKeep) return nullptr;
-  const int32_t r = s.rowmapof[static_cast<size_t>(i)];
-  return r == 0 ? nullptr : s.rowmaps.data() + static_cast<size_t>(r - 1) * static_cast<size_t>(s.N) - 1;
-}
-
-// Sets the map of a mapped column (row) from its entries, after it moved.
-void col_map_fill(Ma50aState& s, int32_t j) {
-  int32_t* mp = col_map(s, j);
-  if (mp == nullptr) return;
-  const int32_t b = s.IQ(j);
-  for (int32_t k = b; k < b + s.COLCNT(j); ++k) mp[s.IRN(k)] = k;
-}
-
-void row_map_fill(Ma50aState& s, int32_t i) {
-  int32_t* mp = row_map(s, i);
-  if (mp == nullptr) return;
-  const int32_t b = s.IP(i);
-  for (int32_t k = b; k < b + s.ROWCNT(i); ++k) mp[s.JCN(k)] = k;
-}
-
-// Gives column j a map when it is long and there is room for one more.
-void col_map_take(Ma50aState& s, int32_t j) {
-  if (s.colmapof[static_cast<size_t>(j)] != 0 || s.COLCNT(j) <= kMapMin) return;
-  int32_t c;
-  if (!s.colfreemaps.empty()) {
-    c = s.colfreemaps.back();
-    s.colfreemaps.pop_back();
-  } else {
-    if (static_cast<int32_t>(s.colowner.size()) >= s.maxcolmaps) return;
-    c = static_cast<int32_t>(s.colowner.size());
-    s.colowner.push_back(0);
-    s.colmaps.resize(s.colmaps.size() + static_cast<size_t>(s.M), 0);
-  }
-  s.colowner[static_cast<size_t>(c)] = j;
-  s.colmapof[static_cast<size_t>(j)] = c + 1;
-  col_map_fill(s, j);
-}
-
-void row_map_take(Ma50aState& s, int32_t i) {
-  if (s.rowmapof[static_cast<size_t>(i)] != 0 || s.ROWCNT(i) <= kMapMin) return;
-  int32_t r;
-  if (!s.rowfreemaps.empty()) {
-    r = s.rowfreemaps.back();
-    s.rowfreemaps.pop_back();
-  } else {
-    if (static_cast<int32_t>(s.rowowner.size()) >= s.maxrowmaps) return;
-    r = static_cast<int32_t>(s.rowowner.size());
-    s.rowowner.push_back(0);
-    s.rowmaps.resize(s.rowmaps.size() + static_cast<size_t>(s.N), 0);
-  }
-  s.rowowner[static_cast<size_t>(r)] = i;
-  s.rowmapof[static_cast<size_t>(i)] = r + 1;
-  row_map_fill(s, i);
-}
-
-// Gives the map back, cleared (its line's entries are still in place).
-void col_map_drop(Ma50aState& s, int32_t j) {
-  const int32_t c = s.colmapof[static_cast<size_t>(j)];
-  if (c == 0) return;
-  int32_t* mp = s.colmaps.data() + static_cast<size_t>(c - 1) * static_cast<size_t>(s.M) - 1;
-  const int32_t b = s.IQ(j);
-  for (int32_t k = b; k < b + s.COLCNT(j); ++k) mp[s.IRN(k)] = 0;
-  s.colmapof[static_cast<size_t>(j)] = 0;
-  s.colowner[static_cast<size_t>(c - 1)] = 0;
-  s.colfreemaps.push_back(c - 1);
-}
-
-void row_map_drop(Ma50aState& s, int32_t i) {
-  const int32_t r = s.rowmapof[static_cast<size_t>(i)];
-  if (r == 0) return;
-  int32_t* mp = s.rowmaps.data() + static_cast<size_t>(r - 1) * static_cast<size_t>(s.N) - 1;
-  const int32_t b = s.IP(i);
-  for (int32_t k = b; k < b + s.ROWCNT(i); ++k) mp[s.JCN(k)] = 0;
-  s.rowmapof[static_cast<size_t>(i)] = 0;
-  s.rowowner[static_cast<size_t>(r - 1)] = 0;
-  s.rowfreemaps.push_back(r - 1);
-}
-
-// After a compression of the column (row) file from position `first` on,
-// the mapped lines that start there moved (those before did not).
-void col_maps_refill(Ma50aState& s, int32_t first) {
-  for (int32_t j : s.colowner)
-    if (j != 0 && s.IQ(j) >= first) col_map_fill(s, j);
-}
-
-void row_maps_refill(Ma50aState& s, int32_t first) {
-  for (int32_t i : s.rowowner)
-    if (i != 0 && s.IP(i) >= first) row_map_fill(s, i);
+void all_current(Ma50aState& s) {
+  if (s.lazy.on()) s.lazy.flush_all(s.a1(), s.irn1(), s.iq1(), s.colcnt1(), s.threads);
 }
 
 void raise(Arr<int32_t> INFO, int64_t v) {
@@ -374,24 +339,35 @@ void row_to_end(Ma50aState& s, int32_t i) {
   return n;
 }
 
+// Moves n slots of a file (values a and births b when not null, indices
+// idx, cross references x; 1-based) from slot `from` to slot `to`; the
+// ranges may overlap.
+void move_slots(float* a, int8_t* b, int32_t* idx, uint32_t* x, int32_t from, int32_t to, int32_t n) {
+  if (n <= 0 || from == to) return;
+  const size_t len = static_cast<size_t>(n);
+  if (a != nullptr) std::memmove(a + to, a + from, sizeof(float) * len);
+  if (b != nullptr) std::memmove(b + to, b + from, len);
+  std::memmove(idx + to, idx + from, sizeof(int32_t) * len);
+  std::memmove(x + to, x + from, sizeof(uint32_t) * len);
+}
+
 // --- the row file ------------------------------------------------------------
 // Removes the entry in slot k of row i's list (the last index moves into
 // the gap).
-[[gnu::always_inline]] inline void row_remove_at(Ma50aState& s, int32_t i, int32_t k) {
+// Returns the slot freed (the row's last).  Touches only row i's slots and
+// the cross reference of the entry moved, so rows can be done at once.
+[[gnu::always_inline]] inline int32_t row_take_out(Ma50aState& s, int32_t i, int32_t k) {
   const int32_t e = s.IP(i) + s.ROWCNT(i) - 1;
   int32_t* const jcn = s.JCN.data() - 1;
-  const int32_t gone = jcn[k], moved = jcn[e];
-  jcn[k] = moved;
+  jcn[k] = jcn[e];
   jcn[e] = 0;
   if (e != k) row_moved_within(s, i, e, k);
-  s.rowhole = std::min(s.rowhole, e);
-  int32_t* mp = row_map(s, i);
-  if (mp != nullptr) {
-    mp[moved] = k;
-    mp[gone] = 0;
-  }
   if (--s.ROWCNT(i) == 0) s.IP(i) = 0;
-  if (mp != nullptr && s.ROWCNT(i) <= kMapKeep) row_map_drop(s, i);
+  return e;
+}
+
+[[gnu::always_inline]] inline void row_remove_at(Ma50aState& s, int32_t i, int32_t k) {
+  s.rowhole = std::min(s.rowhole, row_take_out(s, i, k));
 }
 
 // Adds column j to row i, the entry being in slot `cslot` of the column
@@ -414,11 +390,6 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j, int32_t cslot) {
       s.JCN(at) = j;
       link_slots(s, i, j, cslot, at);
       ++s.ROWCNT(i);
-      if (int32_t* mp = row_map(s, i)) {
-        mp[j] = at;
-      } else {
-        row_map_take(s, i);
-      }
       return true;
     }
   }
@@ -428,7 +399,6 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j, int32_t cslot) {
     compress_from(first, s.A, s.JCN, s.IP, s.M, s.rowfree, false, s.rx, s.orgr.data());
     s.rowhole = s.rowfree;
     ++s.INFO(2);
-    row_maps_refill(s, first);
     if (int64_t{s.rowfree} + cnt > s.LA) {
       raise(s.INFO, int64_t{s.rowfree} + cnt);
       return false;
@@ -437,11 +407,8 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j, int32_t cslot) {
   const int32_t to = s.rowfree;
   if (cnt > 0) {
     const int32_t b = s.IP(i);
-    for (int32_t k = 0; k < cnt; ++k) {
-      s.JCN(to + k) = s.JCN(b + k);
-      s.JCN(b + k) = 0;
-      s.rx[to + k] = s.rx[b + k];
-    }
+    move_slots(nullptr, nullptr, s.JCN.data() - 1, s.rx, b, to, cnt);  // to > the row's end
+    std::memset(s.JCN.at(b), 0, sizeof(int32_t) * static_cast<size_t>(cnt));
     s.orgr[static_cast<size_t>(i)] += static_cast<uint32_t>(to) - static_cast<uint32_t>(b);
     s.rowhole = std::min(s.rowhole, b);
   }
@@ -450,11 +417,6 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j, int32_t cslot) {
   s.IP(i) = to;
   s.ROWCNT(i) = cnt + 1;
   s.rowfree = to + cnt + 1;
-  if (row_map(s, i) != nullptr) {
-    row_map_fill(s, i);
-  } else {
-    row_map_take(s, i);
-  }
   return true;
 }
 
@@ -487,26 +449,23 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
     }
     if (before + after >= f) {
       const int32_t nb = b - before;
-      for (int32_t k = 0; k < cnt; ++k) {
-        s.A(nb + k) = s.A(b + k);
-        s.IRN(nb + k) = s.IRN(b + k);
-        s.cx[nb + k] = s.cx[b + k];
-      }
+      move_slots(s.a1(), s.born1(), s.IRN.data() - 1, s.cx, b, nb, cnt);
       s.orgc[static_cast<size_t>(j)] += static_cast<uint32_t>(nb) - static_cast<uint32_t>(b);
-      for (int32_t k = nb + cnt; k < nb + cnt + f; ++k) s.IRN(k) = 0;
+      std::memset(s.IRN.at(nb + cnt), 0, sizeof(int32_t) * static_cast<size_t>(f));
       s.colhole = std::min(s.colhole, nb);
       s.IQ(j) = nb;
       s.colfree = std::max(s.colfree, nb + cnt + f);
-      col_map_fill(s, j);
       return true;
     }
   }
   if (int64_t{s.colfree} + cnt + f - 1 > s.LA) {
     const int32_t first = s.colhole;
+    all_current(s);  // the compression moves values and leaves them behind
     compress_from(first, s.A, s.IRN, s.IQ, s.N, s.colfree, true, s.cx, s.orgc.data());
+    // Every entry now has all records (but this step's): none is newer.
+    if (s.lazy.on()) std::memset(s.born1() + first, -1, static_cast<size_t>(s.colfree - first));
     s.colhole = s.colfree;
     ++s.INFO(2);
-    col_maps_refill(s, first);
     if (int64_t{s.colfree} + cnt + f - 1 > s.LA) {
       raise(s.INFO, int64_t{s.colfree} + cnt + f - 1);
       return false;
@@ -514,56 +473,65 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   }
   const int32_t to = s.colfree;
   if (cnt > 0) {
+    col_current(s, j);  // its old slots keep the values
     const int32_t b = s.IQ(j);
-    for (int32_t k = 0; k < cnt; ++k) {
-      s.A(to + k) = s.A(b + k);
-      s.IRN(to + k) = s.IRN(b + k);
-      s.IRN(b + k) = 0;
-      s.cx[to + k] = s.cx[b + k];
-    }
+    move_slots(s.a1(), s.born1(), s.IRN.data() - 1, s.cx, b, to, cnt);  // to > the column's end
+    std::memset(s.IRN.at(b), 0, sizeof(int32_t) * static_cast<size_t>(cnt));
     s.orgc[static_cast<size_t>(j)] += static_cast<uint32_t>(to) - static_cast<uint32_t>(b);
     s.colhole = std::min(s.colhole, b);
   }
-  for (int32_t k = to + cnt; k < to + cnt + f; ++k) s.IRN(k) = 0;
+  if (f > 0) std::memset(s.IRN.data() + (to + cnt - 1), 0, sizeof(int32_t) * static_cast<size_t>(f));
   s.colhole = std::min(s.colhole, to);
   s.IQ(j) = to;
   s.colfree = to + cnt + f;
-  col_map_fill(s, j);
   return true;
 }
 
 // Removes the entry at position k of column j (the column's last entry
 // moves into the gap).
-[[gnu::always_inline]] inline void col_remove_at(Ma50aState& s, int32_t j, int32_t k) {
+// Returns the slot freed (the column's last).  Touches only column j's
+// slots and the cross reference of the entry moved, so columns can be done
+// at once.
+[[gnu::always_inline]] inline int32_t col_take_out(Ma50aState& s, int32_t j, int32_t k) {
   const int32_t e = s.IQ(j) + s.COLCNT(j) - 1;
-  const int32_t gone = s.IRN(k), moved = s.IRN(e);
   s.A(k) = s.A(e);
-  s.IRN(k) = moved;
+  s.IRN(k) = s.IRN(e);
   s.IRN(e) = 0;
-  if (e != k) col_moved_within(s, j, e, k);
-  s.colhole = std::min(s.colhole, e);
-  int32_t* mp = col_map(s, j);
-  if (mp != nullptr) {
-    mp[moved] = k;
-    mp[gone] = 0;
+  if (e != k) {
+    col_moved_within(s, j, e, k);
+    if (s.lazy.on()) s.lazy.born()[k] = s.lazy.born()[e];
   }
   if (--s.COLCNT(j) == 0) s.IQ(j) = 0;
-  if (mp != nullptr && s.COLCNT(j) <= kMapKeep) col_map_drop(s, j);
+  return e;
 }
 
-float col_amax(const Ma50aState& s, int32_t j) {
+[[gnu::always_inline]] inline void col_remove_at(Ma50aState& s, int32_t j, int32_t k) {
+  s.colhole = std::min(s.colhole, col_take_out(s, j, k));
+}
+
+float col_amax(Ma50aState& s, int32_t j) {
+  col_current(s, j);
   const int32_t cnt = s.COLCNT(j);
   if (cnt < 1) return 0.0f;
   const float* a = s.A.at(s.IQ(j));
   return std::fabs(a[blas::ISAMAX(cnt, a, 1) - 1]);
 }
 
-// Position in column j of its entry in row i, 0 when there is none.
-[[gnu::always_inline]] inline int32_t col_find(Ma50aState& s, int32_t j, int32_t i) {
-  // (The diagonal search asks for row j of column j, which may exceed M.)
-  if (const int32_t* mp = col_map(s, j)) return i <= s.M ? mp[i] : 0;
-  const int32_t b = s.IQ(j), n = s.COLCNT(j);
+// Position in column j of its entry in row i, 0 when there is none: found
+// in the shorter of the two lines (a row's entry leads to the column slot
+// through its cross reference).
+int32_t col_find(Ma50aState& s, int32_t j, int32_t i) {
+  const int32_t n = s.COLCNT(j);
   if (n < 1) return 0;
+  // (The diagonal search asks for row j of column j, which may exceed M.)
+  const int32_t rn = i <= s.M ? s.ROWCNT(i) : 0;
+  if (rn > 0 && rn < n) {
+    const int32_t b = s.IP(i);
+    const int32_t k = find_index(s.JCN.data() + (b - 1), rn, j);
+    return k < rn ? col_slot(s, j, b + k) : 0;
+  }
+  if (i > s.M) return 0;
+  const int32_t b = s.IQ(j);
   const int32_t k = find_index(s.IRN.data() + (b - 1), n, i);
   return k < n ? b + k : 0;
 }
@@ -573,7 +541,7 @@ float col_amax(const Ma50aState& s, int32_t j) {
 // before the counter would overflow).
 int32_t next_tag(Ma50aState& s) {
   if (s.tag == std::numeric_limits<int32_t>::max()) {
-    std::fill(s.stamp.begin(), s.stamp.end(), 0);
+    std::fill(s.hit.begin(), s.hit.end(), 0);
     s.tag = 0;
   }
   return ++s.tag;
@@ -585,9 +553,385 @@ int32_t next_tag(Ma50aState& s) {
 bool fail_marks(Ma50aState& s, int32_t q, int32_t p, int32_t tag) {
   for (int32_t off = 2; off <= s.COLCNT(q); ++off) {
     const int32_t i = s.IRN(s.IQ(q) + off - 1);
-    if (i != p && s.stamp[static_cast<size_t>(i)] == tag) s.ROWMARK(i) = -s.ROWMARK(i);
+    if (i != p && s.hit[static_cast<size_t>(off)] == tag) s.ROWMARK(i) = -s.ROWMARK(i);
   }
   return false;
+}
+
+// The entries that the update through the rows of the pivot column q
+// changes, by the columns of the pivot row p longer than `longer` (listed):
+// read from the lists of the rows of column q (column q is no longer in
+// them), so that updating a long column for a short pivot column costs the
+// rows' lengths, not the column's.  The list of the c-th column of row p runs from upstart(c-1) to
+// upstart(c)-1 (upstart(0) = 0).  Offsets from the columns' origins stay
+// right while a column moves as a whole; the one entry that moves within
+// its column before the update (the last, into the gap of row p's entry)
+// is seen to by the caller.
+void list_updates(Ma50aState& s, int32_t q, int32_t p, int32_t longer) {
+  const int32_t pb = s.IP(p), pcnt = s.ROWCNT(p);
+  const int32_t qb = s.IQ(q), qcnt = s.COLCNT(q);
+  const int32_t* const jcn = s.JCN.data() - 1;
+  const int32_t* const irn = s.IRN.data() - 1;
+  int32_t* const colpos = s.colpos.data();
+  s.listed.resize(static_cast<size_t>(pcnt));
+  for (int32_t kk = 0; kk < pcnt; ++kk) {
+    const int32_t j = jcn[pb + kk];
+    const bool in = s.COLCNT(j) > longer;
+    s.listed[static_cast<size_t>(kk)] = in ? 1 : 0;
+    if (in) colpos[j] = kk + 1;
+  }
+  s.upstart.assign(static_cast<size_t>(pcnt) + 2, 0);
+  int32_t* const st = s.upstart.data();
+  for (int32_t off = 2; off <= qcnt; ++off) {
+    const int32_t i = irn[qb + off - 1];
+    const int32_t b = s.IP(i), e = b + s.ROWCNT(i);
+    for (int32_t r = b; r < e; ++r) {
+      const int32_t c = colpos[jcn[r]];
+      if (c != 0) ++st[c + 1];
+    }
+  }
+  for (int32_t c = 2; c <= pcnt + 1; ++c) st[c] += st[c - 1];
+  s.uplist.resize(static_cast<size_t>(st[pcnt + 1]));
+  Ma50Hit* const list = s.uplist.data();
+  for (int32_t off = 2; off <= qcnt; ++off) {
+    const int32_t i = irn[qb + off - 1];
+    const int32_t b = s.IP(i), e = b + s.ROWCNT(i);
+    for (int32_t r = b; r < e; ++r) {
+      const int32_t c = colpos[jcn[r]];
+      if (c != 0) list[st[c]++] = Ma50Hit{s.rx[r], off};
+    }
+  }
+  for (int32_t kk = 0; kk < pcnt; ++kk) colpos[jcn[pb + kk]] = 0;
+}
+
+// Lines of a pivot column or row taken at once on a thread (and the
+// shortest done on several threads: four chunks); bit-set words worth
+// sharing out.
+constexpr int32_t kChunk = 1024;
+constexpr int64_t kShareWords = int64_t{1} << 16;
+
+// Fill-in rows of a column found with its count when there are this few.
+constexpr int32_t kFewFills = 32;
+
+// Lines met at random are asked for this many ahead.
+constexpr int32_t kAhead = 16;
+
+// A line's start and count (IP and ROWCNT of a row, IQ and COLCNT of a
+// column) and its origin.
+void prefetch_line(const Arr<int32_t>& start, const Arr<int32_t>& count, const std::vector<uint32_t>& org,
+                   int32_t i) {
+  __builtin_prefetch(start.data() + (i - 1));
+  __builtin_prefetch(count.data() + (i - 1));
+  __builtin_prefetch(org.data() + i);
+}
+
+// Slots k and e of a file (indices, values when not null, cross
+// references of e), to be written.
+void prefetch_slots(const Arr<int32_t>& idx, const float* vals, const uint32_t* x, int32_t k, int32_t e) {
+  __builtin_prefetch(idx.data() + (k - 1), 1);
+  __builtin_prefetch(idx.data() + (e - 1), 1);
+  if (vals != nullptr) {
+    __builtin_prefetch(vals + (k - 1), 1);
+    __builtin_prefetch(vals + (e - 1), 1);
+  }
+  __builtin_prefetch(x + e, 1);
+}
+
+void prefetch_row(const Ma50aState& s, int32_t i) { prefetch_line(s.IP, s.ROWCNT, s.orgr, i); }
+void prefetch_col(const Ma50aState& s, int32_t j) { prefetch_line(s.IQ, s.COLCNT, s.orgc, j); }
+
+// Row i's slots of its entry in column-file slot k and of its last entry;
+// column j's of its entry in row-file slot r and of its last entry.
+void prefetch_row_slots(const Ma50aState& s, int32_t i, int32_t k) {
+  prefetch_slots(s.JCN, nullptr, s.rx, row_slot(s, i, k), s.IP(i) + s.ROWCNT(i) - 1);
+}
+void prefetch_col_slots(const Ma50aState& s, int32_t j, int32_t r) {
+  prefetch_slots(s.IRN, s.A.data(), s.cx, col_slot(s, j, r), s.IQ(j) + s.COLCNT(j) - 1);
+}
+
+// The update through the rows of the pivot column pays when the columns of
+// the pivot row hold this many times more entries than its rows (and the
+// lists stay below a bound on their memory); for the long columns alone
+// (longer than kLongCol times the pivot column) when they hold twice as
+// many.
+constexpr int64_t kRowsGain = 3;
+constexpr int64_t kRowsMaxList = int64_t{1} << 22;
+constexpr int32_t kLongCol = 8;
+
+// Appends the f fill-ins of column j after its update with multiplier
+// `mult`: the rows of column q at offsets offs[0..f-1] (increasing), which
+// column j does not hold.  False on -3.
+bool add_fills(Ma50aState& s, int32_t q, int32_t j, const int32_t* offs, int32_t f, float mult) {
+  const float* const vq = s.vq.data();
+  s.active += f;
+  raise(s.INFO, s.active + s.COLCNT(j));
+  if (!col_room(s, j, f)) return false;
+  for (int32_t t = 0; t < f; ++t) {
+    const int32_t off = offs[t];
+    const int32_t i = s.IRN(s.IQ(q) + off - 1);
+    const float v = mult * vq[off];
+    if (s.droptol > 0.0f && std::fabs(v) < s.droptol) {
+      ++s.INFO(6);
+      --s.active;
+      continue;
+    }
+    raise(s.INFO, int64_t{s.ROWCNT(i)} + s.active + 1);
+    const int32_t e = s.IQ(j) + s.COLCNT(j);
+    s.A(e) = v;
+    s.IRN(e) = i;
+    ++s.COLCNT(j);
+    if (s.lazy.on()) {
+      s.lazy.add_row(j, i);
+      s.lazy.born_in_step(j, e);
+    }
+    if (!row_add(s, i, j, e)) return false;
+  }
+  // Slots reserved for fill-ins that were dropped stay free.
+  return true;
+}
+
+// The update of the other columns of pivot row p by pivot column q (its
+// values by offset in vq), column after column in the order of row p: row
+// p's entry leaves the column, the column's entries in the rows of column q
+// are updated, the other rows of column q are appended as fill-ins.
+// `colsum` and `rowsum` are the entries of those columns and of the other
+// rows of column q, `longsum` those of the columns longer than kLongCol
+// times column q.  False on -3.
+bool update_now(Ma50aState& s, int32_t q, int32_t p, int64_t colsum, int64_t rowsum, int64_t longsum) {
+  const int32_t qcnt = s.COLCNT(q);
+  const float apq = s.A(s.IQ(q));
+  const int32_t others = qcnt - 1;
+  const float* const vq = s.vq.data();
+  const Ma50Ways::Force way = ma50_ways().by_rows;
+  int32_t longer = -1;  // columns longer than this are updated through the rows
+  if (others > 0 && s.droptol <= 0.0f && way != Ma50Ways::Force::never) {
+    if (way == Ma50Ways::Force::always || (kRowsGain * rowsum < colsum && rowsum <= kRowsMaxList)) {
+      longer = 0;
+    } else if (2 * rowsum < longsum && rowsum <= kRowsMaxList) {
+      longer = kLongCol * others;
+    }
+  }
+  if (longer >= 0) {
+    list_updates(s, q, p, longer);
+    ++ma50_stats().by_rows;
+    if (longer > 0) ++ma50_stats().long_by_rows;
+  }
+  const int32_t* const mark = s.ROWMARK.data() - 1;
+  int32_t* const hit = s.hit.data();
+  // Row p's list is not changed here, but a compression may move it: its
+  // start is read afresh every time.
+  for (int32_t kk = 0; kk < s.ROWCNT(p); ++kk) {
+    const int32_t j = s.JCN(s.IP(p) + kk);
+    const int32_t kpj = col_slot(s, j, s.IP(p) + kk);
+    const float mult = -s.A(kpj) / apq;
+    const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
+    col_remove_at(s, j, kpj);
+    if (others == 0) continue;
+    // Update the entries of rows that are in column q.  The rows whose
+    // entries in column j have been updated get the stamp of this column
+    // update when fill-ins are to be told from them (their marks, the
+    // offsets of their entries in column q, stay as they are).
+    const int32_t tag = next_tag(s);
+    int32_t updated = 0;
+    if (longer >= 0 && s.listed[static_cast<size_t>(kk)] != 0) {
+      float* const a = s.a1();
+      const uint32_t org = s.orgc[static_cast<size_t>(j)];
+      const Ma50Hit* h = s.uplist.data() + s.upstart[static_cast<size_t>(kk)];
+      const Ma50Hit* const hend = s.uplist.data() + s.upstart[static_cast<size_t>(kk) + 1];
+      updated = static_cast<int32_t>(hend - h);
+      for (; h != hend; ++h) {
+        int32_t k = static_cast<int32_t>(org + h->slot);
+        if (k == last) k = kpj;  // the entry that filled row p's gap
+        a[k] = a[k] + mult * vq[h->off];
+        hit[h->off] = tag;
+      }
+    } else if (s.COLCNT(j) > 0) {
+      const int32_t jb = s.IQ(j), jn = s.COLCNT(j);
+      updated = ma50k::update_column(s.A.at(jb), s.IRN.at(jb), jn, mark, vq, mult, ma50_ways().vectors);
+      if (updated > 0 && updated < others) ma50k::mark_hits(s.IRN.at(jb), jn, mark, hit, tag);
+      if (s.droptol > 0.0f && updated > 0) {
+        for (int32_t k = s.IQ(j); s.COLCNT(j) > 0 && k < s.IQ(j) + s.COLCNT(j);) {
+          const int32_t i = s.IRN(k);
+          if (mark[i] > 0 && std::fabs(s.A(k)) < s.droptol) {
+            ++s.INFO(6);
+            --s.active;
+            row_remove_at(s, i, row_slot(s, i, k));
+            col_remove_at(s, j, k);  // the last entry moves to k: look again
+          } else {
+            ++k;
+          }
+        }
+      }
+    }
+    const int32_t f = others - updated;
+    if (f == 0) continue;
+    s.filloff.clear();
+    for (int32_t off = 2; off <= qcnt; ++off)
+      if (updated == 0 || hit[off] != tag) s.filloff.push_back(off);
+    if (!add_fills(s, q, j, s.filloff.data(), f, mult)) return fail_marks(s, q, p, tag);
+  }
+  return true;
+}
+
+// Row p's entry leaves its columns at once (on several threads) where the
+// order does not matter: the slot a column frees (its last) is looked at
+// by no column that makes room for its fill-ins before its turn (col_room
+// looks at up to f slots before and after a column), and nothing is
+// compressed in the step.  taken(kk) says which left.
+void take_row_early(Ma50aState& s, int32_t p, int32_t pcnt) {
+  s.taken.clear();
+  if (s.threads < 2 || pcnt < 4 * s.chunk) return;
+  const int32_t pb = s.IP(p);
+  // The slots looked at, each with the first column (by place) to look.
+  s.looked.clear();
+  for (const int32_t kk : s.fillcols) {
+    const int32_t j = s.JCN(pb + kk);
+    const int32_t b = s.IQ(j), e = b + s.COLCNT(j) - 1;
+    const int32_t f = s.fillat[static_cast<size_t>(kk) + 1] - s.fillat[static_cast<size_t>(kk)];
+    for (int32_t t = 1; t <= f; ++t) {
+      s.looked.push_back({b - t, kk});
+      s.looked.push_back({e + t - 1, kk});
+    }
+  }
+  std::sort(s.looked.begin(), s.looked.end());
+  s.taken.assign(static_cast<size_t>(pcnt), 0);
+  const int32_t chunk = s.chunk, nchunks = (pcnt + chunk - 1) / chunk;
+  s.chunkhole.assign(static_cast<size_t>(nchunks), std::numeric_limits<int32_t>::max());
+  workers::run(s.threads, nchunks, [&](int32_t c) {
+    int32_t hole = std::numeric_limits<int32_t>::max();
+    const int32_t end = std::min(pcnt, (c + 1) * chunk);
+    for (int32_t kk = c * chunk; kk < end; ++kk) {
+      if (kk + 2 * kAhead < end) prefetch_col(s, s.JCN(pb + kk + 2 * kAhead));
+      if (kk + kAhead < end) prefetch_col_slots(s, s.JCN(pb + kk + kAhead), pb + kk + kAhead);
+      const int32_t j = s.JCN(pb + kk);
+      const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
+      const auto at = std::lower_bound(s.looked.begin(), s.looked.end(), std::pair<int32_t, int32_t>{last, 0});
+      if (at != s.looked.end() && at->first == last && at->second < kk) continue;
+      hole = std::min(hole, col_take_out(s, j, col_slot(s, j, pb + kk)));
+      s.A(last) = s.lefts[static_cast<size_t>(kk)];
+      s.taken[static_cast<size_t>(kk)] = 1;
+    }
+    s.chunkhole[static_cast<size_t>(c)] = hole;
+  });
+  for (const int32_t h : s.chunkhole) s.colhole = std::min(s.colhole, h);
+}
+
+// The same update with the updates held back (see ma50_pending.hpp).  First,
+// for every column of row p at once (on several threads: each reads only
+// its own column), the value the step leaves in the slot it frees, the
+// multiplier and the number of rows of column q the column holds; then the
+// columns that get fill-ins are brought up to date and their fill-in rows
+// found, at once too when nothing can move or stop before their turn (no
+// compression of the column file, no -3: bounds from the step's fill-ins
+// and `maxrow`, the longest other row of column q); then, column after
+// column in the order of row p, what the step changes in the files.  False
+// on -3, after the values were brought to what they would be at that point.
+bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
+  const int32_t qcnt = s.COLCNT(q);
+  const float apq = s.A(s.IQ(q));
+  const int32_t others = qcnt - 1;
+  const int32_t pcnt = s.ROWCNT(p);
+  ++ma50_stats().held;
+  if (others > 0) s.lazy.begin_step(s.IRN.at(s.IQ(q)) - 1, s.vq.data(), qcnt);
+  s.lefts.resize(static_cast<size_t>(pcnt));
+  s.mults.resize(static_cast<size_t>(pcnt));
+  s.nhits.resize(static_cast<size_t>(pcnt));
+  s.fewfill.resize(static_cast<size_t>(pcnt) * kFewFills);
+  const int32_t pb = s.IP(p);
+  const int32_t chunk = s.chunk;
+  workers::run(s.threads, (pcnt + chunk - 1) / chunk, [&](int32_t c) {
+    const int32_t end = std::min(pcnt, (c + 1) * chunk);
+    for (int32_t kk = c * chunk; kk < end; ++kk) {
+      if (kk + 2 * kAhead < end) prefetch_col(s, s.JCN(pb + kk + 2 * kAhead));
+      if (kk + kAhead < end) prefetch_col_slots(s, s.JCN(pb + kk + kAhead), pb + kk + kAhead);
+      const int32_t j = s.JCN(pb + kk);
+      const int32_t kpj = col_slot(s, j, pb + kk), last = s.IQ(j) + s.COLCNT(j) - 1;
+      const float v = s.lazy.value(j, p, kpj, s.A(kpj));
+      // The value the step leaves in the slot it frees: row p's, or that of
+      // the last entry, which moves into row p's place.
+      s.lefts[static_cast<size_t>(kk)] = kpj == last ? v : s.lazy.value(j, s.IRN(last), last, s.A(last));
+      s.mults[static_cast<size_t>(kk)] = -v / apq;
+      const int32_t hits = others > 0 ? s.lazy.hits(j) : 0;
+      s.nhits[static_cast<size_t>(kk)] = hits;
+      // A few fill-in rows are found at once, while the bit set is at hand.
+      if (others > 0 && others - hits > 0 && others - hits <= kFewFills)
+        s.lazy.missing(j, s.fewfill.data() + static_cast<size_t>(kk) * kFewFills);
+    }
+  });
+  // Where each column's fill-in rows go in filloff, and the room the step
+  // could take.
+  s.fillat.resize(static_cast<size_t>(pcnt) + 1);
+  int64_t fills = 0, colroom = 0;
+  s.fillcols.clear();
+  for (int32_t kk = 0; kk < pcnt; ++kk) {
+    const int32_t j = s.JCN(pb + kk);
+    if (others > 0) s.lazy.push(j, s.mults[static_cast<size_t>(kk)]);
+    const int32_t f = others > 0 ? others - s.nhits[static_cast<size_t>(kk)] : 0;
+    s.fillat[static_cast<size_t>(kk)] = static_cast<int32_t>(fills);
+    if (f > 0) {
+      fills += f;
+      colroom += s.COLCNT(j) + f;
+      s.fillcols.push_back(kk);
+    }
+  }
+  s.fillat[static_cast<size_t>(pcnt)] = static_cast<int32_t>(fills);
+  s.filloff.resize(static_cast<size_t>(fills));
+  // The fill-in rows of the columns with many (on threads when there is
+  // enough of them), the few found already copied.
+  s.manyfills.clear();
+  for (const int32_t kk : s.fillcols) {
+    const int32_t at = s.fillat[static_cast<size_t>(kk)], f = s.fillat[static_cast<size_t>(kk) + 1] - at;
+    if (f > kFewFills) {
+      s.manyfills.push_back(kk);
+    } else {
+      std::copy_n(s.fewfill.data() + static_cast<size_t>(kk) * kFewFills, f, s.filloff.data() + at);
+    }
+  }
+  const int32_t nmany = static_cast<int32_t>(s.manyfills.size());
+  const bool share = s.chunk < kChunk || int64_t{nmany} * s.lazy.words() >= kShareWords;
+  workers::run(share ? s.threads : 1, nmany, [&](int32_t t) {
+    const int32_t kk = s.manyfills[static_cast<size_t>(t)];
+    s.lazy.missing(s.JCN(pb + kk), s.filloff.data() + s.fillat[static_cast<size_t>(kk)]);
+  });
+  // Nothing can be compressed and no -3 can come before a column's turn in
+  // the step (bounds from the step's fill-ins and the longest other row of
+  // column q).
+  const bool early = int64_t{s.colfree} - 1 + colroom <= s.LA && s.active + 2 * fills + maxrow + 1 <= s.LA;
+  s.taken.clear();
+  if (early) take_row_early(s, p, pcnt);
+  for (int32_t kk = 0; kk < pcnt; ++kk) {
+    const int32_t rp = s.IP(p) + kk;
+    const int32_t j = s.JCN(rp);
+    if (s.taken.empty() || s.taken[static_cast<size_t>(kk)] == 0) {
+      if (kk + 2 * kAhead < pcnt) prefetch_col(s, s.JCN(rp + 2 * kAhead));
+      if (kk + kAhead < pcnt) prefetch_col_slots(s, s.JCN(rp + kAhead), rp + kAhead);
+      const int32_t kpj = col_slot(s, j, rp);
+      const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
+      col_remove_at(s, j, kpj);
+      s.A(last) = s.lefts[static_cast<size_t>(kk)];
+    }
+    if (others == 0) continue;
+    const int32_t at = s.fillat[static_cast<size_t>(kk)], f = s.fillat[static_cast<size_t>(kk) + 1] - at;
+    if (f == 0) {
+      s.lazy.done(j);
+      continue;
+    }
+    s.lazy.done(j);
+    if (!add_fills(s, q, j, s.filloff.data() + at, f, s.mults[static_cast<size_t>(kk)])) {
+      // The rows of column q that column j held were updated in it.
+      const int32_t tag = next_tag(s);
+      for (int32_t off = 2; off <= qcnt; ++off) s.hit[static_cast<size_t>(off)] = tag;
+      for (int32_t t = 0; t < f; ++t) s.hit[static_cast<size_t>(s.filloff[static_cast<size_t>(at + t)])] = 0;
+      for (int32_t k2 = kk + 1; k2 < s.ROWCNT(p); ++k2) {
+        const int32_t j2 = s.JCN(s.IP(p) + k2);
+        if (s.lazy.unprocessed(j2)) s.lazy.unpush(j2);
+      }
+      all_current(s);
+      return fail_marks(s, q, p, tag);
+    }
+  }
+  if (others > 0) s.lazy.end_step(s.a1(), s.irn1(), s.iq1(), s.colcnt1(), s.threads);
+  return true;
 }
 
 // Eliminates column q with pivot row p (p = 0: without a pivot).  `cost` is
@@ -603,13 +947,20 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
   if (s.full) {
     for (int32_t k = s.IQ(q); k < s.IQ(q) + qcnt; ++k) row_unlink(s, s.IRN(k));
   }
+  int64_t colsum = 0, longsum = 0;  // entries of the other columns of row p, of the long ones
   if (p == 0) {
     if (s.droptol > 0.0f) s.nopiv_drops += qcnt;
     if (qcnt > 0) col_unlink(s, q);
   } else {
     s.factors += pcnt - 1;
     RINFO += static_cast<float>(pcnt) + 2.0f * cost;
-    for (int32_t k = s.IP(p); k < s.IP(p) + pcnt; ++k) col_unlink(s, s.JCN(k));
+    for (int32_t k = s.IP(p); k < s.IP(p) + pcnt; ++k) {
+      const int32_t j = s.JCN(k);
+      col_unlink(s, j);
+      if (j == q) continue;
+      colsum += s.COLCNT(j);
+      if (s.COLCNT(j) > kLongCol * (qcnt - 1)) longsum += s.COLCNT(j);
+    }
     // The pivot to the front of column q.
     const int32_t b = s.IQ(q), kp = col_find(s, q, p);
     std::swap(s.A(b), s.A(kp));
@@ -619,112 +970,56 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
       s.rx[row_slot(s, s.IRN(b), b)] = static_cast<uint32_t>(b) - s.orgc[static_cast<size_t>(q)];
       s.rx[row_slot(s, s.IRN(kp), kp)] = static_cast<uint32_t>(kp) - s.orgc[static_cast<size_t>(q)];
     }
-    if (int32_t* mp = col_map(s, q)) {
-      mp[s.IRN(b)] = b;
-      mp[s.IRN(kp)] = kp;
-    }
   }
   // Mark the rows of column q with the offsets of their entries and take
-  // column q out of their row lists.
-  for (int32_t off = 1; off <= qcnt; ++off) {
-    const int32_t k = s.IQ(q) + off - 1;
-    const int32_t i = s.IRN(k);
-    if (i != p) s.ROWMARK(i) = off;
-    row_remove_at(s, i, row_slot(s, i, k));
+  // column q out of their row lists (each row on its own: a long column's
+  // rows at once on several threads).
+  int64_t rowsum = 0;  // entries left in the other rows of column q
+  int32_t maxrow = 0;  // the longest of them
+  {
+    const int32_t qb = s.IQ(q);
+    const int32_t chunk = s.chunk;
+    const int32_t nchunks = s.threads > 1 && qcnt >= 4 * chunk ? (qcnt + chunk - 1) / chunk : 1;
+    s.chunkhole.assign(static_cast<size_t>(nchunks), std::numeric_limits<int32_t>::max());
+    s.chunkmax.assign(static_cast<size_t>(nchunks), 0);
+    s.chunksum.assign(static_cast<size_t>(nchunks), 0);
+    workers::run(nchunks > 1 ? s.threads : 1, nchunks, [&](int32_t c) {
+      int32_t hole = std::numeric_limits<int32_t>::max(), longest = 0;
+      int64_t sum = 0;
+      const int32_t last = nchunks == 1 ? qcnt : std::min(qcnt, (c + 1) * chunk);
+      for (int32_t off = c * chunk + 1; off <= last; ++off) {
+        const int32_t k = qb + off - 1;
+        const int32_t i = s.IRN(k);
+        // The rows are met at random: what a later one needs is asked for
+        // ahead of time (first its start and count, then its slots).
+        if (off + 2 * kAhead <= last) prefetch_row(s, s.IRN(k + 2 * kAhead));
+        if (off + kAhead <= last) prefetch_row_slots(s, s.IRN(k + kAhead), k + kAhead);
+        if (i != p) s.ROWMARK(i) = off;
+        hole = std::min(hole, row_take_out(s, i, row_slot(s, i, k)));
+        if (i != p) {
+          sum += s.ROWCNT(i);
+          longest = std::max(longest, s.ROWCNT(i));
+        }
+      }
+      s.chunkhole[static_cast<size_t>(c)] = hole;
+      s.chunkmax[static_cast<size_t>(c)] = longest;
+      s.chunksum[static_cast<size_t>(c)] = sum;
+    });
+    for (int32_t c = 0; c < nchunks; ++c) {
+      s.rowhole = std::min(s.rowhole, s.chunkhole[static_cast<size_t>(c)]);
+      maxrow = std::max(maxrow, s.chunkmax[static_cast<size_t>(c)]);
+      rowsum += s.chunksum[static_cast<size_t>(c)];
+    }
   }
 
   if (p != 0) {
-    const float apq = s.A(s.IQ(q));
-    const int32_t others = qcnt - 1;
-    // Each other column j of row p.  Row p's list is not changed here, but a
-    // compression may move it: its start is read afresh every time.
-    for (int32_t kk = 0; kk < s.ROWCNT(p); ++kk) {
-      const int32_t j = s.JCN(s.IP(p) + kk);
-      const int32_t kpj = col_slot(s, j, s.IP(p) + kk);
-      const float mult = -s.A(kpj) / apq;
-      col_remove_at(s, j, kpj);
-      if (others == 0) continue;
-      // Update the entries of rows that are in column q.  A row whose entry
-      // in column j has been updated gets the stamp of this column update
-      // (its mark, the offset of its entry in column q, stays as it is).
-      const int32_t tag = next_tag(s);
-      int32_t* const stamp = s.stamp.data();
-      int32_t updated = 0;
-      if (s.COLCNT(j) > 0) {
-        float* const a = s.A.data() - 1;
-        const int32_t* const irn = s.IRN.data() - 1;
-        const int32_t* const mark = s.ROWMARK.data() - 1;
-        const int32_t qb = s.IQ(q);
-        const float* const aq = a + qb - 1;  // aq[off]: column q's entry at offset off
-        const int32_t jb = s.IQ(j), je = jb + s.COLCNT(j);
-        const int32_t* mp = col_map(s, j);
-        if (mp != nullptr && 8 * int64_t{others} < s.COLCNT(j)) {
-          // Through the rows of column q, when column j is much longer (a
-          // scan reads memory in order, the map at random): each entry is
-          // updated once, by the same operation as in the scan, so the
-          // order is immaterial.
-          for (int32_t off = 2; off <= qcnt; ++off) {
-            const int32_t i = irn[qb + off - 1];
-            const int32_t k = mp[i];
-            if (k == 0) continue;
-            a[k] += mult * aq[off];
-            stamp[i] = tag;
-            ++updated;
-          }
-        } else {
-          for (int32_t k = jb; k < je; ++k) {
-            const int32_t i = irn[k];
-            const int32_t m = mark[i];
-            if (m > 0) {
-              a[k] += mult * aq[m];
-              stamp[i] = tag;
-              ++updated;
-            }
-          }
-        }
-        if (s.droptol > 0.0f && updated > 0) {
-          for (int32_t k = s.IQ(j); s.COLCNT(j) > 0 && k < s.IQ(j) + s.COLCNT(j);) {
-            const int32_t i = s.IRN(k);
-            if (stamp[i] == tag && std::fabs(s.A(k)) < s.droptol) {
-              ++s.INFO(6);
-              --s.active;
-              row_remove_at(s, i, row_slot(s, i, k));
-              col_remove_at(s, j, k);  // the last entry moves to k: look again
-            } else {
-              ++k;
-            }
-          }
-        }
-      }
-      // Fill-ins: the rows of column q (other than p) not met in column j.
-      const int32_t f = others - updated;
-      if (f > 0) {
-        s.active += f;
-        raise(s.INFO, s.active + s.COLCNT(j));
-        if (!col_room(s, j, f)) return fail_marks(s, q, p, tag);
-        for (int32_t off = 2; off <= qcnt; ++off) {
-          const int32_t i = s.IRN(s.IQ(q) + off - 1);
-          if (stamp[i] == tag) continue;
-          const float v = mult * s.A(s.IQ(q) + off - 1);
-          if (s.droptol > 0.0f && std::fabs(v) < s.droptol) {
-            ++s.INFO(6);
-            --s.active;
-            continue;
-          }
-          raise(s.INFO, int64_t{s.ROWCNT(i)} + s.active + 1);
-          const int32_t e = s.IQ(j) + s.COLCNT(j);
-          s.A(e) = v;
-          s.IRN(e) = i;
-          ++s.COLCNT(j);
-          if (int32_t* mpj = col_map(s, j)) mpj[i] = e;
-          if (!row_add(s, i, j, e)) return fail_marks(s, q, p, tag);
-        }
-        // Slots reserved for fill-ins that were dropped stay free.
-        col_map_take(s, j);
-      }
-    }
+    float* const vq = s.vq.data();
+    vq[0] = 0.0f;
+    for (int32_t off = 1; off <= qcnt; ++off) vq[off] = s.A(s.IQ(q) + off - 1);
+    ++ma50_stats().steps;
+    const bool ok = s.lazy.on() ? update_held(s, q, p, maxrow) : update_now(s, q, p, colsum, rowsum, longsum);
+    if (!ok) return false;
     // Take the columns off row p; place or relink them.
-    row_map_drop(s, p);
     for (int32_t kk = 0; kk < s.ROWCNT(p); ++kk) {
       const int32_t k = s.IP(p) + kk;
       const int32_t j = s.JCN(k);
@@ -746,7 +1041,6 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
   s.active -= p != 0 ? int64_t{pcnt - 1} + (qcnt - 1) + 1 : qcnt;
 
   // Release column q; the other rows of column q are unmarked and relisted.
-  col_map_drop(s, q);
   for (int32_t off = 1; off <= qcnt; ++off) {
     const int32_t k = s.IQ(q) + off - 1;
     const int32_t i = s.IRN(k);
@@ -763,6 +1057,33 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
   }
   s.IQ(q) = -qpos;
   return true;
+}
+
+// Holding back pays once the active submatrix is dense enough (entries over
+// rows x columns: Ma50Ways::held_share) and not too small.
+constexpr double kHeldMinSize = 256.0 * 256.0;
+
+// Starts holding back updates when it is time to (see Ma50Ways); returns
+// the size (rows x columns left) below which to try again.
+double try_holding_back(Ma50aState& s, double size) {
+  const Ma50Ways& w = ma50_ways();
+  if (s.droptol > 0.0f || w.held == Ma50Ways::Force::never) return 0.0;
+  if (w.held == Ma50Ways::Force::automatic &&
+      (size < kHeldMinSize || static_cast<double>(s.active) < w.held_share * size))
+    return size;
+  const double rows = static_cast<double>(s.M - s.nrowpiv), cols = static_cast<double>(s.N - s.nfront);
+  if (cols * std::ceil(rows / 64.0) * 8.0 > static_cast<double>(w.held_bytes)) return size / 2.0;
+  std::vector<int32_t> r, c;
+  for (int32_t i = 1; i <= s.M; ++i)
+    if (s.ROWCNT(i) > 0) r.push_back(i);
+  for (int32_t j = 1; j <= s.N; ++j)
+    if (s.COLCNT(j) > 0 && s.IQ(j) > 0) c.push_back(j);
+  if (!s.lazy.start(s.M, s.N, s.LA, r, c, s.irn1(), s.iq1(), s.colcnt1(), w.held_bytes, w.vectors))
+    return size / 2.0;
+  Ma50Stats& st = ma50_stats();
+  st.held_rows = static_cast<int32_t>(r.size());
+  st.held_bytes = std::max(st.held_bytes, s.lazy.bytes());
+  return 0.0;
 }
 
 void put_error_head(const Ma50aState& s) { diag_line(s.errunit, " **** Error return from MA50A ****"); }
@@ -949,15 +1270,10 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
   for (int32_t i = 1; i <= M; ++i) ROWMARK(i) = 0;
   s.colfree = s.rowfree = static_cast<int32_t>(s.active) + 1;
 
-  // Position maps for the long lines, as many as fit in about LA words for
-  // each kind (at least two of each).
-  s.colmapof.assign(static_cast<size_t>(N) + 1, 0);
-  s.rowmapof.assign(static_cast<size_t>(M) + 1, 0);
-  s.maxcolmaps = std::max<int32_t>(2, LA / M);
-  s.maxrowmaps = std::max<int32_t>(2, LA / N);
-  s.stamp.assign(static_cast<size_t>(M) + 1, 0);
-  for (int32_t j = 1; j <= N; ++j) col_map_take(s, j);
-  for (int32_t i = 1; i <= M; ++i) row_map_take(s, i);
+  // Work of the elimination steps (offsets in the pivot column run to M).
+  s.hit.assign(static_cast<size_t>(M) + 1, 0);
+  s.vq.assign(static_cast<size_t>(M) + 1, 0.0f);
+  s.colpos.assign(static_cast<size_t>(N) + 1, 0);
 
   for (int32_t c = 1; c <= M; ++c) COLHEAD(c) = 0;
   if (s.full) {
@@ -983,10 +1299,13 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
   // Pivot steps.
   const float density = std::min(CNTL(1), 1.0f);
   bool switched = false;
+  s.threads = ma50_ways().threads > 0 ? ma50_ways().threads : workers::default_threads();
+  s.chunk = ma50_ways().fine_chunks ? 2 : kChunk;
+  double held_next = std::numeric_limits<double>::infinity();  // try holding back below this size
   for (int32_t step = 1; step <= N; ++step) {
-    const double left = static_cast<double>(M - s.nrowpiv) * static_cast<double>(N - s.nfront) *
-                        static_cast<double>(density);
-    if (left <= static_cast<double>(s.active)) break;
+    const double size = static_cast<double>(M - s.nrowpiv) * static_cast<double>(N - s.nfront);
+    if (size * static_cast<double>(density) <= static_cast<double>(s.active)) break;
+    if (!s.lazy.on() && size < held_next) held_next = try_holding_back(s, size);
 
     int32_t pcol = 0, prow = 0;
     float best = static_cast<float>(M) * static_cast<float>(N);
@@ -999,6 +1318,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
         INFO(1) = -5;
         put_error_head(s);
         diag_line(s.errunit, " Fault in component" + fmt_i(step) + " of column permutation given in IFIRST");
+        s.lazy.stop(s.a1(), s.irn1(), s.iq1(), s.colcnt1(), s.threads);
         return;
       }
       pcol = q;
@@ -1119,12 +1439,15 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
     }
     if (switched) break;
     if (!eliminate(s, pcol, nopivot ? 0 : prow, best, RINFO)) {
+      s.lazy.stop(s.a1(), s.irn1(), s.iq1(), s.colcnt1(), s.threads);
       INFO(1) = -3;
       put_error_head(s);
       diag_line(s.errunit, " LA  must be increased from" + fmt_i(LA) + " to at least" + fmt_i(INFO(3)));
       return;
     }
   }
+
+  s.lazy.stop(s.a1(), s.irn1(), s.iq1(), s.colcnt1(), s.threads);
 
   // The rest is left to full processing: account for it.
   const int32_t mleft = M - s.nrowpiv, nleft = N - s.nfront;

@@ -52,6 +52,43 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
            Arr<int32_t> ROWNEXT, Arr<int32_t> ROWMARK, Arr<int32_t> IFIRST, Arr<int32_t> COLCNT,
            Arr<int32_t> COLPREV, Arr<int32_t> COLNEXT, Arr<int32_t> INFO, float& RINFO);
 
+// How MA50A goes about its work where it has a choice.  None of the choices
+// changes what it returns (every array, count and message is the same bit
+// for bit); they change only its speed.  The defaults choose by cost; the
+// tests force each way.
+struct Ma50Ways {
+  enum class Force : int32_t { automatic, never, always };
+  // The update of the columns of the pivot row through the lists of the
+  // rows of the pivot column (instead of by scans of the columns).
+  Force by_rows = Force::automatic;
+  // The column scans eight entries at a time where the processor can.
+  bool vectors = true;
+  // The updates held back once the active submatrix is dense (automatic:
+  // when it is held_share full and the bit sets of its pattern fit in
+  // held_bytes; always: from the first step, where they fit).
+  Force held = Force::automatic;
+  double held_share = 0.02;
+  int64_t held_bytes = int64_t{1} << 30;
+  // Threads for the independent parts of a step (0:
+  // workers::default_threads()); with fine_chunks even short lines are
+  // shared out among them, a few at a time (for the tests).
+  int32_t threads = 0;
+  bool fine_chunks = false;
+};
+Ma50Ways& ma50_ways();
+
+// What the calls of MA50A did, summed until reset (for benchmarks and
+// tests).
+struct Ma50Stats {
+  int64_t steps = 0;       // pivot steps with a pivot
+  int64_t by_rows = 0;     // of them, updated through the rows of the pivot column
+  int64_t long_by_rows = 0;  // of those, only their long columns
+  int64_t held = 0;        // of them, with the updates held back
+  int32_t held_rows = 0;   // rows left when holding back last started (0: never)
+  int64_t held_bytes = 0;  // the largest memory taken by holding back
+};
+Ma50Stats& ma50_stats();
+
 // Compresses a packed file of NLISTS lists: IDX(1..FREEPOS-1) holds the
 // entries' indices (0 in free slots), LISTBEG(j) the first position of list j
 // (<= 0 for a list without storage).  On return the live lists lie packed from

@@ -145,7 +145,7 @@ void ZVWEXS(CChr dest, int32_t unit, int32_t m, bool legend, bool summary, int32
   }
   if (!summary) return;
   const std::string blanks17(17, ' ');
-  KQTOG(dest, unit, R"(\n      SUMMARY OF CONVERGENCE RESULTS)", blanks17, " Number   Min Figs Agree",
+  KQTOG(dest, unit, R"(\n       SUMMARY OF CONVERGENCE RESULTS)", blanks17, " Number   Min Figs Agree",
         " ", " ", " ", 0, 0, 0.0f, 0.0f, err);
   if (failed(err, "ZVWEXS")) return;
   KQTOG(dest, unit, "       ------------------------------", blanks17, " ------   --------------",

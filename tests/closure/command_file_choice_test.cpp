@@ -178,7 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                 " Component number 0 chosen is out of range."},
         BadCase{"XAC-retained c 3 ;\n", kUserError,
                 "  and so it cannot be chosen to be XAC-retained."},
-        BadCase{"XAC-retained a ;\n", kUserError, " No components of 'a' are shocked exogenous. Hence none can be chosen to be"},
+        BadCase{"XAC-retained a ;\n", kUserError,
+                "\n  No components of 'a' are shocked exogenous.\n"
+                "  Hence none can be chosen to be XAC-retained.\n"},
         BadCase{"XAC-retained %sum ;\n", "E-Unknown % command", " Unknown % command '%sum',."},
         BadCase{"XAC-retained (reg) ;\n", "E-Set or variable info not available",
                 "Cannot process '(reg)'."}));

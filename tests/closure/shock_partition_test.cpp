@@ -63,6 +63,10 @@ TEST_F(ShockPartition, SharesOfChangeAndPercentageShocks) {
   Pass p2k2 = p2k1;
   p2k2.k = 2;
   Pass one;
+  // Gragg's extra step of a one-step solution: step 2 of n = 1.
+  Pass extra;
+  extra.k = 2;
+  extra.method = "gragg";
   Pass aa;
   aa.A = 1;
   aa.len = 0.5;
@@ -82,6 +86,10 @@ TEST_F(ShockPartition, SharesOfChangeAndPercentageShocks) {
       {"compound step 2", 'p', 100.0f, p2k2, 1, 41.421356},
       {"one step: whole change", 'c', 8.0f, one, 0, 8.0},
       {"one step: whole percentage", 'p', 8.0f, one, 0, 8.0},
+      // From the levels 108 the step adds 8 more: 100*8/108.
+      {"gragg's extra step after one step", 'p', 8.0f, extra, 0, 800.0 / 108.0},
+      {"gragg's extra step, compound rates", 'p', 8.0f, extra, 1, 8.0},
+      {"gragg's extra step, change", 'c', 8.0f, extra, 0, 8.0},
       {"neither type is left", 'n', 8.0f, c42, 0, 8.0},
       {"automatic accuracy shortens a one-step change", 'c', 8.0f, aa, 0, 4.0},
       // D = 100 + 100*0.5 + 100*0.5*1/2 = 175; 100*(100*0.5/2)/175.

@@ -265,7 +265,7 @@ TEST_F(Reader, LongKeptLinesAreBrokenAtBlanks) {
   EXPECT_FALSE(isfatal(err)) << err.trimmed();
   ASSERT_EQ(stored().size(), 1u);
   const std::string body = stored()[0].substr(std::string("verbal description =").size());
-  // Split at the line marks: every piece at most 79 characters.
+  // Split at the line marks.
   std::vector<std::string> pieces;
   std::string cur;
   for (char c : body) {
@@ -277,16 +277,19 @@ TEST_F(Reader, LongKeptLinesAreBrokenAtBlanks) {
     }
   }
   pieces.push_back(cur);
-  for (const std::string& p : pieces) EXPECT_LE(p.size(), 79u) << p;
-  // The first line, marks put back as blanks, is the line as typed.
+  // The first line, marks put back as blanks, is the line as typed, in
+  // pieces of at most 79 characters.
   std::string joined;
   size_t k = 0;
-  for (; k < pieces.size() && joined.size() < 200; ++k) joined += (k ? " " : "") + pieces[k];
+  for (; k < pieces.size() && joined.size() < 200; ++k) {
+    EXPECT_LE(pieces[k].size(), 79u) << pieces[k];
+    joined += (k ? " " : "") + pieces[k];
+  }
   EXPECT_EQ(joined, line);
-  // The line without blanks is cut after 79 characters.
-  EXPECT_EQ(pieces[k], std::string(79, 'x'));
-  EXPECT_EQ(pieces[k + 1], std::string(79, 'x'));
-  EXPECT_EQ(pieces[k + 2], std::string(12, 'x'));
+  // The line without blanks has no break point: it stays whole (the
+  // description keeps its first 79 characters).
+  ASSERT_EQ(pieces.size(), k + 2);
+  EXPECT_EQ(pieces[k], nob);
   EXPECT_EQ(pieces.back(), "end ;");
   EXPECT_EQ(counted_chars, static_cast<int32_t>(stored()[0].size()));
 }

@@ -4,6 +4,7 @@
 // of another version.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "auxiliary_statements.hpp"
 #include "auxiliary_table.hpp"
+#include "command_files.hpp"
 #include "file_output.hpp"
 #include "files/record_layout.hpp"
 #include "run_process.hpp"
@@ -109,6 +111,75 @@ TEST_F(CopyBeside, StatementFileCutAfterTheSecondBpnfRecord) {
   expect_stop(r, "E--END OF FILE DURING READ");
   EXPECT_TRUE(contains(r.out, "\n   **STOP since end of file reached during\n     a read statement from unit number "))
       << r.out;
+}
+
+// The Statement file cut inside a record, in its middle or within its last
+// bytes: the end of the file, whichever record it is, never a read error.
+TEST_F(CopyBeside, StatementFileCutInsideARecord) {
+  write_table();
+  const auto v = statement_records();
+  // Where record k begins: the size of a file of the records before it.
+  auto start_of = [&](size_t k) {
+    write_statements(std::vector<std::string>(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k)));
+    return static_cast<uintmax_t>(fs::file_size(file(".axs")));
+  };
+  const size_t xsvn = block_at(v, "XSVN"), benf = block_at(v, "BENF"), jven = block_at(v, "JVEN"),
+               bpnf = block_at(v, "BPNF");
+  ASSERT_LT(bpnf + 6, v.size());
+  const struct {
+    const char* what;
+    size_t record;
+  } records[] = {
+      {"XSVN header", xsvn},       {"version", xsvn + 1},     {"BENF record 1", benf + 1},
+      {"BENF record 3", benf + 3}, {"JVEN record", jven + 1}, {"BPNF record 2", bpnf + 2},
+      {"BPNF text", bpnf + 4},     {"BPNF stamp", bpnf + 5},
+  };
+  for (const auto& rec : records) {
+    const uintmax_t from = start_of(rec.record), to = start_of(rec.record + 1);
+    for (const uintmax_t cut : {(from + to) / 2, to - 1}) {
+      SCOPED_TRACE(std::string(rec.what) + " cut at " + std::to_string(cut));
+      write_statements(v);
+      fs::resize_file(file(".axs"), cut);
+      const Result r = run(w, {}, exe, "\n");
+      expect_stop(r, "E--END OF FILE DURING READ");
+      EXPECT_TRUE(contains(r.out, "\n   **STOP since end of file reached during\n     a read statement from unit number "))
+          << r.out;
+      EXPECT_FALSE(contains(r.out, "IOSTAT")) << r.out;
+      EXPECT_FALSE(contains(r.out, "READ ERROR")) << r.out;
+    }
+  }
+}
+
+// The same beyond the head blocks, in the statement records that the
+// simulation reads as it goes (sets, subsets, reads, formulas, the
+// submatrices of the equations, the final update): a record cut in its
+// middle ends the run with the end-of-file report.
+TEST_F(CopyBeside, StatementFileCutInsideALaterRecord) {
+  write_table();
+  const auto v = statement_records();
+  const size_t first = block_at(v, "BPNF") + 6;
+  ASSERT_LT(first, v.size());
+  w.write("sim.cmf", qm::instance::simulation_command_file("tiny", std::string(QM_EXAMPLES_DIR) + "/", "sim"));
+  // About forty records, evenly spread, the last one among them.
+  const size_t step = std::max<size_t>(1, (v.size() - first) / 40);
+  std::vector<size_t> cut;
+  for (size_t k = first; k < v.size(); k += step) cut.push_back(k);
+  if (cut.back() != v.size() - 1) cut.push_back(v.size() - 1);
+  for (const size_t k : cut) {
+    write_statements(std::vector<std::string>(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k)));
+    const uintmax_t from = fs::file_size(file(".axs"));
+    write_statements(v);
+    // The middle of the record's bytes (or its trailing length field).
+    fs::resize_file(file(".axs"), from + 1 + v[k].size() / 2);
+    SCOPED_TRACE("record " + std::to_string(k) + " of " + std::to_string(v.size()));
+    const Result r = run(w, {"-cmf", "sim.cmf"}, exe);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "\n   **STOP since end of file reached during\n     a read statement from unit number "))
+        << r.out;
+    EXPECT_FALSE(contains(r.out, "IOSTAT value is 10001")) << r.out;
+    EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
+    EXPECT_FALSE(w.has("sim.sl4")) << r.out;
+  }
 }
 
 TEST_F(CopyBeside, StatementFileOfAnotherVersion) {

@@ -1,6 +1,5 @@
 // Shared by the tests of the update after extrapolation: the records of a
-// BUDX program on an Auxiliary Statement file made by the test, and the
-// reading back of a real array the program wrote to a Header Array file.
+// BUDX program on an Auxiliary Statement file made by the test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -43,24 +42,6 @@ inline void write_budx_program(int32_t unit, const std::string& name, const std:
   records::write(unit, "BUDX", 4);
   for (const Rec& x : prog) records::write(unit, x.b.data(), static_cast<int64_t>(x.b.size()));
   records::rewind(unit);
-}
-
-// The real array at header on the Header Array file `name`, read on the
-// free unit `u` (given back to the pool).
-inline std::vector<float> read_real_array(int32_t u, const std::string& name, const char* header) {
-  bool ok = false;
-  ErrText e;
-  OPFLPN(u, name, "old", "header", ok, e);
-  EXPECT_TRUE(ok) << name;
-  std::vector<float> v(64, -1.0f);
-  int32_t sizes[7];
-  Text<70> ln;
-  GTRVAD(u, header, v.data(), 64, "W", 1, sizes, 7, ln, false, e);
-  EXPECT_FALSE(isfatal(e)) << e.trimmed();
-  v.resize(static_cast<size_t>(sizes[0] * sizes[1]));
-  CLSEQ(u, "keep", e);
-  KQUNIT("end", u, e);
-  return v;
 }
 
 }  // namespace qm::budxtest

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "budx_program_records.hpp"
+#include "data_file_reads.hpp"
 #include "driver/extrapolated_update.hpp"
 #include "files/files_fixture.hpp"
 #include "files/ha_char_arrays.hpp"
@@ -34,6 +35,7 @@ namespace {
 
 using budxtest::Rec;
 using budxtest::write_budx_program;
+using drivertest::TextReader;
 
 namespace fs = std::filesystem;
 
@@ -253,54 +255,8 @@ protected:
 
   // The real array at header on the Header Array file `name`.
   std::vector<float> read_ha(const std::string& name, const char* header) {
-    return budxtest::read_real_array(unit(), name, header);
+    return drivertest::read_real_array(unit(), name, header);
   }
-
-  // A text data file read back array by array.
-  struct TextReader {
-    int32_t unit = 0;
-    ErrText e;
-    CharArray none{12, {Dim(1)}};
-    int32_t first = 0;
-    explicit TextReader(const std::string& name) {
-      KQUNIT("new", unit, e);
-      EXPECT_EQ(unitio::open(unit, name, unitio::Access::read, unitio::Form::formatted), 0) << name;
-    }
-    ~TextReader() {
-      unitio::close(unit);
-      KQUNIT("end", unit, e);
-    }
-    // The next real array: its values, sizes and order.
-    std::vector<float> real(Dims7& sizes, std::string& order) {
-      std::vector<float> v(static_cast<size_t>(2 * kBig), -99.0f);
-      sizes = Dims7{1, 1, 1, 1, 1, 1, 1};
-      Text<3> ord("   ");
-      const Dims7 ones{1, 1, 1, 1, 1, 1, 1};
-      bool valid = false;
-      RWR7TX("r", unit, "v", false, false, 0, ones, nullptr, ones, static_cast<int32_t>(v.size()),
-             "W", v.data(), 1, sizes, ord, ",", false, 0, true, false, "X", Dims7{}, Dims7{}, 0,
-             none, none, &first, 0, none, false, valid, false, "    ", " ", e);
-      EXPECT_TRUE(valid);
-      EXPECT_FALSE(isfatal(e)) << e.trimmed();
-      order = ord.trimmed();
-      int64_t n = 1;
-      for (int32_t s : sizes) n *= s;
-      v.resize(static_cast<size_t>(n));
-      return v;
-    }
-    // The next integer matrix of rows x cols.
-    std::vector<int32_t> integer(int32_t rows, int32_t cols, std::string& order) {
-      std::vector<int32_t> m(static_cast<size_t>(rows * cols), -99);
-      Text<3> ord("   ");
-      bool valid = false;
-      RWI2TX("r", unit, ord, 2, m.data(), ",", 0, rows, cols, 1, 1, rows, cols, true, false, "X", 0,
-             0, 0, none, none, &first, 0, none, false, valid, false, "    ", " ", e);
-      EXPECT_TRUE(valid);
-      EXPECT_FALSE(isfatal(e)) << e.trimmed();
-      order = ord.trimmed();
-      return m;
-    }
-  };
 
   std::vector<std::string> text_lines(const std::string& name) const {
     return testsupport::split_lines(testsupport::slurp(name));

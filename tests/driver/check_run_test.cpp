@@ -16,12 +16,10 @@
 #include "command_files.hpp"
 #include "data_files.hpp"
 #include "file_output.hpp"
-#include "files/ha_real_read.hpp"
-#include "files/open_sequential.hpp"
-#include "files/record_layout.hpp"
 #include "files/unit_pool.hpp"
+#include "ha_file_reads.hpp"
+#include "result_checks.hpp"
 #include "run_process.hpp"
-#include "support/record_reads.hpp"
 #include "runctl/close_sequential.hpp"
 #include "synthetic_data.hpp"
 
@@ -49,43 +47,7 @@ protected:
   }
   // The real array at header of the Header Array file, its sizes n.
   std::vector<float> read_array(const std::string& file, const char* header, qm::Dims7 n) {
-    int64_t count = 1;
-    for (int32_t k : n) count *= k;
-    std::vector<float> a(static_cast<size_t>(count), -999.0f), work(static_cast<size_t>(count) + 1);
-    int32_t u = 0;
-    bool ok = false;
-    qm::KQUNIT("new", u, err);
-    qm::OPFLPN(u, (w.path() / file).string(), "old", "header", ok, err);
-    EXPECT_TRUE(ok) << file;
-    const qm::Dims7 ones{1, 1, 1, 1, 1, 1, 1};
-    qm::Text<70> longname;
-    qm::FGTR7C(u, header, a.data(), n, ones, n, false, longname, static_cast<int32_t>(count),
-               work.data(), 1, err);
-    EXPECT_FALSE(qm::isfatal(err)) << header << " " << err.trimmed();
-    qm::ErrText e2;
-    qm::CLSEQ(u, "keep", e2);
-    qm::KQUNIT("end", u, e2);
-    return a;
-  }
-  // The records of the array at header (its header record excluded, up to
-  // the next record of four bytes), as bytes; empty when it is missing.
-  std::vector<std::string> array_records(const fs::path& file, const char* header) {
-    int32_t u = 0;
-    qm::KQUNIT("new", u, err);
-    std::vector<std::string> all;
-    if (qm::records::open(u, file.string(), qm::unitio::Access::read) == 0) {
-      all = qm::testsupport::remaining_records(u);
-      qm::records::close(u, false);
-    }
-    qm::ErrText e2;
-    qm::KQUNIT("end", u, e2);
-    std::vector<std::string> v;
-    for (size_t k = 0; k < all.size(); ++k) {
-      if (all[k] != header) continue;
-      for (size_t j = k + 1; j < all.size() && all[j].size() != 4; ++j) v.push_back(all[j]);
-      break;
-    }
-    return v;
+    return qm::drivertest::read_array(w, file, header, n);
   }
   int32_t n(int s) const { return db.size[static_cast<size_t>(s)]; }
   // Data coefficient c at (i, r) over sets 2 and 1.

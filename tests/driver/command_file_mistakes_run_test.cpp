@@ -48,13 +48,13 @@ const Mistake kMistakes[] = {
      kMissing, R"(Expected word after "exogenous qo = zero value on file".)"},
     // Entries that the closure refuses.
     {"RetainedExogenousVariable", "", "cumulatively-retained endogenous pop ;", kRefused,
-     "No components of 'pop' are endogenous. Hence none can be chosen to be"},
+     "No components of 'pop' are endogenous.\n  Hence none can be chosen to be cumulatively-retained endogenous."},
     {"RetainedWrongArguments", "", "cumulatively-retained endogenous qo(AREA) ;", kRefused,
      "Expected 2 arguments for variable 'qo', but found 1."},
     {"RetainedUnknownElement", "", "cumulatively-retained endogenous qo(\"ware01\",\"zone09\") ;", kRefused,
      "This is not an element of the required set 'AREA'."},
     {"SubtotalOfVariableWithoutExogenous", "", "subtotal pm 1 = market prices ;", kRefused,
-     "No components of 'pm' are exogenous. Hence none can be chosen to be"},
+     "No components of 'pm' are exogenous.\n  Hence none can be chosen to be summed over."},
     {"SubtotalComponentOutOfRange", "", "subtotal pop 99 = population ;", kRefused,
      "Component number 99 chosen is out of range."},
     {"AccuracyRetainedOutOfRange", "", "extrapolation accuracy file = yes ;\nXAC-retained pop 99 ;", kRefused,
@@ -85,8 +85,8 @@ const Mistake kMistakes[] = {
 // The bundled simulation's Command file with its data base named where the
 // build wrote it and the mistake in place.
 std::string command_file(const Mistake& m) {
-  std::string cmf = slurp(std::string(QM_SOURCE_DIR) + "/examples/example-sim.cmf");
-  const std::string from = "../build/examples/", to = std::string(QM_EXAMPLES_DIR) + "/";
+  std::string cmf = slurp(fs::path(QM_SOURCE_DIR) / "examples" / "example-sim.cmf");
+  const std::string from = "../build/examples/", to = (fs::path(QM_EXAMPLES_DIR) / "").string();
   for (size_t p = cmf.find(from); p != std::string::npos; p = cmf.find(from, p + to.size()))
     cmf.replace(p, from.size(), to);
   const std::string wrong = std::string(m.statements) + "\n";
@@ -104,8 +104,8 @@ TEST_P(CommandFileMistake, EndsWithTheUsersMessageAndLeavesTheInputs) {
   const Mistake& m = GetParam();
   const std::string cmf = command_file(m);
   ASSERT_FALSE(cmf.empty()) << "no statement " << m.replaces << " in the example";
-  const std::string sets = std::string(QM_EXAMPLES_DIR) + "/tiny-sets.har";
-  const std::string data = std::string(QM_EXAMPLES_DIR) + "/tiny-data.har";
+  const fs::path sets = fs::path(QM_EXAMPLES_DIR) / "tiny-sets.har";
+  const fs::path data = fs::path(QM_EXAMPLES_DIR) / "tiny-data.har";
   const std::string sets_before = slurp(sets), data_before = slurp(data);
   Workdir w;
   w.write("sim.cmf", cmf);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../../bench/step_solve/model_lh.hpp"
+#include "lu_file_reader.hpp"
 #include "run_process.hpp"
 
 namespace qm::drivertest {
@@ -49,10 +50,13 @@ long printed_count(const std::string& out, const std::string& text) {
 // Both families, with and without scaling, and a store started at 10
 // entries (debug option 71: the entries spill and the store grows within
 // the step): the file holds what the step solved (197 endogenous, the LHS
-// count the run printed), written once.
+// count the run printed), written once.  With scaled equations the matrix
+// is the scaled one the decomposition had, beside the step's right-hand
+// side and solution: with the factors (R, C) of the run's LU file,
+// (R A C) (C^-1 x) = R b.
 TEST(DebugLhsFileRun, TinySimulationWritesAModelLhItsSolutionSatisfies) {
   for (const char* extra : {"debug options = 101 ;\n", "debug options = 101 ;\nM28 = yes ;\n",
-                            "debug options = 101 ;\nscale equations = yes ;\n",
+                            "debug options = 101 ;\nscale equations = yes ;\nsave LU file f ;\n",
                             "debug options = 71 101 ;\n",
                             "debug options = 71 101 ;\nM28 = yes ;\n"}) {
     SCOPED_TRACE(extra);
@@ -86,6 +90,18 @@ TEST(DebugLhsFileRun, TinySimulationWritesAModelLhItsSolutionSatisfies) {
     }
     EXPECT_GT(bmax, 0.01);
     EXPECT_GT(xmax, 0.01);
+    if (contains(extra, "scale equations")) {
+      const LuScaling f = lu_scaling((w.path() / "f.lu4").string());
+      ASSERT_EQ(f.error, "");
+      ASSERT_TRUE(f.found);
+      ASSERT_EQ(f.rows.size(), static_cast<size_t>(m.n));
+      ASSERT_EQ(f.cols.size(), static_cast<size_t>(m.n));
+      EXPECT_GT(max_row_residual(m), 1e-2);  // not the system as assembled
+      for (size_t i = 0; i < f.rows.size(); ++i) {
+        m.rhs[i] *= f.rows[i];
+        m.x[i] /= f.cols[i];
+      }
+    }
     int32_t worst = 0;
     const double res = max_row_residual(m, &worst);
     EXPECT_LT(res, 1e-4) << "row " << worst;

@@ -33,6 +33,7 @@ struct ShockHooks {
   void set_up_subtotals(RunState&, int32_t& n, Chr) { n = 0; }
   void condensed_layout(RunState&, Chr) {}
   void information_file(CChr, Chr) {}
+  void equations_file_columns(RunState&, Chr) {}
 };
 
 class ExtraStatementRun : public InstanceStatementRunTest {

@@ -53,6 +53,7 @@ struct CountingPhases {
   std::vector<std::string> steps;
   void condensed_layout(RunState&, Chr) { steps.push_back("layout"); }
   void information_file(CChr kind, Chr) { steps.push_back(kind.trimmed()); }
+  void equations_file_columns(RunState&, Chr) { steps.push_back("columns"); }
   void set_up_closure_step() { steps.push_back("closure"); }
 };
 
@@ -62,7 +63,9 @@ struct ScriptedActions {
   ExsActions real;
   int32_t statements = 0;
   void set(RunState& s, int32_t& setno, Chr err) { real.set(s, setno, err); }
-  void subset_or_transfer(RunState& s, CChr code, Chr err) { real.subset_or_transfer(s, code, err); }
+  void subset_or_transfer(RunState& s, CChr code, int32_t& ssno, Chr err) {
+    real.subset_or_transfer(s, code, ssno, err);
+  }
   void statement(RunState&, bool& write, int32_t& number, Chr err) {
     ++statements;
     int32_t v[2] = {0, 0};
@@ -165,6 +168,35 @@ protected:
     header("3t");
     const int32_t v[2] = {write ? 1 : 0, group};
     ASSERT_EQ(records::write(exsun, v, sizeof v), 0);
+  }
+  // Sets BIG (a, b, c), SMALL (c, a), NONE (empty), their names in STEL.
+  static constexpr const char* kSetNames[] = {"BIG", "SMALL", "NONE"};
+  void three_sets() {
+    ALLEL("p", 5, err);
+    JVINC5::NUMST = 3;
+    const int32_t sizes[] = {3, 2, 0};
+    for (int32_t k = 1; k <= 3; ++k) {
+      JVINC5::STNM(k).assign(kSetNames[k - 1]);
+      JVINC5::SSZ(k) = JVINC5::SZUB(k) = sizes[k - 1];
+      JVINC5::STTP(k).assign("n");
+      JVINC5::STELST(k).assign("k");
+    }
+    JVINC5::ELAD(1) = 1;
+    JVINC5::ELAD(2) = 4;
+    JVINC5::ELAD(3) = 6;
+    const char* elements[] = {"a", "b", "c", "c", "a"};
+    for (int32_t e = 1; e <= 5; ++e) JVINC3::STEL(e).assign(elements[e - 1]);
+  }
+  // The "ss" action of subset ss: set small in BIG by names (kind "e").
+  void subset_action(int32_t ss, int32_t small) {
+    header("ss");
+    ExsRecord k;
+    k.i(ss).c("n", 1).i(small).c("e", 1);
+    ASSERT_TRUE(write_exs(exsun, k, "TEST", err));
+    ExsRecord r;
+    r.i(ss).i(small).i(1).c("e", 1).i(0).c(" ", 4).c(kSetNames[small - 1], 12).c("BIG", 12);
+    ASSERT_EQ(r.size(), 49);
+    ASSERT_TRUE(write_exs(exsun, r, "TEST", err));
   }
   void done() { header("dn"); }
   void finish() { ASSERT_EQ(records::rewind(exsun), 0); }
@@ -332,21 +364,25 @@ TEST_F(ExtraStatements, AClosureThatEndsTheRunStopsTheActions) {
 // file.
 TEST_F(ExtraStatements, TheClosurePointLaysOutWritesTheFilesAndSetsUpTheClosure) {
   struct Case {
-    bool dosim, hascls, svi, cif, stop;
+    bool dosim, hascls, svi, cif, stop, eqonly;
     const char* steps;
   };
   const Case cases[] = {
-      {true, false, true, true, false, "layout svi closure cli"},
-      {true, false, false, true, true, "layout closure"},
-      {false, false, true, true, false, "layout svi"},
-      {false, true, false, true, false, "layout closure cli"},
-      {false, false, false, false, false, "layout"},
+      {true, false, true, true, false, false, "layout svi closure cli"},
+      {true, false, false, true, true, false, "layout closure"},
+      {false, false, true, true, false, false, "layout svi"},
+      {false, true, false, true, false, false, "layout closure cli"},
+      {false, false, false, false, false, false, "layout"},
+      // Only the Equations file, no closure statements: its columns.
+      {false, false, false, false, false, true, "layout columns"},
+      {false, true, false, false, false, true, "layout closure"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
     s.SZENDN = s.ENDRUN = false;
     s.DOEQ = true;
     s.DOSIM = c.dosim;
+    s.EQONLY = c.eqonly;
     s.MEMPLN = true;
     x.HASCLS = c.hascls;
     x.SVION = c.svi;
@@ -417,35 +453,11 @@ TEST_F(ExtraStatements, AnExtraTransferInTheFirstPass) {
 // numbers before ZVDEAC builds them: each after the places in use, an empty
 // one still one place.
 TEST_F(ExtraStatements, ThePreliminaryStepReservesTheSubsetMaps) {
-  // Sets BIG (a, b, c), SMALL (c, a), NONE (empty).
-  ALLEL("p", 5, err);
-  JVINC5::NUMST = 3;
-  const char* names[] = {"BIG", "SMALL", "NONE"};
-  const int32_t sizes[] = {3, 2, 0};
-  for (int32_t k = 1; k <= 3; ++k) {
-    JVINC5::STNM(k).assign(names[k - 1]);
-    JVINC5::SSZ(k) = JVINC5::SZUB(k) = sizes[k - 1];
-    JVINC5::STTP(k).assign("n");
-    JVINC5::STELST(k).assign("k");
-  }
-  JVINC5::ELAD(1) = 1;
-  JVINC5::ELAD(2) = 4;
-  JVINC5::ELAD(3) = 6;
-  const char* elements[] = {"a", "b", "c", "c", "a"};
-  for (int32_t e = 1; e <= 5; ++e) JVINC3::STEL(e).assign(elements[e - 1]);
+  three_sets();
   JVINC5::NUMSS = 2;
   nssmp = 4;  // places the model's own subsets hold
-  for (int32_t ss = 1; ss <= 2; ++ss) {
-    const int32_t small = ss == 1 ? 2 : 3;
-    header("ss");
-    ExsRecord k;
-    k.i(ss).c("n", 1).i(small).c("e", 1);
-    ASSERT_TRUE(write_exs(exsun, k, "TEST", err));
-    ExsRecord r;
-    r.i(ss).i(small).i(1).c("e", 1).i(0).c(" ", 4).c(names[small - 1], 12).c("BIG", 12);
-    ASSERT_EQ(r.size(), 49);
-    ASSERT_TRUE(write_exs(exsun, r, "TEST", err));
-  }
+  subset_action(1, 2);
+  subset_action(2, 3);
   done();
   s.PRELIM = true;
   s.FSTPAS = false;
@@ -462,6 +474,31 @@ TEST_F(ExtraStatements, ThePreliminaryStepReservesTheSubsetMaps) {
   EXPECT_EQ(JVINC6::SSMP(5), 3);
   EXPECT_EQ(JVINC6::SSMP(6), 1);
   EXPECT_EQ(calls(), "") << "no closure in the preliminary step";
+}
+
+// A SUBSET statement last among the SET and SUBSET statements: its action
+// marks the markers with its subset's number, so the closure and the
+// shocks that wait for it are set up right after it, and not after the
+// subset before it.
+TEST_F(ExtraStatements, ClosureAndShocksRightAfterTheLastExtraSubset) {
+  // SMALL a subset of BIG twice over, the maps reserved (the preliminary
+  // step's work).
+  three_sets();
+  ALLSSM("d", 4, err);
+  JVINC5::NUMSS = 2;
+  JVINC5::SSMPST(1) = 1;
+  JVINC5::SSMPST(2) = 3;
+  subset_action(1, 2);
+  transfer_action();
+  subset_action(2, 2);
+  done();
+  s.LSTSKD = s.LSTWKD = "ss";
+  s.LSTSNO = s.LSTWNO = 2;
+  run_real();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  EXPECT_EQ(calls(), "closure@ss,2 shocks@ss,2 ");
+  EXPECT_TRUE(s.SZENDN);
+  EXPECT_TRUE(s.SHDONE);
 }
 
 // The failures of the file: an unknown code, no "dn", a short header, a

@@ -2,6 +2,7 @@
 // written array, the slots of the subintervals, and the BUDX program run
 // over small Header Array files of three multi-step solutions.
 #include "budx_program_records.hpp"
+#include "data_file_reads.hpp"
 #include "driver/extrapolated_update.hpp"
 
 #include <gtest/gtest.h>
@@ -261,7 +262,7 @@ protected:
   }
   // The real array at header on the Header Array file `name`.
   std::vector<float> read_real(const std::string& name, const char* header) {
-    return budxtest::read_real_array(unit(), name, header);
+    return drivertest::read_real_array(unit(), name, header);
   }
 
   UdexRun r;

@@ -134,16 +134,22 @@ TEST_F(Handoff, WorkFilesGiveTheStartAndReceiveTheEnd) {
   records::close(en);
 }
 
-TEST_F(Handoff, PercentageChangesCompoundOnTheStartReadFromThePnFile) {
+// With the work files, a column's percentage changes compound on PNDSOL,
+// which holds the total column's results at the start of the subinterval
+// (the copy of the work files leaves the total there): a subtotal's start
+// comes from the PN file, its compounding from the total's.
+TEST_F(Handoff, PercentageChangesCompoundOnTheTotalsStart) {
   types(1).assign("p");
   const int32_t pn = open("r.pn0");
   const std::vector<float> start{100, 200};
   WR1R1B(pn, 2, start.data(), 1, 2, 8000, "    ", err);
   KQREW(pn, err);
+  pndsol = {50, 300};
   call(true, 2, 3, 2, pn, 0);
   ASSERT_TRUE(err.blank()) << err.str();
-  // 100 + 4 + 100 x 4 / 100 and 200 + 6 + 200 x 6 / 100, whatever PNDSOL holds.
-  EXPECT_EQ(endsol, (std::vector<float>{108, 218}));
+  // 100 + 4 + 50 x 4 / 100 and 200 + 6 + 300 x 6 / 100.
+  EXPECT_EQ(endsol, (std::vector<float>{106, 224}));
+  EXPECT_EQ(pndsol, (std::vector<float>{50, 300}));
   records::close(pn);
 }
 

@@ -297,6 +297,73 @@ TEST_F(Loops, RedoneSubintervalWithoutASavedStepReadsAgain) {
   EXPECT_EQ(p.of("memory_plan").size(), 1u);
 }
 
+// A singular left-hand side after the first step of a pass under automatic
+// accuracy: the error is dropped, the subinterval ends (rejected by the
+// accuracy check) and is redone.  At a first step, or without automatic
+// accuracy, the error goes to the error exit.
+TEST_F(Loops, SingularLaterStepUnderAutomaticAccuracyRedoesTheSubinterval) {
+  struct Case {
+    const char* what;
+    bool autoac;
+    int32_t at_step;
+    bool redone;
+  };
+  const Case cases[] = {
+      {"automatic accuracy, step 2", true, 2, true},
+      {"automatic accuracy, step 1", true, 1, false},
+      {"no automatic accuracy, step 2", false, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s = RunState();
+    p = ScriptedPhases();
+    err = " ";
+    screen.out.clear();
+    method("euler", {2, 4, 6}, true);
+    s.AUTOAC = c.autoac;
+    bool singular = true;  // the first solve of the step only
+    p.solve_failure = [&](RunState& r, Chr e) {
+      if (!singular || r.ISTEP != c.at_step || r.EXTPAS) return;
+      singular = false;
+      r.LHSSNG = true;
+      e.assign("E-LHS numerically singular");
+    };
+    int ends = 0;
+    std::vector<bool> singular_at_end;
+    p.on_end_of_subinterval = [&](RunState& r) {
+      singular_at_end.push_back(r.LHSSNG);
+      r.SIREJ = r.LHSSNG;  // the accuracy check rejects it
+      if (++ends == 1 && r.LHSSNG) return;
+      r.SISTRT = 1.0;
+    };
+    loop_setup(s, ssl, sup);
+    const LoopEnd end = run_loops(s, p, Arr<int32_t>(debg, 200), err);
+    if (!c.redone) {
+      EXPECT_EQ(end, LoopEnd::propagate);
+      EXPECT_TRUE(eq(err, "E-LHS numerically singular"));
+      EXPECT_EQ(ends, 0);
+      EXPECT_EQ(count("(Will redo this subinterval"), 0);
+      continue;
+    }
+    ASSERT_EQ(end, LoopEnd::end_of_run);
+    EXPECT_TRUE(err.blank());
+    EXPECT_EQ(count(" (Will redo this subinterval to try to avoid this singularity.)"), 1);
+    EXPECT_EQ(count(" +++>  Redoing subinterval number 1."), 1);
+    EXPECT_EQ(singular_at_end, (std::vector<bool>{true, false}));
+    // The singular step has no end of step; the subinterval ended right
+    // after it.
+    const std::vector<PhaseCall>& k = p.calls;
+    auto at = std::find_if(k.begin(), k.end(), [](const PhaseCall& x) {
+      return x.phase == "end_of_subinterval";
+    });
+    ASSERT_NE(at, k.end());
+    ASSERT_NE(at, k.begin());
+    EXPECT_EQ((at - 1)->phase, "solve");
+    EXPECT_EQ((at - 1)->ISTEP, 2);
+    EXPECT_EQ((at - 1)->KMSTSL, 1);
+  }
+}
+
 TEST_F(Loops, ComplementarityApproximateThenAccurateRun) {
   method("euler", {2}, false);
   s.CPAPRQ = true;

@@ -10,11 +10,8 @@
 #include <chrono>
 #include <string>
 
-#include "driver/main_program.hpp"
 #include "run_process.hpp"
-#include "runctl/command_line.hpp"
 #include "runctl/memory_limit.hpp"
-#include "runctl/platform.hpp"
 
 namespace {
 
@@ -35,34 +32,15 @@ std::string example_sim(const std::string& more) {
 // the real machine.  The child's address space is bounded as well, so that
 // no test can take much memory.
 Result run_with_spare(const Workdir& w, int64_t spare) {
-  const fs::path out = w.path() / ".out", err = w.path() / ".err";
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(w.path().c_str()) != 0) ::_exit(126);
-    if (!std::freopen("/dev/null", "r", stdin) || !std::freopen(out.c_str(), "w", stdout) ||
-        !std::freopen(err.c_str(), "w", stderr))
-      ::_exit(126);
+  return run_in_child(w, {"-cmf", "sim.cmf"}, [spare] {
 #ifndef __SANITIZE_ADDRESS__
     // (Not under AddressSanitizer, whose shadow memory takes terabytes of
     // address space; the program refuses the store before allocating it.)
     const rlimit bound{rlim_t{6} << 30, rlim_t{6} << 30};
     if (::setrlimit(RLIMIT_AS, &bound) != 0) ::_exit(126);
 #endif
-    qm::platform::set_program_path(QM4471_EXE);
     qm::memory::set_machine_bytes(qm::memory::held_bytes() + spare);
-    static char exe[] = QM4471_EXE, opt[] = "-cmf", name[] = "sim.cmf";
-    char* argv[] = {exe, opt, name, nullptr};
-    qm::set_command_line(3, argv);
-    qm::main_program();
-  }
-  Result r;
-  int st = 0;
-  ::waitpid(pid, &st, 0);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  r.out = slurp(out);
-  r.err = slurp(err);
-  return r;
+  });
 }
 
 void expect_refused(const Workdir& w, const Result& r) {

@@ -73,11 +73,12 @@ TEST(NoWrites, TheUpdatedDataAreThoseOfTheRunWithWrites) {
     // leaves it.
     ASSERT_NE(with.upd.find("D034"), std::string::npos);
     EXPECT_EQ(without.upd, with.upd);
-    // The WRITE statements themselves are skipped: nothing of them on the
-    // REPORT file.
+    // The WRITE statements themselves are skipped, and the new file they
+    // write to is not even created.
     EXPECT_TRUE(contains(with.r.out, "Writing 'COMPDEM'"));
     EXPECT_FALSE(contains(without.r.out, "Writing 'COMPDEM'"));
-    EXPECT_LT(without.report.size(), with.report.size());
+    EXPECT_FALSE(with.report.empty());
+    EXPECT_EQ(without.report, "");
   }
 }
 

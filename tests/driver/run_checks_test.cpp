@@ -56,6 +56,33 @@ TEST_F(ExtraCount, KindsOfSetsAndStatements) {
   for (int32_t k = 1; k <= KQCM::NCM; ++k) EXPECT_GT(KQCM::CMST(k), 0);
 }
 
+// Beyond the counts, what the statement checkers can add: up to two
+// subsets for a set defined with "=" (less those counted), a set and a
+// subset for each quoted text of a WRITE or DISPLAY (an element of a set
+// known only at run time).
+TEST_F(ExtraCount, TheAdditionsOfTheCheckersAreCountedApart) {
+  struct Case {
+    const char* file;
+    int32_t nexss, nexstx, nexssx;
+  };
+  const Case cases[] = {
+      {"xset e = a ;\n", 0, 0, 2},
+      {"xset u = a + b ;\n", 0, 0, 2},
+      {"xset u = a UNION b ;\n", 2, 0, 0},
+      {"xset d = a - b ;\n", 1, 0, 1},
+      {"xset p = a x b ;\n", 0, 0, 2},
+      {"xset l (a, b) ;\n", 0, 0, 0},
+      {"xwrite c(\"e1\",\"e2\") to terminal ;\n", 0, 2, 2},
+      {"xdisplay c(\"e1\") ;\nxdisplay c ;\n", 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    count(c.file);
+    EXPECT_EQ(std::tie(x.NEXSS, x.NEXSTX, x.NEXSSX), std::tie(c.nexss, c.nexstx, c.nexssx))
+        << c.file;
+  }
+}
+
 TEST_F(ExtraCount, WithoutACommandFileEveryCountIsZeroAndOption81Prints) {
   count("xfile f = g ;\n", false);
   EXPECT_EQ(x.NEXFL, 0);

@@ -6,11 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "driver/main_program.hpp"
+#include "runctl/command_line.hpp"
+#include "runctl/platform.hpp"
 #include "support/file_bytes.hpp"
 #include "support/scratch_dirs.hpp"
 #include "support/text_lines.hpp"
@@ -77,6 +82,18 @@ struct Result {
   std::string err;
 };
 
+// The exit status of the child pid, run in w, and what it wrote to its
+// two streams (w's .out and .err).
+inline Result finished(pid_t pid, const Workdir& w) {
+  Result r;
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  r.out = slurp(w.path() / ".out");
+  r.err = slurp(w.path() / ".err");
+  return r;
+}
+
 // Runs the program (the built one unless exe names a copy) in the
 // directory with the arguments, standard input from /dev/null, or the
 // lines of `input` when it is not empty (the answers typed at the
@@ -102,17 +119,34 @@ inline Result run(const Workdir& w, const std::vector<std::string>& args,
     ::execv(exe.c_str(), argv.data());
     ::_exit(127);
   }
-  Result r;
-  int st = 0;
-  ::waitpid(pid, &st, 0);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  r.out = slurp(out);
-  r.err = slurp(err);
+  Result r = finished(pid, w);
   if (!input.empty()) {
     std::error_code ec;
     fs::remove(typed, ec);
   }
   return r;
+}
+
+// Runs the main program in a child process of this one, in w, with the
+// arguments and standard input from /dev/null, after `setup` has run in
+// the child: a test's settings of the program's hooks (what the machine
+// can give, a solve's outcome) reach that run only.
+inline Result run_in_child(const Workdir& w, const std::vector<std::string>& args,
+                           const std::function<void()>& setup) {
+  const fs::path out = w.path() / ".out", err = w.path() / ".err";
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(w.path().c_str()) != 0) ::_exit(126);
+    if (!std::freopen("/dev/null", "r", stdin) || !std::freopen(out.c_str(), "w", stdout) ||
+        !std::freopen(err.c_str(), "w", stderr))
+      ::_exit(126);
+    qm::platform::set_program_path(QM4471_EXE);
+    qm::set_command_line(args);
+    setup();
+    qm::main_program();
+  }
+  return finished(pid, w);
 }
 
 }  // namespace qm::drivertest

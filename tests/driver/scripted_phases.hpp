@@ -29,6 +29,8 @@ struct ScriptedPhases {
   // Scripts: each may change the state; step_end's answer by default tail.
   std::function<StepNext(RunState&)> on_step_end;
   std::function<void(RunState&)> on_solve;
+  // A solve that fails as the script says (the error string set here).
+  std::function<void(RunState&, Chr)> solve_failure;
   // Run at the end of each subinterval after the default (SISTRT := SIEND
   // without automatic accuracy unless SNGMOD).
   std::function<void(RunState&)> on_end_of_subinterval;
@@ -58,6 +60,7 @@ struct ScriptedPhases {
   void solve(RunState& s, Chr e) {
     note("solve", s, e);
     if (on_solve) on_solve(s);
+    if (solve_failure) solve_failure(s, e);
   }
   StepNext step_end(RunState& s, Chr e) {
     note("step_end", s, e);

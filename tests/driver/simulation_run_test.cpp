@@ -155,12 +155,40 @@ TEST(SimulationRun, AStoreStartedSmallSpillsAndEndsWithTheSameResults) {
     EXPECT_NEAR(small.cums[k], large.cums[k], 1e-4 * std::fabs(large.cums[k]) + 1e-6 * largest) << k;
 }
 
+// A line of the verbal description longer than 79 characters and without a
+// blank to break it at: its first 79 characters are the description's
+// line, on the terminal and on the Solution file; the rest is dropped.
+TEST(SimulationRun, ALongUnbrokenDescriptionLineKeepsItsFirst79Characters) {
+  Workdir w;
+  std::string cmf = command_file("method = johansen ;\n");
+  const std::string one = "verbal description = population up by 1 per cent ;\n";
+  const std::string long_line = std::string(79, 'x') + "yyyyyy";
+  cmf.replace(cmf.find(one), one.size(), "verbal description = a long line\n" + long_line + "\nend ;\n");
+  w.write("sim.cmf", cmf);
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "VERBAL DESCRIPTION IS AS FOLLOWS:\n  \n  a long line\n " +
+                                  std::string(79, 'x') + "\n end\n [Solution method is"))
+      << r.out;
+  ASSERT_TRUE(w.has("sim.sl4")) << r.out;
+  // The description's block (the file keeps the Command file too, in a
+  // block of its own), lines of 79 characters.
+  const std::string sln = w.read("sim.sl4");
+  const size_t from = sln.find("VDSC"), to = sln.find("VARS", from);
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  const std::string vdsc = sln.substr(from, to - from);
+  EXPECT_TRUE(contains(vdsc, std::string(79, 'x') + "end" + std::string(76, ' '))) << vdsc;
+  EXPECT_FALSE(contains(vdsc, "yyyyyy")) << vdsc;
+}
+
 TEST(SimulationRun, AShockToAnEndogenousVariableLeavesNoSolutionFile) {
   Workdir w;
   w.write("sim.cmf", command_file("method = johansen ;\n", "shock pm = uniform 1 ;\n"));
   const Result r = run(w, {"-cmf", "sim.cmf"});
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_TRUE(contains(r.out, "No components of 'pm' are exogenous. Hence none can be chosen to be shocked."))
+  EXPECT_TRUE(contains(r.out, "\n  No components of 'pm' are exogenous.\n"
+                              "  Hence none can be chosen to be shocked.\n"))
       << r.out;
   EXPECT_TRUE(contains(r.out, "(The program terminated with an error.)")) << r.out;
   EXPECT_FALSE(w.has("sim.sl4")) << r.out;

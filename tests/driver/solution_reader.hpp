@@ -1,6 +1,6 @@
 // A Solution file read back through the program's own readers: the
-// reported variables ("VARS"), the cumulatively-retained components
-// ("CMND"), the cumulative results ("CUMS") and the blocks of a "STLS"
+// reported variables ("VARS"), the shocked components and their shocks
+// ("SHCK"), the cumulatively-retained components ("CMND"), the cumulative results ("CUMS") and the blocks of a "STLS"
 // series (individual solutions or subtotals).
 #pragma once
 
@@ -28,6 +28,9 @@ struct SolutionRead {
   std::string error;                // empty when everything was read
   std::vector<std::string> names;   // reported variables, VARS order
   std::vector<int32_t> sizes;       // their numbers of components
+  std::vector<int32_t> shkcounts;   // shocked components of each
+  std::vector<int32_t> shklist;     // the shocked component numbers
+  std::vector<float> shocks;        // the shocks recorded, SHCK order
   std::vector<int32_t> counts;      // retained components of each
   std::vector<int32_t> list;        // the retained component numbers
   std::vector<float> cums;          // the cumulative results
@@ -72,6 +75,22 @@ inline bool read_file(int32_t u, SolutionRead& r) {
   RD1I1B(u, kCap, r.sizes.data(), 1, n, tag, tagwork, e);
   if (isfatal(e)) return fail(r, "VARS sizes", e);
   r.sizes.resize(n);
+
+  POSFIL(u, "SHCK", work, e);
+  if (isfatal(e)) return fail(r, "SHCK", e);
+  r.shkcounts.assign(kCap, 0);
+  RD1I1B(u, kCap, r.shkcounts.data(), 1, n, tag, tagwork, e);
+  if (isfatal(e)) return fail(r, "SHCK counts", e);
+  r.shkcounts.resize(n);
+  int32_t t = 0;
+  r.shklist.assign(kCap, 0);
+  RD1I1B(u, kCap, r.shklist.data(), 1, t, tag, tagwork, e);
+  if (isfatal(e)) return fail(r, "SHCK list", e);
+  r.shklist.resize(t);
+  r.shocks.assign(kCap, 0.0f);
+  R1R1BD(u, kCap, "SHCK", r.shocks.data(), 1, t, tag, tagwork, e);
+  if (isfatal(e)) return fail(r, "SHCK values", e);
+  r.shocks.resize(t);
 
   POSFIL(u, "CMND", work, e);
   if (isfatal(e)) return fail(r, "CMND", e);

@@ -91,6 +91,30 @@ TEST(StartupRun, AMissingCommandFile) {
   EXPECT_TRUE(contains(r.out, "   (ERROR RETURN FROM ROUTINE: ZVCOP)\n")) << r.out;
 }
 
+// A log file named on the command line is made before the Command file is
+// read: under any spelling of its path it must not be the Command file or
+// the Stored-input file, which are left as they were.
+TEST(StartupRun, ALogFileOnTheCommandLineNeverReplacesAFileOfTheRun) {
+  const std::string cmf = no_simulation_cmf();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-cmf", "run.cmf", "-log", "run.cmf"},
+        std::vector<std::string>{"-cmf", "run.cmf", "-lon", "./run.cmf"},
+        std::vector<std::string>{"-sti", "run.sti", "-log", "./run.sti"}}) {
+    SCOPED_TRACE(args[3]);
+    Workdir w;
+    w.write("run.cmf", cmf);
+    w.write("run.sti", "cmf\nrun.cmf\n");
+    const Result r = run(w, args);
+    expect_error(r, "E-Unexpected input in non-recovery mode");
+    EXPECT_TRUE(contains(r.out, " as a new file:\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, args[0] == "-cmf" ? "it is the Command file of this run."
+                                                  : "it is the Stored-input file of this run."))
+        << r.out;
+    EXPECT_EQ(w.read("run.cmf"), cmf);
+    EXPECT_EQ(w.read("run.sti"), "cmf\nrun.cmf\n");
+  }
+}
+
 // The extra SET statement is built by its action in the preliminary step;
 // the end of the run leaves none of the run's scratch files behind.
 TEST(StartupRun, ExtraStatementsLeaveNoScratchFileBehind) {

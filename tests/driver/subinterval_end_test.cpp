@@ -211,14 +211,18 @@ TEST_F(EndSubinterval, AccurateRunChecksStatesAndTheirFailureRejects) {
   EXPECT_TRUE(s.SIREJ);
 }
 
+// The subinterval ended at its singular step: nothing to update from, so
+// straight to the accuracy check.
 TEST_F(EndSubinterval, SingularLeftHandSideIsNeitherOkNorSolved) {
   RunState s = extrapolating(1, 2);
   s.AUTOAC = s.AUTOSV = true;
   s.LHSSNG = true;
+  s.EXTPAS = false;  // it ended at an ordinary step
   ScriptedCalls c;
   ErrText err;
   end_subinterval(s, false, c, err);
   EXPECT_EQ(err.trimmed(), "");
+  EXPECT_EQ(c.calls, (Calls{"accuracy", "convergence"}));
   EXPECT_FALSE(c.seen.ok);
   EXPECT_FALSE(c.seen.solved);
   EXPECT_TRUE(s.SIREJ);

@@ -88,6 +88,14 @@ TEST_P(XacFileRun, TheRunEndsWithoutErrorAndKeepsTheFile) {
   EXPECT_TRUE(contains(text, "\n        Cumulative results.\n"));
   EXPECT_EQ(contains(text, "\n  CODE      MEANING\n"), c.judged);
   EXPECT_EQ(contains(text, "SUMMARY OF CONVERGENCE RESULTS"), c.judged);
+  // The summary's heading above its underline, in the file and on the
+  // terminal (one blank column further right).
+  const std::string heading = "       SUMMARY OF CONVERGENCE RESULTS" + std::string(17, ' ') +
+                              " Number   Min Figs Agree\n";
+  const std::string underline = "       ------------------------------" + std::string(17, ' ') +
+                                " ------   --------------\n";
+  EXPECT_EQ(contains(text, "\n" + heading + underline), c.judged) << text;
+  EXPECT_EQ(contains(r.out, "\n " + heading + " " + underline), c.judged) << r.out;
   const std::vector<std::string> vars = reported_variables(x);
   ASSERT_GE(vars.size(), c.variables_start.size());
   EXPECT_EQ(std::vector<std::string>(vars.begin(), vars.begin() + c.variables_start.size()),

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,8 @@ struct Refusal {
   std::vector<const char*> pieces;  // printed, in this order
 };
 
-// Statements refused with their messages; none is entered and no element
+// Statements refused with their messages (the expectation messages of the
+// checker's states as their text alone); none is entered and no element
 // name becomes stored.
 TEST_F(SetCheckerTest, RefusedStatementsGiveTheirMessages) {
   add_set("UNK", "u", {});
@@ -114,10 +116,10 @@ TEST_F(SetCheckerTest, RefusedStatementsGiveTheirMessages) {
       {"xset s size 2.5 ;", {" Set sizes cannot contain a decimal point."}},
       {"xset s size 1234567890 ;", {" Set sizes are restricted to 9 characters."}},
       {"xset s ;", {"Looking for information, 'MAXIMUM', 'SIZE' or '('."}},
-      {"xset s #lab# ;", {" Expecting 'MAXIMUM', 'SIZE' or '('."}},
+      {"xset s #lab# ;", {"Expecting 'MAXIMUM', 'SIZE' or '('."}},
       {"xset s #a# #b# size 3 ;",
        {" More than one lot of information given.  All but the first are ignored."}},
-      {"xset s maximum size 10 ;", {" Expecting 'SIZE <coef>' or 'READ ELEMENTS FROM ...'."}},
+      {"xset s maximum size 10 ;", {"Expecting 'SIZE <coef>' or 'READ ELEMENTS FROM ...'."}},
       {"xset s size rreal ;", {" This is not an integer coefficient."}},
       {"xset s size nargs ;", {" Set size coefficients must have no arguments."}},
       {"xset s size nvary ;", {" Set size coefficients must be parameters."}},
@@ -125,14 +127,14 @@ TEST_F(SetCheckerTest, RefusedStatementsGiveTheirMessages) {
       {"xset s size nwork ;",
        {" Coefficient 'nwork' cannot be used in the definition of",
         "\n  an \"extra\" set since it is not in memory."}},
-      {"xset (intertemporal) t size 4 ;", {" Expecting '(', ';' or 'READ ELEMENTS FROM ...'."}},
+      {"xset (intertemporal) t size 4 ;", {"Expecting '(', ';' or 'READ ELEMENTS FROM ...'."}},
       {"xset (sideways) t size 4 ;",
        {" Unexpected SET qualifier. Expected 'INTERTEMPORAL' or 'NON_INTERTEMPORAL'."}},
       {"xset (intertemporal) (x) ;", {" ( is reserved as an operator."}},
       {"xset s read header ;", {" Expecting 'ELEMENTS'."}},
-      {"xset s (a b) ;", {" Expecting ',' or '-' or ')' as part of list of fixed set elements."}},
+      {"xset s (a b) ;", {"Expecting ',' or '-' or ')' as part of list of fixed set elements."}},
       {"xset s (, a) ;",
-       {" Expecting a set element name [or \")\" if defining empty set]."}},
+       {"Expecting a set element name [or \")\" if defining empty set]."}},
       {"xset s (a, b, A) ;", {" This name has been used for an earlier element of this set."}},
       {"xset s (a, 1b) ;", {" Set element names must begin with a letter."}},
       {"xset s (abcdefghijklm) ;", {" Set element names are restricted to 12 characters."}},
@@ -162,7 +164,7 @@ TEST_F(SetCheckerTest, RefusedStatementsGiveTheirMessages) {
       {"xset (intertemporal) t (pqrstuv[1]) ;",
        {" Intertemporal element stem names are restricted to 6 characters."}},
       {"xset (intertemporal) t (p[3 + 1]) ;",
-       {" Expecting ']' as part of intertemporal element specification."}},
+       {"Expecting ']' as part of intertemporal element specification."}},
       {"xset (intertemporal) t (p[xv]) ;", {" Variables are not expected here."}},
       {"xset (intertemporal) t (p[rreal]) ;", {" This is not an integer coefficient."}},
       {"xset (intertemporal) t (p[99999999999]) ;",
@@ -173,10 +175,10 @@ TEST_F(SetCheckerTest, RefusedStatementsGiveTheirMessages) {
       {"xset s = (all, c, COM) ;",
        {" At present, sets defined by a condition are not",
         "\n  allowed in \"extra\" statements (that is, those on a Command file)."}},
-      {"xset s = (c) ;", {" Expecting first set name as part of set complement statement."}},
+      {"xset s = (c) ;", {"Expecting first set name as part of set complement statement."}},
       {"xset s = nothere ;", {" Unknown set."}},
       {"xset s = COM REG ;",
-       {" Expecting '-',UNION,INTERSECT,'+' in set complement/union/intersect."}},
+       {"Expecting '-',UNION,INTERSECT,'+' in set complement/union/intersect."}},
       {"xset s = TIME ;",
        {" Intertemporal sets are not allowed in SET statements\n  of the form \"set1 = set2 "
         "-/UNION/INTERSECT set3\".",
@@ -215,6 +217,30 @@ TEST_F(SetCheckerTest, RefusedStatementsGiveTheirMessages) {
     for (const std::string& l : inf_lines()) inf += l + "\n";
     EXPECT_NE(inf.find(std::string(r.pieces.back()).substr(0, 20)), std::string::npos)
         << r.statement;
+  }
+}
+
+// The expectation messages of the checker's states come as their text
+// alone: on the terminal behind the blank of the first column only, and so
+// into the INF file.
+TEST_F(SetCheckerTest, ExpectationMessagesCarryNoBlankOfTheirOwn) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"xset s ;", "Looking for information, 'MAXIMUM', 'SIZE' or '('."},
+      {"xset s maximum size 10 ;", "Expecting 'SIZE <coef>' or 'READ ELEMENTS FROM ...'."},
+      {"xset s size 3 x ;", "Expecting ';' or 'READ ELEMENTS FROM ...'."},
+      {"xset (intertemporal) t size 4 ;", "Expecting '(', ';' or 'READ ELEMENTS FROM ...'."},
+      {"xset s (a b) ;", "Expecting ',' or '-' or ')' as part of list of fixed set elements."},
+      {"xset s = (c) ;", "Expecting first set name as part of set complement statement."},
+      {"xset (intertemporal s ;", "Expecting ')'."},
+  };
+  for (const auto& [stmt, message] : cases) {
+    SCOPED_TRACE(stmt);
+    check(stmt);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    EXPECT_NE(screen.out.find("\n " + std::string(message) + "\n"), std::string::npos)
+        << screen.out;
+    const std::vector<std::string> inf = inf_lines();
+    EXPECT_NE(std::find(inf.begin(), inf.end(), message), inf.end());
   }
 }
 
@@ -385,9 +411,13 @@ TEST_F(SetCheckerTest, IntertemporalSpecifications) {
     EXPECT_EQ(d.endcoef, c.endcoef) << c.stmt;
     EXPECT_EQ(d.startint, c.startint) << c.stmt;
     EXPECT_EQ(d.endint, c.endint) << c.stmt;
-    // Records are reserved for the run-time names (switch off).
+    // Records are reserved for the run-time names (switch off), written
+    // blank, so that the names are read back up to the last record.
     EXPECT_EQ(nelnm, nelnm0 + c.szub) << c.stmt;
     EXPECT_EQ(JVINC5::ELAD(s), nelnm0 + 1) << c.stmt;
+    EXPECT_EQ(records(nelnm0 + 1, c.szub), std::string(static_cast<size_t>(c.szub), ' '))
+        << c.stmt;
+    ASSERT_FALSE(isfatal(err)) << c.stmt << " " << err.trimmed();
     --JVINC5::NUMST;
     nelnm = nelnm0;
   }

@@ -14,6 +14,7 @@
 #include "files/ha_headers.hpp"
 #include "model/catalogue.hpp"
 #include "model/area_growth.hpp"
+#include "model/element_scratch_file.hpp"
 #include "includes/run_words.hpp"
 #include "model/sets.hpp"
 #include "model/subsets.hpp"
@@ -646,6 +647,39 @@ TEST_F(SetStatements, AFixedSizeMustMatchTheNamesAndProductNamesMustDiffer) {
   EXPECT_EQ(err.trimmed(), "E-Product not set up");
   EXPECT_TRUE(printed("Unable to allocate names for elements of Set product."));
   EXPECT_TRUE(printed(R"([Problem occurs with element "A" (number 2) of first)")) << out;
+}
+
+}  // namespace
+}  // namespace qm::modeltest
+
+namespace qm::modeltest {
+namespace {
+
+// Sizes found in the data (here the end of an intertemporal range from a
+// coefficient's value) that would take the element names past what the
+// program can hold: the set is refused with its message and a user's
+// error, before STEL grows or a place is handed out.
+TEST_F(SetStatements, ASetTooLargeForTheElementNamesIsRefused) {
+  tables(2);
+  give_names(1, {"a", "b"});
+  const int32_t mmel = JVINC3::MMEL;
+  SetRec r;
+  r.n1 = 2;
+  r.name = "TIME";
+  r.type = 'i';
+  r.elst = 'i';
+  r.stem = "t";
+  r.iecn = 5;
+  ICMEM(3) = static_cast<int32_t>(kMaxElementNames) - 2;
+  set_record(r);
+  EXPECT_EQ(err.trimmed(), "E-Too many element names");
+  EXPECT_TRUE(printed("Set 'TIME' would have 99999999 elements: the sets would then have"))
+      << out;
+  EXPECT_TRUE(printed("more element names than the 100000000 that the program can hold."))
+      << out;
+  EXPECT_FALSE(printed("internal program error")) << out;
+  EXPECT_EQ(nel, 2);
+  EXPECT_EQ(JVINC3::MMEL, mmel);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "auxiliary_table.hpp"
 #include "cmdfile/command_file.hpp"
 #include "cmdfile/debug_options.hpp"
+#include "cmdfile/input_statements.hpp"
 #include "files/file_position.hpp"
 #include "files/open_sequential.hpp"
 #include "files/record_layout.hpp"
@@ -22,6 +23,7 @@
 #include "files/unit_pool.hpp"
 #include "model/command_store.hpp"
 #include "runctl/errstr.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/startup.hpp"
 #include "support/record_reads.hpp"
@@ -45,6 +47,7 @@ protected:
     KQBAS1::CMDFIL.blank_out();
     KQSCMF(false);
     KQSREC(false);
+    reset_input_files();
     err.blank_out();
   }
   void TearDown() override {
@@ -53,6 +56,7 @@ protected:
     }
     clear_store();
     KQBAS1::CMDFIL.blank_out();
+    reset_input_files();
   }
 
   // A new binary file on a unit of the pool ("unformatted" or "header").
@@ -123,6 +127,8 @@ protected:
     ASSERT_FALSE(isfatal(err)) << err.trimmed();
     KQBAS1::CMDFIL = name;
     KQSCMF(true);
+    note_command_file_inputs(KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
+                             KQCM::CMEN.view(), KQCM::NCM);
     screen.out.clear();
   }
 

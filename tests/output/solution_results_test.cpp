@@ -156,17 +156,31 @@ TEST_F(VerbalTest, TheMethodLineStatesMethodStepsAndSubintervals) {
 }
 
 TEST_F(VerbalTest, TheCommandFileDescriptionKeepsItsLinesAndGetsTheProgramsLines) {
-  const std::string longline(90, 'x');
-  load_cmf("method = euler ;\nverbal description = first line\n" + longline + "\nlast ;\n");
-  FXVDCF({"euler ", 1, steps, 1, false}, err);
-  ASSERT_FALSE(isfatal(err)) << err.trimmed() << std::string(KQCM::CMCH.data(), static_cast<size_t>(KQCM::CMEN(KQCM::NCM)));
-  const std::vector<std::string> v = lines();
-  ASSERT_GE(v.size(), 4u);
-  EXPECT_EQ(v[0], " first line");
-  EXPECT_EQ(v.back(), "[CMF file: sim.cmf]");
-  EXPECT_EQ(v[v.size() - 2], "[Solution method is euler. Steps = 2.]");
-  EXPECT_TRUE(printed("VERBAL DESCRIPTION IS AS FOLLOWS:"));
-  for (const std::string& l : v) EXPECT_LE(l.size(), 79u);
+  // A long line of the Command file is broken at a blank from column 50 to
+  // 79; without one there it keeps its first 79 characters.
+  struct Case {
+    std::string line;
+    std::vector<std::string> kept;
+  };
+  const Case cases[] = {
+      {std::string(85, 'x'), {std::string(79, 'x')}},
+      {"ab " + std::string(82, 'x'), {"ab " + std::string(76, 'x')}},
+      {std::string(60, 'y') + " " + std::string(30, 'z'), {std::string(60, 'y'), std::string(30, 'z')}},
+      {std::string(60, 'y') + " " + std::string(90, 'z'), {std::string(60, 'y'), std::string(79, 'z')}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    SetUp();
+    load_cmf("method = euler ;\nverbal description = first line\n" + c.line + "\nlast ;\n");
+    FXVDCF({"euler ", 1, steps, 1, false}, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+    std::vector<std::string> want = {" first line"};
+    want.insert(want.end(), c.kept.begin(), c.kept.end());
+    for (const char* l : {"last", "[Solution method is euler. Steps = 2.]", "[CMF file: sim.cmf]"})
+      want.push_back(l);
+    EXPECT_EQ(lines(), want);
+    EXPECT_TRUE(printed("VERBAL DESCRIPTION IS AS FOLLOWS:"));
+  }
 }
 
 TEST_F(VerbalTest, MissingAndRepeatedDescriptionsStopTheRun) {

@@ -32,6 +32,16 @@ using testsupport::split_lines;
 // The identification the tests' runs give to the start-up and the log.
 inline constexpr const char* kIdent = "<qm4471 31-MAR-2005 (a ZEPLA-generated program)>";
 
+// The header of a log of such a run under the fixed clock below, as the
+// file holds it (an empty line of a file is one blank).
+inline const std::string kLogHeader =
+    " \n"
+    " This KORVANE log file was created at 07:04:30 on 31-MAR-2005 by the program\n"
+    "  <qm4471 31-MAR-2005 (a ZEPLA-generated program)>\n"
+    " which accesses some of the routines in the KORVANE software release\n"
+    "  <KORVANE  Release 8.0-006   October 2004>\n"
+    " \n";
+
 // The clock fixed at 07:04:30 on 31 March 2005 (platform::reset_clock
 // gives the real one back).
 inline void fixed_clock() {

@@ -55,6 +55,35 @@ TEST(TraceBack, IncparUnderXUnderMainProgram) {
   EXPECT_EQ(screen.lines(), expect);
 }
 
+// A limit the user's input went beyond: the explanation in place of the
+// banner, the same error and trace-back; the banner again once the
+// explanation is cleared.
+TEST(TraceBack, IncparOfAUsersLimitExplainsItWithoutTheBanner) {
+  Screen screen;
+  ErrText err;
+  parameter_limits::user_limit_text = R"(\n The input goes beyond this limit.)";
+  routine_x(err);
+  parameter_limits::user_limit_text = nullptr;
+  ASSERT_TRUE(failed(err, "Main Program"));
+  EXPECT_EQ(err.trimmed(), "E-Parameter value problem");
+  const Lines expect = {"  ",
+                        "  (Parameter problem with 'LLINEW in CHSS'.)",
+                        "  (Current value is 3 but should be at least 5.)",
+                        "  ",
+                        "  ",
+                        "  The input goes beyond this limit.",
+                        "  ",
+                        "   (ERROR RETURN FROM ROUTINE: INCPAR)",
+                        "   (E-Parameter value problem)",
+                        "   (ERROR RETURN FROM ROUTINE: X)",
+                        "   (ERROR RETURN FROM ROUTINE: Main Program)"};
+  EXPECT_EQ(screen.lines(), expect);
+  screen.out.clear();
+  err.blank_out();
+  routine_x(err);
+  EXPECT_NE(screen.out.find(kBanner[2]), std::string::npos) << screen.out;
+}
+
 TEST(TraceBack, IncparPassesWhenLargeEnough) {
   Screen screen;
   ErrText err;

@@ -20,14 +20,7 @@ namespace {
 using coretest::kIdent;
 using coretest::text_unit;
 
-// (An empty line of a file is one blank.)
-const std::string kHeader =
-    " \n"
-    " This KORVANE log file was created at 07:04:30 on 31-MAR-2005 by the program\n"
-    "  <qm4471 31-MAR-2005 (a ZEPLA-generated program)>\n"
-    " which accesses some of the routines in the KORVANE software release\n"
-    "  <KORVANE  Release 8.0-006   October 2004>\n"
-    " \n";
+const std::string& kHeader = coretest::kLogHeader;
 
 // A started run in a scratch directory with a fixed clock.
 struct LogRun : coretest::StartedRun {

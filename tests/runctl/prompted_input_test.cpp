@@ -263,21 +263,42 @@ TEST(PromptedInput, UnreadableStoredInputIsAskedAgainOnlyInRecoveryMode) {
 }
 
 TEST(PromptedInput, FromATextFileOnAUnit) {
-  {
-    Input in({}, true);
-    const int32_t u = in.file("12 ! twelve\n! skipped\n\t3\n");
+  Input in({}, true);
+  const int32_t u = in.file("12 ! twelve\n! skipped\n\t3\n");
+  ErrText err;
+  EXPECT_EQ(in.answers(3, err, u), (std::vector<std::string>{"12|", "\t3|"}));  // no tab check
+  EXPECT_TRUE(err.blank());  // recovery: done false, no error
+  EXPECT_FALSE(has(in.screen.out, "twelve"));  // not echoed
+}
+
+// The end of a text file is reported as such, a failed read as a read
+// error; either ends the answer (done false) in recovery mode and the run
+// in non-recovery mode.
+TEST(PromptedInput, TheEndOfATextFileIsNoReadError) {
+  const std::string end = "\n   End of file reached unexpectedly while reading data from a text file.\n";
+  const std::string error = "\n  Error reading from file.\n";
+  struct Case {
+    const char* what;
+    bool recovery;
+    bool connected;  // else a unit with no file: every read fails
+    const char* code;
+    bool at_end;
+  };
+  const Case cases[] = {
+      {"end, recovery", true, true, "", true},
+      {"end, non-recovery", false, true, "E-Unexpected input in non-recovery mode", true},
+      {"read error, recovery", true, false, "", false},
+      {"read error, non-recovery", false, false, "E-Unexpected input in non-recovery mode", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Input in({}, c.recovery);
+    const int32_t u = c.connected ? in.file("1\n") : 93;
     ErrText err;
-    EXPECT_EQ(in.answers(3, err, u), (std::vector<std::string>{"12|", "\t3|"}));  // no tab check
-    EXPECT_TRUE(err.blank());  // recovery: done false, no error
-    EXPECT_TRUE(has(in.screen.out, "Error reading from file."));
-    EXPECT_FALSE(has(in.screen.out, "twelve"));  // not echoed
-  }
-  {
-    Input in({}, false);
-    const int32_t u = in.file("");
-    ErrText err;
-    EXPECT_TRUE(in.answers(1, err, u).empty());
-    EXPECT_EQ(err.trimmed(), "E-Unexpected input in non-recovery mode");
+    EXPECT_EQ(in.answers(2, err, u).size(), c.connected ? 1u : 0u);
+    EXPECT_EQ(err.trimmed(), c.code);
+    EXPECT_EQ(has(in.screen.out, end), c.at_end) << in.screen.out;
+    EXPECT_EQ(has(in.screen.out, error), !c.at_end) << in.screen.out;
   }
 }
 

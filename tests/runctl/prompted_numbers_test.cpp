@@ -193,6 +193,23 @@ TEST(PromptedIntegers, TextFileFaultEndsTheReadingInRecoveryMode) {
   EXPECT_EQ(screen.lines(), (Lines{"  ", " 1 x", "   ?", " Expecting an integer."}));
 }
 
+// A text file that ends before the values asked for: the end of the file
+// is reported (no read error), and the reading ends with done false.
+TEST(PromptedReals, TextFileEndingBeforeTheLastValue) {
+  Screen screen;
+  TextFile f("1.5 2\n");
+  float v[3] = {};
+  ErrText err;
+  bool done = true;
+  KQSREC(true);
+  KQINRA(f.unit, "kq", 3, v, 1, 3, 1, done, err);
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(err.blank());
+  EXPECT_EQ(v[1], 2.0f);
+  EXPECT_EQ(screen.lines(),
+            (Lines{"  ", "   End of file reached unexpectedly while reading data from a text file."}));
+}
+
 TEST(PromptedIntegers, TextFileLineTooLong) {
   Screen screen;
   TextFile f(std::string(505, '1') + "\n");

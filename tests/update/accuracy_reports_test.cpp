@@ -131,7 +131,16 @@ TEST_F(Reports, EulerThreeSolutionsWriteTheXacFile) {
                              xac_value_field(1.5f) + " " + xac_value_field(1.75f) + " OC? 0"));
   // The summary went to the file and to the terminal.
   EXPECT_TRUE(has(lines, "  XMA  " + std::string(accuracy_meaning(3).str()) + "      1         6"));
-  EXPECT_NE(out.find(" SUMMARY OF CONVERGENCE RESULTS"), std::string::npos);
+  // Its heading stands above its underline, in the file and on the terminal.
+  const std::string heading = "       SUMMARY OF CONVERGENCE RESULTS" + std::string(17, ' ') +
+                              " Number   Min Figs Agree";
+  const std::string underline = "       ------------------------------" + std::string(17, ' ') +
+                                " ------   --------------";
+  auto at = std::find(lines.begin(), lines.end(), heading);
+  ASSERT_NE(at, lines.end());
+  ASSERT_NE(at + 1, lines.end());
+  EXPECT_EQ(*(at + 1), underline);
+  EXPECT_NE(out.find("\n " + heading + "\n " + underline + "\n"), std::string::npos) << out;
   EXPECT_NE(out.find("the XAC-retained variables"), std::string::npos);
   // Column 1 hands the counts back and starts the running judgement.
   EXPECT_EQ(c.codes[2], 1);

@@ -1,0 +1,127 @@
+// The files a Command file names to be read, noted as inputs of the run.
+#include "cmdfile/input_statements.hpp"
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cmdfile/option_statements.hpp"
+#include "files/file_names.hpp"
+#include "runctl/input_files.hpp"
+#include "runctl/startup.hpp"
+#include "runctl/words.hpp"
+
+namespace qm {
+namespace {
+
+// The words of statement i: single blanks between them, a word that
+// begins with a double quote running to the next one.
+std::vector<std::string> words_of(int32_t i, Arr<char> CMCH, Arr<int32_t> CMST, Arr<int32_t> CMEN) {
+  const int32_t first = std::abs(CMST(i)), last = CMEN(i);
+  std::vector<std::string> w;
+  std::string cur;
+  bool quoted = false;
+  for (int32_t k = first; k <= last; ++k) {
+    const char c = CMCH(k);
+    if (c == '"') quoted = !quoted;
+    if (c == ' ' && !quoted) {
+      if (!cur.empty()) w.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) w.push_back(cur);
+  return w;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The name of a statement's file as its reader makes it: "<cmf>" replaced
+// (when the Command file has a root), enclosing quotes removed, the suffix
+// (when not blank) taken off and put on again.  Blank when the name cannot
+// be made.
+std::string file_name(const std::string& word, CChr root, const std::string& suffix) {
+  if (word.size() > 512) return "";
+  Text<512> name(word);
+  ErrText own;
+  if (root.blank()) {
+    KQOMQ(name, own);
+  } else {
+    KQREPS("cmf", true, root, name, own);
+  }
+  if (!suffix.empty() && !isfatal(own)) KQOMSF(name, suffix, own);
+  if (isfatal(own)) return "";
+  return name.trimmed() + suffix;
+}
+
+std::string suffix_of(const char* codeword) {
+  Text<4> sfx;
+  int32_t l = 0;
+  ErrText own;
+  KQSUF(codeword, sfx, l, own);
+  return isfatal(own) ? "" : sfx.trimmed();
+}
+
+}  // namespace
+
+void note_command_file_inputs(int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST,
+                              Arr<int32_t> CMEN, int32_t NCM) {
+  (void)MMCMCH;
+  (void)MMCM;
+  note_input_file(KQBAS1::CMDFIL.trimmed(), "the Command file of this run");
+  note_input_file(KQBAS1::STIFIL.trimmed(), "the Stored-input file of this run");
+  Text<512> root;
+  cmf_root(root);
+  const std::string env = suffix_of("env"), lu = suffix_of("lu"), sln = suffix_of("sln"),
+                    eq = suffix_of("eq"), bcv = suffix_of("bcv");
+  // The file a closure is taken from, by its kind's word.
+  const struct {
+    const char* word;
+    const std::string& suffix;
+    const char* what;
+  } kinds[] = {{"environment", env, "the Environment file the closure is taken from"},
+               {"lu", lu, "the LU file the closure is taken from"},
+               {"solution", sln, "the Solution file the closure is taken from"}};
+  auto closure_file = [&](const std::string& kind, const std::string& word) {
+    for (const auto& k : kinds)
+      if (lower(kind) == k.word) note_input_file(file_name(word, root, k.suffix), k.what);
+  };
+  for (int32_t i = 1; i <= NCM; ++i) {
+    const std::vector<std::string> w = words_of(i, CMCH, CMST, CMEN);
+    if (w.empty()) continue;
+    const std::string head = lower(w[0]);
+    if (head == "file" && w.size() >= 4) {
+      note_input_file(file_name(w[3], root, ""), "the data file with logical name '" + w[1] + "'",
+                      w[1]);
+    } else if (head == "use" && w.size() >= 4) {
+      const std::string k = lower(w[1]);
+      if (k == "equations") {
+        note_input_file(file_name(w[3], root, eq), "the Equations file this run starts from");
+        note_input_file(file_name(w[3], root, bcv), "the BCV file this run starts from");
+      } else if (k == "bcv") {
+        note_input_file(file_name(w[3], root, bcv), "the BCV file this run starts from");
+      } else {
+        closure_file(k, w[3]);
+      }
+    } else if ((head == "take" || head == "modify") && w.size() >= 6) {
+      closure_file(w[3], w[5]);
+    } else if (head == "shock" || head == "ashock" || head == "tshock" || head == "final_level" ||
+               head == "change" || head == "percent_change") {
+      // "... = file NAME ..." or "... = select from file NAME ...".
+      size_t at = 0;
+      while (at < w.size() && w[at] != "=") ++at;
+      for (size_t k = at + 1; k + 1 < w.size(); ++k) {
+        if (lower(w[k]) != "file") continue;
+        note_input_file(file_name(w[k + 1], root, ""), "a file of shocks of this run");
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace qm

@@ -1,0 +1,23 @@
+// The files a Command file names to be read, noted as inputs of the run
+// (runctl/input_files.hpp) as soon as the file has been read into the
+// store, before the run creates any file of its own: the Command file
+// itself and the Stored-input file, the data files of the "file"
+// statements, the file a closure is taken from ("use environment|lu file",
+// "take|modify closure from ... file"), existing Equations and BCV files
+// ("use equations|bcv file") and the files of shocks ("shock ... = file
+// ..." and its kin).  Names are made as the statements' readers make them:
+// "<cmf>" replaced by the Command file's root, quotes removed, the kind's
+// suffix put on.  Only notes: a statement that is wrong is left to its
+// reader, which explains it later.
+#pragma once
+
+#include <cstdint>
+
+#include "runctl/array7.hpp"
+
+namespace qm {
+
+void note_command_file_inputs(int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST,
+                              Arr<int32_t> CMEN, int32_t NCM);
+
+}  // namespace qm

@@ -1,0 +1,66 @@
+// The files a run reads, noted before the run creates any file: the
+// Command file and the Stored-input file (from the command line, the menu
+// or the Command-file reader), the Auxiliary files as they are opened, and
+// the files the Command file names to be read (its data files, the file
+// the closure is taken from, existing Equations and BCV files, files of
+// shocks).  Each is known by its device and inode, so that another
+// spelling of its path (a "./", a link, another folder's way to it) is the
+// same file.
+//
+// The file layer compares every file it is about to create or replace
+// (OPSEQ2 and OPDIR with status "new" or "nwk") with them first and
+// refuses one that is an input: no name a user gives lets the run delete
+// or overwrite what it reads.  Module RUNINP holds the table.
+//
+// Invariants:
+//   1. An entry names a file that existed when it was noted; it counts only
+//      while its path still leads to that device and inode, so an entry of
+//      a file removed since (a finished test's folder) never matches a new
+//      file that happens to get its inode.
+//   2. The table starts empty for each run (the run control's starting
+//      settings reset it); the start-up and the main program (the
+//      Command file's statements, the Auxiliary files) add to it, and only the main program thins
+//      it, once the model's file types are known, of the files that are
+//      written rather than read (forget_data_file).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runctl/errstr.hpp"
+#include "runctl/fixtext.hpp"
+
+namespace qm {
+
+namespace RUNINP {
+struct Input {
+  uint64_t device = 0, inode = 0;
+  std::string path;     // the absolute path it was noted under
+  std::string what;     // how a refusal names it: "the Command file of this run"
+  std::string logical;  // a data file: its logical name, as the Command file spells it
+};
+inline std::vector<Input> inputs;
+}  // namespace RUNINP
+
+// Empties the table.
+void reset_input_files();
+
+// Notes name (a path as the run opens it) as an input: nothing when no
+// such file exists.  One file may be noted more than once (two logical
+// files named alike): forgetting one of them leaves the others.
+void note_input_file(const std::string& name, const std::string& what,
+                     const std::string& logical = "");
+
+// Forgets the data files noted for the logical file (names compared
+// without regard to case): the model writes that file, it does not read it.
+void forget_data_file(const std::string& logical);
+
+// The input that the existing file name is, or nullptr.
+const RUNINP::Input* input_file_at(const std::string& name);
+
+// The refusal of a new file over an input: "%% Will not open 'name' as a
+// new file: it is <what>."  The caller fails the open.
+void refuse_input_file(CChr name, const RUNINP::Input& input, Chr err);
+
+}  // namespace qm

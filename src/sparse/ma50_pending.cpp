@@ -1,0 +1,398 @@
+// Updates of the pivot analysis held back (see the header).  Carrying out
+// a column's records: for each entry (value v, row i) and each record t in
+// step order, when row i was in that step's pivot column,
+// v = v + mult(t) x panel(i, t); the vector path does the same eight
+// entries at a time and keeps the other entries by a blend.
+#include "sparse/ma50_pending.hpp"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "sparse/work_threads.hpp"
+
+namespace qm::ma50k {
+
+namespace {
+
+constexpr int32_t K = Pending::kSteps;
+
+bool have_avx2() {
+  static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  return yes;
+}
+
+int32_t and_count_generic(const uint64_t* a, const uint64_t* b, int32_t n) {
+  int32_t c = 0;
+  for (int32_t w = 0; w < n; ++w) c += __builtin_popcountll(a[w] & b[w]);
+  return c;
+}
+
+[[gnu::target("popcnt")]] int32_t and_count_popcnt(const uint64_t* a, const uint64_t* b, int32_t n) {
+  int64_t c0 = 0, c1 = 0;
+  int32_t w = 0;
+  for (; w + 2 <= n; w += 2) {
+    c0 += __builtin_popcountll(a[w] & b[w]);
+    c1 += __builtin_popcountll(a[w + 1] & b[w + 1]);
+  }
+  if (w < n) c0 += __builtin_popcountll(a[w] & b[w]);
+  return static_cast<int32_t>(c0 + c1);
+}
+
+// An entry born (appended as a fill-in) in the step of slot b already has
+// that step's value: only the records of later slots apply to it (b = -1:
+// older than the panel).
+[[gnu::always_inline]] inline float apply_one(float v, int32_t d, int32_t born, const uint32_t* inpanel,
+                                              const float* panel, const uint8_t* slot, const float* mult,
+                                              int32_t nrec) {
+  const uint32_t in = inpanel[d];
+  const float* p = panel + static_cast<int64_t>(d) * K;
+  for (int32_t t = 0; t < nrec; ++t) {
+    const int32_t u = slot[t];
+    if (u > born && ((in >> u) & 1u)) v = v + mult[t] * p[u];
+  }
+  return v;
+}
+
+void apply_scalar(const int32_t* drow, const uint32_t* inpanel, const float* panel, const uint8_t* slot,
+                  const float* mult, int32_t nrec, float* a, const int32_t* irn, const int8_t* born, int32_t n) {
+  for (int32_t k = 0; k < n; ++k) a[k] = apply_one(a[k], drow[irn[k]], born[k], inpanel, panel, slot, mult, nrec);
+}
+
+// Eight entries' panel rows (slots 0..7 or 8..15) turned into eight vectors
+// by slot: t[u] holds slot u of each entry's row.
+[[gnu::target("avx2")]] inline void transpose8(const float* const* row, int32_t from, __m256* t) {
+  __m256 r[8];
+  for (int32_t l = 0; l < 8; ++l) r[l] = _mm256_loadu_ps(row[l] + from);
+  const __m256 a0 = _mm256_unpacklo_ps(r[0], r[1]), a1 = _mm256_unpackhi_ps(r[0], r[1]);
+  const __m256 a2 = _mm256_unpacklo_ps(r[2], r[3]), a3 = _mm256_unpackhi_ps(r[2], r[3]);
+  const __m256 a4 = _mm256_unpacklo_ps(r[4], r[5]), a5 = _mm256_unpackhi_ps(r[4], r[5]);
+  const __m256 a6 = _mm256_unpacklo_ps(r[6], r[7]), a7 = _mm256_unpackhi_ps(r[6], r[7]);
+  const __m256 b0 = _mm256_shuffle_ps(a0, a2, 0x44), b1 = _mm256_shuffle_ps(a0, a2, 0xEE);
+  const __m256 b2 = _mm256_shuffle_ps(a1, a3, 0x44), b3 = _mm256_shuffle_ps(a1, a3, 0xEE);
+  const __m256 b4 = _mm256_shuffle_ps(a4, a6, 0x44), b5 = _mm256_shuffle_ps(a4, a6, 0xEE);
+  const __m256 b6 = _mm256_shuffle_ps(a5, a7, 0x44), b7 = _mm256_shuffle_ps(a5, a7, 0xEE);
+  t[0] = _mm256_permute2f128_ps(b0, b4, 0x20);
+  t[1] = _mm256_permute2f128_ps(b1, b5, 0x20);
+  t[2] = _mm256_permute2f128_ps(b2, b6, 0x20);
+  t[3] = _mm256_permute2f128_ps(b3, b7, 0x20);
+  t[4] = _mm256_permute2f128_ps(b0, b4, 0x31);
+  t[5] = _mm256_permute2f128_ps(b1, b5, 0x31);
+  t[6] = _mm256_permute2f128_ps(b2, b6, 0x31);
+  t[7] = _mm256_permute2f128_ps(b3, b7, 0x31);
+}
+
+// Records first..last-1 (their slots in from..from+7) applied to eight
+// entries whose panel rows, slots from..from+7, are turned into t.  Where
+// every entry's row was in every record's pivot column no blend is needed.
+[[gnu::target("avx2")]] inline __m256 apply8(__m256 v, const __m256* t, int32_t from, __m256i in, bool all_in,
+                                              const uint8_t* slot, const __m256* mult, int32_t first, int32_t last) {
+  if (all_in) {
+    for (int32_t r = first; r < last; ++r) v = _mm256_add_ps(v, _mm256_mul_ps(mult[r], t[slot[r] - from]));
+    return v;
+  }
+  const __m256i zero = _mm256_setzero_si256();
+  for (int32_t r = first; r < last; ++r) {
+    const int32_t u = slot[r];
+    const __m256 sum = _mm256_add_ps(v, _mm256_mul_ps(mult[r], t[u - from]));
+    const __m256i has = _mm256_cmpgt_epi32(_mm256_and_si256(in, _mm256_set1_epi32(1 << u)), zero);
+    v = _mm256_blendv_ps(v, sum, _mm256_castsi256_ps(has));
+  }
+  return v;
+}
+
+// The sixteen records of a full panel, slots 0..15 in order, on eight
+// entries whose rows were in every pivot column (the usual case in the
+// dense end): the slots stay in registers.
+[[gnu::target("avx2")]] inline __m256 apply_full(__m256 v, const float* const* row, const __m256* mult) {
+  __m256 t[8];
+  transpose8(row, 0, t);
+  v = _mm256_add_ps(v, _mm256_mul_ps(mult[0], t[0]));
+  v = _mm256_add_ps(v, _mm256_mul_ps(mult[1], t[1]));
+  v = _mm256_add_ps(v, _mm256_mul_ps(mult[2], t[2]));
+  v = _mm256_add_ps(v, _mm256_mul_ps(mult[3], t[3]));
+  v = _mm256_add_ps(v, _mm256_mul_ps(mult[4], t[4]));
+  v = _mm256_add_ps(v, _mm256_mul_ps(mult[5], t[5]));
+  v = _mm256_add_ps(v, _mm256_mul_ps(mult[6], t[6]));
+  v = _mm256_add_ps(v, _mm256_mul_ps(mult[7], t[7]));
+  transpose8(row, 8, t);
+  v = _mm256_add_ps(v, _mm256_mul_ps(mult[8], t[0]));
+  v = _mm256_add_ps(v, _mm256_mul_ps(mult[9], t[1]));
+  v = _mm256_add_ps(v, _mm256_mul_ps(mult[10], t[2]));
+  v = _mm256_add_ps(v, _mm256_mul_ps(mult[11], t[3]));
+  v = _mm256_add_ps(v, _mm256_mul_ps(mult[12], t[4]));
+  v = _mm256_add_ps(v, _mm256_mul_ps(mult[13], t[5]));
+  v = _mm256_add_ps(v, _mm256_mul_ps(mult[14], t[6]));
+  v = _mm256_add_ps(v, _mm256_mul_ps(mult[15], t[7]));
+  return v;
+}
+
+// Eight entries at a time, in chunks whose dense rows and panel bits are
+// looked up first.  With few records each record's panel values are
+// gathered; with more, the entries' panel rows are read whole and turned by
+// slot (records are in step order, so those with slots 0..7 come first).
+[[gnu::target("avx2")]] void apply_avx2(const int32_t* drow, const uint32_t* inpanel, const float* panel,
+                                         const uint8_t* slot, const float* mult, int32_t nrec, float* a,
+                                         const int32_t* irn, const int8_t* born, int32_t n) {
+  const __m256i zero = _mm256_setzero_si256();
+  int32_t split = 0;  // records with slots below 8
+  while (split < nrec && slot[split] < 8) ++split;
+  uint32_t slots = 0;  // the records' slots
+  for (int32_t r = 0; r < nrec; ++r) slots |= 1u << slot[r];
+  const __m256i slotsv = _mm256_set1_epi32(static_cast<int32_t>(slots));
+  const bool full = nrec == K && slots == 0xFFFFu;  // slot[r] == r
+  __m256 mv[K];
+  for (int32_t r = 0; r < nrec; ++r) mv[r] = _mm256_set1_ps(mult[r]);
+  const bool by_rows = nrec > 2;
+  constexpr int32_t kChunk = 256;
+  alignas(32) int32_t dl[kChunk];
+  alignas(32) uint32_t il[kChunk];
+  int32_t k0 = 0;
+  for (; k0 + 8 <= n; k0 += kChunk) {
+    const int32_t len = std::min(kChunk, (n - k0) / 8 * 8);
+    for (int32_t l = 0; l < len; ++l) {
+      dl[l] = drow[irn[k0 + l]];
+      il[l] = inpanel[dl[l]];
+    }
+    for (int32_t g = 0; g < len; g += 8) {
+      float* const ak = a + k0 + g;
+      int64_t births8;  // the eight entries' births, all -1 when they are older than the panel
+      std::memcpy(&births8, born + k0 + g, 8);
+      if (births8 != -1) {
+        for (int32_t l = 0; l < 8; ++l)
+          ak[l] = apply_one(ak[l], dl[g + l], born[k0 + g + l], inpanel, panel, slot, mult, nrec);
+        continue;
+      }
+      const __m256i in = _mm256_load_si256(reinterpret_cast<const __m256i*>(il + g));
+      const bool all_in = _mm256_testc_si256(in, slotsv) != 0;
+      __m256 v = _mm256_loadu_ps(ak);
+      if (by_rows) {
+        const float* row[8];
+        for (int32_t l = 0; l < 8; ++l) row[l] = panel + static_cast<int64_t>(dl[g + l]) * K;
+        if (full && all_in) {
+          v = apply_full(v, row, mv);
+        } else {
+          __m256 t[8];
+          if (split > 0) {
+            transpose8(row, 0, t);
+            v = apply8(v, t, 0, in, all_in, slot, mv, 0, split);
+          }
+          if (split < nrec) {
+            transpose8(row, 8, t);
+            v = apply8(v, t, 8, in, all_in, slot, mv, split, nrec);
+          }
+        }
+      } else {
+        const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(dl + g));
+        const __m256i base = _mm256_slli_epi32(d, 4);  // d * K
+        for (int32_t r = 0; r < nrec; ++r) {
+          const int32_t u = slot[r];
+          const __m256i has = _mm256_cmpgt_epi32(_mm256_and_si256(in, _mm256_set1_epi32(1 << u)), zero);
+          if (_mm256_testz_si256(has, has)) continue;
+          const __m256 pv = _mm256_mask_i32gather_ps(_mm256_setzero_ps(), panel,
+                                                     _mm256_add_epi32(base, _mm256_set1_epi32(u)),
+                                                     _mm256_castsi256_ps(has), 4);
+          const __m256 sum = _mm256_add_ps(v, _mm256_mul_ps(mv[r], pv));
+          v = _mm256_blendv_ps(v, sum, _mm256_castsi256_ps(has));
+        }
+      }
+      _mm256_storeu_ps(ak, v);
+    }
+    if (len < kChunk) {
+      k0 += len;
+      break;
+    }
+  }
+  if (k0 < n) apply_scalar(drow, inpanel, panel, slot, mult, nrec, a + k0, irn + k0, born + k0, n - k0);
+}
+
+}  // namespace
+
+bool Pending::start(int32_t M, int32_t N, int32_t LA, const std::vector<int32_t>& rows,
+                    const std::vector<int32_t>& cols, const int32_t* irn, const int32_t* iq, const int32_t* colcnt,
+                    int64_t max_bytes, bool vectors) {
+  const int64_t nr = static_cast<int64_t>(rows.size()), nc = static_cast<int64_t>(cols.size());
+  const int64_t words = (nr + 63) / 64;
+  const int64_t need = nc * words * 8 + nr * (4 * K + 8) + nc * (5 * K + 8) + 8 * (int64_t{M} + N) + LA;
+  if (nr < 1 || nc < 1 || need > max_bytes) return false;
+  words_ = static_cast<int32_t>(words);
+  drow_.assign(static_cast<size_t>(M) + 1, -1);
+  dcol_.assign(static_cast<size_t>(N) + 1, -1);
+  for (size_t d = 0; d < rows.size(); ++d) drow_[static_cast<size_t>(rows[d])] = static_cast<int32_t>(d);
+  for (size_t c = 0; c < cols.size(); ++c) dcol_[static_cast<size_t>(cols[c])] = static_cast<int32_t>(c);
+  bits_.assign(static_cast<size_t>(nc * words), 0);
+  for (size_t c = 0; c < cols.size(); ++c) {
+    const int32_t j = cols[c];
+    uint64_t* b = bits_.data() + c * static_cast<size_t>(words);
+    for (int32_t k = iq[j]; k < iq[j] + colcnt[j]; ++k) {
+      const int32_t d = drow_[static_cast<size_t>(irn[k])];
+      b[d >> 6] |= uint64_t{1} << (d & 63);
+    }
+  }
+  qbits_.assign(static_cast<size_t>(words), 0);
+  qrows_.clear();
+  qoff_.assign(static_cast<size_t>(nr), 0);
+  panel_.assign(static_cast<size_t>(nr * K), 0.0f);
+  inpanel_.assign(static_cast<size_t>(nr), 0);
+  pn_.assign(static_cast<size_t>(nc), 0);
+  pslot_.assign(static_cast<size_t>(nc * K), 0);
+  pmult_.assign(static_cast<size_t>(nc * K), 0.0f);
+  unproc_.assign(static_cast<size_t>(nc), 0);
+  listed_.assign(static_cast<size_t>(nc), 0);
+  waiting_.clear();
+  born_.assign(static_cast<size_t>(LA) + 1, -1);
+  slot_ = 0;
+  vectors_ = vectors && have_avx2();
+  on_ = true;
+  return true;
+}
+
+int64_t Pending::bytes() const {
+  if (!on_) return 0;
+  return static_cast<int64_t>(bits_.size() * 8 + born_.size() + panel_.size() * 4 + inpanel_.size() * 4 + pn_.size() * 4 +
+                              pslot_.size() + pmult_.size() * 4 + unproc_.size() + listed_.size() +
+                              (drow_.size() + dcol_.size()) * 4);
+}
+
+void Pending::begin_step(const int32_t* rows, const float* vals, int32_t qcnt) {
+  qrows_.clear();
+  for (int32_t off = 2; off <= qcnt; ++off) {
+    const int32_t d = drow_[static_cast<size_t>(rows[off])];
+    panel_[static_cast<size_t>(d) * K + static_cast<size_t>(slot_)] = vals[off];
+    inpanel_[static_cast<size_t>(d)] |= 1u << slot_;
+    qbits_[static_cast<size_t>(d >> 6)] |= uint64_t{1} << (d & 63);
+    qoff_[static_cast<size_t>(d)] = off;
+    qrows_.push_back(d);
+  }
+}
+
+int32_t Pending::hits(int32_t j) const {
+  const uint64_t* b = bits_.data() + static_cast<size_t>(dcol(j)) * static_cast<size_t>(words_);
+  return vectors_ ? and_count_popcnt(b, qbits_.data(), words_) : and_count_generic(b, qbits_.data(), words_);
+}
+
+int32_t Pending::missing(int32_t j, int32_t* out) const {
+  const uint64_t* b = bits_.data() + static_cast<size_t>(dcol(j)) * static_cast<size_t>(words_);
+  int32_t n = 0;
+  for (int32_t w = 0; w < words_; ++w) {
+    for (uint64_t x = qbits_[static_cast<size_t>(w)] & ~b[w]; x != 0; x &= x - 1)
+      out[n++] = qoff_[static_cast<size_t>(w) * 64 + static_cast<size_t>(__builtin_ctzll(x))];
+  }
+  std::sort(out, out + n);
+  return n;
+}
+
+void Pending::add_row(int32_t j, int32_t i) {
+  const int32_t d = drow_[static_cast<size_t>(i)];
+  uint64_t* b = bits_.data() + static_cast<size_t>(dcol(j)) * static_cast<size_t>(words_);
+  b[d >> 6] |= uint64_t{1} << (d & 63);
+}
+
+float Pending::value(int32_t j, int32_t i, int32_t k, float v) const {
+  const int32_t c = dcol(j);
+  if (c < 0) return v;
+  const int32_t nrec = pn_[static_cast<size_t>(c)];
+  if (nrec == 0) return v;
+  return apply_one(v, drow_[static_cast<size_t>(i)], born_[static_cast<size_t>(k)], inpanel_.data(), panel_.data(),
+                   pslot_.data() + static_cast<size_t>(c) * K, pmult_.data() + static_cast<size_t>(c) * K, nrec);
+}
+
+void Pending::born_in_step(int32_t j, int32_t k) {
+  born_[static_cast<size_t>(k)] = static_cast<int8_t>(slot_);
+  // Listed, so that its births are cleared before the panel starts again.
+  const size_t c = static_cast<size_t>(dcol(j));
+  if (listed_[c] == 0) {
+    listed_[c] = 1;
+    waiting_.push_back(j);
+  }
+}
+
+void Pending::push(int32_t j, float mult) {
+  const size_t c = static_cast<size_t>(dcol(j));
+  const int32_t t = pn_[c]++;
+  pslot_[c * K + static_cast<size_t>(t)] = static_cast<uint8_t>(slot_);
+  pmult_[c * K + static_cast<size_t>(t)] = mult;
+  unproc_[c] = 1;
+  if (listed_[c] == 0) {
+    listed_[c] = 1;
+    waiting_.push_back(j);
+  }
+}
+
+void Pending::unpush(int32_t j) {
+  const size_t c = static_cast<size_t>(dcol(j));
+  --pn_[c];
+  unproc_[c] = 0;
+}
+
+void Pending::apply(int32_t dc, int32_t nrec, float* a, const int32_t* irn, const int8_t* born, int32_t n) const {
+  const uint8_t* slot = pslot_.data() + static_cast<size_t>(dc) * K;
+  const float* mult = pmult_.data() + static_cast<size_t>(dc) * K;
+  if (vectors_) {
+    apply_avx2(drow_.data(), inpanel_.data(), panel_.data(), slot, mult, nrec, a, irn, born, n);
+  } else {
+    apply_scalar(drow_.data(), inpanel_.data(), panel_.data(), slot, mult, nrec, a, irn, born, n);
+  }
+}
+
+void Pending::flush(int32_t j, float* A, const int32_t* IRN, int32_t first, int32_t n) {
+  const size_t c = static_cast<size_t>(dcol(j));
+  const int32_t nrec = pn_[c] - unproc_[c];
+  if (n > 0 && first > 0) {  // (an eliminated column has no slots any more)
+    int8_t* const born = born_.data() + first;
+    if (nrec > 0) apply(static_cast<int32_t>(c), nrec, A + first, IRN + first, born, n);
+    // Every entry now has all records but this step's: none is newer.
+    std::memset(born, -1, static_cast<size_t>(n));
+  }
+  if (nrec <= 0) return;
+  if (unproc_[c] != 0) {  // this step's record stays
+    pslot_[c * K] = pslot_[c * K + static_cast<size_t>(nrec)];
+    pmult_[c * K] = pmult_[c * K + static_cast<size_t>(nrec)];
+  }
+  pn_[c] -= nrec;
+}
+
+void Pending::flush_all(float* A, const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int32_t threads) {
+  if (waiting_.empty()) return;
+  const int32_t n = static_cast<int32_t>(waiting_.size());
+  workers::run(threads, n, [&](int32_t t) {
+    const int32_t j = waiting_[static_cast<size_t>(t)];
+    flush(j, A, IRN, IQ[j], COLCNT[j]);
+  });
+  size_t keep = 0;
+  for (const int32_t j : waiting_) {
+    const size_t c = static_cast<size_t>(dcol(j));
+    if (pn_[c] > 0) {
+      waiting_[keep++] = j;
+    } else {
+      listed_[c] = 0;
+    }
+  }
+  waiting_.resize(keep);
+}
+
+void Pending::end_step(float* A, const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int32_t threads) {
+  for (const int32_t d : qrows_) qbits_[static_cast<size_t>(d >> 6)] = 0;
+  qrows_.clear();
+  if (++slot_ < K) return;
+  flush_all(A, IRN, IQ, COLCNT, threads);
+  std::fill(inpanel_.begin(), inpanel_.end(), 0u);
+  slot_ = 0;
+}
+
+void Pending::stop(float* A, const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int32_t threads) {
+  if (!on_) return;
+  flush_all(A, IRN, IQ, COLCNT, threads);
+  on_ = false;
+  for (auto* v : {&drow_, &dcol_, &qrows_, &qoff_, &pn_, &waiting_}) std::vector<int32_t>().swap(*v);
+  std::vector<uint64_t>().swap(bits_);
+  std::vector<uint64_t>().swap(qbits_);
+  std::vector<float>().swap(panel_);
+  std::vector<float>().swap(pmult_);
+  std::vector<uint32_t>().swap(inpanel_);
+  std::vector<int8_t>().swap(born_);
+  for (auto* v : {&pslot_, &unproc_, &listed_}) std::vector<uint8_t>().swap(*v);
+}
+
+}  // namespace qm::ma50k

@@ -1,0 +1,120 @@
+// Updates of the pivot analysis MA50A held back, for the dense end of the
+// active submatrix.
+//
+// Once the active submatrix is dense, each pivot step updates most of it, and
+// a step that reads and writes every entry of the columns it updates is
+// bound by the memory.  So from there on the update of a column by a pivot
+// step is recorded instead of done: the step's pivot column (the values of
+// its rows, in a panel of the last few steps) and the column's multiplier.
+// A column's recorded updates are carried out, in the order of their steps
+// and each by the same two operations as at once (value + multiplier x
+// pivot column value, rounded twice; rows outside the pivot column left as
+// they are), when its values are needed: when the pivot search looks at
+// it, before anything moves it to new slots or frees its slots with its
+// values, and for all columns after a few steps (the panel is then reused)
+// and at the end.  A fill-in appended meanwhile has its step's value
+// already: the slot of the step it was born in is kept with it (a byte per
+// slot of the column file, moved with the entry), and only the records of
+// later steps apply to it.  Every entry thus goes through the same sequence
+// of operations as without holding back, and the values that stay behind
+// in freed slots are the ones that would have been there.
+//
+// Which rows each column holds (needed at every step for the fill-ins) is
+// kept as a bit set per column over the rows active when holding back
+// began, so that a step need not read the columns' row indices.
+//
+// Memory: a bit per active row and column (columns x rows / 8 bytes), a
+// byte per slot of the column file, the panel (rows x kSteps floats) and
+// the records of each column (kSteps multipliers).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace qm::ma50k {
+
+class Pending {
+public:
+  static constexpr int32_t kSteps = 16;  // steps held back at most
+
+  bool on() const { return on_; }
+  // Starts holding back: `rows` (1..M) the active rows, `cols` the active
+  // columns with their entries (IRN from IQ(j), COLCNT(j) of them, 1-based
+  // views of the analysis' arrays).  False when the bit sets would exceed
+  // `max_bytes`.  With `vectors` the work goes eight entries at a time
+  // where the processor can.
+  bool start(int32_t M, int32_t N, int32_t LA, const std::vector<int32_t>& rows, const std::vector<int32_t>& cols,
+             const int32_t* irn, const int32_t* iq, const int32_t* colcnt, int64_t max_bytes, bool vectors);
+  // The bytes taken.
+  int64_t bytes() const;
+
+  // A pivot step: the other rows of the pivot column (1..M) and their
+  // values, by offset 2..qcnt (rows[off], vals[off]).
+  void begin_step(const int32_t* rows, const float* vals, int32_t qcnt);
+  // Rows of the pivot column that column j holds (the bit sets).
+  int32_t hits(int32_t j) const;
+  // The offsets in the pivot column (increasing) of its rows that column j
+  // does not hold; returns how many.
+  int32_t missing(int32_t j, int32_t* out) const;
+  // Records that column j holds row i now (a fill-in).
+  void add_row(int32_t j, int32_t i);
+  // The value v of column j's entry in row i (in slot k) with the
+  // column's recorded updates carried out.
+  float value(int32_t j, int32_t i, int32_t k, float v) const;
+  // The births of the slots of the column file (1-based: born()[k] for slot
+  // k, -1 older than the panel), which the analysis keeps with the entries
+  // when they move; a fill-in of column j in slot k is born in this step.
+  int8_t* born() { return born_.data(); }
+  void born_in_step(int32_t j, int32_t k);
+  // Records the update of column j by this step with multiplier `mult`;
+  // the column's slots stay as they are.  Not yet carried out by the
+  // analysis' sequence ("unprocessed") until done(j).
+  void push(int32_t j, float mult);
+  void done(int32_t j) { unproc_[static_cast<size_t>(dcol(j))] = 0; }
+  // Drops the record of this step from column j (an unprocessed column when
+  // the step stops with -3).
+  void unpush(int32_t j);
+  // 64-bit words of a column's bit set.
+  int32_t words() const { return words_; }
+  int32_t count(int32_t j) const { return dcol(j) < 0 ? 0 : pn_[static_cast<size_t>(dcol(j))]; }
+  bool unprocessed(int32_t j) const { return dcol(j) >= 0 && unproc_[static_cast<size_t>(dcol(j))] != 0; }
+  // Carries out column j's records (all, or all but this step's when the
+  // column is unprocessed) on its n entries from slot `first` of the
+  // column file (A and IRN 1-based).
+  void flush(int32_t j, float* A, const int32_t* IRN, int32_t first, int32_t n);
+  // The same for every column with records; a(j) / irn(j) / n(j) from the
+  // analysis' arrays (1-based A, IRN, IQ, COLCNT).
+  void flush_all(float* A, const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int32_t threads);
+  // After the step: when the panel is full every column's records are
+  // carried out and the panel starts again.
+  void end_step(float* A, const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int32_t threads);
+  // Carries out everything and stops holding back.
+  void stop(float* A, const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int32_t threads);
+
+private:
+  int32_t dcol(int32_t j) const { return dcol_[static_cast<size_t>(j)]; }
+  void apply(int32_t dc, int32_t nrec, float* a, const int32_t* irn, const int8_t* born, int32_t n) const;
+
+  bool on_ = false;
+  bool vectors_ = true;
+  int32_t words_ = 0;              // 64-bit words of a column's bit set
+  int32_t slot_ = 0;               // panel column of the current step
+  std::vector<int32_t> drow_;      // 1..M: dense row index (0-based), -1 none
+  std::vector<int32_t> dcol_;      // 1..N: dense column index, -1 none
+  std::vector<uint64_t> bits_;     // dense column c: words c*words_ ..
+  std::vector<uint64_t> qbits_;    // the rows of the step's pivot column
+  std::vector<int32_t> qrows_;     // their dense indices (to clear qbits_)
+  std::vector<int32_t> qoff_;      // dense row d: its offset in the pivot column
+  std::vector<float> panel_;       // dense row d: d*kSteps + slot
+  std::vector<uint32_t> inpanel_;  // dense row d: bit slot set when the row has a value there
+  std::vector<int32_t> pn_;        // per dense column: records
+  std::vector<uint8_t> pslot_;     // c*kSteps + t: panel slot of record t
+  std::vector<float> pmult_;       // c*kSteps + t: its multiplier
+  std::vector<uint8_t> unproc_;    // per dense column: this step's record not yet processed
+  std::vector<uint8_t> listed_;    // per dense column: in waiting_
+  std::vector<int8_t> born_;       // 0..LA: per slot of the column file, see born()
+  std::vector<int32_t> waiting_;   // columns (1..N) with records
+};
+
+}  // namespace qm::ma50k

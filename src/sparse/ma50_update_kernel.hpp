@@ -1,0 +1,24 @@
+// The inner loop of the pivot analysis MA50A: the update of one column of
+// the active submatrix by the pivot column, over the column's own entries.
+//
+// For each entry k of the column (a[k], row irn[k]), with m = mark[irn[k]]
+// the offset of that row's entry in the pivot column (0: the row is not in
+// it), an entry with m > 0 becomes a[k] + mult * vq[m] (the product rounded,
+// then the sum: the same two operations on every path); the others are left
+// as they are, bit for bit.  vq[0] must be 0 and every mark >= 0.  Returns the
+// number of entries updated.  Where the processor has 256-bit vectors (and
+// `vectors`) eight entries are done at a time; the result is the same.
+#pragma once
+
+#include <cstdint>
+
+namespace qm::ma50k {
+
+int32_t update_column(float* a, const int32_t* irn, int32_t n, const int32_t* mark, const float* vq,
+                      float mult, bool vectors);
+
+// The same loop for a column whose entries have been updated already: sets
+// hit[m] = tag for every entry with m = mark[irn[k]] > 0.
+void mark_hits(const int32_t* irn, int32_t n, const int32_t* mark, int32_t* hit, int32_t tag);
+
+}  // namespace qm::ma50k

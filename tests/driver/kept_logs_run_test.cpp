@@ -1,0 +1,149 @@
+// A run starts whatever temporary logs earlier runs left: when every
+// temporary log name (kqxx1.log ... kqx99.log, kqxxx.log) is taken, the
+// oldest file among them that is a finished log of this program gives way
+// to the new run's log, and nothing else is touched; when none is, the run
+// names the files to remove and stops with status 1, without the banner of
+// an internal error.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "run_process.hpp"
+
+namespace qm::drivertest {
+namespace {
+
+// A Command file with an error: the run keeps its temporary log for the
+// user to read the errors in.
+const char* const kBadCmf = "method = nonsense ;\n";
+
+std::vector<std::string> log_names() {
+  std::vector<std::string> v;
+  for (int i = 1; i <= 99; ++i) {
+    const std::string d = std::to_string(i);
+    v.push_back(std::string("kqxxx").replace(5 - d.size(), d.size(), d) + ".log");
+  }
+  v.push_back("kqxxx.log");
+  return v;
+}
+
+// A log that a failed run of the program kept (made by one such run).
+std::string kept_log() {
+  Workdir w;
+  w.write("run.cmf", kBadCmf);
+  const Result r = run(w, {"-cmf", "run.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(w.has("kqxx1.log")) << r.out;
+  return w.read("kqxx1.log");
+}
+
+// Ages a file, or a symbolic link itself: modified `hours` hours ago.
+void age(const Workdir& w, const std::string& name, int hours) {
+  struct timespec t[2];
+  ::clock_gettime(CLOCK_REALTIME, &t[0]);
+  t[0].tv_sec -= 3600L * hours;
+  t[1] = t[0];
+  ASSERT_EQ(::utimensat(AT_FDCWD, (w.path() / name).c_str(), t, AT_SYMLINK_NOFOLLOW), 0) << name;
+}
+
+TEST(KeptLogsRun, TheOldestFinishedLogOfTheProgramGivesWayWhenEveryNameIsTaken) {
+  const std::string log = kept_log();
+  ASSERT_TRUE(contains(log, " This run ended ")) << log;
+  std::string unfinished = log.substr(0, log.find(" This run ended "));
+  std::string other_program = log;
+  other_program.replace(other_program.find("<qm4471 "), 8, "<qm4472 ");
+
+  struct Case {
+    const char* what;
+    // The files that are not a finished log of the program, oldest first,
+    // each older than every genuine log.
+    std::map<std::string, std::string> odd;  // name -> content ("->" + target: a link)
+    const char* replaced;                    // the file that gives way ("" none)
+  };
+  const std::vector<Case> cases = {
+      {"every file a kept log", {}, "kqx37.log"},
+      {"the oldest is somebody's file", {{"kqx37.log", "my notes\n This run ended today\n"}}, "kqxx5.log"},
+      {"the oldest belongs to a run still going", {{"kqx37.log", unfinished}}, "kqxx5.log"},
+      {"the oldest is another program's log", {{"kqx37.log", other_program}}, "kqxx5.log"},
+      {"the oldest is a link to a kept log", {{"kqx37.log", "->kqx50.log"}}, "kqxx5.log"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    const std::vector<std::string> names = log_names();
+    for (const std::string& n : names) {
+      auto it = c.odd.find(n);
+      if (it == c.odd.end()) {
+        w.write(n, log);
+      } else if (it->second.rfind("->", 0) == 0) {
+        fs::create_symlink(it->second.substr(2), w.path() / n);
+      } else {
+        w.write(n, it->second);
+      }
+    }
+    // Genuine logs from two hours ago; kqxx5 the oldest of them but for
+    // kqx37, older still.
+    for (const std::string& n : names) age(w, n, 2);
+    age(w, "kqxx5.log", 3);
+    age(w, "kqx37.log", 4);
+    std::map<std::string, std::string> before;
+    for (const std::string& n : w.files()) before[n] = w.read(n);
+
+    w.write("run.cmf", kBadCmf);
+    const Result r = run(w, {"-cmf", "run.cmf"});
+    // The run started, read its Command file and stopped on its error.
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "(E-Error in command file input)")) << r.out;
+    EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
+    const std::string replaced = c.replaced;
+    const std::string note = " (Every temporary log name was taken: the oldest log left by an\n"
+                             "   earlier run, '" + replaced + "', has been replaced by this run's log.)\n";
+    EXPECT_TRUE(contains(r.out, "\n " + note)) << r.out;
+    EXPECT_TRUE(contains(r.out, "look at the LOG file '" + replaced + "'")) << r.out;
+    // The replaced file holds this run's log; every other file is as it was.
+    const std::string now = w.read(replaced);
+    EXPECT_NE(now, log);
+    EXPECT_TRUE(contains(now, "\n " + note)) << now;
+    EXPECT_TRUE(contains(now, "(E-Error in command file input)")) << now;
+    EXPECT_TRUE(contains(now, " This run ended ")) << now;
+    EXPECT_EQ(w.files().size(), before.size() + 1);  // run.cmf
+    for (const auto& [n, content] : before) {
+      if (n != replaced) {
+        EXPECT_EQ(w.read(n), content) << n;
+      }
+    }
+    EXPECT_EQ(fs::is_symlink(w.path() / "kqx37.log"), c.odd.count("kqx37.log") &&
+                                                          c.odd.at("kqx37.log").rfind("->", 0) == 0);
+  }
+}
+
+TEST(KeptLogsRun, WithoutALogItMayReplaceTheRunNamesTheFilesAndStops) {
+  Workdir w;
+  for (const std::string& n : log_names()) w.write(n, "somebody's file " + n + "\n");
+  const Result r = run(w, {"-cmf", "run.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "\n  %% Unable to open a temporary log file.\n")) << r.out;
+  EXPECT_TRUE(contains(r.out,
+                       "\n  Every name it may have is taken: the files kqxx1.log to kqx99.log\n"
+                       "  and kqxxx.log all exist, none of them being a finished log of an\n"
+                       "  earlier run of this program.\n"))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, w.path().string())) << r.out;
+  EXPECT_TRUE(contains(r.out, "Please remove those of these files that you no longer need")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(E-Unable to open temporary log file)")) << r.out;
+  EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Cannot find new temporary file name")) << r.out;
+  // Nothing was touched, nothing made.
+  EXPECT_EQ(w.files().size(), 100u);
+  for (const std::string& n : log_names()) EXPECT_EQ(w.read(n), "somebody's file " + n + "\n");
+}
+
+}  // namespace
+}  // namespace qm::drivertest

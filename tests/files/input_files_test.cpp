@@ -1,0 +1,122 @@
+// The run's input files and the file layer's refusal to make one of them
+// new: under its own name and under other spellings of its path (a "./",
+// a symbolic link, a hard link), sequential and direct-access opens alike,
+// "new" and "nwk".  A refused open leaves the file as it was, explains
+// itself once and connects nothing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/direct_files.hpp"
+#include "files/file_position.hpp"
+#include "files/open_sequential.hpp"
+#include "files/unit_io.hpp"
+#include "files_fixture.hpp"
+#include "runctl/input_files.hpp"
+
+namespace qm {
+namespace {
+
+using filestest::FilesTest;
+using filestest::slurp;
+using filestest::spit;
+
+class InputFiles : public FilesTest {
+protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    reset_input_files();
+    spit("data.har", "the data base");
+    note_input_file("data.har", "the data file with logical name 'BASEDATA'", "BASEDATA");
+  }
+  void TearDown() override {
+    reset_input_files();
+    FilesTest::TearDown();
+  }
+  bool ok = true;
+};
+
+TEST_F(InputFiles, ANewFileUnderAnySpellingOfAnInputIsRefused) {
+  std::filesystem::create_directory("sub");
+  std::filesystem::create_symlink("../data.har", "sub/link.har");
+  ASSERT_EQ(::link("data.har", "hard.har"), 0);
+  const std::string here = std::filesystem::current_path().string();
+  const std::vector<std::string> names = {"data.har",        "./data.har",   here + "/data.har",
+                                          "sub/../data.har", "sub/link.har", "hard.har"};
+  for (const std::string& name : names) {
+    for (const char* status : {"new", "nwk"}) {
+      SCOPED_TRACE(name + " " + status);
+      out.clear();
+      const int32_t u = unit();
+      int32_t recl = 0;
+      OPSFPN(u, name, status, "header", 0, recl, ok, err);
+      EXPECT_FALSE(isfatal(err)) << err.trimmed();
+      EXPECT_FALSE(ok);
+      EXPECT_FALSE(unitio::connected(u));
+      EXPECT_EQ(KQOPNM::OPFAIL, 4);
+      EXPECT_TRUE(printed("%% Will not open")) << out;
+      EXPECT_TRUE(printed("'" + name + "' as a new file:")) << out;
+      EXPECT_TRUE(printed("it is the data file with logical name 'BASEDATA'.")) << out;
+      EXPECT_FALSE(printed("UNABLE TO OPEN")) << out;
+      EXPECT_FALSE(printed("has been deleted")) << out;
+      EXPECT_EQ(slurp("data.har"), "the data base");
+    }
+    out.clear();
+    const int32_t u = unit();
+    OPDPFN(u, name, "new", "unformatted", 10, 0, 0, ok, err);
+    EXPECT_FALSE(isfatal(err)) << err.trimmed();
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(unitio::connected(u));
+    EXPECT_TRUE(printed("it is the data file with logical name 'BASEDATA'.")) << out;
+    EXPECT_FALSE(printed("UNABLE TO OPEN")) << out;
+    EXPECT_EQ(slurp("data.har"), "the data base");
+  }
+}
+
+TEST_F(InputFiles, OtherFilesAreMadeAndTheInputIsStillRead) {
+  spit("other.har", "another file");
+  const int32_t u = unit();
+  OPFLPN(u, "other.har", "new", "header", ok, err);
+  EXPECT_TRUE(ok) << out;
+  CLFILE(u, "keep", err);
+  OPFLPN(u, "data.har", "old", "formatted", ok, err);
+  EXPECT_TRUE(ok) << out;
+  CLFILE(u, "keep", err);
+  EXPECT_EQ(slurp("data.har"), "the data base");
+}
+
+TEST_F(InputFiles, OnlyExistingFilesAreNotedAndForgettingIsByLogicalName) {
+  note_input_file("missing.har", "the data file with logical name 'OTHER'", "OTHER");
+  EXPECT_EQ(RUNINP::inputs.size(), 1u);
+  // Two logical files named alike: forgetting one keeps the other.
+  note_input_file("data.har", "the data file with logical name 'REPORT'", "REPORT");
+  forget_data_file("report");
+  const RUNINP::Input* in = input_file_at("./data.har");
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(in->logical, "BASEDATA");
+  forget_data_file("basedata");
+  EXPECT_EQ(input_file_at("data.har"), nullptr);
+}
+
+// An input whose folder has gone since it was noted (a finished run's)
+// counts no more, also for a file that may have taken its inode.
+TEST_F(InputFiles, AnInputRemovedSinceCountsNoMore) {
+  std::filesystem::create_directory("gone");
+  spit("gone/in.har", "an earlier run's input");
+  note_input_file("gone/in.har", "the Command file of this run");
+  std::filesystem::remove_all("gone");
+  for (int k = 0; k < 8; ++k) {
+    const std::string name = "fresh" + std::to_string(k) + ".har";
+    spit(name, "a file of this run");
+    const int32_t u = unit();
+    OPFLPN(u, name, "new", "header", ok, err);
+    EXPECT_TRUE(ok) << out;
+    CLFILE(u, "keep", err);
+  }
+}
+
+}  // namespace
+}  // namespace qm
