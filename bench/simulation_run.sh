@@ -21,7 +21,8 @@
 #                      (case with "-" as "_", e.g. START_bench_m); default from
 #                      the table below, sized from the "minimum size of MMNZ
 #                      and MMNZ1" the program reports, so that no run
-#                      redoes its equations for a larger store
+#                      redoes its equations for a larger store; 0: the
+#                      program's default store
 #   NOBUILD=1          use the build as it is
 #   TABLE_ONLY=1       run nothing: tabulate the runs left in the build
 #                      directory (bench-sim/<case>/<method>/)
@@ -75,8 +76,8 @@ sum() { { grep -F "$1" "$2" || true; } | sed -n 's/.* is *\([-0-9.E+]*\) seconds
 
 work="$build/bench-sim"
 mkdir -p "$work"
-echo "| case | method | rows | LHS entries | wall s | peak MB | formulas | equations | MA48A | MA48B | LU | solve | simulation | backsolve | update | extrapolation | rest | total CPU | status |"
-echo "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"
+echo "| case | method | rows | LHS entries | wall s | peak MB | formulas | equations | MA48A | MA48B | LU | solve | simulation | backsolve | update | extrapolation | rest | total CPU | analyses | status |"
+echo "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"
 for c in "${cases[@]}"; do
   d="$work/$c"
   mkdir -p "$d"
@@ -127,12 +128,19 @@ for c in "${cases[@]}"; do
     tot=$(sum "[Total CPU is" "$o")
     rest=$(echo "$tot - $f - $e - $sim - $bs - $up - $ex" | bc -l)
     redo=$(grep -c "Redoing submatrices" "$o" || true)
+    # Analyses (MA48A calls): the successful ones print their CPU line; a
+    # decomposition that ends in a redo of the step without that line was
+    # an analysis that found the store too small.
+    nan=$(awk '/Calculating the LU decomposition\.\)/ { lu = 1; a = 0 }
+               /CPU time for MA48A is/ { n++; a = 1 }
+               /Redoing submatrices/ { if (lu && !a) n++; lu = 0 }
+               END { print n + 0 }' "$o")
     done_ok=0
     if grep -q "completed without error" "$o"; then st=ok; done_ok=1; elif [ "$rc" = 124 ]; then st="stopped after $limit s"; else st="exit $rc"; fi
     [ "$redo" -gt 0 ] && st="$st, $redo store redos"
     [ "$done_ok" = 1 ] || rest="-"
-    printf '| %s | %s | %s | %s | %s | %.0f | %s | %s | %s | %s | %s | %.2f | %s | %s | %s | %s | %s | %s | %s |\n' \
+    printf '| %s | %s | %s | %s | %s | %.0f | %s | %s | %s | %s | %s | %.2f | %s | %s | %s | %s | %s | %s | %s | %s |\n' \
       "$c" "$m" "${rows:--}" "${nz:--}" "${wall:--}" "$(echo "${kb:-0} / 1024" | bc -l)" "$f" "$e" "$a" "$b" \
-      "$lu" "$sv" "$sim" "$bs" "$up" "$ex" "$( [ "$rest" = - ] && echo - || printf '%.2f' "$rest")" "$tot" "$st"
+      "$lu" "$sv" "$sim" "$bs" "$up" "$ex" "$( [ "$rest" = - ] && echo - || printf '%.2f' "$rest")" "$tot" "$nan" "$st"
   done
 done

@@ -4,12 +4,17 @@
 // whole lengths; then A, IRN, KEEP, INFO, RINFO after MA48B), so that two
 // builds can be compared bit for bit on the model's own matrices.
 //
-//   ma48a_lh_bench model.lh LA [factorise]
+//   ma48a_lh_bench model.lh LA [factorise] [save=FILE | load=FILE]
 //
 // LA is the length of A, IRN and JCN (the program passes its store MMNZ);
 // 0 means 4 NE.  With "factorise" MA48B JOB 1 follows (when MA48A
-// succeeded).  CPU times are those of the process (one thread).
+// succeeded).  "save=FILE" writes what MA48B needs of the analysis (IRN and
+// JCN up to NE, KEEP, INFO, RINFO) to FILE; "load=FILE" reads it instead of
+// running MA48A, so that the factorisation of a large matrix can be timed
+// again and again.  CPU times are those of the process (all its threads),
+// wall times from the steady clock.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -23,6 +28,15 @@
 using namespace qm;
 
 namespace {
+
+double wall_ms() {
+  return 1e3 * std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+template <class T>
+bool dump(std::FILE* f, std::vector<T>& v, size_t n, bool write) {
+  return (write ? std::fwrite(v.data(), sizeof(T), n, f) : std::fread(v.data(), sizeof(T), n, f)) == n;
+}
 
 double cpu_ms() {
   timespec t{};
@@ -55,7 +69,7 @@ Arr<T> av(std::vector<T>& v) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s model.lh LA [factorise]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s model.lh LA [factorise] [save=FILE | load=FILE]\n", argv[0]);
     return 2;
   }
   modellh::ModelLh m;
@@ -68,7 +82,14 @@ int main(int argc, char** argv) {
   int64_t la64 = std::atoll(argv[2]);
   if (la64 <= 0) la64 = 4 * int64_t{ne};
   const int32_t la = static_cast<int32_t>(la64);
-  const bool factorise = argc > 3 && std::string(argv[3]) == "factorise";
+  bool factorise = false;
+  std::string save, load;
+  for (int k = 3; k < argc; ++k) {
+    const std::string a = argv[k];
+    if (a == "factorise") factorise = true;
+    if (a.rfind("save=", 0) == 0) save = a.substr(5);
+    if (a.rfind("load=", 0) == 0) load = a.substr(5);
+  }
 
   std::vector<float> cntl(5), A(static_cast<size_t>(la), 0.0f);
   std::vector<int32_t> icntl(9), IRN(static_cast<size_t>(la), 0), JCN(static_cast<size_t>(la), 0);
@@ -79,9 +100,30 @@ int main(int argc, char** argv) {
   std::vector<int32_t> IW(static_cast<size_t>(ma48a_iw_length(n, n)), 0), info(20, 0);
   MA48I(av(cntl), av(icntl));
   float rinfo = 0.0f;
-  const double t0 = cpu_ms();
-  MA48A(n, n, ne, 1, la, av(A), av(IRN), av(JCN), av(KEEP), av(cntl), av(icntl), av(IW), av(info), rinfo);
-  const double ta = cpu_ms() - t0;
+  const double t0 = cpu_ms(), w0 = wall_ms();
+  const size_t nes = static_cast<size_t>(ne);
+  if (!load.empty()) {
+    std::FILE* f = std::fopen(load.c_str(), "rb");
+    if (f == nullptr || !dump(f, IRN, nes, false) || !dump(f, JCN, nes, false) ||
+        !dump(f, KEEP, KEEP.size(), false) || !dump(f, info, info.size(), false) ||
+        std::fread(&rinfo, sizeof rinfo, 1, f) != 1) {
+      std::fprintf(stderr, "cannot read %s\n", load.c_str());
+      return 1;
+    }
+    std::fclose(f);
+  } else {
+    MA48A(n, n, ne, 1, la, av(A), av(IRN), av(JCN), av(KEEP), av(cntl), av(icntl), av(IW), av(info), rinfo);
+  }
+  const double ta = cpu_ms() - t0, wa = wall_ms() - w0;
+  if (!save.empty()) {
+    std::FILE* f = std::fopen(save.c_str(), "wb");
+    if (f == nullptr || !dump(f, IRN, nes, true) || !dump(f, JCN, nes, true) ||
+        !dump(f, KEEP, KEEP.size(), true) || !dump(f, info, info.size(), true) ||
+        std::fwrite(&rinfo, sizeof rinfo, 1, f) != 1 || std::fclose(f) != 0) {
+      std::fprintf(stderr, "cannot write %s\n", save.c_str());
+      return 1;
+    }
+  }
   Hash h;
   h.vec(A);
   h.vec(IRN);
@@ -90,7 +132,8 @@ int main(int argc, char** argv) {
   h.vec(IW);
   h.vec(info);
   h.bytes(&rinfo, sizeof rinfo);
-  std::printf("N %d NE %d LA %d\nMA48A cpu ms %.1f\nINFO", n, ne, la, ta);
+  std::printf("N %d NE %d LA %d\nMA48A cpu ms %.1f wall ms %.1f%s\nINFO", n, ne, la, ta, wa,
+              load.empty() ? "" : " (loaded)");
   for (int k = 0; k < 12; ++k) std::printf(" %d", info[static_cast<size_t>(k)]);
   std::printf("\nRINFO %.6e\nchecksum MA48A %016llx\n", static_cast<double>(rinfo),
               static_cast<unsigned long long>(h.h));
@@ -118,18 +161,53 @@ int main(int argc, char** argv) {
   std::copy(m.val.begin(), m.val.end(), A.begin());
   std::vector<float> rwork(static_cast<size_t>(n));
   std::vector<int32_t> iwb(static_cast<size_t>(ma48b_iw_length(n, n))), binfo(20, 0);
-  const double t1 = cpu_ms();
+  const double t1 = cpu_ms(), w1 = wall_ms();
   MA48B(n, n, ne, 1, la, av(A), av(IRN), Arr<int32_t>(JCN.data(), ne), av(KEEP), av(cntl), av(icntl), av(rwork),
         av(iwb), av(binfo), rinfo);
-  const double tb = cpu_ms() - t1;
+  const double tb = cpu_ms() - t1, wb = wall_ms() - w1;
   Hash hb;
   hb.vec(A);
   hb.vec(IRN);
   hb.vec(KEEP);
   hb.vec(binfo);
   hb.bytes(&rinfo, sizeof rinfo);
-  std::printf("MA48B cpu ms %.1f\nINFO", tb);
+  // The factors alone: the entries in block order and each block's factor
+  // layout (columns, full block, its rows and interchanges), as MA48C and
+  // MA48B JOB 2 read them.
+  Hash hf;
+  {
+    auto K = [&](int64_t i) { return KEEP[static_cast<size_t>(i - 1)]; };
+    const int32_t nb = K(ma48_keep_offsets(n, n, 1).KBLOCK + 3);
+    const Ma48KeepOffsets o = ma48_keep_offsets(n, n, nb);
+    const int64_t nep = K(o.IPTRO + n + 1) - 1;
+    auto span = [&](int64_t from, int64_t to, bool values) {
+      if (to < from) return;
+      if (values) hf.bytes(A.data() + (from - 1), static_cast<size_t>(to - from + 1) * 4);
+      else hf.bytes(IRN.data() + (from - 1), static_cast<size_t>(to - from + 1) * 4);
+    };
+    span(1, nep, true);
+    span(1, nep, false);
+    int32_t j1 = 1;
+    for (int32_t b = 1; b <= nb && binfo[0] >= 0; ++b) {
+      const int32_t nc = K(o.NBLOCK + 3 * b), np = K(o.MBLOCK + 3 * b);
+      if (np >= 0) {
+        const int64_t area = nep + (b == 1 ? 1 : K(o.KBLOCK + 3 * b)) - 1;
+        const int64_t fb = area + K(o.IPTRL + j1 + nc - 1) + 1;
+        const int64_t fr = IRN[static_cast<size_t>(area + 1)], fc = nc - np;
+        span(area + 1, fb - 1, true);
+        span(area + 1, fb - 1, false);
+        span(fb, fb + fr * fc - 1, true);
+        span(fb, fb + fr + fc - 1, false);
+      }
+      j1 += nc;
+    }
+    hf.vec(KEEP);
+    hf.vec(binfo);
+    hf.bytes(&rinfo, sizeof rinfo);
+  }
+  std::printf("MA48B cpu ms %.1f wall ms %.1f\nINFO", tb, wb);
   for (int k = 0; k < 6; ++k) std::printf(" %d", binfo[static_cast<size_t>(k)]);
-  std::printf("\nchecksum MA48B %016llx\n", static_cast<unsigned long long>(hb.h));
+  std::printf("\nchecksum MA48B %016llx (factors %016llx)\n", static_cast<unsigned long long>(hb.h),
+              static_cast<unsigned long long>(hf.h));
   return 0;
 }

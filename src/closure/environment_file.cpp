@@ -5,6 +5,7 @@
 #include "closure/pointer_blocks.hpp"
 #include "files/model_identifier.hpp"
 #include "files/record_layout.hpp"
+#include "files/saved_file_checks.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/io_failures.hpp"
 #include "runctl/messages.hpp"
@@ -48,28 +49,31 @@ void RDEN4(int32_t unit, Chr modelname, int32_t& version, Chr identifier, int32_
            Arr<int32_t> sizes, Arr<int32_t> exocounts, Arr<int32_t> endcounts, int32_t mmlist,
            CChr listname, int32_t& exoT, Arr<int32_t> exolist, int32_t& endT,
            Arr<int32_t> endlist, bool echo, Chr err) {
-  // The model record is read at its own field lengths, whatever the
-  // lengths of the caller's fields.
-  Text<8> name;
-  Text<60> ident;
-  Text<4> work;
-  RMODEL(unit, name, version, ident, work, err);
-  if (failed(err, "RDEN4")) return;
-  modelname.assign(name);
-  identifier.assign(ident);
-  if (echo) {
-    KQTO(" INFORMATION FROM THE OLD FILE IS AS FOLLOWS:", err);
+  [&] {
+    // The model record is read at its own field lengths, whatever the
+    // lengths of the caller's fields.
+    Text<8> name;
+    Text<60> ident;
+    Text<4> work;
+    RMODEL(unit, name, version, ident, work, err);
     if (failed(err, "RDEN4")) return;
-    TMODEL(0, name, version, ident, err);
+    modelname.assign(name);
+    identifier.assign(ident);
+    if (echo) {
+      KQTO(" INFORMATION FROM THE OLD FILE IS AS FOLLOWS:", err);
+      if (failed(err, "RDEN4")) return;
+      TMODEL(0, name, version, ident, err);
+      if (failed(err, "RDEN4")) return;
+    }
+    RDVARS(unit, mmvar, mmvarname, mmcomp, mmcompname, NVAR, names, sizes, kTag, work, err);
     if (failed(err, "RDEN4")) return;
-  }
-  RDVARS(unit, mmvar, mmvarname, mmcomp, mmcompname, NVAR, names, sizes, kTag, work, err);
-  if (failed(err, "RDEN4")) return;
-  const Arr<const int32_t> known(sizes.data(), NVAR);
-  RPTRD(unit, "OREX", NVAR, known, exocounts, exoT, mmlist, listname, exolist, kTag, work, err);
-  if (failed(err, "RDEN4")) return;
-  RPTRD(unit, "ORND", NVAR, known, endcounts, endT, mmlist, listname, endlist, kTag, work, err);
-  if (failed(err, "RDEN4")) return;
+    const Arr<const int32_t> known(sizes.data(), NVAR);
+    RPTRD(unit, "OREX", NVAR, known, exocounts, exoT, mmlist, listname, exolist, kTag, work, err);
+    if (failed(err, "RDEN4")) return;
+    RPTRD(unit, "ORND", NVAR, known, endcounts, endT, mmlist, listname, endlist, kTag, work, err);
+    if (failed(err, "RDEN4")) return;
+  }();
+  name_refused_file(unit, err);
 }
 
 }  // namespace qm

@@ -2,9 +2,12 @@
 #include "closure/old_file_variables.hpp"
 
 #include <cctype>
+#include <cstdint>
+#include <string>
 
 #include "files/blocked_records.hpp"
 #include "files/ha_headers.hpp"
+#include "files/saved_file_checks.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 
@@ -16,9 +19,16 @@ void RDVARS(int32_t unit, int32_t mmvar, CChr mmvarname, int32_t mmcomp, CChr mm
   Text<4> work;
   POSFIL(unit, "VARS", work, err);
   if (failed(err, "RDVARS")) return;
+  // Both arrays must fit the tables and the file before they are read.
+  int32_t declared = 0;
+  if (!blocked_array_fits(unit, " ", "VARS names", names.len(), mmvar, mmvarname, declared,
+                          "RDVARS", err))
+    return;
   int32_t n = 0;
   R1C1BD(unit, mmvar, mmvarname, names, 1, n, tag, tagbuf, err);
   if (failed(err, "RDVARS")) return;
+  if (!blocked_array_fits(unit, " ", "VARS sizes", 4, mmvar, mmvarname, declared, "RDVARS", err))
+    return;
   int32_t nsizes = 0;
   R1I1BD(unit, mmvar, mmvarname, sizes.data(), 1, nsizes, tag, tagbuf, err);
   if (failed(err, "RDVARS")) return;
@@ -30,6 +40,13 @@ void RDVARS(int32_t unit, int32_t mmvar, CChr mmvarname, int32_t mmcomp, CChr mm
   NVAR = n;
   int32_t largest = 0, at = 0;
   for (int32_t i = 1; i <= n; ++i) {
+    if (sizes(i) < 0) {
+      damaged_file(unit, " ",
+                   "variable " + std::to_string(i) + " of the VARS group has the size " +
+                       std::to_string(sizes(i)),
+                   "RDVARS", err);
+      return;
+    }
     if (at == 0 || sizes(i) >= largest) {
       largest = sizes(i);
       at = i;

@@ -2,11 +2,14 @@
 // checking reader.
 #include "closure/pointer_blocks.hpp"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "files/blocked_records.hpp"
 #include "files/ha_headers.hpp"
 #include "files/record_layout.hpp"
+#include "files/saved_file_checks.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/io_failures.hpp"
 #include "runctl/line_output.hpp"
@@ -79,11 +82,19 @@ void RPTRD(int32_t unit, CChr header, int32_t NVAR, Arr<const int32_t> sizes,
   VText work(header.len());
   POSFIL(unit, header, work, err);
   if (failed(err, "RPTRD")) return;
+  // The counts (their number is asserted below) and the list must fit the
+  // file, and the list its capacity, before they are read.
+  const std::string block = header.trimmed();
+  int32_t declared = 0;
+  if (!blocked_array_fits(unit, " ", block + " counts", 4, INT32_MAX, " ", declared, "RPTRD", err))
+    return;
   int32_t n = 0;
   RD1I1B(unit, NVAR, COUNTS.data(), 1, n, tag, tagbuf, err);
   if (failed(err, "RPTRD")) return;
   TSTEQI(n, NVAR, "E 2 150", err);
   if (stopped("RPTRD", err)) return;
+  if (!blocked_array_fits(unit, " ", block + " list", 4, mmlist, listname, declared, "RPTRD", err))
+    return;
   R1I1BD(unit, mmlist, listname, LIST.data(), 1, T, tag, tagbuf, err);
   if (failed(err, "RPTRD")) return;
   if (ne(tagbuf, tag)) {

@@ -281,6 +281,8 @@ void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
   m.CPAPRQ = o.CPAPRX;
   ZVRAXS(m.AXSUN, kAxsVersion, m.head, m.CPAPRQ, err);
   MAIN_CHECK(err);
+  check_head_counts(m.AXTUN, m.head, err);
+  MAIN_CHECK(err);
   const AxsHead& h = m.head;
   // Positions of BPNF 1 the start-up reads: 2 the model's equations, 3 a
   // simulation allowed, 5 update routines (the multi-step flag), 17 extra

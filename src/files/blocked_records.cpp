@@ -156,7 +156,7 @@ void read_run(int32_t unit, int32_t size, CChr sizename, char* base, int32_t ele
       const int64_t needed = int64_t{first} + n - 1;
       if (incpar) {
         if (needed > size) {
-          INCPAR(clamp32(needed), size, sizename, err);
+          file_needs_more(clamp32(needed), size, sizename, "INCPAR", err);
           if (failed(err, routine)) return;
         }
       } else {

@@ -58,7 +58,8 @@ void WR1R1(int32_t unit, int32_t size, const float* array, int32_t first, int32_
 // One run at the current position into the elements from `first` on; n
 // (out) is the run's total.  tagwork receives the tag of each record read
 // and must be as long as tag.  An array too small for the run: INCPAR's
-// report naming `sizename` (RD1I1B: the assertion "E 3 240"), after the
+// report naming `sizename` without the banner (file_needs_more: the file
+// is at fault; RD1I1B: the assertion "E 3 240"), after the
 // values that fit have been stored.  The character reader stores each value
 // with its array's element length, which must be the writer's.
 void R1C1BD(int32_t unit, int32_t size, CChr sizename, char* array, int32_t elemlen,

@@ -163,7 +163,7 @@ void XMRCBD(int32_t unit, int32_t vsize, CChr sizename, CharArray& strings, int3
                                   "XMRCBD", err);
     if (first) {
       nread = n;
-      INCPAR(clamp32(int64_t{start} + n - 1), vsize, sizename, err);
+      file_needs_more(clamp32(int64_t{start} + n - 1), vsize, sizename, "INCPAR", err);
       if (failed(err, "XMRCBD")) return;
     }
     TSTEQI(n, nread, "E 4 250", err);

@@ -50,7 +50,8 @@ void XMPWCB(int32_t unit, int32_t vsize, const CharArray& strings, int32_t start
 // Reads the data records of one array from the current position into the
 // fields from start on (slen characters of each; strings past the vector
 // size are passed over); nread receives the array's number of strings.  A
-// vector too small is reported by INCPAR under sizename.  Every record's
+// vector too small is reported as INCPAR reports it, without the banner
+// (file_needs_more), under sizename.  Every record's
 // tag is read into tagbuf and must equal tag.
 void XMRCBD(int32_t unit, int32_t vsize, CChr sizename, CharArray& strings, int32_t start,
             int32_t slen, int32_t& nread, CChr tag, Chr tagbuf, Chr err);

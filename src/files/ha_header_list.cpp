@@ -193,7 +193,7 @@ void LISTHD(int32_t unit, int32_t capacity, CChr capname, CharArray& headers, in
     }
     if (rec.blank()) continue;  // a data record
     ++count;
-    INCPAR(count, std::min(capacity, static_cast<int32_t>(headers.size())), capname, err);
+    file_needs_more(count, std::min(capacity, static_cast<int32_t>(headers.size())), capname, "INCPAR", err);
     if (failed(err, "LISTHD")) return;
     headers(count).assign(rec);
   }

@@ -326,7 +326,7 @@ void LSTHD2(int32_t unit, bool countonly, int32_t capacity, CChr capname, CharAr
     if (rec.blank()) continue;  // a data record
     ++count;
     if (countonly) continue;
-    INCPAR(count, capacity, capname, err);
+    file_needs_more(count, capacity, capname, "INCPAR", err);
     if (failed(err, "LSTHD2")) return;
     headers(count).assign(rec);
   }

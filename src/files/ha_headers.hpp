@@ -70,7 +70,8 @@ void RHMD1H(int32_t unit, CChr header, int32_t& size, Chr err);
 // --- lists and checks ------------------------------------------------------------
 // The headers of the file in file order (duplicates included) into
 // headers(1 ... count), an array of 4-character elements with room for
-// `capacity` (a fuller file: INCPAR's report naming capname); countonly:
+// `capacity` (a fuller file: INCPAR's report naming capname, without the
+// banner); countonly:
 // only count them.  The file is left rewound.
 void LSTHD2(int32_t unit, bool countonly, int32_t capacity, CChr capname, CharArray& headers,
             int32_t& count, Chr err);

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "files/checked_sizes.hpp"
+#include "files/file_names.hpp"
 #include "files/ha_array_common.hpp"
 #include "files/ha_header_list.hpp"
 #include "files/ha_headers.hpp"
 #include "files/ha_matrices.hpp"
 #include "files/ha_second_record.hpp"
 #include "files/record_layout.hpp"
+#include "files/saved_file_checks.hpp"
 #include "files/set_element_records.hpp"
 #include "files/unit_io.hpp"
 #include "runctl/errors.hpp"
@@ -75,6 +77,17 @@ void scatter(const Target& t, const Box& box, const float* from) {
   });
 }
 
+// A record of an array that no writer of this system makes: the file is
+// damaged (not the program), so the explanation and the file's name, then
+// the code without the banner.
+void damaged_record(int32_t unit, CChr what, CChr code, CChr routine, Chr err) {
+  KQTO1(R"(\n The %t of a real array on the file is damaged.)", what, 0, err);
+  if (failed(err, routine)) return;
+  ErrText own;
+  KQIEFN(0, unit, "The damaged file is", own);
+  error_return(code, routine, err);
+}
+
 // The dimension record: nrec and the seven sizes; false after a failure.
 // The number of dimensions is checked by the caller (dim receives it).
 bool read_dimensions(int32_t unit, bool direct, CChr prefix, int64_t rec, int32_t& nrec,
@@ -115,7 +128,7 @@ bool read_dimensions(int32_t unit, bool direct, CChr prefix, int64_t rec, int32_
   nrec = head[0];
   dim = head[1];
   if (dim < 1 || dim > 7) {
-    internal_error("E-DIM out of range", routine, err);
+    damaged_record(unit, "dimension record", "E-DIM out of range", routine, err);
     return false;
   }
   // A damaged dimension record: no count of records, negative sizes.
@@ -161,7 +174,7 @@ void read_chunks(int32_t unit, bool direct, CChr prefix, int64_t rec, int32_t nr
       if (st != 0) return read_failure(unit, st, false, rec, routine, err);
     }
     if (head[0] != count - 1 || (!direct && head[0] < 2))
-      return internal_error("E-NREC not as expected", routine, err);
+      return damaged_record(unit, "count of records", "E-NREC not as expected", routine, err);
     count = head[0];
     if (!direct && ne(tagbuf, prefix))
       return error_return("E-Expected blanks not found", routine, err);
@@ -195,7 +208,7 @@ void read_chunks(int32_t unit, bool direct, CChr prefix, int64_t rec, int32_t nr
         if (st == 0 && vol > 0 && into == buf.data()) scatter(t, box, buf.data());
       }
       if (st != 0) return read_failure(unit, st, false, rec, routine, err);
-      if (tocome != count - 1) return internal_error("E-NREC not as expected", routine, err);
+      if (tocome != count - 1) return damaged_record(unit, "count of records", "E-NREC not as expected", routine, err);
       count = tocome;
       if (ne(tagbuf, prefix)) return error_return("E-Expected blanks not found", routine, err);
     }
@@ -222,7 +235,7 @@ void RD7RM(int32_t unit, CChr access, CChr prefix, int32_t recno, const Dims7& d
   int32_t nrec = 0, dim = 0;
   Dims7 found = kOnes;
   if (!read_dimensions(unit, !seq, prefix, rec, nrec, dim, found, "RD7RM", err)) return;
-  if (dim != 7) return internal_error("E-Unexpected value of DIM", "RD7RM", err);
+  if (dim != 7) return damaged_record(unit, "dimension record", "E-Unexpected value of DIM", "RD7RM", err);
   n = found;
   ++rec;
   if (!realblock::inside(d, s, n)) {
@@ -282,6 +295,15 @@ void KQCHMD(const Dims7& expected, int32_t nfound, const int32_t* found, bool& m
   for (int32_t k = 0; k < 7; ++k) exact = exact && expected[k] == (k < nf ? found[k] : 1);
   if (exact) {
     match = true;
+    return;
+  }
+  // A negative size read from a file matches nothing and has no text of
+  // sizes: it is shown alone (the file is damaged).
+  for (int32_t k = 0; k < nf; ++k) {
+    if (found[k] >= 0) continue;
+    match = false;
+    KQTO1(R"(\n Found data of the negative size %i on the file.)", " ", found[k], err);
+    (void)failed(err, "KQCHMD");
     return;
   }
   std::vector<int32_t> big_e, big_f;
@@ -344,7 +366,21 @@ void FGR7CE(int32_t unit, CChr header, float* a, const Dims7& d, const Dims7& s,
     if (failed(err, "FGR7CE")) return;
     return error_return("E-Unexpected data type and storage method", "FGR7CE", err);
   }
-  if (ndim != 7) return internal_error("E-Not implemented", "FGR7CE", err);
+  if (ndim != 7) {
+    // Real arrays of fewer sizes are not read here: the file's form, not a
+    // fault of the program.
+    KQTO1(R"(\n The real array at header '%s' has fewer than seven dimensions.)", header, 0, err);
+    if (failed(err, "FGR7CE")) return;
+    return error_return("E-Not implemented", "FGR7CE", err);
+  }
+  // A negative size is no size: the array's second record is damaged.
+  for (int k = 0; k < 7; ++k) {
+    if (fs[k] >= 0) continue;
+    return damaged_file(unit, " ",
+                        "the array at header '" + header.str() + "' has the size " + std::to_string(fs[k]) +
+                            " in dimension " + std::to_string(k + 1),
+                        "FGR7CE", err);
+  }
   bool match = false, exact = false;
   KQCHMD(n, 7, fs.data(), match, exact, err);
   if (failed(err, "FGR7CE")) return;

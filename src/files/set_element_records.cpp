@@ -82,7 +82,7 @@ void walk(int32_t unit, const Dims7& asizes, bool reading, int32_t acdim, CharAr
       ++nsingles_met;
       ++placed;
       if (reading) {
-        INCPAR(haarray::clamp32(placed), elcap, capname, err);
+        file_needs_more(haarray::clamp32(placed), elcap, capname, "INCPAR", err);
         if (failed(err, "RDHSE")) return;
         Chr(haarray::field(elist, placed), elist.len()).assign(singles(nsingles_met));
         elpos[i - 1] = haarray::clamp32(placed);

@@ -107,7 +107,7 @@ void GRVDEB(int32_t unit, CChr header, float* work, int32_t worksize, CChr works
   // damaged file may multiply to more than 64 bits hold.
   int64_t need = checked::product_or_beyond(sizes, nlist);
   if (!checked::add(need, int64_t{first} - 1, need)) need = checked::kBeyond;
-  INCPAR(static_cast<int32_t>(std::clamp<int64_t>(need, INT32_MIN, INT32_MAX)), worksize, worksizename, err);
+  file_needs_more(static_cast<int32_t>(std::clamp<int64_t>(need, INT32_MIN, INT32_MAX)), worksize, worksizename, "INCPAR", err);
   if (failed(err, "GRVDEB")) return;
 
   const bool matrix = eq(type, "2R");

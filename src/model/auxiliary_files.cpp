@@ -262,6 +262,43 @@ void ZVRAXS(int32_t axsun, int32_t version, AxsHead& head, bool& cpaprq, Chr err
   head.kept_do_assert = head.bpnf1(16);
 }
 
+void check_head_counts(int32_t axtun, const AxsHead& h, Chr err) {
+  struct Count {
+    const char* record;
+    int position;
+    int32_t value;
+    const char* header;  // the Table-file array of one entry per item
+    int32_t more;        // entries of the array beyond the count
+    bool always;         // the array is there also for a count of 0
+  };
+  const Count counts[] = {
+      {"BENF 3", 1, h.groups(), "IGTP", 0, true},
+      {"BENF 3", 2, h.csri_length(), "CSRI", 0, true},
+      {"BPNF 2", 4, h.files(), "FLUS", 1, true},
+      {"BPNF 2", 5, h.sets(), "STNM", 0, false},
+      {"BPNF 2", 6, h.subsets(), "SSLS", 0, true},
+      {"BPNF 2", 8, h.writes(), "WRFN", 0, false},
+      {"BPNF 2", 14, h.transfers(), "TRF1", 0, true},
+      {"BPNF 2", 15, h.complementarities(), "CPCH", 0, true},
+  };
+  const int64_t filesize = unitio::size_of(axtun);
+  for (const Count& c : counts) {
+    if (!c.always && c.value == 0) continue;
+    int32_t size = 0;
+    HAHMD1(axtun, c.header, size, err);
+    if (failed(err, "ZVRAXS")) return;
+    if (int64_t{size} == int64_t{c.value} + c.more && c.value <= filesize) continue;
+    KQTO2(R"(\n The Auxiliary Statement file is damaged: record %t,)",
+          R"(\n  position %i, holds the count %i,)", c.record, " ", c.position, c.value, err);
+    if (failed(err, "ZVRAXS")) return;
+    KQTO2(R"( but the array '%t' of the Auxiliary Table file holds %i entries.)", R"(\x)",
+          c.header, " ", size, 0, err);
+    if (failed(err, "ZVRAXS")) return;
+    error_return("E-Bad count on Auxiliary Statement file", "ZVRAXS", err);
+    return;
+  }
+}
+
 void ZVCAXD(CChr kind, CChr axsstamp, Chr axtstamp, int32_t axtun, CChr pgstamp, Chr err) {
   (void)kind;
   CharArray one(40, {1});
@@ -306,7 +343,14 @@ void ZVCAXD(CChr kind, CChr axsstamp, Chr axtstamp, int32_t axtun, CChr pgstamp,
     error_return("E-Older generation program with newer libraries", "ZVCAXD", err);
     return;
   }
-  internal_error("E-Unexpected CH90CD", "ZVCAXD", err);
+  // Neither letter: the Table file is damaged (the program cannot be at
+  // fault), told as such, naming the file, without the banner.
+  KQTO2(R"(\n The array '90CD' of the Auxiliary Table file is damaged:)", R"(\n  it holds '%t', not y or n.)",
+        flag(1), " ", 0, 0, err);
+  if (failed(err, "ZVCAXD")) return;
+  ErrText own;
+  KQIEFN(0, axtun, "The damaged file is", own);
+  error_return("E-Unexpected CH90CD", "ZVCAXD", err);
 }
 
 }  // namespace qm

@@ -144,6 +144,17 @@ struct AxsHead {
 // After success the file stands after the last BPNF record.
 void ZVRAXS(int32_t axsun, int32_t version, AxsHead& head, bool& cpaprq, Chr err);
 
+// The counts of the head blocks that size the shared tables (statement
+// groups, "CSRI", logical files, sets, subsets, writes, transfers and
+// complementarities), checked against the arrays of the Auxiliary Table
+// file on unit axtun that hold one entry each ("IGTP", "CSRI", "FLUS"
+// (one more), "STNM", "SSLS", "WRFN", "TRF1", "CPCH"; "STNM" and "WRFN"
+// only for a count above 0) and against the size of that file, before
+// anything is allocated by them.  A count that disagrees: "E-Bad count on
+// Auxiliary Statement file" after the explanation naming the record, the
+// position and the array; a missing array: HAHMD1's "E-HEADER NOT FOUND".
+void check_head_counts(int32_t axtun, const AxsHead& head, Chr err);
+
 // Checks the creation stamps and the library generation.
 //
 //   kind      in   program kind tag, "zv"
@@ -156,7 +167,8 @@ void ZVRAXS(int32_t axsun, int32_t version, AxsHead& head, bool& cpaprq, Chr err
 // program's stamp counts); the program's stamp differing: "E-PG date
 // problem"; "90CD" "n": "E-Older generation program with newer
 // libraries"; "90CD" neither "y" nor "n": "E-Unexpected CH90CD" after the
-// internal-error banner.
+// explanation of a damaged Table file naming it (no banner: the file, not
+// the program, is at fault).
 void ZVCAXD(CChr kind, CChr axsstamp, Chr axtstamp, int32_t axtun, CChr pgstamp, Chr err);
 
 }  // namespace qm

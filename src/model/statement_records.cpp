@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "files/file_names.hpp"
 #include "files/file_position.hpp"
 #include "files/record_layout.hpp"
 #include "files/unit_io.hpp"
@@ -102,7 +103,14 @@ void ZVRSTI(CChr kind, int32_t unit, int32_t& N1, int32_t& SZCN, int32_t& ISCN, 
     unsigned char act[6];
     if (!read_record(unit, act, sizeof act, "ZVRSTI", err)) return;
     if (!eq(Fields{act}.c(4, 2), "st")) {
-      internal_error("E-Expected ST", "ZVRSTI", err);
+      // The statement's records are not where the groups say: the file is
+      // damaged.
+      KQTO2(R"(\n The Auxiliary Statement file is damaged:)", R"(\n  a SET statement's records are not there.)", " ",
+            " ", 0, 0, err);
+      if (failed(err, "ZVRSTI")) return;
+      ErrText own;
+      KQIEFN(0, unit, "The damaged file is", own);
+      error_return("E-Expected ST", "ZVRSTI", err);
       return;
     }
   }

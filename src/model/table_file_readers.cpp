@@ -128,10 +128,7 @@ bool coefficient_tables(Reader& r, const AxsHead& h, CoefficientTables& c) {
   if (!r.strings("CSOW", owns, owns.size(), n, 1)) return false;
   for (int32_t i = 1; i <= n; ++i) {
     const char l = owns(i).at(1);
-    if (l != 'y' && l != 'n') {
-      internal_error("E-Unexpected CSOW", r.routine, r.err);
-      return false;
-    }
+    if (l != 'y' && l != 'n') return r.damaged("CSOW", "should be y or n", i, l);
     c.CSOW(i) = l == 'y' ? 1 : 0;
   }
   if (!r.strings("CSTP", c.CSTP, c.CSTP.size(), n, 1)) return false;

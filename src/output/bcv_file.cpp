@@ -1,7 +1,9 @@
 // The Base Coefficient Values and Interval Work files (see the header).
 #include "output/bcv_file.hpp"
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -11,6 +13,8 @@
 #include "files/ha_char_arrays.hpp"
 #include "files/ha_headers.hpp"
 #include "files/ha_matrices.hpp"
+#include "files/saved_file_checks.hpp"
+#include "files/unit_io.hpp"
 #include "output/model_info_blocks.hpp"
 #include "output/model_info_select.hpp"
 #include "runctl/errors.hpp"
@@ -27,6 +31,11 @@ void put_ints(int32_t unit, CChr header, Arr<int32_t> a, int32_t n, CChr longnam
   static const int32_t none = 0;
   const int32_t cap = static_cast<int32_t>(a.size());
   PUTIM(unit, header, cap > 0 ? a.data() : &none, cap > 0 ? cap : 1, 1, n, 1, longname, err);
+}
+
+// The refusal of a damaged BCV file.
+void damaged(int32_t unit, const std::string& what, CChr who, Chr err) {
+  damaged_file(unit, "BCV", what, who, err);
 }
 
 void get_ints(int32_t unit, CChr header, Arr<int32_t> a, int32_t n, Chr err) {
@@ -146,28 +155,36 @@ void ZVRWCV(CChr action, CChr filekind, int32_t bcvunit, int32_t iwkunit, int32_
 void ZVNTB1(int32_t unit, int32_t NUMST, int32_t NUMSS, int32_t& nsets, int32_t& nsubsets,
             int32_t& nmaps, Chr err) {
   constexpr const char* kWho = "ZVNTB1";
-  HAHMD1(unit, "SSZ ", nsets, err);
-  if (failed(err, kWho)) return;
-  HAHMD1(unit, "SSMP", nmaps, err);
-  if (failed(err, kWho)) return;
-  HAHMD1(unit, "SSIO", nsubsets, err);
-  if (failed(err, kWho)) return;
-  if (nsets == NUMST && nsubsets == NUMSS) return;
-  KQTO1(R"(\n The BCV file you are reading is not compatible %s.)", "the model Auxiliary files", 0,
-        err);
-  if (failed(err, kWho)) return;
-  if (nsets != NUMST) {
-    KQTO2(" The BCV file has %i sets but the model has %i.", R"(\x)", " ", " ", nsets, NUMST, err);
+  [&] {
+    HAHMD1(unit, "SSZ ", nsets, err);
     if (failed(err, kWho)) return;
-  }
-  if (nsubsets != NUMSS) {
-    KQTO2(" The BCV file has %i subsets but the model has %i.", R"(\x)", " ", " ", nsubsets, NUMSS,
+    HAHMD1(unit, "SSMP", nmaps, err);
+    if (failed(err, kWho)) return;
+    HAHMD1(unit, "SSIO", nsubsets, err);
+    if (failed(err, kWho)) return;
+    // The subset maps size a table of the run before they are read.
+    if (nmaps < 0 || 4 * int64_t{nmaps} > unitio::size_of(unit)) {
+      damaged(unit, "the subset maps 'SSMP' declare " + std::to_string(nmaps) + " entries", kWho, err);
+      return;
+    }
+    if (nsets == NUMST && nsubsets == NUMSS) return;
+    KQTO1(R"(\n The BCV file you are reading is not compatible %s.)", "the model Auxiliary files", 0,
           err);
     if (failed(err, kWho)) return;
-  }
-  KQTO1(R"(\n Rerun this, creating the Equations and BCV %s.\n)", "files from scratch", 0, err);
-  if (failed(err, kWho)) return;
-  error_return("E-Incompatible BCV file", kWho, err);
+    if (nsets != NUMST) {
+      KQTO2(" The BCV file has %i sets but the model has %i.", R"(\x)", " ", " ", nsets, NUMST, err);
+      if (failed(err, kWho)) return;
+    }
+    if (nsubsets != NUMSS) {
+      KQTO2(" The BCV file has %i subsets but the model has %i.", R"(\x)", " ", " ", nsubsets, NUMSS,
+            err);
+      if (failed(err, kWho)) return;
+    }
+    KQTO1(R"(\n Rerun this, creating the Equations and BCV %s.\n)", "files from scratch", 0, err);
+    if (failed(err, kWho)) return;
+    error_return("E-Incompatible BCV file", kWho, err);
+  }();
+  name_refused_file(unit, err);
 }
 
 void ZVRTB1(int32_t unit, BcvTables& t, bool echo, int32_t& knownels, Chr err) {
@@ -203,7 +220,10 @@ void ZVRTB1(int32_t unit, BcvTables& t, bool echo, int32_t& knownels, Chr err) {
     HAHMD1(unit, "SSIO", nss, err);
     if (failed(err, kWho)) return;
     if (nst != t.NUMST || nss != t.NUMSS || nst > t.MMNST || nss > t.MMNSS) {
-      internal_error("E-NMSTF/NUMSSF problem", kWho, err);
+      damaged(unit, "it holds " + std::to_string(nst) + " sets and " + std::to_string(nss) +
+                        " subsets where the model has " + std::to_string(t.NUMST) + " and " +
+                        std::to_string(t.NUMSS),
+              kWho, err);
       return;
     }
     if (t.NUMST > 0) {
@@ -218,14 +238,18 @@ void ZVRTB1(int32_t unit, BcvTables& t, bool echo, int32_t& knownels, Chr err) {
     }
     HAHMD1(unit, "SSMP", nmap, err);
     if (failed(err, kWho)) return;
-    INCPAR(nmap, t.MMSSMP, "MMSSMP", err);
-    if (failed(err, kWho)) return;
+    if (nmap < 0 || 4 * int64_t{nmap} > unitio::size_of(unit)) {
+      damaged(unit, "the subset maps 'SSMP' declare " + std::to_string(nmap) + " entries", kWho, err);
+      return;
+    }
+    file_needs_more(nmap, t.MMSSMP, "MMSSMP", kWho, err);
+    if (isfatal(err)) return;
     t.NSSMP = nmap;
     for (auto [h, a, n] : {std::tuple{"SSMP", t.SSMP, nmap}, std::tuple{"SSIO", t.SSIOS, t.NUMSS},
                            std::tuple{"SSMS", t.SSMPST, t.NUMSS + 1},
                            std::tuple{"SSLS", t.SSLTSN, t.NUMSS}, std::tuple{"SSBS", t.SSBGSN, t.NUMSS}}) {
       if (n > a.size()) {
-        internal_error("E-NMSTF/NUMSSF problem", kWho, err);
+        damaged(unit, "the array '" + std::string(h) + "' is longer than the model's table", kWho, err);
         return;
       }
       get_ints(unit, h, a, n, err);
@@ -235,14 +259,16 @@ void ZVRTB1(int32_t unit, BcvTables& t, bool echo, int32_t& knownels, Chr err) {
     PSFILS(unit, "ELST", work, found, err);
     if (failed(err, kWho)) return;
     if (!found) {
-      internal_error("E-STELST info not available", kWho, err);
+      damaged(unit, "it has no element status of its sets (no 'ELST' block)", kWho, err);
       return;
     }
     int32_t n1 = 0;
     RHMD1(unit, true, n1, err);
     if (failed(err, kWho)) return;
     if (n1 != t.NUMST) {
-      internal_error("E-N1/NUMSTF problem", kWho, err);
+      damaged(unit, "the 'ELST' block holds the status of " + std::to_string(n1) + " sets, not " +
+                        std::to_string(t.NUMST),
+              kWho, err);
       return;
     }
     PSFILS(unit, "ELST", work, found, err);
@@ -252,13 +278,53 @@ void ZVRTB1(int32_t unit, BcvTables& t, bool echo, int32_t& knownels, Chr err) {
            err);
     if (failed(err, kWho)) return;
     if (n1 != t.NUMST) {
-      internal_error("E-N1/NUMSTF problem", kWho, err);
+      damaged(unit, "the 'ELST' block holds the status of " + std::to_string(n1) + " sets, not " +
+                        std::to_string(t.NUMST),
+              kWho, err);
       return;
     }
+    // Set sizes size the run's tables: each within the file's bound for
+    // the set, the element names of the known sets within the file.
+    int64_t known = 0;
     for (int32_t i = 1; i <= t.NUMST; ++i) {
-      if ((*t.STELST)(i).first() == 'k') knownels += t.SSZ(i);
+      if (t.SSZ(i) < 0 || t.SSZ(i) > t.SZUB(i)) {
+        damaged(unit, "set " + std::to_string(i) + " has the size " + std::to_string(t.SSZ(i)) +
+                          " and the size bound " + std::to_string(t.SZUB(i)),
+                kWho, err);
+        return;
+      }
+      if ((*t.STELST)(i).first() == 'k') known += t.SSZ(i);
     }
+    if (12 * known > unitio::size_of(unit)) {
+      damaged(unit, "its sets of known elements have " + std::to_string(known) + " elements", kWho, err);
+      return;
+    }
+    // The subset maps are indices of the run: each subset's map holds a
+    // position in its big set for every element of its small set.
+    int64_t at = 1;
+    for (int32_t k = 1; k <= t.NUMSS; ++k) {
+      const int32_t small = t.SSLTSN(k), big = t.SSBGSN(k);
+      const auto bad = [&](const std::string& what) {
+        damaged(unit, "the map of subset " + std::to_string(k) + " " + what, kWho, err);
+      };
+      if (small < 1 || small > t.NUMST || big < 1 || big > t.NUMST) return bad("names a set that is not there");
+      if (t.SSMPST(k) != at || int64_t{t.SSMPST(k + 1)} - at != t.SSZ(small) ||
+          int64_t{t.SSMPST(k + 1)} - 1 > nmap)
+        return bad("does not have the size of its small set");
+      for (int64_t e = at; e < t.SSMPST(k + 1); ++e)
+        if (t.SSMP(static_cast<int32_t>(e)) < 1 || t.SSMP(static_cast<int32_t>(e)) > t.SSZ(big))
+          return bad("holds a position outside its big set");
+      at = t.SSMPST(k + 1);
+    }
+    if (at - 1 != nmap) {
+      damaged(unit, "the subset maps hold " + std::to_string(nmap) + " entries, not the " +
+                        std::to_string(at - 1) + " of the subsets",
+              kWho, err);
+      return;
+    }
+    knownels = static_cast<int32_t>(known);
   }();
+  name_refused_file(unit, err);
   ErrText own;
   KQSEHA(echo ? "on" : "off", own);
 }
@@ -273,8 +339,8 @@ void ZVRTB2(int32_t unit, BcvTables& t, bool echo, Chr err) {
          "MMEL", *t.STEL, err);
   ErrText own;
   KQSEHA(echo ? "on" : "off", own);
-  if (failed(err, kWho)) return;
-  if (!found) error_return("E-RDSTEL:Elements not on BCV file", kWho, err);
+  if (!failed(err, kWho) && !found) error_return("E-RDSTEL:Elements not on BCV file", kWho, err);
+  name_refused_file(unit, err);
 }
 
 }  // namespace qm

@@ -2,6 +2,8 @@
 #include "output/equations_file.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <type_traits>
 
 #include "closure/old_file_variables.hpp"
@@ -12,6 +14,8 @@
 #include "files/ha_headers.hpp"
 #include "files/model_identifier.hpp"
 #include "files/record_layout.hpp"
+#include "files/saved_file_checks.hpp"
+#include "files/unit_io.hpp"
 #include "output/model_info_blocks.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
@@ -212,7 +216,9 @@ void ZVOREQ(int32_t unit, int32_t nvar, const CharArray& names, Arr<const int32_
   }
 }
 
-void RDEQ4(int32_t unit, const EquationCapacities& cap, EquationsRead& out, Chr err) {
+namespace {
+
+void read_equations(int32_t unit, const EquationCapacities& cap, EquationsRead& out, Chr err) {
   constexpr const char* kWho = "RDEQ4";
   Text<4> tag;
   RMODEL(unit, out.modelname, out.version, out.identifier, tag, err);
@@ -282,6 +288,16 @@ void RDEQ4(int32_t unit, const EquationCapacities& cap, EquationsRead& out, Chr 
     Text<4> work;
     POSFIL(unit, header, work, err);
     if (failed(err, kWho)) return false;
+    // A run beyond what the file holds is a damaged file; one beyond the
+    // capacity a shortage, counted without reading the values.
+    int32_t declared = 0;
+    if (!blocked_array_fits(unit, "Equations", header, 4, capacity, capname, declared, kWho, err)) {
+      if (!is_capacity_failure(err)) return false;
+      err.blank_out();
+      n = declared;
+      if (!counted) ++problems;
+      return true;
+    }
     using T = std::remove_pointer_t<decltype(array)>;
     if constexpr (std::is_same_v<T, float>) {
       R1R1BD(unit, capacity, capname, array, 1, n, kTag, tag, err);
@@ -357,37 +373,73 @@ void RDEQ4(int32_t unit, const EquationCapacities& cap, EquationsRead& out, Chr 
   }
 }
 
+}  // namespace
+
+void RDEQ4(int32_t unit, const EquationCapacities& cap, EquationsRead& out, Chr err) {
+  read_equations(unit, cap, out, err);
+  name_refused_file(unit, err);
+}
+
 void RDNEQ(int32_t unit, EquationsSizes& out, Chr err) {
   constexpr const char* kWho = "RDNEQ";
   out = EquationsSizes{};
-  RHMD1H(unit, "VARS", out.nvar, err);
-  if (failed(err, kWho)) return;
-  Text<4> tag;
-  if (!read_nrow(unit, tag, out.NROW, kWho, err)) return;
-  RHMD1H(unit, "NONZ", out.NNZ, err);
-  if (failed(err, kWho)) return;
-  RHMD1H(unit, "CPTR", out.NCOL, err);
-  if (failed(err, kWho)) return;
-  Text<4> work;
-  // An optional block: its presence, and the count of its first array.
-  auto optional = [&](CChr header, bool& found, int32_t* count) {
-    PSFILS(unit, header, work, found, err);
-    if (failed(err, kWho)) return false;
-    if (found && count != nullptr) {
-      RHMD1(unit, true, *count, err);
-      if (failed(err, kWho)) return false;
-    }
-    return true;
+  // The sizes plan the run's memory: each must be a count of values (of
+  // `bytes` bytes each) that the file can hold.
+  const int64_t filesize = unitio::size_of(unit);
+  auto held = [&](int32_t count, int64_t bytes, const std::string& what) {
+    if (count >= 0 && count * bytes <= filesize) return true;
+    damaged_file(unit, "Equations", what + " is " + std::to_string(count) + ", more than the " +
+                                        std::to_string(filesize) + " bytes of the file hold",
+                 kWho, err);
+    return false;
   };
-  if (!optional("STNM", out.sets, &out.nsets)) return;
-  if (!optional("ELST", out.elements, nullptr)) return;
-  bool na = false, ar = false, lb = false;
-  if (!optional("VCNA", na, nullptr)) return;
-  if (na && !optional("VCAR", ar, nullptr)) return;
-  if (ar && !optional("VCLB", lb, nullptr)) return;
-  out.variables = na && ar && lb;
-  if (!optional("SSI1", out.subsets, &out.nssi1)) return;
-  if (out.subsets && !optional("SSMP", out.maps, &out.nssmp)) return;
+  [&] {
+    RHMD1H(unit, "VARS", out.nvar, err);
+    if (failed(err, kWho) || !held(out.nvar, 15, "the number of variables")) return;
+    Text<4> tag;
+    if (!read_nrow(unit, tag, out.NROW, kWho, err)) return;
+    if (out.NROW < 0) {
+      damaged_file(unit, "Equations", "the number of rows is " + std::to_string(out.NROW), kWho, err);
+      return;
+    }
+    RHMD1H(unit, "NONZ", out.NNZ, err);
+    // Each entry has its value and its row on the file.
+    if (failed(err, kWho) || !held(out.NNZ, 8, "the number of entries")) return;
+    int32_t rows = 0;
+    RHMD1H(unit, "RPOS", rows, err);
+    if (failed(err, kWho)) return;
+    if (rows != out.NNZ) {
+      damaged_file(unit, "Equations",
+                   "the matrix has " + std::to_string(out.NNZ) + " values but " + std::to_string(rows) +
+                       " row numbers",
+                   kWho, err);
+      return;
+    }
+    RHMD1H(unit, "CPTR", out.NCOL, err);
+    if (failed(err, kWho) || !held(out.NCOL, 4, "the number of columns")) return;
+    Text<4> work;
+    // An optional block: its presence, and the count of its first array.
+    auto optional = [&](CChr header, bool& found, int32_t* count) {
+      PSFILS(unit, header, work, found, err);
+      if (failed(err, kWho)) return false;
+      if (found && count != nullptr) {
+        RHMD1(unit, true, *count, err);
+        if (failed(err, kWho)) return false;
+        if (!held(*count, 1, "the count of the block '" + header.trimmed() + "'")) return false;
+      }
+      return true;
+    };
+    if (!optional("STNM", out.sets, &out.nsets)) return;
+    if (!optional("ELST", out.elements, nullptr)) return;
+    bool na = false, ar = false, lb = false;
+    if (!optional("VCNA", na, nullptr)) return;
+    if (na && !optional("VCAR", ar, nullptr)) return;
+    if (ar && !optional("VCLB", lb, nullptr)) return;
+    out.variables = na && ar && lb;
+    if (!optional("SSI1", out.subsets, &out.nssi1)) return;
+    if (out.subsets && !optional("SSMP", out.maps, &out.nssmp)) return;
+  }();
+  name_refused_file(unit, err);
 }
 
 }  // namespace qm

@@ -164,12 +164,21 @@ void DCDEV(CChr code, Chr err) {
   err.assign(s);
 }
 
-void INCPAR(int32_t needed, int32_t current, CChr name, Chr err) {
-  if (needed <= current) return;
+namespace {
+
+// INCPAR's two lines; false when the message failed.
+bool parameter_lines(int32_t needed, int32_t current, CChr name, CChr routine, Chr err) {
   KQTO2(R"(\n (Parameter problem with '%t'.))",
         R"(\n (Current value is %i but should be at least %i.)\n)", name, " ", current, needed,
         err);
-  if (failed(err, "INCPAR")) return;
+  return !failed(err, routine);
+}
+
+}  // namespace
+
+void INCPAR(int32_t needed, int32_t current, CChr name, Chr err) {
+  if (needed <= current) return;
+  if (!parameter_lines(needed, current, name, "INCPAR", err)) return;
   err.assign("E-Parameter value problem");
   if (parameter_limits::user_limit_text != nullptr) {
     ErrText own;
@@ -178,6 +187,12 @@ void INCPAR(int32_t needed, int32_t current, CChr name, Chr err) {
     KQPGER(0, err);
   }
   PERETM("INCPAR", err);
+}
+
+void file_needs_more(int32_t needed, int32_t current, CChr name, CChr routine, Chr err) {
+  if (needed <= current) return;
+  if (!parameter_lines(needed, current, name, routine, err)) return;
+  error_return("E-Parameter value problem", routine, err);
 }
 
 }  // namespace qm

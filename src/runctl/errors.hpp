@@ -49,6 +49,10 @@ void DCDEV(CChr code, Chr err);
 // banner (or, while user_limit_text is set, that text) and "E-Parameter
 // value problem".
 void INCPAR(int32_t needed, int32_t current, CChr name, Chr err);
+// The same check for a size that a file asks for: INCPAR's explanation and
+// code ("E-Parameter value problem") but no banner, since the cause is the
+// file (written for a larger model, or damaged), not the program.
+void file_needs_more(int32_t needed, int32_t current, CChr name, CChr routine, Chr err);
 
 // While not null, a parameter too small for INCPAR is a limit of the
 // program that the user's input went beyond, not an internal fault: INCPAR

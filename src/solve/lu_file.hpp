@@ -8,8 +8,11 @@
 // 6N + 2 + 3 NB values (NB = KEEP(6N+5)).  MA28: count record LUPOS(1); the
 // total count of the values is LUPOS(2); IKEEP of 5N values.
 //
-// Readers find sections by header search and check every count,
-// permutation and position they read before it is used.
+// Readers find sections by header search and check every count, index,
+// permutation and pointer they read before it is used: the file comes from
+// the user's disk.  A damaged file is refused with its name
+// (files/saved_file_checks.hpp: "E-Damaged file"); any other refusal also
+// names the file.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +44,12 @@ void FXWLU(int32_t unit, int32_t USE48, float U, int32_t N, Arr<const int32_t> L
            const LuArrays& x, int32_t scaled, Chr err);
 
 // The family of the old LU file (1 MA48, 0 MA28) and the length of its
-// factors (NF, or LUPOS(2) read from the head of the values).
-void FXRNLU(int32_t unit, int32_t& family, int32_t& length, Chr err);
+// factors (NF, or LUPOS(2) read from the head of the values), which sizes
+// the equation store: a length below 1, beyond what the rest of the file
+// holds (values and indices, 8 bytes a position), beyond what the factors
+// of an LHS of NZ entries in N equations can take, or (MA48) other than
+// the count of the values is a damaged file.
+void FXRNLU(int32_t unit, int32_t N, int32_t NZ, int32_t& family, int32_t& length, Chr err);
 
 // Reads the decomposition back (action "all"; "pivot": MA28 only, the
 // values skipped, no scale factors, nothing printed).  LLICN: the length

@@ -34,11 +34,30 @@ bool debug(const DecompositionArgs& a, int32_t k) {
   return a.ctx.DEBG.size() >= k && a.ctx.DEBG(k) == 1;
 }
 
-// The size a redo asks for: what the factorisation needs, and at least half
-// as much again as the present size.
-int32_t grown(int32_t need, int32_t present) {
-  const int64_t g = (static_cast<int64_t>(present) * 3 + 1) / 2;
-  return static_cast<int32_t>(std::max<int64_t>(need, std::min<int64_t>(g, INT32_MAX)));
+// The size a redo asks for, from what the failed routine knows.  Each redo
+// repeats the step's equations and its analysis, and an analysis that
+// succeeds in a store too small for the factors is wasted as well, so:
+// - after MA48A's -3 its need is only what it had in use when it ran out,
+//   a lower bound that says little about the rest of the elimination: four
+//   times the present store, twice for the analysis and twice again for
+//   the factorisation (which on the model's matrices needs about two times
+//   what the analysis needs: bench-m 1.8, bench-l 2.5);
+// - after MA48B's -3 its need is the whole need of the factorisation (it
+//   goes on counting after the shortage): that need and a sixteenth more,
+//   since the analysis in the larger store may switch to full processing a
+//   few columns earlier or later (bench-l: 221.0 million at a store of 150
+//   million, 223.0 million at 250 million);
+// - after MA28AX's shortages, at least half as much again as the present
+//   store.
+enum class Shortage { ma48a, ma48b, ma28 };
+int32_t grown(int32_t need, int32_t present, Shortage who) {
+  int64_t want = need;
+  switch (who) {
+    case Shortage::ma48a: want = std::max<int64_t>(need, 4 * static_cast<int64_t>(present)); break;
+    case Shortage::ma48b: want = static_cast<int64_t>(need) + need / 16; break;
+    case Shortage::ma28: want = std::max<int64_t>(need, (static_cast<int64_t>(present) * 3 + 1) / 2); break;
+  }
+  return static_cast<int32_t>(std::min<int64_t>(want, INT32_MAX));
 }
 
 void raise_minimum(int32_t mmnz, int32_t mmnz1) {
@@ -49,10 +68,10 @@ void raise_minimum(int32_t mmnz, int32_t mmnz1) {
 // The store is too small: record the sizes (the Part's figures raise the
 // minimum sizes, the request grows geometrically) and tell the caller.
 void ask_for_more(const DecompositionArgs& a, DecompositionWords& w, int32_t nwmnz,
-                  int32_t nwmnz1) {
+                  int32_t nwmnz1, Shortage who) {
   raise_minimum(nwmnz, nwmnz1);
-  w.NWMNZ = grown(nwmnz, a.s.MMNZ());
-  w.NWMNZ1 = grown(nwmnz1, a.s.MMNZ1());
+  w.NWMNZ = grown(nwmnz, a.s.MMNZ(), who);
+  w.NWMNZ1 = grown(nwmnz1, a.s.MMNZ1(), who);
   w.storage_small = 1;
 }
 
@@ -306,7 +325,7 @@ Pass ma28_pass(DecompositionArgs& a, DecompositionWords& w, int32_t& afresh, int
       nw = MA28F::MINICN;
     }
     if (nw1 > a.s.MMNZ1() || nw > a.s.MMNZ()) {
-      ask_for_more(a, w, nw, nw1);
+      ask_for_more(a, w, nw, nw1, Shortage::ma28);
       return Pass::storage;
     }
     return internal_error("E-NWMNZ,NWMNZ1 problem", kWho, err), Pass::error;
@@ -342,8 +361,8 @@ Pass ma48_pass(DecompositionArgs& a, DecompositionWords& w, int32_t afresh, int3
   if (failed(err, kWho)) return Pass::error;
   if (out.stop_now != 0) {
     // ZVSIM5 has raised the minimum sizes; the request grows geometrically.
-    w.NWMNZ = grown(out.NWMNZ, a.s.MMNZ());
-    w.NWMNZ1 = grown(out.NWMNZ1, a.s.MMNZ1());
+    w.NWMNZ = grown(out.NWMNZ, a.s.MMNZ(), Shortage::ma48a);
+    w.NWMNZ1 = grown(out.NWMNZ1, a.s.MMNZ1(), Shortage::ma48a);
     w.storage_small = 1;
     return Pass::storage;
   }
@@ -390,7 +409,7 @@ Pass ma48_pass(DecompositionArgs& a, DecompositionWords& w, int32_t afresh, int3
     return Pass::reuse_failed;
   } else if (a.INFO(1) == -3 && a.redo_allowed != 0) {
     if (a.INFO(4) > a.s.MMNZ1() || a.INFO(4) > a.s.MMNZ()) {
-      ask_for_more(a, w, a.INFO(4), a.INFO(4));
+      ask_for_more(a, w, a.INFO(4), a.INFO(4), Shortage::ma48b);
       return Pass::storage;
     }
     return internal_error("E-NWMNZ,NWMNZ1 problem", kWho, err), Pass::error;

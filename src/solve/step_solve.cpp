@@ -137,7 +137,7 @@ bool from_lu_file(StepSolveArgs& a, StepSolveState& st, int32_t NZ, Chr err) {
     return true;
   }
   int32_t family = 0, S = 0;
-  FXRNLU(a.oldlu, family, S, err);
+  FXRNLU(a.oldlu, d.N, NZ, family, S, err);
   if (failed(err, kWho)) return true;
   const bool copy = d.LHSCST <= d.s.MMNZ1();
   int32_t nw = 0, nw1 = 0;

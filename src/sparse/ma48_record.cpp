@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "sparse/diag_units.hpp"
 #include "sparse/ma48.hpp"
@@ -39,6 +41,18 @@ bool permutations_in_range(int32_t M, int32_t N, Arr<int32_t> KEEP) {
     if (KEEP(i) < 1 || KEEP(i) > M) return false;
   for (int32_t j = 1; j <= N; ++j)
     if (KEEP(M + j) < 1 || KEEP(M + j) > N) return false;
+  return true;
+}
+
+bool permutations_ok(int32_t M, int32_t N, Arr<int32_t> KEEP) {
+  for (const auto& [from, n] : {std::pair{0, M}, std::pair{M, N}}) {
+    std::vector<char> seen(static_cast<size_t>(n) + 1, 0);
+    for (int32_t i = 1; i <= n; ++i) {
+      const int32_t v = KEEP(from + i);
+      if (v < 1 || v > n || seen[static_cast<size_t>(v)] != 0) return false;
+      seen[static_cast<size_t>(v)] = 1;
+    }
+  }
   return true;
 }
 
@@ -135,6 +149,17 @@ bool factors_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, int32_t NEP
       for (int64_t i = 0; i < fr; ++i) {
         const int32_t r = IRN(base + fb + i);
         if (r < 1 || r > nr) return false;
+      }
+      const int64_t fc = int64_t{nc} - np;
+      if (fr >= 1 && fc >= 1) {
+        // The dense solve exchanges rows and columns by this record.
+        auto record = [&](int64_t k) { return int64_t{IRN(base + fb + fr + k - 1)}; };
+        int64_t rank = std::min<int64_t>(fr, fc);
+        while (rank > 0 && record(rank) < 1) --rank;
+        for (int64_t k = 1; k <= rank; ++k)
+          if (record(k) < k || record(k) > fr) return false;
+        for (int64_t k = rank + 1; k <= fc; ++k)
+          if (-record(k) < 1 || -record(k) > k) return false;
       }
     }
     kk += size;

@@ -24,6 +24,10 @@ bool block_table_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, bool fl
 // in 1..N).
 bool permutations_in_range(int32_t M, int32_t N, Arr<int32_t> KEEP);
 
+// KEEP(1..M) is a permutation of 1..M and KEEP(M+1..M+N) one of 1..N (each
+// value once).  Marks the values in a vector of its own.
+bool permutations_ok(int32_t M, int32_t N, Arr<int32_t> KEEP);
+
 // The entry pointers: IPTRD(1) = 1, both pointer lists non-decreasing,
 // IPTRD(N+1) = IPTRO(1), every column of a triangular block holding at least
 // its diagonal entry, and NEP = IPTRO(N+1) - 1 (the stored entries) at most
@@ -42,8 +46,11 @@ bool rows_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, Arr<int32_t> I
 // starting right after the storage of the one before), its column pointers
 // in KEEP(IPTRL+j)/KEEP(IPTRU+j) ordered as the factor layout demands, its
 // full block and interchange record inside LA.  With `deep` also every
-// integer of the sparse factors and the full-block row list: U entries name
-// earlier pivoted steps, L entries and full-block rows lie in the block.
+// integer of the sparse factors, the full-block row list and the
+// interchange record of the dense factors: U entries name earlier pivoted
+// steps, L entries and full-block rows lie in the block, the record holds
+// rows k..FR at the pivot steps k of the full block and columns -1..-k at
+// the later positions k.
 // TOTAL: the storage of all the factor areas.
 bool factors_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, int32_t NEP, int32_t LA,
                 Arr<int32_t> IRN, bool deep, int64_t& TOTAL);

@@ -21,6 +21,8 @@
 #include <string>
 
 #include "sparse/ma50_factorise.hpp"
+#include "sparse/ma50_column_search.hpp"
+#include "sparse/ma50_full_columns.hpp"
 #include "sparse/ma50_print.hpp"
 #include "sparse/diag_units.hpp"
 
@@ -183,6 +185,27 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
 
   int32_t FR = 0;
   int32_t rank_kept = 0;  // pivots of columns kept from the earlier factorisation
+  // The same arrays as plain pointers for the hot loops (IWRK: resume
+  // positions 1..N, marks N+1..N+M, ends of the scanned parts after M+N).
+  const ma50col::Arrays arrays{IRNF.data(), FVAL.data(), IP.data(), IPTRL.data(), IPTRU.data(),
+                               IWRK.data() + (int64_t{M} + N)};
+  const ma50col::Work work{IWRK.data(), IWRK.data() + N, WRK.data()};
+  // What the columns of the full block computed on the threads need.
+  auto full_columns = [&]() {
+    ma50full::Columns fc;
+    fc.M = M;
+    fc.N = N;
+    fc.NE = NE;
+    fc.NP = NP;
+    fc.FR = FR;
+    fc.LFACT = LFACT;
+    fc.AVAL = AVAL;
+    fc.AROW = AROW;
+    fc.ACOLST = ACOLST;
+    fc.IQ = IQ;
+    fc.arrays = arrays;
+    return fc;
+  };
 
   if (JOB == 2) {
     // --- fast path: the stored structure and pivots ----------------------
@@ -200,6 +223,11 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
     for (int32_t k = 1; k <= C0; ++k)
       if (IPTRL(k) > IPTRU(k)) ++rank_kept;
     for (int32_t K = C0 + 1; K <= N; ++K) {
+      if (K == NP + 1 && ma50full::worth_it(N, NP, FR)) {
+        // The columns of the full block, on the worker threads.
+        ma50full::Columns fc = full_columns();
+        if (ma50full::refactorise(fc, FB, RINFO)) break;
+      }
       int32_t a, e;
       const int32_t J = col_range(K, a, e);
       for (int32_t q = a; q < e; ++q) {
@@ -386,6 +414,19 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
           if (IP(i) > 0) IRNF(rls + c++) = i;
         rowlist_placed = true;
       }
+      if (K == NP + 1 && !shortage && !dropping && ma50full::worth_it(N, NP, FR)) {
+        // The columns of the full block, on the worker threads.
+        ma50full::Columns fc = full_columns();
+        fc.lend = IWRK.data() + (int64_t{M} + N);
+        fc.resume = IWRK.data();
+        fc.front = front;
+        fc.ast = ast;
+        fc.rls = rls;
+        if (ma50full::compute(fc, est, RINFO)) {
+          front = fc.front;
+          break;
+        }
+      }
 
       // Load the column into WRK and its rows into IRNF(s..ast-1).
       const int32_t cs = static_cast<int32_t>(s);
@@ -412,49 +453,18 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
       const int32_t fr0 = static_cast<int32_t>(front);
       IPTRL(K) = static_cast<int32_t>(ast - 1);
       lend(K) = static_cast<int32_t>(ast - 1);
-      IWRK(K) = cs;
-      int32_t nu = 0;    // U list at IRNF(fr0+1 .. fr0+nu)
-      int32_t lpos = cs; // L structure at IRNF(lpos .. cs-1)
-      int32_t jc = K;
-      for (;;) {
-        const int32_t end = std::abs(lend(jc));
-        int32_t pos = IWRK(jc);
-        bool down = false;
-        while (pos <= end) {
-          const int32_t I = IRNF(pos++);
-          if (mark(I) >= K) continue;
-          if (IP(I) > 0) {
-            mark(I) = K;
-            IRNF(--lpos) = I;
-          } else {
-            mark(I) = -jc;
-            IWRK(jc) = pos;
-            jc = -IP(I);
-            IWRK(jc) = IPTRU(jc) + 2;
-            down = true;
-            break;
-          }
-        }
-        if (down) continue;
-        if (jc == K) break;
-        const int32_t I = IRNF(IPTRU(jc) + 1);
-        IRNF(fr0 + ++nu) = I;
-        jc = -mark(I);
-        mark(I) = K;
-      }
+      int32_t nl = 0;
+      // (Positions as pointers: the copy may be empty at the end of IRNF.)
+      int32_t* const copy = IRNF.data() + (cs - 1);
+      int32_t* const ulist = IRNF.data() + fr0;
+      const int32_t nu = ma50col::search(arrays, work, K, copy, cs, static_cast<int32_t>(ast - 1),
+                                         ulist, copy, nl,
+                                         [&](int32_t jc) { return ma50col::stored(arrays, jc); });
+      const int32_t lpos = cs - nl;  // L structure at IRNF(lpos .. cs-1)
 
       // Numerical values: the sparse triangular solve, in topological order.
-      for (int32_t t = nu; t >= 1; --t) {
-        const int32_t I = IRNF(fr0 + t);
-        const int32_t Jp = -IP(I);
-        const int32_t p = IPTRU(Jp) + 1;
-        if (dropping && !(std::fabs(WRK(I)) >= droptol)) continue;
-        const float m = -WRK(I) * FVAL(p);
-        WRK(I) = m;
-        const int32_t pe = IPTRL(Jp);
-        for (int32_t q = p + 1; q <= pe; ++q) WRK(IRNF(q)) += m * FVAL(q);
-        RINFO += static_cast<float>(1 + 2 * (pe - p));
-      }
+      ma50col::solve(arrays, work, ulist, nu, dropping, droptol, RINFO,
+                     [&](int32_t J) { return ma50col::stored_entries(arrays, J); });
 
       // The U part, stored from the front (steps and values).
       int32_t uend = fr0;
@@ -546,20 +556,7 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
               }
             if (!has) continue;
           }
-          int32_t lo = p + 1, hi = pe;
-          while (lo <= hi) {
-            if (IP(IRNF(lo)) < 0) {
-              ++lo;
-            } else if (IP(IRNF(hi)) > 0) {
-              --hi;
-            } else {
-              std::swap(IRNF(lo), IRNF(hi));
-              std::swap(FVAL(lo), FVAL(hi));
-              ++lo;
-              --hi;
-            }
-          }
-          lend(Jp) = -(lo - 1);
+          ma50col::prune(arrays, IWRK.data() + (int64_t{M} + N), Jp);
         }
       }
 

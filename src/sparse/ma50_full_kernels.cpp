@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "sparse/blas.hpp"
+#include "sparse/dense_block_ops.hpp"
 #include "sparse/ma50_factorise.hpp"
 
 namespace qm {
@@ -99,6 +100,8 @@ void MA50F(int32_t M, int32_t N, Arr<float> A, int32_t LDA, float PIVTOL, Arr<in
 
 void MA50G(int32_t M, int32_t N, Arr<float> A, int32_t LDA, int32_t NB, float PIVTOL,
            Arr<int32_t> IPIV, int32_t& RANK) {
+  // The reference BLAS operations of the blocked kernel, in their order
+  // (dense_block_ops.hpp): the same bits, faster.
   const Block a{A.data(), LDA};
   const int32_t B = NB < 1 ? 1 : NB;
   int32_t r = 1;
@@ -111,10 +114,10 @@ void MA50G(int32_t M, int32_t N, Arr<float> A, int32_t LDA, int32_t NB, float PI
       int32_t p = 0;
       bool pivot = false;
       if (r <= M) {
-        if (r > j1)
-          blas::SGEMV('N', M - r + 1, r - j1, -1.0f, a.at(r, j1), LDA, a.at(j1, r), 1, 1.0f,
-                      a.at(r, r), 1);
-        pivot = find_pivot(a, M, r, PIVTOL, IPIV, p);
+        if (r > j1) dense::subtract_product(M - r + 1, r - j1, a.at(r, j1), LDA, a.at(j1, r), a.at(r, r));
+        p = r - 1 + dense::first_largest(M - r + 1, a.at(r, r));
+        IPIV(r) = p;
+        pivot = std::fabs(a(p, r)) > PIVTOL;
       }
       if (!pivot) {
         const int32_t q = last;
@@ -128,35 +131,24 @@ void MA50G(int32_t M, int32_t N, Arr<float> A, int32_t LDA, int32_t NB, float PI
             const int32_t pk = IPIV(k);
             if (pk != k) std::swap(a(k, r), a(pk, r));
           }
-          if (r > j1) blas::STRSV('L', 'N', 'U', r - j1, a.at(j1, j1), LDA, a.at(j1, r), 1);
+          if (r > j1) dense::unit_lower_solve(r - j1, a.at(j1, j1), LDA, a.at(j1, r));
         } else {
           --j2;  // the zero column was the panel's last
         }
         continue;
       }
-      if (p != r) blas::SSWAP(j2 - j1 + 1, a.at(r, j1), LDA, a.at(p, j1), LDA);
-      blas::SSCAL(M - r, 1.0f / a(r, r), a.at(r + 1, r), 1);
+      if (p != r)
+        for (int32_t j = j1; j <= j2; ++j) std::swap(a(r, j), a(p, j));
+      dense::scale(M - r, 1.0f / a(r, r), a.at(r + 1, r));
       if (r > j1 && j2 > r)
-        blas::SGEMV('T', r - j1, j2 - r, -1.0f, a.at(j1, r + 1), LDA, a.at(r, j1), LDA, 1.0f,
-                    a.at(r, r + 1), LDA);
+        dense::subtract_transposed_product(r - j1, j2 - r, a.at(j1, r + 1), LDA, a.at(r, j1), LDA,
+                                           a.at(r, r + 1), LDA);
       ++r;
     }
     // The panel is complete: its row interchanges go to the columns before
-    // it and to the unprocessed columns after it.
-    for (int32_t k = j1; k <= j2; ++k) {
-      const int32_t pk = IPIV(k);
-      if (pk == k) continue;
-      if (j1 > 1) blas::SSWAP(j1 - 1, a.at(k, 1), LDA, a.at(pk, 1), LDA);
-      if (last > j2) blas::SSWAP(last - j2, a.at(k, j2 + 1), LDA, a.at(pk, j2 + 1), LDA);
-    }
-    const int32_t rest = last - j2;
-    if (rest > 0 && j2 >= j1) {
-      blas::STRSM('L', 'L', 'N', 'U', j2 - j1 + 1, rest, 1.0f, a.at(j1, j1), LDA,
-                  a.at(j1, j2 + 1), LDA);
-      if (j2 < M)
-        blas::SGEMM('N', 'N', M - j2, rest, j2 - j1 + 1, -1.0f, a.at(j2 + 1, j1), LDA,
-                    a.at(j1, j2 + 1), LDA, 1.0f, a.at(j2 + 1, j2 + 1), LDA);
-    }
+    // it and to the unprocessed columns after it, which are then brought up
+    // to date with its L and U (column by column, on the worker threads).
+    if (j2 >= j1) dense::after_panel_all(M, j1, j2, last, IPIV.data(), A.data(), LDA);
   }
   RANK = r - 1;
 }

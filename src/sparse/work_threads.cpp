@@ -1,102 +1,123 @@
-// Worker threads for independent iterations (see the header).
+// The worker threads of the factorisation (see work_threads.hpp).
 #include "sparse/work_threads.hpp"
+
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cfenv>
 #include <condition_variable>
 #include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace qm::workers {
-
 namespace {
 
-// One loop handed to the pool: the calls are taken by index.
-struct Job {
-  const std::function<void(int32_t)>* fn = nullptr;
-  int32_t n = 0;
-  std::atomic<int32_t> next{0};
-  std::atomic<int32_t> left{0};  // helper threads still working on it
-};
+constexpr int kFlags = FE_ALL_EXCEPT;
+
+int32_t processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int c = CPU_COUNT(&set);
+    if (c > 0) return c;
+  }
+  const unsigned h = std::thread::hardware_concurrency();
+  return h > 0 ? static_cast<int32_t>(h) : 1;
+}
+
+int32_t from_environment() {
+  const char* v = std::getenv("QM_THREADS");
+  if (v != nullptr && *v != '\0') {
+    char* end = nullptr;
+    const long n = std::strtol(v, &end, 10);
+    if (*end == '\0' && n >= 1) return static_cast<int32_t>(std::min<long>(n, 1024));
+  }
+  return processors();
+}
+
+std::atomic<int32_t> g_count{0};
+thread_local int32_t t_index = 0;
 
 class Pool {
 public:
   ~Pool() {
     {
-      std::lock_guard<std::mutex> lk(mu_);
-      quit_ = true;
+      std::lock_guard<std::mutex> l(m_);
+      stop_ = true;
     }
     wake_.notify_all();
-    for (auto& t : threads_) t.join();
+    for (std::thread& t : threads_) t.join();
   }
 
-  void run(int32_t threads, int32_t n, const std::function<void(int32_t)>& fn) {
-    const int32_t helpers = std::min(threads, n) - 1;
-    if (helpers <= 0) {
-      for (int32_t t = 0; t < n; ++t) fn(t);
-      return;
-    }
-    std::lock_guard<std::mutex> one(running_);  // one loop at a time
+  void run(int64_t n, int64_t grain, Body body, void* ctx, int32_t helpers) {
+    std::unique_lock<std::mutex> l(m_);
     while (static_cast<int32_t>(threads_.size()) < helpers) {
-      const int32_t id = static_cast<int32_t>(threads_.size());
-      threads_.emplace_back([this, id] { work(id); });
+      const int32_t index = static_cast<int32_t>(threads_.size());
+      threads_.emplace_back([this, index] { work(index); });
     }
-    Job job;
-    job.fn = &fn;
-    job.n = n;
-    job.left.store(helpers);
-    {
-      std::lock_guard<std::mutex> lk(mu_);
-      job_ = &job;
-      active_ = helpers;
-      ++generation_;
-    }
+    body_ = body;
+    ctx_ = ctx;
+    n_ = n;
+    grain_ = grain;
+    parts_ = (n + grain - 1) / grain;
+    next_.store(0, std::memory_order_relaxed);
+    wanted_ = helpers;
+    active_ = helpers;
+    flags_ = 0;
+    ++generation_;
+    l.unlock();
     wake_.notify_all();
-    take(job);
-    std::unique_lock<std::mutex> lk(mu_);
-    done_.wait(lk, [&] { return job.left.load() == 0; });
-    job_ = nullptr;
+    take_parts();
+    l.lock();
+    done_.wait(l, [this] { return active_ == 0; });
+    const int raised = flags_;
+    l.unlock();
+    if (raised != 0) std::feraiseexcept(raised);
   }
 
 private:
-  static void take(Job& job) {
-    for (int32_t t = job.next.fetch_add(1); t < job.n; t = job.next.fetch_add(1)) (*job.fn)(t);
-  }
-
-  void finish(Job& job) {
-    if (job.left.fetch_sub(1) == 1) {
-      std::lock_guard<std::mutex> lk(mu_);
-      done_.notify_all();
-    }
-  }
-
-  void work(int32_t id) {
-    uint64_t seen = 0;
+  void take_parts() {
     for (;;) {
-      Job* job = nullptr;
-      {
-        std::unique_lock<std::mutex> lk(mu_);
-        wake_.wait(lk, [&] { return quit_ || (generation_ != seen && id < active_); });
-        if (quit_) return;
-        seen = generation_;
-        job = job_;
-      }
-      take(*job);
-      finish(*job);
+      const int64_t p = next_.fetch_add(1, std::memory_order_relaxed);
+      if (p >= parts_) return;
+      const int64_t first = p * grain_;
+      body_(ctx_, first, std::min(n_, first + grain_));
     }
   }
 
-  std::mutex running_;
-  std::mutex mu_;
+  void work(int32_t index) {
+    t_index = index + 1;
+    int64_t seen = 0;
+    std::unique_lock<std::mutex> l(m_);
+    for (;;) {
+      wake_.wait(l, [&] { return stop_ || generation_ != seen; });
+      if (stop_) return;
+      seen = generation_;
+      if (index >= wanted_) continue;
+      l.unlock();
+      std::feclearexcept(kFlags);
+      take_parts();
+      const int raised = std::fetestexcept(kFlags);
+      l.lock();
+      flags_ |= raised;
+      if (--active_ == 0) done_.notify_one();
+    }
+  }
+
+  std::mutex m_;
   std::condition_variable wake_, done_;
   std::vector<std::thread> threads_;
-  Job* job_ = nullptr;
-  int32_t active_ = 0;
-  uint64_t generation_ = 0;
-  bool quit_ = false;
+  Body body_ = nullptr;
+  void* ctx_ = nullptr;
+  int64_t n_ = 0, grain_ = 1, parts_ = 0;
+  std::atomic<int64_t> next_{0};
+  int64_t generation_ = 0;
+  int32_t wanted_ = 0, active_ = 0;
+  int flags_ = 0;
+  bool stop_ = false;
 };
 
 Pool& pool() {
@@ -106,22 +127,48 @@ Pool& pool() {
 
 }  // namespace
 
-int32_t default_threads() {
-  static const int32_t n = [] {
-    if (const char* e = std::getenv("QM_THREADS")) {
-      char* end = nullptr;
-      const long v = std::strtol(e, &end, 10);
-      if (end != e && *end == '\0' && v >= 1 && v <= 256) return static_cast<int32_t>(v);
-    }
-    const unsigned hw = std::thread::hardware_concurrency();
-    return hw == 0 ? 1 : static_cast<int32_t>(std::min(hw, 256u));
-  }();
-  return n;
+int32_t count() {
+  int32_t c = g_count.load(std::memory_order_relaxed);
+  if (c < 1) {
+    c = from_environment();
+    g_count.store(c, std::memory_order_relaxed);
+  }
+  return c;
 }
 
-void run(int32_t threads, int32_t n, const std::function<void(int32_t)>& fn) {
+int32_t index() { return t_index; }
+
+void set_count(int32_t n) { g_count.store(n >= 1 ? n : from_environment(), std::memory_order_relaxed); }
+
+namespace {
+
+// The loop on at most `threads` threads.
+void parallel_for_on(int32_t threads, int64_t n, int64_t grain, Body body, void* ctx) {
   if (n <= 0) return;
-  pool().run(threads, n, fn);
+  if (grain < 1) grain = 1;
+  const int64_t parts = (n + grain - 1) / grain;
+  const int32_t helpers = static_cast<int32_t>(std::min<int64_t>(threads - 1, parts - 1));
+  if (helpers <= 0) {
+    body(ctx, 0, n);
+    return;
+  }
+  pool().run(n, grain, body, ctx, helpers);
+}
+
+}  // namespace
+
+void parallel_for(int64_t n, int64_t grain, Body body, void* ctx) { parallel_for_on(count(), n, grain, body, ctx); }
+
+int32_t default_threads() { return count(); }
+
+void run(int32_t threads, int32_t n, const std::function<void(int32_t)>& fn) {
+  parallel_for_on(
+      threads, n, 1,
+      [](void* c, int64_t a, int64_t b) {
+        const auto& f = *static_cast<const std::function<void(int32_t)>*>(c);
+        for (int64_t t = a; t < b; ++t) f(static_cast<int32_t>(t));
+      },
+      const_cast<void*>(static_cast<const void*>(&fn)));
 }
 
 }  // namespace qm::workers

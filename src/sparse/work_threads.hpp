@@ -1,7 +1,15 @@
-// A few worker threads for loops whose iterations are independent (each
-// writes only its own data), so that running them at once changes nothing
-// but the time.  The threads are started on first use and kept for later
-// loops; the caller's thread takes part.
+// Worker threads for the loops of the factorisation whose iterations are
+// independent: each iteration writes only its own part of the arrays and
+// does its arithmetic in a fixed order, so the results are the same bits
+// whatever the number of threads and however the parts are shared out.
+//
+// The number of threads is the environment variable QM_THREADS when it is
+// a whole number from 1 up, else the number of processors the process may
+// run on.  The workers are started at the first parallel loop and wait,
+// without using processor time, between loops.  Floating-point flags that
+// an iteration raises on a worker are raised on the calling thread when the
+// loop returns, so that the program's arithmetic checks see them as if the
+// loop had run on one thread.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +17,42 @@
 
 namespace qm::workers {
 
-// The number of threads a parallel loop uses by default: the environment
-// variable QM_THREADS when it holds a number from 1 to 256, else the number
-// of processors.
+// The threads a parallel loop may use (the caller's included), at least 1.
+int32_t count();
+
+// For tests and benchmarks: use n threads from now on (n < 1: as at start).
+void set_count(int32_t n);
+
+// The index of the calling thread within a parallel loop: 0 for the thread
+// that started the loop, 1 .. count()-1 for the workers (for scratch
+// storage of one's own).
+int32_t index();
+
+// A loop body: runs iterations [first, last) of a loop with context ctx.
+using Body = void (*)(void* ctx, int64_t first, int64_t last);
+
+// Runs body over [0, n) in parts of `grain` iterations (the last part may be
+// shorter), on up to count() threads, the caller's among them; returns when
+// every part is done.  Parts are taken in any order by any thread.  Loops
+// are not nested: a body never starts a parallel loop of its own.
+void parallel_for(int64_t n, int64_t grain, Body body, void* ctx);
+
+// The same with a callable f(first, last), without allocating.
+template <class F>
+void parallel_for(int64_t n, int64_t grain, F& f) {
+  parallel_for(
+      n, grain, [](void* c, int64_t a, int64_t b) { (*static_cast<F*>(c))(a, b); },
+      static_cast<void*>(&f));
+}
+
+// The number of threads the pivot analysis uses unless told otherwise:
+// count().
 int32_t default_threads();
 
-// Runs fn(t) for t = 0 .. n-1 on up to `threads` threads and returns when
-// every call has returned.  The calls are spread in the order of t, each
-// taken by the first thread free.
+// Runs fn(t) for t = 0 .. n-1 on up to `threads` threads (the caller's
+// among them, whatever count() says) and returns when every call has
+// returned.  The calls are taken in the order of t, each by the first
+// thread free.
 void run(int32_t threads, int32_t n, const std::function<void(int32_t)>& fn);
 
 }  // namespace qm::workers

@@ -192,6 +192,21 @@ TEST_F(CopyBeside, StatementFileOfAnotherVersion) {
   EXPECT_TRUE(contains(r.out, "This AXS/JVS file must have been written by an old version of ZEPLA."));
 }
 
+// A count of logical files just below 2^30 would size the file tables at
+// some hundred gigabytes: it disagrees with the Table file's list of files
+// and is refused before anything is allocated.
+TEST_F(CopyBeside, StatementFileCountThatTheTableFileDoesNotHold) {
+  write_table();
+  auto v = statement_records();
+  v[block_at(v, "BPNF") + 2].replace(4 + 4 * 3, 4, std::string("\xff\xff\xff\x3f", 4));  // position 4
+  write_statements(v);
+  const Result r = run(w, {}, exe, "\n");
+  expect_stop(r, "E-Bad count on Auxiliary Statement file");
+  EXPECT_TRUE(contains(r.out, "position 4, holds the count 1073741823,")) << r.out;
+  EXPECT_TRUE(contains(r.out, "but the array 'FLUS' of the Auxiliary Table file holds 4 entries.")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Insufficient memory")) << r.out;
+}
+
 TEST_F(CopyBeside, TableFileWithoutCoefficientNames) {
   write_table({"CSNM"});
   write_statements(statement_records());

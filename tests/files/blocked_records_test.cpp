@@ -249,6 +249,8 @@ TEST_F(BlockedRecords, AnArrayOneTooSmallKeepsWhatFitsAndStoresNothingBeyond) {
   EXPECT_EQ(err.trimmed(), "E-Parameter value problem");
   EXPECT_TRUE(printed("(Parameter problem with 'MMSHK'.)")) << out;
   EXPECT_TRUE(printed("(Current value is 4 but should be at least 5.)")) << out;
+  // The file holds more than the run takes: no fault of the program.
+  EXPECT_FALSE(printed("A fatal error has occurred")) << out;
   EXPECT_EQ(n, 5);
   EXPECT_EQ(b, (std::vector<int32_t>{10, 11, 12, 13, -1, -1}));
 

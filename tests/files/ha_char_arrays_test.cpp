@@ -183,6 +183,7 @@ TEST_F(CharArrays, AVectorOfSizeZeroStoresNothingAndReportsTheSize) {
   XMRCBD(u, 0, "ROOM", back, 1, 12, n, "    ", tagbuf, err);
   EXPECT_EQ(err.trimmed(), "E-Parameter value problem");
   EXPECT_TRUE(printed("(Parameter problem with 'ROOM'.)")) << out;
+  EXPECT_FALSE(printed("A fatal error has occurred")) << out;  // the file's, not the program's
   EXPECT_EQ(n, 2);
   EXPECT_EQ(back(1).str(), "####");
 }

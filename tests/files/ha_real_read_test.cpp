@@ -203,6 +203,15 @@ TEST_F(RealRead, SizesThatDoNotMatchAreRefused) {
   EXPECT_FALSE(exact);
   KQCHMD({3, 4, 1, 1, 1, 1, 1}, 2, found, match, exact, err);
   EXPECT_TRUE(match && exact);
+  // A negative size from a file matches nothing and is shown alone (it has
+  // no text of sizes).
+  out.clear();
+  const int32_t negative[2] = {-4, 3};
+  KQCHMD({4, 3, 1, 1, 1, 1, 1}, 2, negative, match, exact, err);
+  EXPECT_FALSE(match);
+  EXPECT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_TRUE(printed(" Found data of the negative size -4 on the file.")) << out;
+  EXPECT_FALSE(printed("A fatal error")) << out;
 }
 
 TEST_F(RealRead, OtherTypesAndShortSecondRecordsAreRefused) {
@@ -211,8 +220,10 @@ TEST_F(RealRead, OtherTypesAndShortSecondRecordsAreRefused) {
   PUTIV(u, "INTS", iv, 4, 1, 2, 2, "integers", err);
   CharArray s(4, {1});
   PUTCV(u, "CHRS", s, 1, 1, 1, 4, "strings", err);
-  // An "RL" array whose second record has 5 dimensions.
-  for (const std::string& r : {std::string("FIV5"), recbytes::second("RL", "five", {1, 1, 1, 1, 1})})
+  // An "RL" array whose second record has 5 dimensions, and one with a
+  // negative size (a damaged file).
+  for (const std::string& r : {std::string("FIV5"), recbytes::second("RL", "five", {1, 1, 1, 1, 1}),
+                               std::string("NEG2"), recbytes::second("RL", "negative", {-2, 2, 1, 1, 1, 1, 1})})
     records::write(u, r.data(), static_cast<int64_t>(r.size()));
   ASSERT_TRUE(err.blank()) << err.trimmed();
   struct Case {
@@ -222,7 +233,8 @@ TEST_F(RealRead, OtherTypesAndShortSecondRecordsAreRefused) {
   } cases[] = {
       {"INTS", "E-Unexpected data type and storage method", "Expected real data, found integer data\n   at header 'INTS'."},
       {"CHRS", "E-Unexpected data type and storage method", "Expected real data, found character data\n   at header 'CHRS'."},
-      {"FIV5", "E-Not implemented", "FGR7CE"},
+      {"FIV5", "E-Not implemented", "The real array at header 'FIV5' has fewer than seven dimensions."},
+      {"NEG2", "E-Damaged file", "the array at header 'NEG2' has the size -2 in dimension 1."},
       {"NONE", "E-HEADER NOT FOUND", "There is no header 'NONE' on the file."},
       {"NON", "E-UNEXPECTED HEADER LENGTH", "FGR7CE"},
   };
@@ -233,6 +245,7 @@ TEST_F(RealRead, OtherTypesAndShortSecondRecordsAreRefused) {
     read_plain(u, c.header, a, {2, 2, 1, 1, 1, 1, 1}, kOnes, {2, 2, 1, 1, 1, 1, 1}, work);
     EXPECT_EQ(err.trimmed(), c.code) << c.header;
     EXPECT_TRUE(printed(c.line)) << out;
+    EXPECT_FALSE(printed("A fatal error")) << out;  // the file's form, not the program
   }
   // A block that does not fit the caller's array.
   err.blank_out();
@@ -367,8 +380,11 @@ TEST_F(RealRead, DamagedValueRecordsAreReadErrors) {
     rewrite(u, recs);
     err.blank_out();
     std::vector<float> a(12, -1.0f), work;
+    out.clear();
     read_plain(u, "DAMG", a, n, kOnes, n, work);
     EXPECT_EQ(err.trimmed(), c.code) << c.record << " " << recbytes::as_i32(c.data, 4);
+    // A damaged file, not a fault of the program.
+    EXPECT_FALSE(printed("A fatal error")) << out;
   }
   // A value reader with fewer than seven sizes stops with an error.
   std::vector<std::string> recs = good;

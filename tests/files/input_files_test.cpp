@@ -58,7 +58,7 @@ TEST_F(InputFiles, ANewFileUnderAnySpellingOfAnInputIsRefused) {
       EXPECT_FALSE(unitio::connected(u));
       EXPECT_EQ(KQOPNM::OPFAIL, 4);
       EXPECT_TRUE(printed("%% Will not open")) << out;
-      EXPECT_TRUE(printed("'" + name + "' as a new file:")) << out;
+      EXPECT_TRUE(printed_unbroken("'" + name + "' as a new file:")) << out;
       EXPECT_TRUE(printed("it is the data file with logical name 'BASEDATA'.")) << out;
       EXPECT_FALSE(printed("UNABLE TO OPEN")) << out;
       EXPECT_FALSE(printed("has been deleted")) << out;

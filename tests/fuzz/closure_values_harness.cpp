@@ -46,6 +46,6 @@ void target(const std::string& path, Reached& r) {
 
 }  // namespace
 
-Harness closure_values_harness() { return {"closure-values", Shape::text, kNames, seeds, target}; }
+Harness closure_values_harness() { return {"closure-values", Shape::text, kNames, seeds, target, true}; }
 
 }  // namespace qm::fuzz

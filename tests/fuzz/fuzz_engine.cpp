@@ -15,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "runctl/platform.hpp"
+
 namespace qm::fuzz {
 
 namespace {
@@ -262,6 +264,23 @@ void write_reached() {
   f << g_reached->bits() << "\n";
 }
 
+// The terminal of a child, and the check at its exit (a run stopped on bad
+// input ends through exit) that it never showed the internal-error banner.
+std::string g_child_terminal;
+void banner_check() {
+  if (g_child_terminal.find("A fatal error has occurred while running this program.") == std::string::npos) return;
+  // What the terminal showed goes with the find (its stderr).
+  std::fwrite(g_child_terminal.data(), 1, g_child_terminal.size(), stderr);
+  std::fflush(stderr);
+  ::_exit(kBannerStatus);
+}
+
+}  // namespace
+
+const std::string& child_terminal() { return g_child_terminal; }
+
+namespace {
+
 // One input through the target in a child; "" when it ended as bad input
 // or good input should, else what happened.
 std::string one(const Harness& h, const Options& o, const std::string& input, const std::string& errfile,
@@ -277,12 +296,16 @@ std::string one(const Harness& h, const Options& o, const std::string& input, co
       ::close(fd);
     }
     ::alarm(static_cast<unsigned>(o.timeout));
+    g_child_terminal.clear();
+    platform::set_terminal_sink(&g_child_terminal);
+    if (h.banner_is_find) std::atexit(banner_check);
     Reached got;
     g_reached = &got;
     g_reachedfile = &reachedfile;
     std::atexit(write_reached);
     h.target(input, got);
     write_reached();
+    if (h.banner_is_find) banner_check();
     ::_exit(0);
   }
   int status = 0;

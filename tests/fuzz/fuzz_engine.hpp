@@ -24,10 +24,9 @@ namespace qm::fuzz {
 
 using Bytes = std::string;
 
-// The exit status that the sanitizers are told to use (fuzz_main.cpp).
+// The exit status that the sanitizers are told to use (fuzz_main.cpp), and
+// that of a child that showed the internal-error banner.
 inline constexpr int kSanitizerStatus = 86;
-// The exit status of a child whose input ended in the internal-error
-// banner: damaged input must get the program's own message instead.
 inline constexpr int kBannerStatus = 87;
 
 // A 64-bit random stream (splitmix64).
@@ -77,6 +76,9 @@ struct Harness {
   // end the child itself (a whole run of the program ends in exit): the
   // readers it marked by then count when the status is 0.
   std::function<void(const std::string& path, Reached& reached)> target;
+  // The internal-error banner on the terminal is a find too: the readers
+  // refuse bad input in their own words.
+  bool banner_is_find = false;
 };
 
 struct Options {
@@ -104,6 +106,9 @@ Bytes mutate(const std::vector<Bytes>& seeds, Shape shape, Rng& rng);
 // when the bytes are neither), and the file made again from records.
 bool split_records(const Bytes& file, std::vector<Bytes>& records, bool& marked);
 Bytes join_records(const std::vector<Bytes>& records, bool marked);
+
+// In the child: what the terminal has shown since the input's read began.
+const std::string& child_terminal();
 
 // Runs the seeds and then mutated inputs through the target.
 Figures run(const Harness& h, const Options& o);

@@ -17,6 +17,17 @@ Harness command_file_harness();
 Harness stored_input_harness();
 // Text files: creation information, time stamps, text blocks, answers.
 Harness text_file_harness();
+// The files a run saves and a later run reads back (seeds: the program's
+// own files, saved_files.hpp): the LU file with a solve by its factors,
+// the Environment file, the Equations file, the BCV file.
+Harness lu_file_harness();
+Harness environment_file_harness();
+Harness equations_file_harness();
+Harness bcv_file_harness();
+// The Auxiliary Statement and Table files, each beside the generator's
+// other file, through the main program's preparation (model_setup.hpp).
+Harness auxiliary_statement_harness();
+Harness auxiliary_table_harness();
 // Text data files: how-much-data statements, real arrays, integer matrices.
 Harness text_data_harness();
 // Shock files named by shock statements, in whole runs of the tiny data base.

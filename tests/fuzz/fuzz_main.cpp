@@ -23,6 +23,7 @@
 #include "fuzz_harnesses.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/platform.hpp"
+#include "runctl/run_control.hpp"
 #include "support/scratch_dirs.hpp"
 
 // The sanitizers end a child with a status of their own, which tells a
@@ -35,8 +36,11 @@ namespace {
 
 std::vector<qm::fuzz::Harness> all_harnesses() {
   using namespace qm::fuzz;
-  return {header_array_harness(), command_file_harness(), stored_input_harness(), text_file_harness(),
-          text_data_harness(),    shock_file_harness(),   closure_values_harness()};
+  return {header_array_harness(),        command_file_harness(),     stored_input_harness(),
+          text_file_harness(),           text_data_harness(),        lu_file_harness(),
+          environment_file_harness(),    equations_file_harness(),   bcv_file_harness(),
+          auxiliary_statement_harness(), auxiliary_table_harness(),  shock_file_harness(),
+          closure_values_harness()};
 }
 
 }  // namespace
@@ -46,8 +50,8 @@ int main(int argc, char** argv) {
   using namespace qm::fuzz;
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: fuzz_inputs header-array|command-file|stored-input|text-file|text-data|shock-file|closure-values|all\n"
-                 "                   [--inputs N] [--seconds S] [--seed K] [--timeout T] [--out DIR]\n");
+                 "usage: fuzz_inputs HARNESS|all [--inputs N] [--seconds S]\n"
+                 "                   [--seed K] [--timeout T] [--out DIR]\n");
     return 2;
   }
   Options o;
@@ -97,6 +101,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fuzz_inputs: %s\n", err.trimmed().c_str());
     return 1;
   }
+  // The start day of the run, as the start-up sets it: the names of the
+  // temporary copies of converted plain-layout files are made from it.
+  KQRCONM::number(49) = 1;
+  KQRCONM::number(50) = 2026;
   static std::string screen, console2;
   platform::set_terminal_sink(&screen);
   platform::set_console2_sink(&console2);

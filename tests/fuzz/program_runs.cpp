@@ -1,8 +1,6 @@
 // Whole runs of the program in a fuzzing child (see the header).
 #include "program_runs.hpp"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,32 +19,17 @@ namespace qm::fuzz {
 
 namespace {
 
-// What the child's run printed, and what its end looks for there.
-std::string g_output;
+// What the end of the child's run looks for in its output.
 const std::vector<std::pair<int, std::string>>* g_probes = nullptr;
 Reached* g_marks = nullptr;
 
 void at_end_of_run() {
-  end_if_banner();
   if (g_probes == nullptr || g_marks == nullptr) return;
   for (const auto& [reader, text] : *g_probes)
-    if (g_output.find(text) != std::string::npos) g_marks->mark(reader);
+    if (child_terminal().find(text) != std::string::npos) g_marks->mark(reader);
 }
 
 }  // namespace
-
-void watch_terminal() {
-  g_output.clear();
-  platform::set_terminal_sink(&g_output);
-  static bool registered = false;
-  if (!registered) std::atexit(end_if_banner);
-  registered = true;
-}
-
-void end_if_banner() {
-  if (g_output.find("This is probably the result of an internal program error.") != std::string::npos)
-    ::_exit(kBannerStatus);
-}
 
 std::string program_files() {
   static std::string made;
@@ -82,7 +65,6 @@ void run_program(const std::string& command_file, const std::vector<std::pair<in
   std::ofstream("run.cmf", std::ios::binary | std::ios::trunc) << command_file;
   g_probes = &probes;
   g_marks = &reached;
-  watch_terminal();
   platform::set_program_path(program_files() + "/qm4471");
   set_command_line(std::vector<std::string>{"-cmf", "run.cmf"});
   std::atexit(at_end_of_run);

@@ -23,16 +23,9 @@ std::string tiny_command_file_head();
 // The standard closure's "exogenous" statement and "rest endogenous ;".
 std::string tiny_standard_closure();
 
-// In the child: the terminal's output kept from here on, and a child whose
-// output holds the internal-error banner ended with kBannerStatus, at its
-// exit or at end_if_banner().
-void watch_terminal();
-void end_if_banner();
-
 // Runs the Command file in the child (never returns).  When the run ends,
 // a reader marked by a line of probes counts as reached when the run's
-// output holds that line's text; output that holds the internal-error
-// banner ends the child with kBannerStatus.
+// output (child_terminal()) holds that line's text.
 [[noreturn]] void run_program(const std::string& command_file,
                               const std::vector<std::pair<int, std::string>>& probes, Reached& reached);
 

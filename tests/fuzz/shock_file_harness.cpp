@@ -71,6 +71,6 @@ void target(const std::string& path, Reached& r) {
 
 }  // namespace
 
-Harness shock_file_harness() { return {"shock-file", Shape::text, kNames, seeds, target}; }
+Harness shock_file_harness() { return {"shock-file", Shape::text, kNames, seeds, target, true}; }
 
 }  // namespace qm::fuzz

@@ -9,7 +9,6 @@
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "fuzz_harnesses.hpp"
-#include "program_runs.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/run_control.hpp"
 #include "text/how_much_data.hpp"
@@ -64,7 +63,6 @@ std::vector<Bytes> seeds() {
 }
 
 void target(const std::string& path, Reached& r) {
-  watch_terminal();
   KQSREC(false);
   const TextSets s;
   if (const int32_t u = open_text(path)) {
@@ -129,11 +127,10 @@ void target(const std::string& path, Reached& r) {
     }
     unitio::close(u);
   }
-  end_if_banner();
 }
 
 }  // namespace
 
-Harness text_data_harness() { return {"text-data", Shape::text, kNames, seeds, target}; }
+Harness text_data_harness() { return {"text-data", Shape::text, kNames, seeds, target, true}; }
 
 }  // namespace qm::fuzz

@@ -256,6 +256,48 @@ TEST_F(AuxiliaryFiles, CutAndDamagedStatementFiles) {
       << out;
 }
 
+// Each count of the head blocks that sizes a shared table, just below 2^30
+// (which the range check lets through), disagrees with the Table file's
+// array of one entry per item and is refused before anything is sized by
+// it; the instance's counts agree.
+TEST_F(AuxiliaryFiles, CountsThatSizeTheTablesAgreeWithTheTableFile) {
+  const Records all = axs_records();
+  read_head(all);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+  check_head_counts(axtun, head, err);
+  EXPECT_TRUE(err.blank()) << err.trimmed() << out;
+  unitio::close(axsun);
+  unitio::close(axtun);
+  struct Case {
+    const char* block;
+    int record;    // after the header
+    int position;  // in the record
+    const char* record_name;
+    const char* array;
+  };
+  const Case cases[] = {
+      {"BENF", 3, 1, "BENF 3", "IGTP"}, {"BENF", 3, 2, "BENF 3", "CSRI"}, {"BPNF", 2, 4, "BPNF 2", "FLUS"},
+      {"BPNF", 2, 5, "BPNF 2", "STNM"}, {"BPNF", 2, 6, "BPNF 2", "SSLS"}, {"BPNF", 2, 8, "BPNF 2", "WRFN"},
+      {"BPNF", 2, 14, "BPNF 2", "TRF1"}, {"BPNF", 2, 15, "BPNF 2", "CPCH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.array);
+    Records v = all;
+    set_int(v, block_at(v, c.block) + static_cast<size_t>(c.record), c.position, (1 << 30) - 1);
+    err.blank_out();
+    read_head(v);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
+    check_head_counts(axtun, head, err);
+    EXPECT_EQ(err.trimmed(), "E-Bad count on Auxiliary Statement file");
+    EXPECT_TRUE(shown(std::string("\n The Auxiliary Statement file is damaged: record ") + c.record_name +
+                      ",\n  position " + std::to_string(c.position) + ", holds the count 1073741823,"))
+        << out;
+    EXPECT_TRUE(printed(std::string("but the array '") + c.array + "' of the Auxiliary Table file holds")) << out;
+    unitio::close(axsun);
+    unitio::close(axtun);
+  }
+}
+
 class CreationStamps : public AuxiliaryFiles {
 protected:
   void check(const std::string& axs, const std::string& axt, const std::string& program) {
@@ -306,8 +348,9 @@ TEST_F(CreationStamps, LibraryGeneration) {
     bool banner;
   } cases[] = {
       {"n", "E-Older generation program with newer libraries", false},
-      {"x", "E-Unexpected CH90CD", true},
-      {"Y", "E-Unexpected CH90CD", true},
+      // Any other letter is a damaged Table file, not a fault of the program.
+      {"x", "E-Unexpected CH90CD", false},
+      {"Y", "E-Unexpected CH90CD", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.flag);
@@ -319,6 +362,12 @@ TEST_F(CreationStamps, LibraryGeneration) {
     check(s, s, s);
     EXPECT_EQ(err.trimmed(), c.code);
     EXPECT_EQ(printed("A fatal error has occurred"), c.banner) << out;
+    if (c.code == std::string("E-Unexpected CH90CD")) {
+      EXPECT_TRUE(shown(std::string("\n The array '90CD' of the Auxiliary Table file is damaged:\n  it holds '") +
+                        c.flag + "', not y or n."))
+          << out;
+      EXPECT_TRUE(printed("(The damaged file is '")) << out;
+    }
     EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: ZVCAXD)"));
     unitio::close(axsun);
     unitio::close(axtun);

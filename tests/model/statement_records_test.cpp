@@ -94,7 +94,12 @@ TEST_F(StatementRecords, InstanceSetsSubsetsAndFirstRead) {
     int32_t n1 = 0, a = 0, b = 0, c = 0;
     ZVRSTI("zv", axsun, n1, a, b, c, err);
     EXPECT_EQ(err.trimmed(), "E-Expected ST");
-    EXPECT_TRUE(printed("probably the result of an internal program error")) << out;
+    // The records not being where they should is a damaged file, told as
+    // one (naming it), not an internal error.
+    EXPECT_TRUE(printed("The Auxiliary Statement file is damaged:")) << out;
+    EXPECT_TRUE(printed("a SET statement's records are not there.")) << out;
+    EXPECT_TRUE(printed("(The damaged file is '")) << out;
+    EXPECT_FALSE(printed("probably the result of an internal program error")) << out;
     EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: ZVRSTI)"));
     err.blank_out();
   }

@@ -187,8 +187,10 @@ TEST_F(TableFile, LettersOfCsowAndFlsm) {
   csow[40] = "x";
   replace_strings("CSOW", csow, 1);
   load();
-  EXPECT_EQ(err.trimmed(), "E-Unexpected CSOW");
-  EXPECT_TRUE(printed("A fatal error has occurred")) << out;
+  EXPECT_EQ(err.trimmed(), "E-Damaged Auxiliary Table file");
+  EXPECT_TRUE(printed("The array 'CSOW' of the Auxiliary Table file is damaged:")) << out;
+  EXPECT_TRUE(printed("entry 41 should be y or n;")) << out;
+  EXPECT_FALSE(printed("A fatal error has occurred")) << out;
   EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: ZVRXT1)"));
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "solve/lu_file.hpp"
@@ -281,32 +282,53 @@ TEST_F(StepDecomposition, Ma28DiagonalBlockEndsAreListedUnderDebugOption2) {
   expect_solution(blocks);
 }
 
-TEST_F(StepDecomposition, StoreTooSmallForTheFactorsAsksForAGeometricRedo) {
+// A store too small asks for a redo with what the failed routine knows:
+// after the factorisation, its whole need and a sixteenth more; after the
+// analysis, whose need is only what it had in use when it ran out, at least
+// four times the present store (room for the analysis and the factors).
+// Each redo then succeeds or grows the store again, until the step is
+// solved.
+TEST_F(StepDecomposition, StoreTooSmallAsksForWhatTheFailedRoutineKnows) {
   // The size the factors need, from a run with room.
   setup(5, system5(), 200);
   decompose_step(a, w, NZ, err);
   ASSERT_TRUE(err.blank()) << err.trimmed();
   const int32_t need = INFO(4);
-  const int32_t small = need - 1;
-  step_words::reset_step_words();
-  w = DecompositionWords{};
-  setup(5, system5(), small);
-  screen.out.clear();
-  decompose_step(a, w, NZ, err);
-  EXPECT_TRUE(err.blank()) << err.trimmed() << text();
-  EXPECT_EQ(w.storage_small, 1);
-  EXPECT_EQ(INFO(1), -3);
-  EXPECT_GT(INFO(4), small);
-  const int32_t want = std::max(INFO(4), (3 * small + 1) / 2);
-  EXPECT_EQ(w.NWMNZ, want);
-  EXPECT_EQ(w.NWMNZ1, want);
-  EXPECT_EQ(step_words::MINNZ, INFO(4));  // the minimum sizes keep the need itself
-  // The redo with the store asked for succeeds.
-  setup(5, system5(), w.NWMNZ);
-  decompose_step(a, w, NZ, err);
-  ASSERT_TRUE(err.blank()) << err.trimmed();
-  EXPECT_EQ(w.storage_small, 0);
-  expect_solution(system5());
+  const int32_t ne = static_cast<int32_t>(system5().size());
+  struct Row {
+    const char* what;
+    int32_t store;
+    bool analysis_fails;
+  };
+  const Row rows[] = {{"factors do not fit", need - 1, false},
+                      {"analysis does not fit", 2 * ne - 1, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    step_words::reset_step_words();
+    w = DecompositionWords{};
+    setup(5, system5(), r.store);
+    screen.out.clear();
+    decompose_step(a, w, NZ, err);
+    EXPECT_TRUE(err.blank()) << err.trimmed() << text();
+    EXPECT_EQ(w.storage_small, 1);
+    EXPECT_EQ(INFO(1), -3);
+    const int32_t reported = r.analysis_fails ? INFO(3) : INFO(4);
+    EXPECT_GT(reported, r.store);
+    const int32_t want = r.analysis_fails ? std::max(reported, 4 * r.store) : reported + reported / 16;
+    EXPECT_EQ(w.NWMNZ, want);
+    EXPECT_EQ(w.NWMNZ1, want);
+    EXPECT_EQ(step_words::MINNZ, reported);  // the minimum sizes keep the need itself
+    // The redos with the stores asked for end in the step's solution.
+    int32_t redos = 0;
+    do {
+      setup(5, system5(), w.NWMNZ);
+      w.storage_small = 0;
+      decompose_step(a, w, NZ, err);
+      ASSERT_TRUE(err.blank()) << err.trimmed();
+    } while (w.storage_small == 1 && ++redos < 5);
+    EXPECT_EQ(w.storage_small, 0);
+    expect_solution(system5());
+  }
 }
 
 TEST_F(StepDecomposition, ShortageWithinTheArraysIsAnInternalError) {
@@ -424,7 +446,7 @@ TEST_F(StepDecomposition, LuFileRoundTripOfBothFamiliesGivesTheSameSolution) {
     ASSERT_TRUE(err.blank()) << err.trimmed();
     const int32_t length = MA28LU::LUPOS(2);
     int32_t family = -1, flen = 0;
-    FXRNLU(u, family, flen, err);
+    FXRNLU(u, N, NZ, family, flen, err);
     EXPECT_EQ(family, use48);
     EXPECT_EQ(flen, length);
     // Spoil the factors, then read them back.
@@ -486,8 +508,67 @@ TEST_F(StepDecomposition, TruncatedOrDamagedLuFileIsAReadError) {
   FXWLU(d, 1, 0.1f, N, Arr<const int32_t>(MA28LU::words, 2), x, 0, err);
   ASSERT_TRUE(err.blank());
   FXRLU(d, "all", N, MA28LU::LUPOS, x, cap, NZ, family, scaled, err);
-  EXPECT_EQ(err.trimmed(), "E--READ ERROR");
-  EXPECT_TRUE(contains(text(), "The LU file holds an impossible permutation.")) << text();
+  EXPECT_EQ(err.trimmed(), "E-Damaged file");
+  EXPECT_TRUE(contains(text(), "The LU file is damaged:")) << text();
+  EXPECT_TRUE(contains(text(), "not a permutation")) << text();
+  EXPECT_TRUE(contains(text(), "(The damaged file is 'bad.lu4'.)")) << text();
+}
+
+// Factors of the MA28 family written with one value spoiled (as an edited
+// or damaged file holds them) are refused when read back, naming the file,
+// before a solve could index with them; so is a scale factor that is not
+// a positive number.
+TEST_F(StepDecomposition, DamagedMa28LuFileIsRefusedNamingIt) {
+  std::vector<Entry> e = system5();
+  e.erase(e.begin() + 10);
+  setup(5, e, 200, 0);
+  decompose_step(a, w, NZ, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  const Array<int32_t> icn = EQCOL, keep = IKEEP1;
+  const int32_t lupos1 = MA28LU::LUPOS(1), lupos2 = MA28LU::LUPOS(2);
+  const int32_t llicn = a.LHSCST - 1 > 0 ? a.LHSCST - 1 : cap;
+  // IKEEP(k, c): row k of column c of the keep array.
+  auto ikeep = [&](int32_t k, int32_t c) -> int32_t& { return IKEEP1((c - 1) * N + k); };
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"column index 0", [&] { EQCOL(lupos1) = 0; }, "column indices of its factors are inconsistent"},
+      {"column index N + 1", [&] { EQCOL(lupos2) = N + 1; }, "column indices of its factors are inconsistent"},
+      {"row permutation 0", [&] { ikeep(1, 2) = 0; }, "permutations or column indices"},
+      {"column at two positions", [&] { ikeep(2, 3) = ikeep(1, 3); }, "permutations or column indices"},
+      {"negative row length", [&] { ikeep(1, 1) = -1; }, "the lengths, permutations"},
+      {"a pivot row without its pivot", [&] { ikeep(1, 4) = ikeep(1, 1); }, "the lengths, permutations"},
+      {"factors beyond their end", [&] { MA28LU::LUPOS(1) = lupos2 + 1; }, "the factors begin at"},
+      {"a zero scale factor", [&] { RSCAL(2) = 0.0f; }, "scale factor 2 is not a positive number"},
+  };
+  int32_t k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EQCOL = icn;
+    IKEEP1 = keep;
+    MA28LU::LUPOS(1) = lupos1;
+    MA28LU::LUPOS(2) = lupos2;
+    RSCAL.fill(1.0f);
+    CSCAL.fill(1.0f);
+    c.spoil();
+    const std::string name = "bad" + std::to_string(++k) + ".lu4";
+    const int32_t u = record_file(name);
+    LuArrays x = lu_arrays(EQCOEF, EQCOL, EQROW, IKEEP1, RSCAL, CSCAL, cap, N);
+    FXWLU(u, 0, 0.1f, N, Arr<const int32_t>(MA28LU::words, 2), x, 1, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+    int32_t family = -1, scaled = -1;
+    screen.out.clear();
+    FXRLU(u, "all", N, MA28LU::LUPOS, x, llicn, NZ, family, scaled, err);
+    EXPECT_EQ(err.trimmed(), "E-Damaged file") << text();
+    EXPECT_TRUE(contains(text(), "The LU file is damaged:")) << text();
+    EXPECT_TRUE(contains(text(), c.message)) << text();
+    EXPECT_TRUE(contains(text(), "(The damaged file is '" + name + "'.)")) << text();
+    EXPECT_FALSE(contains(text(), "(Old LU decomposition read.)")) << text();
+    err.blank_out();
+  }
 }
 
 // The step solve driver over the fixture's store: one right-hand side,

@@ -122,6 +122,12 @@ TEST_F(StepSolveParts, DebugLhsFileHoldsASystemItsSolutionSatisfies) {
   lh_write_matrix(f, 30, sys.NE, Arr<const float>(A.data(), sys.NE),
                   Arr<const int32_t>(R.data(), sys.NE), Arr<const int32_t>(C.data(), sys.NE), 1, 1,
                   sys.DEBG.view());
+  // The matrix is on disk before the decomposition starts (a run stopped
+  // in its analysis leaves it readable).
+  {
+    std::ifstream early("model.lh", std::ios::binary | std::ios::ate);
+    EXPECT_EQ(static_cast<int64_t>(early.tellg()), 8 + 12 * int64_t{sys.NE});
+  }
   lh_write_rhs(f, 30, Arr<const float>(rhs.data(), 30), sys.DEBG.view());
   lh_write_solution(f, 30, Arr<const float>(x.data(), 30), sys.DEBG.view());
   EXPECT_EQ(sys.DEBG(101), 0);

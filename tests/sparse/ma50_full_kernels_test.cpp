@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "sparse/blas.hpp"
 #include "sparse/ma50_factorise.hpp"
 #include "sparse/ma50_solve.hpp"
+#include "sparse/work_threads.hpp"
 #include "test_matrices.hpp"
 
 namespace {
@@ -191,6 +194,135 @@ TEST(Ma50FullKernels, PlainAndTransposedSolveAgreeWithVectorAndTriangularForms) 
       for (size_t i = 0; i < x0.size(); ++i) EXPECT_NEAR(x0[i], x1[i], 1e-5 * (xm + 1) * b.n) << b.name;
     }
   }
+}
+
+// The blocked kernel as it reads with the reference BLAS routines called one
+// after another: what MA50G must give bit for bit.
+void blas_blocked(int32_t M, int32_t N, float* A, int32_t LDA, int32_t NB, float tol,
+                  int32_t* IPIV, int32_t& RANK) {
+  auto at = [&](int32_t i, int32_t j) { return A + (static_cast<int64_t>(j) - 1) * LDA + (i - 1); };
+  auto piv = [&](int32_t k) -> int32_t& { return IPIV[k - 1]; };
+  const int32_t B = NB < 1 ? 1 : NB;
+  int32_t r = 1, last = N;
+  while (r <= last) {
+    const int32_t j1 = r;
+    int32_t j2 = std::min(j1 + B - 1, last);
+    while (r <= j2) {
+      int32_t p = 0;
+      bool pivot = false;
+      if (r <= M) {
+        if (r > j1) blas::SGEMV('N', M - r + 1, r - j1, -1.0f, at(r, j1), LDA, at(j1, r), 1, 1.0f, at(r, r), 1);
+        p = r - 1 + blas::ISAMAX(M - r + 1, at(r, r), 1);
+        piv(r) = p;
+        pivot = std::fabs(*at(p, r)) > tol;
+      }
+      if (!pivot) {
+        const int32_t q = last;
+        for (int32_t i = r; i <= M; ++i) *at(i, r) = 0.0f;
+        if (q != r) blas::SSWAP(M, at(1, r), 1, at(1, q), 1);
+        piv(q) = -r;
+        --last;
+        if (q > j2) {
+          for (int32_t k = j1; k < r; ++k)
+            if (piv(k) != k) std::swap(*at(k, r), *at(piv(k), r));
+          if (r > j1) blas::STRSV('L', 'N', 'U', r - j1, at(j1, j1), LDA, at(j1, r), 1);
+        } else {
+          --j2;
+        }
+        continue;
+      }
+      if (p != r) blas::SSWAP(j2 - j1 + 1, at(r, j1), LDA, at(p, j1), LDA);
+      blas::SSCAL(M - r, 1.0f / *at(r, r), at(r + 1, r), 1);
+      if (r > j1 && j2 > r)
+        blas::SGEMV('T', r - j1, j2 - r, -1.0f, at(j1, r + 1), LDA, at(r, j1), LDA, 1.0f, at(r, r + 1), LDA);
+      ++r;
+    }
+    for (int32_t k = j1; k <= j2; ++k) {
+      const int32_t pk = piv(k);
+      if (pk == k) continue;
+      if (j1 > 1) blas::SSWAP(j1 - 1, at(k, 1), LDA, at(pk, 1), LDA);
+      if (last > j2) blas::SSWAP(last - j2, at(k, j2 + 1), LDA, at(pk, j2 + 1), LDA);
+    }
+    const int32_t rest = last - j2;
+    if (rest > 0 && j2 >= j1) {
+      blas::STRSM('L', 'L', 'N', 'U', j2 - j1 + 1, rest, 1.0f, at(j1, j1), LDA, at(j1, j2 + 1), LDA);
+      if (j2 < M)
+        blas::SGEMM('N', 'N', M - j2, rest, j2 - j1 + 1, -1.0f, at(j2 + 1, j1), LDA, at(j1, j2 + 1), LDA,
+                    1.0f, at(j2 + 1, j2 + 1), LDA);
+    }
+  }
+  RANK = r - 1;
+}
+
+// Blocks whose elimination meets what changes bits: exact zeros (the
+// solves pass over them, the products do not, so the sign of a zero
+// result depends on which), equal magnitudes (ties of the pivot search),
+// values of very different sizes, zero and dependent columns, and shapes
+// that leave partial tiles and panels.
+std::vector<float> awkward_block(int32_t m, int32_t n, int32_t kind, uint64_t seed) {
+  testmat::Rng g(seed);
+  std::vector<float> a(static_cast<size_t>(m) * n);
+  for (float& v : a) {
+    v = g.value();
+    const int32_t d = g.below(10);
+    if (kind == 1 && d < 3) v = 0.0f;                 // many zeros
+    if (kind == 1 && d == 3) v = -0.0f;
+    if (kind == 2) v = (d < 5 ? 1.0f : -1.0f) * static_cast<float>(1 + g.below(3));  // ties
+    if (kind == 3) v *= std::ldexp(1.0f, g.below(60) - 30);  // wide range
+  }
+  if (kind == 1 && n > 3) {
+    for (int32_t i = 0; i < m; ++i) {
+      a[static_cast<size_t>(2 * m + i)] = 0.0f;                                   // zero column
+      a[static_cast<size_t>((n - 1) * m + i)] = 3.0f * a[static_cast<size_t>(i)];  // dependent
+    }
+  }
+  if (kind == 4 && n > 3) {
+    // A zero column inside the first panel, so that the last column is
+    // brought in and solved with the panel's first pivots; that column
+    // mostly zeros of either sign.
+    for (int32_t i = 0; i < m; ++i) {
+      a[static_cast<size_t>(2 * m + i)] = 0.0f;
+      float& v = a[static_cast<size_t>((n - 1) * m + i)];
+      if (g.below(4) != 0) v = g.below(2) == 0 ? 0.0f : -0.0f;
+    }
+  }
+  return a;
+}
+
+TEST(Ma50FullKernels, BlockedKernelGivesTheReferenceBlasBits) {
+  struct Case {
+    int32_t m, n, nb, kind;
+    float tol;
+  };
+  const Case cases[] = {
+      {1, 1, 32, 0, 0.0f},    {7, 5, 2, 1, 0.0f},     {33, 33, 32, 0, 0.0f},  {70, 70, 32, 1, 0.0f},
+      {70, 70, 3, 2, 0.0f},   {97, 61, 32, 3, 0.0f},  {45, 130, 32, 1, 0.0f}, {130, 130, 16, 2, 1e-3f},
+      {260, 260, 32, 0, 0.0f}, {203, 199, 1, 1, 0.0f}, {300, 300, 300, 0, 0.0f}, {310, 290, 270, 1, 0.0f},
+      {517, 517, 32, 1, 0.0f}, {40, 40, 8, 4, 0.0f},    {90, 90, 32, 4, 0.0f},  {90, 70, 5, 4, 0.0f},
+  };
+  const int32_t threads_before = workers::count();
+  for (const Case& c : cases) {
+    const std::vector<float> a = awkward_block(c.m, c.n, c.kind, 7u * c.m + c.n);
+    std::vector<float> want = a;
+    std::vector<int32_t> want_rec(static_cast<size_t>(c.n), 0);
+    int32_t want_rank = -1;
+    blas_blocked(c.m, c.n, want.data(), c.m, c.nb, c.tol, want_rec.data(), want_rank);
+    for (int32_t threads : {1, 4}) {
+      SCOPED_TRACE(std::to_string(c.m) + "x" + std::to_string(c.n) + " panel " + std::to_string(c.nb) +
+                   " kind " + std::to_string(c.kind) + ", threads " + std::to_string(threads));
+      workers::set_count(threads);
+      std::vector<float> got = a;
+      std::vector<int32_t> rec(static_cast<size_t>(c.n), 0);
+      int32_t rank = -1;
+      MA50G(c.m, c.n, Arr<float>(got.data(), static_cast<int64_t>(got.size())), c.m, c.nb, c.tol,
+            Arr<int32_t>(rec.data(), c.n), rank);
+      EXPECT_EQ(rank, want_rank);
+      EXPECT_EQ(rec, want_rec);
+      ASSERT_EQ(0, std::memcmp(got.data(), want.data(), got.size() * sizeof(float)))
+          << "first difference at " << (std::mismatch(got.begin(), got.end(), want.begin()).first - got.begin());
+    }
+  }
+  workers::set_count(threads_before);
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+// The structure and the values of one column of MA50B's sparse phase (see
+// ma50_factorise.cpp): the depth-first search over the L columns it reaches
+// and the sparse triangular solve in the dense work vector.  Shared by the
+// column loop and by the columns of the full block, which are computed in
+// parallel (ma50_full_columns.cpp).  Arrays are reached through plain
+// pointers and indexed as the Fortran-style arrays are, from 1 (at(p, i) is
+// element i of an array whose first element p points to).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+namespace qm::ma50col {
+
+template <class T>
+inline T& at(T* p, int64_t i) {
+  return p[i - 1];
+}
+
+// The factors built so far and the row positions (shared by all columns).
+struct Arrays {
+  int32_t* irnf;
+  float* fval;
+  const int32_t* ip;     // negative: -step of a pivoted row
+  int32_t* iptrl;
+  int32_t* iptru;
+  const int32_t* lend;   // end of the part of each L column that searches scan (negated once pruned)
+};
+
+// What one column works in: resume positions (N), row marks (M), values (M).
+struct Work {
+  int32_t* resume;
+  int32_t* mark;
+  float* wrk;
+};
+
+// Where the search reads column jc: its row at position pos is
+// base[pos - off], up to position end.
+struct Source {
+  const int32_t* base;
+  int64_t off;
+  int32_t end;
+};
+
+// Depth-first search of column K, whose rows have been loaded and marked -1
+// and sit at positions cs..cend (copy[pos - cs]).  The pivot rows reached
+// go to ulist[0..] in finishing order (their count is returned); the
+// unpivoted rows are put in front of lbeg (lbeg[-1], lbeg[-2], ...; their
+// count in nl).  source(jc) says where L column jc is read.
+template <class SourceOf>
+int32_t search(const Arrays& a, const Work& w, int32_t K, const int32_t* copy, int32_t cs,
+               int32_t cend, int32_t* ulist, int32_t* lbeg, int32_t& nl, SourceOf&& source) {
+  int32_t* const mark = w.mark;
+  int32_t* const resume = w.resume;
+  const int32_t* const ip = a.ip;
+  at(resume, K) = cs;
+  int32_t nu = 0;
+  nl = 0;
+  int32_t jc = K;
+  for (;;) {
+    const Source s = jc == K ? Source{copy, cs, cend} : source(jc);
+    int32_t pos = at(resume, jc);
+    bool down = false;
+    while (pos <= s.end) {
+      const int32_t I = s.base[pos - s.off];
+      ++pos;
+      if (at(mark, I) >= K) continue;
+      if (at(ip, I) > 0) {
+        at(mark, I) = K;
+        *(lbeg - ++nl) = I;
+      } else {
+        at(mark, I) = -jc;
+        at(resume, jc) = pos;
+        jc = -at(ip, I);
+        at(resume, jc) = at(a.iptru, jc) + 2;
+        down = true;
+        break;
+      }
+    }
+    if (down) continue;
+    if (jc == K) break;
+    const int32_t I = at(a.irnf, at(a.iptru, jc) + 1);
+    ulist[nu++] = I;
+    jc = -at(mark, I);
+    at(mark, I) = K;
+  }
+  return nu;
+}
+
+// The source of L column jc as the column loop reads it: the factors, up
+// to the end of the scanned part.
+inline Source stored(const Arrays& a, int32_t jc) {
+  const int32_t e = at(a.lend, jc);
+  return Source{a.irnf, 1, e < 0 ? -e : e};
+}
+
+// The entries of L column J after its pivot as the solve reads them: the
+// factors' positions IPTRU(J)+2 .. IPTRL(J).
+struct Entries {
+  const int32_t* rows;
+  const float* vals;
+};
+inline Entries stored_entries(const Arrays& a, int32_t J) {
+  const int64_t p = at(a.iptru, J) + 1;
+  return Entries{a.irnf + p, a.fval + p};
+}
+
+// The sparse triangular solve of a column whose U list is ulist[0..nu-1]:
+// the pivot rows in reverse finishing order, each pivot's L column applied
+// to the work vector (entries(J) says where its entries are read; their
+// order does not matter, each goes to a row of its own).  With a drop
+// tolerance, an entry below it is left as it is and not applied.  RINFO
+// counts the operations.
+template <class EntriesOf>
+void solve(const Arrays& a, const Work& w, const int32_t* ulist, int32_t nu, bool dropping,
+           float droptol, float& RINFO, EntriesOf&& entries) {
+  float* const wrk = w.wrk;
+  const float* const fval = a.fval;
+  for (int32_t t = nu - 1; t >= 0; --t) {
+    const int32_t I = ulist[t];
+    const int32_t Jp = -at(a.ip, I);
+    const int32_t p = at(a.iptru, Jp) + 1;
+    if (dropping && !(std::fabs(at(wrk, I)) >= droptol)) continue;
+    const float m = -at(wrk, I) * at(fval, p);
+    at(wrk, I) = m;
+    const int32_t pe = at(a.iptrl, Jp);
+    const Entries e = entries(Jp);
+    const int32_t len = pe - p;
+    for (int32_t q = 0; q < len; ++q) at(wrk, e.rows[q]) += m * e.vals[q];
+    RINFO += static_cast<float>(1 + 2 * (pe - p));
+  }
+}
+
+// Symmetric pruning of L column J: its entries after the pivot are
+// partitioned in place, exchanging from both ends, so that the pivoted rows
+// come first; the searches scan only those from now on (lend(J) negated).
+inline void prune(const Arrays& a, int32_t* lend, int32_t J) {
+  int32_t* const irnf = a.irnf;
+  float* const fval = a.fval;
+  int32_t lo = at(a.iptru, J) + 2, hi = at(a.iptrl, J);
+  while (lo <= hi) {
+    if (at(a.ip, at(irnf, lo)) < 0) {
+      ++lo;
+    } else if (at(a.ip, at(irnf, hi)) > 0) {
+      --hi;
+    } else {
+      std::swap(at(irnf, lo), at(irnf, hi));
+      std::swap(at(fval, lo), at(fval, hi));
+      ++lo;
+      --hi;
+    }
+  }
+  at(lend, J) = -(lo - 1);
+}
+
+}  // namespace qm::ma50col

@@ -1,0 +1,197 @@
+// Saved files come back from the user's disk: a Johansen run of the tiny
+// data base saves its Environment, LU, BCV and Equations files, and a later
+// run uses them with one value of one file changed.  Every damaged file is
+// refused with the program's own message naming the file, exit status 1,
+// no internal-error banner and no Solution file; the undamaged files are
+// used without complaint.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "run_process.hpp"
+
+namespace {
+
+using namespace qm::drivertest;
+
+const std::string kData = std::string("file SETDEFS = ") + QM_EXAMPLES_DIR +
+                          "/tiny-sets.har ;\nfile BASEDATA = " + QM_EXAMPLES_DIR +
+                          "/tiny-data.har ;\nmethod = johansen ;\nverbal description = damaged ;\n";
+
+// The run that saves the four files "saved.*" and the runs that use them.
+std::string saving_cmf() {
+  return kData +
+         "file REPORT = saved-report.har ;\nupdated file BASEDATA = saved-upd.har ;\n"
+         "solution file = saved ;\nsave environment file saved ;\nsave LU file saved ;\n"
+         "BCV file = saved ;\nequations file = saved ;\n" +
+         kStandardClosure + "rest endogenous ;\nshock pop = uniform 1 ;\n";
+}
+std::string using_cmf(const std::string& suffix) {
+  std::string use;
+  if (suffix == "en4") {
+    use = "use environment file bad ;\n";
+  } else if (suffix == "lu4") {
+    use = "use LU file bad ;\nuse equations file bad ;\nuse BCV file bad ;\n";
+  } else {
+    use = "use equations file bad ;\nuse BCV file bad ;\n" + kStandardClosure + "rest endogenous ;\n";
+  }
+  return kData + "file REPORT = r-report.har ;\nupdated file BASEDATA = r-upd.har ;\nsolution file = r ;\n" +
+         use + "shock pop = uniform 1 ;\n";
+}
+
+// The data offset and length of each record of a file in the marked
+// record layout.
+struct Record {
+  size_t at, len;
+};
+std::vector<Record> records_of(const std::string& f) {
+  std::vector<Record> v;
+  size_t p = 1;
+  while (p < f.size()) {
+    const int n = static_cast<unsigned char>(f[p]) & 3;
+    uint64_t w = 0;
+    for (int i = 0; i <= n; ++i) w |= static_cast<uint64_t>(static_cast<unsigned char>(f[p + i])) << (8 * i);
+    const size_t len = static_cast<size_t>(w >> 2), data = p + 1 + n;
+    v.push_back({data, len});
+    const uint64_t t = len + n + 1;
+    p = data + len + (t < 64 ? 1 : t < 16384 ? 2 : t < 4194304 ? 3 : 4);
+  }
+  return v;
+}
+
+// The data offset of record `record` after the first header record (a
+// record of the header's 4 characters alone) `header`; 1: the next.
+size_t record_after(const std::string& f, const std::string& header, int record) {
+  const std::vector<Record> v = records_of(f);
+  for (size_t k = 0; k + static_cast<size_t>(record) < v.size(); ++k)
+    if (v[k].len == 4 && f.compare(v[k].at, 4, header) == 0) return v[k + static_cast<size_t>(record)].at;
+  ADD_FAILURE() << "no header '" << header << "'";
+  return 0;
+}
+
+int32_t get32(const std::string& f, size_t at) {
+  int32_t v = 0;
+  std::memcpy(&v, f.data() + at, 4);
+  return v;
+}
+void put32(std::string& f, size_t at, int32_t v) { std::memcpy(f.data() + at, &v, 4); }
+
+// Offsets in the first record of a blocked array (tag, records to come,
+// total, count, values): the total, and value k.
+constexpr size_t kTotal = 8;
+constexpr size_t value(int32_t k) { return 16 + 4 * static_cast<size_t>(k - 1); }
+// In a Header Array file: the first size of the second record, and value
+// k of the one record of an integer matrix.
+constexpr size_t kFirstSize = 84;
+constexpr size_t ha_int(int32_t k) { return 32 + 4 * static_cast<size_t>(k - 1); }
+
+// The tiny data base's LHS: 197 equations, 786 entries; three diagonal
+// blocks, the second one not triangular, its factors first after the
+// entries.
+constexpr int32_t kN = 197;
+constexpr int32_t kEntries = 786;
+
+class DamagedSavedFiles : public ::testing::Test {
+ protected:
+  static Workdir* saved;
+  static void SetUpTestSuite() {
+    saved = new Workdir;
+    saved->write("save.cmf", saving_cmf());
+    const Result r = run(*saved, {"-cmf", "save.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const char* s : {"en4", "lu4", "bcv", "eq4"}) ASSERT_TRUE(saved->has(std::string("saved.") + s)) << s;
+    // The positions of the cases below are those of this LHS.
+    const std::string lu = saved->read("saved.lu4");
+    const size_t keep = record_after(lu, "MA48", 4);
+    ASSERT_EQ(get32(lu, keep + kTotal), 6 * kN + 2 + 3 * 3);
+    ASSERT_EQ(get32(lu, keep + value(6 * kN + 2)), kEntries + 1);
+  }
+  static void TearDownTestSuite() {
+    delete saved;
+    saved = nullptr;
+  }
+  // The saved files as "bad.*" in w.
+  static void copy_saved(const Workdir& w) {
+    for (const char* s : {"en4", "lu4", "bcv", "eq4"}) w.write(std::string("bad.") + s, saved->read(std::string("saved.") + s));
+  }
+};
+Workdir* DamagedSavedFiles::saved = nullptr;
+
+TEST_F(DamagedSavedFiles, TheSavedFilesAreUsedAsTheyAre) {
+  for (const char* suffix : {"en4", "lu4", "eq4"}) {
+    SCOPED_TRACE(suffix);
+    Workdir w;
+    copy_saved(w);
+    w.write("use.cmf", using_cmf(suffix));
+    const Result r = run(w, {"-cmf", "use.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(w.has("r.sl4"));
+    if (std::string(suffix) == "lu4") {
+      EXPECT_TRUE(contains(r.out, "(Old LU decomposition read.)")) << r.out;
+    }
+  }
+}
+
+TEST_F(DamagedSavedFiles, ADamagedFileIsRefusedNamingIt) {
+  struct Case {
+    const char* suffix;  // the file changed
+    const char* header;  // the header record of its block
+    int record;          // the record after the header (1: the next)
+    size_t at;           // the byte in that record where ...
+    int32_t write;       // ... this 4-byte integer is written
+    const char* message; // what the refusal says
+  };
+  const Case cases[] = {
+      // The LU file: "MA48", then the length NF, the values A, the row
+      // indices IRN and KEEP, each one record.
+      {"lu4", "MA48", 3, value(5), 8529, "a row index of its entries lies outside the rows of"},
+      {"lu4", "MA48", 4, value(1), -3, "the positions of its rows or columns are not a permutation"},
+      {"lu4", "MA48", 4, value(kN + 1), kN + 1, "the positions of its rows or columns are not a permutation"},
+      {"lu4", "MA48", 4, value(6 * kN + 5), 0, "the number of blocks is 0, outside 1 to 197"},
+      {"lu4", "MA48", 4, value(4 * kN + 1), 2, "the column pointers of its entries are out of order"},
+      {"lu4", "MA48", 3, value(kEntries + 2), 500, "an index or pointer of the factors of a block"},
+      {"lu4", "MA48", 1, 4, (1 << 30) + 1, "the length of the factors is 1073741825"},
+      // The Environment file: "VARS" (names, sizes), "OREX" (counts, list).
+      {"en4", "OREX", 2, kTotal, 65284, "the array 'OREX list' declares 65284 values"},
+      {"en4", "VARS", 2, value(3), -1, "variable 3 of the VARS group has the size -1"},
+      {"en4", "ORND", 1, value(1), -1, "(The file refused is 'bad.en4'.)"},
+      // The Equations file: "NONZ", "RPOS", "CPTR" each one array.
+      {"eq4", "RPOS", 1, kTotal, 553649259, "the matrix has 1131 values but 553649259 row numbers"},
+      {"eq4", "NONZ", 1, kTotal, (1 << 30) + 1, "the number of entries is 1073741825"},
+      {"eq4", "CPTR", 1, value(2), 0, "(The file refused is 'bad.eq4'.)"},
+      // The BCV file, a Header Array file: coefficient 5 ("   5"), the set
+      // sizes "SSZ ", the subset maps "SSMP", the set status "ELST".
+      {"bcv", "   5", 1, kFirstSize, -2, "the array at header '   5' has the size -2 in dimension 1"},
+      {"bcv", "SSZ ", 2, ha_int(1), 1 << 30, "set 1 has the size 1073741824 and the size bound 2"},
+      {"bcv", "SSMP", 1, kFirstSize, (1 << 30) - 1, "the subset maps 'SSMP' declare 1073741823 entries"},
+      {"bcv", "ELST", 1, kTotal, 11, "the 'ELST' block holds the status of 11 sets, not 10"},
+      {"bcv", "SSMP", 2, ha_int(1), 99, "the map of subset 1 holds a position outside its big set"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.suffix) + " " + c.header + " " + c.message);
+    Workdir w;
+    copy_saved(w);
+    const std::string name = std::string("bad.") + c.suffix;
+    std::string f = w.read(name);
+    const size_t at = record_after(f, c.header, c.record) + c.at;
+    ASSERT_LT(at + 4, f.size());
+    ASSERT_NE(get32(f, at), c.write) << "the case changes nothing";
+    put32(f, at, c.write);
+    w.write(name, f);
+    w.write("use.cmf", using_cmf(c.suffix));
+    const Result r = run(w, {"-cmf", "use.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, c.message)) << r.out;
+    EXPECT_TRUE(contains(r.out, "(The damaged file is '" + name + "'.)") ||
+                contains(r.out, "(The file refused is '" + name + "'.)"))
+        << r.out;
+    EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
+    EXPECT_TRUE(contains(r.out, "(The program terminated with an error.)")) << r.out;
+    EXPECT_FALSE(w.has("r.sl4"));
+  }
+}
+
+}  // namespace

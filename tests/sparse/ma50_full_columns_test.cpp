@@ -1,0 +1,189 @@
+// The columns of the full block computed on the worker threads give the
+// factors of the column loop bit for bit: every word of the factor layout
+// (the matrix in block order, each block's L and U parts, its full block,
+// row list and interchanges), the pointers, INFO and RINFO; at 1 thread and
+// at several, for matrices whose full blocks are reached through pruned and
+// unpruned L columns (and a block without sparse pivots), and the same for
+// the refactorisation JOB 2 with new values and the solve after it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sparse/ma48.hpp"
+#include "sparse/ma48_factorise.hpp"
+#include "sparse/ma48_solve.hpp"
+#include "sparse/ma50_full_columns.hpp"
+#include "sparse/work_threads.hpp"
+#include "test_matrices.hpp"
+
+namespace {
+
+using namespace qm;
+using testmat::Coo;
+
+template <class T>
+Arr<T> av(std::vector<T>& v) {
+  return Arr<T>(v.data(), static_cast<int64_t>(v.size()));
+}
+
+struct Factors {
+  std::vector<float> A;
+  std::vector<int32_t> IRN, KEEP, info;
+  float rinfo = 0.0f;
+  std::vector<float> x;  // the solution of A x = b after JOB 2 with new values
+};
+struct Both {
+  Factors job1, job2;  // JOB 1, then JOB 2 with new values on a copy
+};
+
+struct Analysed {
+  int32_t n = 0, ne = 0, la = 0;
+  std::vector<float> val, val2;
+  std::vector<int32_t> IRN, JCN, KEEP;
+  std::vector<float> cntl = std::vector<float>(5);
+  std::vector<int32_t> icntl = std::vector<int32_t>(9);
+};
+
+Analysed analyse(const Coo& m, int32_t la) {
+  Analysed a;
+  a.n = m.n;
+  a.ne = m.ne();
+  a.la = la;
+  a.val = m.val;
+  a.val2 = m.val;
+  for (size_t k = 0; k < a.val2.size(); ++k) a.val2[k] *= 1.0f + 0.01f * static_cast<float>(k % 7);
+  MA48I(av(a.cntl), av(a.icntl));
+  std::vector<float> A(static_cast<size_t>(a.la), 0.0f);
+  a.IRN.assign(static_cast<size_t>(a.la), 0);
+  a.JCN.assign(static_cast<size_t>(a.la), 0);
+  std::copy(m.val.begin(), m.val.end(), A.begin());
+  std::copy(m.row.begin(), m.row.end(), a.IRN.begin());
+  std::copy(m.col.begin(), m.col.end(), a.JCN.begin());
+  a.KEEP.assign(static_cast<size_t>(ma48_keep_length_max(a.n, a.n, false)), 0);
+  std::vector<int32_t> IW(static_cast<size_t>(ma48a_iw_length(a.n, a.n))), info(20);
+  float rinfo = 0.0f;
+  MA48A(a.n, a.n, a.ne, 1, a.la, av(A), av(a.IRN), av(a.JCN), av(a.KEEP), av(a.cntl), av(a.icntl),
+        av(IW), av(info), rinfo);
+  // Room for the analysis, then for the factors as the analysis recommends.
+  if (info[0] == -3) return analyse(m, std::max(2 * la, info[2]));
+  EXPECT_GE(info[0], 0);
+  if (info[3] > a.la) return analyse(m, info[3] + info[3] / 4);
+  return a;
+}
+
+Both factorise(const Analysed& an) {
+  Both both;
+  Factors& f = both.job1;
+  f.A.assign(static_cast<size_t>(an.la), 0.0f);
+  f.IRN = an.IRN;
+  f.KEEP = an.KEEP;
+  f.info.assign(20, 0);
+  std::vector<int32_t> JCN(an.JCN.begin(), an.JCN.begin() + an.ne);
+  std::vector<float> cntl = an.cntl, rwork(static_cast<size_t>(an.n));
+  std::vector<int32_t> icntl = an.icntl, iw(static_cast<size_t>(ma48b_iw_length(an.n, an.n)));
+  std::copy(an.val.begin(), an.val.end(), f.A.begin());
+  MA48B(an.n, an.n, an.ne, 1, an.la, av(f.A), av(f.IRN), av(JCN), av(f.KEEP), av(cntl), av(icntl),
+        av(rwork), av(iw), av(f.info), f.rinfo);
+  // JOB 2 with new values on copies, then a solve: the factors serve.
+  Factors& g = both.job2;
+  g.A = f.A;
+  g.IRN = f.IRN;
+  g.KEEP = f.KEEP;
+  g.info.assign(20, 0);
+  std::copy(an.val2.begin(), an.val2.end(), g.A.begin());
+  MA48B(an.n, an.n, an.ne, 2, an.la, av(g.A), av(g.IRN), av(JCN), av(g.KEEP), av(cntl), av(icntl),
+        av(rwork), av(iw), av(g.info), g.rinfo);
+  std::vector<float> b(static_cast<size_t>(an.n), 1.0f), err(3);
+  g.x.assign(static_cast<size_t>(an.n), 0.0f);
+  std::vector<float> wrk(static_cast<size_t>(ma48c_wrk_length(an.n, an.n, 1)));
+  std::vector<int32_t> iwc(static_cast<size_t>(an.n)), infoc(20);
+  if (g.info[0] >= 0)
+    MA48C(an.n, an.n, false, 1, an.la, av(g.A), av(g.IRN), av(g.KEEP), av(cntl), av(icntl), av(b),
+          av(g.x), av(err), av(wrk), av(iwc), av(infoc));
+  return both;
+}
+
+// The words of the factors: A and IRN up to the stored entries, and in each
+// factorised block its columns (from the area's start to the end of its
+// last L part), its full block (FR x FC values) and the full block's row
+// list and interchanges.
+void expect_same_factors(const Analysed& an, const Factors& f, const Factors& g) {
+  ASSERT_EQ(f.info, g.info);
+  EXPECT_EQ(0, std::memcmp(&f.rinfo, &g.rinfo, sizeof f.rinfo));
+  ASSERT_EQ(f.KEEP, g.KEEP);
+  EXPECT_EQ(0, std::memcmp(f.x.data(), g.x.data(), f.x.size() * sizeof(float)));
+  const int32_t n = an.n;
+  auto K = [&](int64_t i) { return f.KEEP[static_cast<size_t>(i - 1)]; };
+  const int32_t nb = K(ma48_keep_offsets(n, n, 1).KBLOCK + 3);
+  const Ma48KeepOffsets o = ma48_keep_offsets(n, n, nb);
+  const int64_t nep = K(o.IPTRO + n + 1) - 1;
+  auto same = [&](int64_t from, int64_t to, const char* what) {
+    for (int64_t p = from; p <= to; ++p) {
+      ASSERT_EQ(f.IRN[static_cast<size_t>(p - 1)], g.IRN[static_cast<size_t>(p - 1)]) << what << " IRN " << p;
+    }
+  };
+  auto same_values = [&](int64_t from, int64_t to, const char* what) {
+    ASSERT_EQ(0, std::memcmp(f.A.data() + (from - 1), g.A.data() + (from - 1),
+                             static_cast<size_t>(std::max<int64_t>(0, to - from + 1)) * sizeof(float)))
+        << what;
+  };
+  same(1, nep, "entries");
+  same_values(1, nep, "entries");
+  int32_t j1 = 1, full_blocks = 0;
+  for (int32_t b = 1; b <= nb; ++b) {
+    const int32_t nc = K(o.NBLOCK + 3 * b), np = K(o.MBLOCK + 3 * b);
+    if (np >= 0) {
+      const int64_t area = nep + (b == 1 ? 1 : K(o.KBLOCK + 3 * b)) - 1;
+      const int64_t fb = area + K(o.IPTRL + j1 + nc - 1) + 1;
+      const int64_t fr = f.IRN[static_cast<size_t>(area + 2 - 1)], fc = nc - np;
+      same(area + 1, fb - 1, "columns");
+      same_values(area + 1, fb - 1, "columns");
+      same(fb, fb + fr + fc - 1, "full block rows and interchanges");
+      same_values(fb, fb + fr * fc - 1, "full block");
+      if (fr > 0 && fc > 0) ++full_blocks;
+    }
+    j1 += nc;
+  }
+  EXPECT_GT(full_blocks, 0);
+}
+
+TEST(Ma50FullColumns, ThreadedColumnsGiveTheColumnLoopsFactors) {
+  struct Case {
+    std::string name;
+    Coo m;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"3-D grid 9^3", testmat::grid_3d(9, 9, 9, true)});
+  cases.push_back({"2-D grid 40x40 permuted", [] {
+                     Coo c = testmat::convection_diffusion_2d(40, 40);
+                     testmat::permute(c, 11);
+                     return c;
+                   }()});
+  cases.push_back({"random 600", testmat::random_sparse(600, 600, 0.008, 5, true)});
+  cases.push_back({"blocks", testmat::block_triangular({1, 1, 300, 1, 250, 1}, 0.02, 0.002, 9)});
+  cases.push_back({"dense 60 (no sparse pivots)", testmat::dense(60, 60, 3)});
+  const int32_t threads_before = workers::count();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Analysed an = analyse(c.m, 4 * c.m.ne() + 4 * c.m.n);
+    ma50full::set_threshold_for_tests(1 << 30);  // the column loop
+    const Both loop = factorise(an);
+    ASSERT_GE(loop.job1.info[0], 0);
+    ASSERT_GE(loop.job2.info[0], 0);
+    for (int32_t threads : {1, 4}) {
+      SCOPED_TRACE(threads);
+      workers::set_count(threads);
+      ma50full::set_threshold_for_tests(1);  // every full block on the threads
+      const Both par = factorise(an);
+      expect_same_factors(an, loop.job1, par.job1);
+      expect_same_factors(an, loop.job2, par.job2);
+    }
+  }
+  ma50full::set_threshold_for_tests(0);
+  workers::set_count(threads_before);
+}
+
+}  // namespace
