@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-jobs=$(nproc)
+jobs=${QM_JOBS:-$(nproc)}  # QM_JOBS: fewer on a shared machine
 dir=build-asan
 steps=("$@")
 [ "${#steps[@]}" -gt 0 ] || steps=(build tests)
