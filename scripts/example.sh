@@ -16,7 +16,7 @@ bash scripts/deps.sh
 # earlier keeps the generator it was made with.
 gen=(); [ -f "build/CMakeCache.txt" ] || gen=(-G Ninja)
 cmake "${gen[@]}" -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_CHECKED=OFF -DQM_SANITIZE=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target qm4471 qm4471_auxiliary qm4471_example_data
+cmake --build build -j "${QM_JOBS:-$(nproc)}" --target qm4471 qm4471_auxiliary qm4471_example_data
 cd examples
 case "${1:-}" in
   check) exec ../build/src/driver/qm4471 -cmf example.cmf ;;

@@ -29,7 +29,7 @@ users_build() {
     echo "The bundled example failed in the users' build (build/, log $log)"
     return 1
   fi
-  cmake --build build -j "$(nproc)" --target runctl_tests
+  cmake --build build -j "${QM_JOBS:-$(nproc)}" --target runctl_tests
   (cd build/tests/runctl && ./runctl_tests --gtest_brief=1)
 }
 start=$SECONDS
