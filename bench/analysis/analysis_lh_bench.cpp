@@ -17,43 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "lh_bench_tools.hpp"
 #include "model_lh.hpp"
 #include "sparse/ma48.hpp"
 #include "sparse/ma50_analyse.hpp"
 
 using namespace qm;
+using namespace qm::lhbench;
 
 namespace {
-
-double cpu_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
-}
-
-double wall_ms() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-struct Hash {
-  uint64_t h = 1469598103934665603ull;
-  void bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) {
-      h ^= b[i];
-      h *= 1099511628211ull;
-    }
-  }
-  template <class T>
-  void vec(const std::vector<T>& v) {
-    bytes(v.data(), v.size() * sizeof(T));
-  }
-};
-
-template <class T>
-Arr<T> av(std::vector<T>& v) {
-  return Arr<T>(v.data(), static_cast<int64_t>(v.size()));
-}
 
 Ma50Ways::Force force_of(const std::string& v) {
   if (v == "never") return Ma50Ways::Force::never;

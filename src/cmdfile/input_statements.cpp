@@ -67,6 +67,51 @@ std::string suffix_of(const char* codeword) {
   return isfatal(own) ? "" : sfx.trimmed();
 }
 
+// An extra FILE statement: "xfile" [ "(" qualifiers ")" ] logical-name
+// [ "actual name" ] [ #information# ] ";".  A file that is not NEW (OLD is
+// the default) and has its actual name here is read by the run.
+void extra_file(const std::vector<std::string>& w, CChr root) {
+  std::string rest;
+  for (size_t k = 1; k < w.size(); ++k) rest += (k > 1 ? " " : "") + w[k];
+  size_t at = 0;
+  auto blanks = [&]() {
+    while (at < rest.size() && rest[at] == ' ') ++at;
+  };
+  blanks();
+  bool is_new = false;
+  if (at < rest.size() && rest[at] == '(') {
+    const size_t close = rest.find(')', at);
+    if (close == std::string::npos) return;
+    std::string q;
+    for (size_t k = at + 1; k <= close; ++k) {
+      const char c = k < close ? rest[k] : ',';
+      if (c == ',' || c == ' ') {
+        if (lower(q) == "new") is_new = true;
+        q.clear();
+      } else {
+        q += c;
+      }
+    }
+    at = close + 1;
+    blanks();
+  }
+  std::string logical;
+  while (at < rest.size() && rest[at] != ' ' && rest[at] != '"' && rest[at] != '#' &&
+         rest[at] != ';')
+    logical += rest[at++];
+  if (is_new || logical.empty()) return;
+  bool information = false;
+  for (; at < rest.size(); ++at) {
+    if (rest[at] == '#') information = !information;
+    if (information || rest[at] != '"') continue;
+    const size_t end = rest.find('"', at + 1);
+    if (end == std::string::npos) return;
+    note_input_file(file_name(rest.substr(at, end - at + 1), root, ""),
+                    "the data file with logical name '" + logical + "'", logical);
+    return;
+  }
+}
+
 }  // namespace
 
 void note_command_file_inputs(int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST,
@@ -110,6 +155,8 @@ void note_command_file_inputs(int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<
       }
     } else if ((head == "take" || head == "modify") && w.size() >= 6) {
       closure_file(w[3], w[5]);
+    } else if (head == "xfile" && w.size() >= 3) {
+      extra_file(w, root);
     } else if (head == "shock" || head == "ashock" || head == "tshock" || head == "final_level" ||
                head == "change" || head == "percent_change") {
       // "... = file NAME ..." or "... = select from file NAME ...".

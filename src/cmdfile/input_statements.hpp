@@ -4,8 +4,9 @@
 // itself and the Stored-input file, the data files of the "file"
 // statements, the file a closure is taken from ("use environment|lu file",
 // "take|modify closure from ... file"), existing Equations and BCV files
-// ("use equations|bcv file") and the files of shocks ("shock ... = file
-// ..." and its kin).  Names are made as the statements' readers make them:
+// ("use equations|bcv file"), the files of shocks ("shock ... = file
+// ..." and its kin) and the files of extra FILE statements that are not
+// NEW and give their actual name ("xfile XIN "in.har" ;").  Names are made as the statements' readers make them:
 // "<cmf>" replaced by the Command file's root, quotes removed, the kind's
 // suffix put on.  Only notes: a statement that is wrong is left to its
 // reader, which explains it later.

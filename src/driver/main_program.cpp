@@ -62,6 +62,7 @@
 #include "output/model_info_blocks.hpp"
 #include "output/run_closing.hpp"
 #include "output/run_setup.hpp"
+#include "runctl/basic_options.hpp"
 #include "runctl/clock.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
@@ -271,6 +272,10 @@ void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
   MAIN_CHECK(err);
   note_input_file(unitio::name_of(m.AXSUN), "the Auxiliary Statement file of this run");
   note_input_file(unitio::name_of(m.AXTUN), "the Auxiliary Table file of this run");
+  // The inputs are known: an existing log file named on the command line
+  // is made new now, unless it is one of them.
+  open_deferred_log(err);
+  MAIN_CHECK(err);
   if (m.CMFON) {
     ZVOPCF("zv", o, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
            KQCM::CMEN.view(), KQCM::NCM, driver::kIdentification, err);

@@ -9,7 +9,6 @@
 #include "files/open_sequential.hpp"
 #include "files/unit_io.hpp"
 #include "runctl/errors.hpp"
-#include "runctl/input_files.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/words.hpp"
@@ -89,12 +88,7 @@ void OPDIR(int32_t unit, CChr name, CChr status, CChr form, int32_t chars, int32
       if (st == EACCES || st == EROFS)  // a file that may only be read
         st = unitio::open(unit, nm, unitio::Access::read, unitio::Form::direct, recl);
     } else {
-      // A new file never replaces one the run reads.
-      if (const RUNINP::Input* in = input_file_at(nm)) {
-        KQOPNM::OPFAIL = 4;
-        refuse_input_file(CChr(nm), *in, err);
-        return;
-      }
+      if (refuse_new_file(nm, err)) return;
       if (unitio::open(unit, nm, unitio::Access::read, unitio::Form::direct, recl) == 0) {
         unitio::close(unit, true);  // a failure here shows in the new open
         KQTO1(R"(\n  (Existing file \b'%s'\b has been deleted.))", nm, 0, err);

@@ -143,8 +143,9 @@ std::vector<char> set_record(bool complete, int32_t acdim, CChr coefname, bool e
                              const int32_t* setsizes, const SetInfo& info) {
   std::vector<char> r;
   auto put = [&r](const void* p, size_t n) {
-    const char* c = static_cast<const char*>(p);
-    r.insert(r.end(), c, c + n);
+    const size_t at = r.size();
+    r.resize(at + n);
+    std::memcpy(r.data() + at, p, n);
   };
   auto put_int = [&put](int32_t v) { put(&v, 4); };
   const int32_t blocks = static_cast<int32_t>(info.block_sets.size());

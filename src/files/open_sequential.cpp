@@ -233,6 +233,21 @@ void OPSFPN(int32_t unit, CChr name, CChr status, CChr kind, int32_t reqrecl, in
   }
 }
 
+bool refuse_new_file(const std::string& nm, Chr err) {
+  if (const RUNINP::Input* in = input_file_at(nm)) {
+    KQOPNM::OPFAIL = 4;
+    refuse_input_file(CChr(nm), *in, err);
+    return true;
+  }
+  const int32_t holder = unitio::unit_holding(nm);
+  if (holder >= 0) {
+    KQOPNM::OPFAIL = 4;
+    refuse_open_file(CChr(nm), CChr(unitio::name_of(holder)), err);
+    return true;
+  }
+  return false;
+}
+
 void OPFLPN(int32_t unit, CChr name, CChr status, CChr kind, bool& ok, Chr err) {
   int32_t reclused = 0;
   OPSFPN(unit, name, status, kind, 0, reclused, ok, err);
@@ -264,14 +279,7 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
   if (failed(err, "OPSEQ2")) return;
   if (l == 0) return;  // a blank name opens nothing
   const std::string nm = name.sub(1, l).str();
-  // A new file never replaces one the run reads.
-  if (s == Status::neu) {
-    if (const RUNINP::Input* in = input_file_at(nm)) {
-      KQOPNM::OPFAIL = 4;
-      refuse_input_file(CChr(nm), *in, err);
-      return;
-    }
-  }
+  if (s == Status::neu && refuse_new_file(nm, err)) return;
 
   if (formatted && reqrecl > 0) {
     int32_t most = 0;

@@ -23,6 +23,8 @@
 
 #include <cstdint>
 
+#include <string>
+
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
 
@@ -34,8 +36,8 @@ namespace KQOPNM {
 // existing file did not stay connected, or rewinding or closing it failed;
 // 2 an existing file could not be deleted before a new one was made; 3 the
 // new file failed to take a record, to close with delete or to disappear;
-// 4 the file to be made new is one the run reads (runctl/input_files.hpp),
-// refused with its explanation; 21 / 22 the existing binary file has the
+// 4 the file to be made new is one the run reads (runctl/input_files.hpp)
+// or one the run has open on another unit, refused with its explanation; 21 / 22 the existing binary file has the
 // record layout this program does not read (21: a plain-layout file under
 // this marked build).
 inline int32_t OPFAIL = 0;
@@ -70,6 +72,11 @@ void OPSEQ(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, int
 // a deleted existing file and the advice when no file handle is left.
 void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, int32_t& reclused,
             bool& ok, bool quiet, Chr err);
+// Whether a new file named nm must not be made: it is a file the run reads
+// or one it has open (a log, a Solution file, another output being
+// written), which making it new would destroy.  A refused file gets its
+// explanation and KQOPNM::OPFAIL 4; the caller fails the open.
+bool refuse_new_file(const std::string& nm, Chr err);
 // When the status value of a failed open means that no file handle is
 // left: the advice, "E - Not enough file handles" and the origin lines.
 // Otherwise nothing.  namelen: the length of the name to show.

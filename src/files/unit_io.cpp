@@ -91,6 +91,17 @@ int32_t unit_of(const std::string& name) {
   return -1;
 }
 
+int32_t unit_holding(const std::string& name) {
+  struct stat st {};
+  if (name.empty() || ::stat(name.c_str(), &st) != 0) return -1;
+  for (const auto& [u, c] : table()) {
+    struct stat held {};
+    if (fstat(fileno(c.f), &held) == 0 && held.st_dev == st.st_dev && held.st_ino == st.st_ino)
+      return u;
+  }
+  return -1;
+}
+
 Form form_of(int32_t unit) {
   Connection* c = find(unit);
   return c ? c->form : Form::formatted;

@@ -37,6 +37,9 @@ bool connected(int32_t unit);
 std::string name_of(int32_t unit);
 // The unit a file of this name is connected to, or -1.
 int32_t unit_of(const std::string& name);
+// The unit connected to the file that `name` leads to (the same device and
+// inode, under any spelling of its path), or -1.
+int32_t unit_holding(const std::string& name);
 Form form_of(int32_t unit);
 bool exists(const std::string& name);
 // Remove a file that is not connected.  0 or an errno value.

@@ -8,12 +8,14 @@
 #include "files/ask_file_names.hpp"
 #include "files/file_names.hpp"
 #include "files/open_sequential.hpp"
+#include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "runctl/answer_checks.hpp"
 #include "runctl/clock.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/help_options.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/log_file.hpp"
 #include "runctl/messages.hpp"
@@ -249,6 +251,33 @@ void select_log(bool batch, CChr sti, bool storing, bool& logging, Chr status,
       KQSREC(recovery);
       if (isfatal(err)) return;
     }
+  }
+  // A named log that exists already may be a file the run reads, which
+  // start-up does not know yet: it is made new later (open_deferred_log),
+  // the temporary log serving till then.  One the run is known to read
+  // now is refused at once.
+  if (named && tmplog && unitio::exists(KQBAS1::LOGFIL.trimmed()) &&
+      input_file_at(KQBAS1::LOGFIL.trimmed()) == nullptr) {
+    KQTO1(R"(\n (Log file '%t' exists: it is replaced once the files\n  this run reads are known.))",
+          KQBAS1::LOGFIL, 0, err);
+    if (failed(err, "KQPBOP")) return;
+    KQBAS1::LOGDEF = true;
+    KQBAS1::LOGDEFMODE = mode;
+    status.assign(mode == 'l' ? "Sending output just to a log file"
+                              : "Sending output to a log file (and the terminal)");
+    logging = true;
+    // The temporary log is the log now; its end after the options leaves
+    // it alone.
+    tmplog = false;
+    if (mode == 'l') {
+      Text<1> now;
+      int32_t tmpunit = 0;
+      KQLOG(now, tmpunit, err);
+      if (failed(err, "KQPBOP")) return;
+      KQSLOG(true, tmpunit, "l", err);
+      if (failed(err, "KQPBOP")) return;
+    }
+    return;
   }
   int32_t unit = 0;
   KQUNIT("new", unit, err);
@@ -619,6 +648,45 @@ void KQCBOP(CChr identification, bool cmdonly, Chr err) {
     KQTLG(o.tmplog, o.keep_tmplog, err);
     if (failed(err, "KQCBOP")) return;
   }
+}
+
+void open_deferred_log(Chr err) {
+  if (!KQBAS1::LOGDEF) return;
+  KQBAS1::LOGDEF = false;
+  const char mode = KQBAS1::LOGDEFMODE;
+  Text<1> now;
+  int32_t tmpunit = 0;
+  KQLOG(now, tmpunit, err);
+  if (failed(err, "KQPBOP")) return;
+  bool silent = false;
+  KQSIL(silent, err);
+  if (failed(err, "KQPBOP")) return;
+  int32_t unit = 0;
+  KQUNIT("new", unit, err);
+  if (failed(err, "KQPBOP")) return;
+  KQTO1(R"(\n (Opening log file '%t'))", KQBAS1::LOGFIL, 0, err);
+  if (failed(err, "KQPBOP")) return;
+  bool ok = false;
+  OPFLPN(unit, KQBAS1::LOGFIL, "nwk", "formatted", ok, err);
+  if (failed(err, "KQPBOP")) return;
+  if (!ok) {
+    give_back(unit, err);
+    if (failed(err, "KQPBOP")) return;
+    error_return("E-Unable to open log file", "KQPBOP", err);
+    return;
+  }
+  // The temporary log is copied as the terminal's log ("-lon" kept the
+  // terminal quiet meanwhile), then the new file takes over.
+  if (mode == 'l' && !silent) {
+    KQSLOG(true, tmpunit, "b", err);
+    if (failed(err, "KQPBOP")) return;
+  }
+  KQPLOG(unit, err);
+  if (failed(err, "KQPBOP")) return;
+  g_kept.log_unit = unit;
+  g_kept.log_mode = mode;
+  KQSLOG(true, unit, CChr(&mode, 1), err);
+  if (failed(err, "KQPBOP")) return;
 }
 
 void KQDBSL(int32_t count, int32_t* switches, Chr err) {

@@ -55,6 +55,13 @@ void KQSBOP(bool batch, bool brief, Chr err);
 // menu when "-sti" or "-cmf" was given), then, unless cmdonly, the menu.
 void KQCBOP(CChr identification, bool cmdonly, Chr err);
 
+// The log file named on the command line whose opening start-up deferred
+// (KQBAS1::LOGDEF): made new now, once the files the run reads are noted
+// (runctl/input_files.hpp), and given what the temporary log holds.  One
+// of those files is refused ("E-Unable to open log file"), and the
+// temporary log stays the run's log.  Nothing when nothing was deferred.
+void open_deferred_log(Chr err);
+
 // The basic-options menu: part "top" (the options with those in effect
 // marked) or "bot" (how to select).  title: "KORVANE".
 void KQDBOP(CChr title, CChr part, bool batch, bool brief, CChr sti, bool storing, bool logging,

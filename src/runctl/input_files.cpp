@@ -67,4 +67,9 @@ void refuse_input_file(CChr name, const RUNINP::Input& input, Chr err) {
         0, err);
 }
 
+void refuse_open_file(CChr name, CChr held, Chr err) {
+  KQTO2(R"(\n \%\% Will not open \b'%t' as a new file:)", R"(\n  it is open in this run (as \b'%t').)",
+        name, held, 0, 0, err);
+}
+
 }  // namespace qm

@@ -3,14 +3,16 @@
 // or the Command-file reader), the Auxiliary files as they are opened, and
 // the files the Command file names to be read (its data files, the file
 // the closure is taken from, existing Equations and BCV files, files of
-// shocks).  Each is known by its device and inode, so that another
+// shocks, the old files of extra FILE statements).  Each is known by its device and inode, so that another
 // spelling of its path (a "./", a link, another folder's way to it) is the
 // same file.
 //
 // The file layer compares every file it is about to create or replace
 // (OPSEQ2 and OPDIR with status "new" or "nwk") with them first and
 // refuses one that is an input: no name a user gives lets the run delete
-// or overwrite what it reads.  Module RUNINP holds the table.
+// or overwrite what it reads.  It refuses as well a file that the run has
+// open on another unit (a log, the Solution file, an output being
+// written), so that no two outputs of one run are the same file.  Module RUNINP holds the table.
 //
 // Invariants:
 //   1. An entry names a file that existed when it was noted; it counts only
@@ -62,5 +64,10 @@ const RUNINP::Input* input_file_at(const std::string& name);
 // The refusal of a new file over an input: "%% Will not open 'name' as a
 // new file: it is <what>."  The caller fails the open.
 void refuse_input_file(CChr name, const RUNINP::Input& input, Chr err);
+
+// The refusal of a new file over one the run has open, under the name it
+// was opened with (held): "%% Will not open 'name' as a new file: it is
+// open in this run (as 'held')."  The caller fails the open.
+void refuse_open_file(CChr name, CChr held, Chr err);
 
 }  // namespace qm

@@ -35,6 +35,12 @@ inline bool STICML = false;       // "-sti"
 inline Text<kNameLen> STIFIL;     // the Stored-input file's name
 inline bool CMFCML = false;       // "-cmf"
 inline Text<kNameLen> CMDFIL;     // the Command file's name
+// A log file named on the command line that exists already is made new
+// only once the files the run reads are known (open_deferred_log), so that
+// a name that is one of them is refused before anything is lost; until
+// then the temporary log is the run's log.  LOGDEFMODE: 'b' or 'l'.
+inline bool LOGDEF = false;
+inline char LOGDEFMODE = 'b';
 
 }  // namespace KQBAS1
 

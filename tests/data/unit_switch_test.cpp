@@ -52,13 +52,13 @@ TEST_F(UnitSwitch, TheClosedFileIsMarkedInTheVersionItWasOpenIn) {
 
 TEST_F(UnitSwitch, WritesToATextFileAppend) {
   spit("out.txt", "first\n");
+  make_ha("between.har");
   for (const char* line : {"second", "third"}) {
     ZVCOFL("out.txt", du.WRUN, du.LFNOWR, du.LFVOWR, "t", "w", "t", 6, 1, JVINC5::MMNFL,
            JVINC5::AFS, 81, err);
     ASSERT_TRUE(err.blank()) << err.trimmed();
     ASSERT_EQ(unitio::write_line(du.WRUN, line), 0);
     // Another file read in between on the other unit.
-    make_ha("between.har");
     open_read(1, 1, "between.har");
     ASSERT_TRUE(err.blank()) << err.trimmed();
     CLSEQ(du.WRUN, "keep", err);

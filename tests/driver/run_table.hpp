@@ -171,6 +171,8 @@ struct RunCase {
   // Settings of the program's test hooks, made in the child process the
   // row's run is (run_in_child) when not null.
   void (*hooks)() = nullptr;
+  // Words of the command line after "-cmf sim.cmf" ("-log", a name).
+  std::vector<std::string> args = {};
 };
 
 // A row shows in the test's messages by its name.
@@ -390,8 +392,9 @@ inline RowRun run_row(const RunCase& c, const Workdir& w, Without without = With
   w.write("sim.cmf", command_file(lines, c.shocks, c.drop));
   RowRun r;
   r.before = contents(w);
-  r.result = c.hooks != nullptr ? run_in_child(w, {"-cmf", "sim.cmf"}, c.hooks)
-                                : run(w, {"-cmf", "sim.cmf"});
+  std::vector<std::string> words = {"-cmf", "sim.cmf"};
+  words.insert(words.end(), c.args.begin(), c.args.end());
+  r.result = c.hooks != nullptr ? run_in_child(w, words, c.hooks) : run(w, words);
   r.after = contents(w);
   r.files = w.files();
   if (w.has("sim.sl4")) r.sln = read_solution((w.path() / "sim.sl4").string());

@@ -29,6 +29,14 @@ std::vector<std::string> report_lines(const std::string& out) {
   return v;
 }
 
+// The temporary logs a run left in its folder.
+std::vector<std::string> kept_logs(const Workdir& w) {
+  std::vector<std::string> v;
+  for (const std::string& f : w.files())
+    if (f.rfind("kqx", 0) == 0) v.push_back(f);
+  return v;
+}
+
 void expect_error(const Result& r, const std::string& code) {
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_TRUE(contains(r.out, "   (" + code + ")\n")) << r.out;
@@ -112,6 +120,64 @@ TEST(StartupRun, ALogFileOnTheCommandLineNeverReplacesAFileOfTheRun) {
         << r.out;
     EXPECT_EQ(w.read("run.cmf"), cmf);
     EXPECT_EQ(w.read("run.sti"), "cmf\nrun.cmf\n");
+  }
+}
+
+// A log file named on the command line that exists already is made new
+// only once the files the run reads are known: one of them is refused and
+// left as it was (the temporary log keeps the run's output); any other
+// file is replaced by the whole log, the lines before its opening
+// included, and with "-lon" the terminal stays quiet meanwhile.
+TEST(StartupRun, AnExistingLogFileOnTheCommandLineWaitsForTheRunsInputs) {
+  const std::string d = QM_EXAMPLES_DIR;
+  const std::string cmf = no_simulation_cmf("NEQ = yes ;\n");
+  struct Case {
+    const char* key;
+    const char* name;
+    bool refused;
+  } cases[] = {{"-log", "old.log", false},
+               {"-lon", "old.log", false},
+               {"-log", "sets.har", true},
+               {"-lon", "./sets.har", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.name);
+    Workdir w;
+    fs::copy_file(d + "/tiny-sets.har", w.path() / "sets.har");
+    const std::string sets = w.read("sets.har");
+    std::string text = cmf;
+    text.replace(text.find(d + "/tiny-sets.har"), d.size() + 14, "sets.har");
+    w.write("run.cmf", text);
+    w.write("old.log", "an earlier log\n");
+    const Result r = run(w, {"-cmf", "run.cmf", c.key, c.name});
+    const bool quiet = std::string(c.key) == "-lon";
+    EXPECT_EQ(contains(r.out, " file SETDEFS = sets.har ;"), !quiet) << r.out;
+    if (c.refused) {
+      EXPECT_EQ(w.read("sets.har"), sets);
+      EXPECT_EQ(w.read("old.log"), "an earlier log\n");
+      if (!quiet) {
+        expect_error(r, "E-Unable to open log file");
+        EXPECT_TRUE(contains(r.out, "it is the data file with logical name 'SETDEFS'.")) << r.out;
+        continue;
+      }
+      // What the terminal did not show is in the temporary log.
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_TRUE(contains(r.out, "(The program terminated with an error.)")) << r.out;
+      const std::vector<std::string> logs = kept_logs(w);
+      ASSERT_EQ(logs.size(), 1u) << r.out;
+      const std::string log = w.read(logs[0]);
+      EXPECT_TRUE(contains(log, "it is the data file with logical name 'SETDEFS'.")) << log;
+      EXPECT_TRUE(contains(log, "(E-Unable to open log file)")) << log;
+      EXPECT_TRUE(contains(r.out, "(Output has also been written to log file '" + logs[0]))
+          << r.out;
+      continue;
+    }
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string log = w.read("old.log");
+    EXPECT_FALSE(contains(log, "an earlier log")) << log;
+    EXPECT_TRUE(contains(log, " This KORVANE log file was created")) << log;
+    EXPECT_TRUE(contains(log, " file SETDEFS = sets.har ;")) << log;
+    EXPECT_TRUE(contains(log, "(The program has completed without error.)")) << log;
+    EXPECT_TRUE(kept_logs(w).empty());
   }
 }
 

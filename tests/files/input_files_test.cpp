@@ -1,8 +1,9 @@
 // The run's input files and the file layer's refusal to make one of them
 // new: under its own name and under other spellings of its path (a "./",
 // a symbolic link, a hard link), sequential and direct-access opens alike,
-// "new" and "nwk".  A refused open leaves the file as it was, explains
-// itself once and connects nothing.
+// "new" and "nwk"; and the same for a file the run has open.  A refused
+// open leaves the file as it was, explains itself once and connects
+// nothing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -99,6 +100,40 @@ TEST_F(InputFiles, OnlyExistingFilesAreNotedAndForgettingIsByLogicalName) {
   EXPECT_EQ(in->logical, "BASEDATA");
   forget_data_file("basedata");
   EXPECT_EQ(input_file_at("data.har"), nullptr);
+}
+
+// A file the run has open (a log, its Solution file) is not made new on
+// another unit under any spelling of its path: one output of the run never
+// replaces another.  Once closed it may be made new again.
+TEST_F(InputFiles, AFileTheRunHasOpenIsNotMadeNewOnAnotherUnit) {
+  const int32_t held = unit();
+  OPFLPN(held, "out.log", "new", "formatted", ok, err);
+  ASSERT_TRUE(ok) << out;
+  ASSERT_EQ(unitio::write_line(held, "the run's log"), 0);
+  ASSERT_EQ(unitio::flush(held), 0);
+  for (const std::string& name : {std::string("out.log"), std::string("./out.log")}) {
+    SCOPED_TRACE(name);
+    out.clear();
+    const int32_t u = unit();
+    OPFLPN(u, name, "new", "header", ok, err);
+    EXPECT_FALSE(isfatal(err)) << err.trimmed();
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(unitio::connected(u));
+    EXPECT_EQ(KQOPNM::OPFAIL, 4);
+    EXPECT_TRUE(printed("'" + name + "' as a new file:")) << out;
+    EXPECT_TRUE(printed("it is open in this run (as 'out.log').")) << out;
+    out.clear();
+    OPDPFN(u, name, "new", "unformatted", 10, 0, 0, ok, err);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(unitio::connected(u));
+    EXPECT_TRUE(printed("it is open in this run (as 'out.log').")) << out;
+    EXPECT_EQ(slurp("out.log"), "the run's log\n");
+  }
+  CLFILE(held, "keep", err);
+  const int32_t u = unit();
+  OPFLPN(u, "out.log", "new", "header", ok, err);
+  EXPECT_TRUE(ok) << out;
+  CLFILE(u, "keep", err);
 }
 
 // An input whose folder has gone since it was noted (a finished run's)

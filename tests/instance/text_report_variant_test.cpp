@@ -61,6 +61,12 @@ protected:
   }
   // FLFM and the write statements of a freshly written pair of files.
   void write_and_read(std::vector<std::string>& flfm, std::vector<WriteFields>& writes) {
+    // The files of an earlier pair are read no more: they are made again.
+    for (int32_t u : open_units) {
+      ErrText e;
+      CLFILE(u, "keep", e);
+    }
+    open_units.clear();
     instance::write_auxiliary_table("qm4471.axt", err);
     ASSERT_FALSE(isfatal(err)) << err.trimmed();
     instance::write_auxiliary_statements("qm4471.axs", err);

@@ -71,7 +71,8 @@ protected:
   // Reads the file back with the given capacities (large by default).
   void read(const std::string& file, EquationCapacities cap = big()) {
     if (unitio::connected(unit)) close(unit);
-    const int32_t u = old_file(file);
+    unit = old_file(file);
+    const int32_t u = unit;
     rnames.allocate(15, {std::max(cap.mmvar, 1)});
     rsizes.assign(static_cast<size_t>(std::max(cap.mmvar, 1)), 0);
     rval.assign(static_cast<size_t>(std::max(cap.mmval, 1)), 0.0f);
@@ -294,6 +295,7 @@ TEST_F(EquationsFileTest, RowsOutOfRangeAndDecreasingPointersAreRefused) {
     SCOPED_TRACE(c.line);
     err.blank_out();
     screen.out.clear();
+    if (unitio::connected(unit)) close(unit);  // the last case's file, read
     const int32_t u = new_file("r.eq4");
     const float v[2] = {1.0f, 1.0f};
     WREQ4(u, "M", 1, "I", 2, 2, names, Arr<const int32_t>(sizes, 2), 2, 2, 2,

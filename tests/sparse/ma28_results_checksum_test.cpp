@@ -19,6 +19,7 @@
 
 #include "ma28_fixture.hpp"
 #include "ma28_results_checksums.hpp"
+#include "result_hash.hpp"
 
 using namespace qm;
 using namespace qm::ma28test;
@@ -26,30 +27,7 @@ using testmat::Coo;
 
 namespace {
 
-// FNV-1a over bytes.
-struct Hash {
-  uint64_t h = 1469598103934665603ull;
-  void bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) {
-      h ^= b[i];
-      h *= 1099511628211ull;
-    }
-  }
-  template <class T>
-  void word(T v) {
-    bytes(&v, sizeof v);
-  }
-  template <class T>
-  void vec(const std::vector<T>& v) {
-    word(static_cast<uint64_t>(v.size()));
-    bytes(v.data(), v.size() * sizeof(T));
-  }
-  void text(const std::string& s) {
-    word(static_cast<uint64_t>(s.size()));
-    bytes(s.data(), s.size());
-  }
-};
+using Hash = testmat::ResultHash;
 
 struct Controls {
   float u = 0.1f;

@@ -31,6 +31,7 @@
 #include "sparse/ma48_factorise.hpp"
 #include "sparse/ma48_solve.hpp"
 #include "sparse/ma50_analyse.hpp"
+#include "result_hash.hpp"
 #include "test_matrices.hpp"
 
 using namespace qm;
@@ -38,30 +39,7 @@ using testmat::Coo;
 
 namespace {
 
-// FNV-1a over bytes.
-struct Hash {
-  uint64_t h = 1469598103934665603ull;
-  void bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) {
-      h ^= b[i];
-      h *= 1099511628211ull;
-    }
-  }
-  template <class T>
-  void word(T v) {
-    bytes(&v, sizeof v);
-  }
-  template <class T>
-  void vec(const std::vector<T>& v) {
-    word(static_cast<uint64_t>(v.size()));
-    bytes(v.data(), v.size() * sizeof(T));
-  }
-  void text(const std::string& s) {
-    word(static_cast<uint64_t>(s.size()));
-    bytes(s.data(), s.size());
-  }
-};
+using Hash = testmat::ResultHash;
 
 struct Trial {
   std::string name;
