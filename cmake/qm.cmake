@@ -18,6 +18,9 @@ function(qm_tests name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE qm_flags ${Q_DEPS} GTest::gtest GTest::gtest_main)
+  # GoogleTest's header, parsed once per test program rather than once per
+  # test file (it is most of the compile time of a small test file).
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   # The test support shared by every test program: "support/....hpp".
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)

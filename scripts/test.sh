@@ -1,33 +1,40 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: first the readers of outside input
-# and short fuzzing runs under the sanitizers (scripts/sanitize.sh), then
-# each test program run whole as one process, then the whole suite, whose
-# closing lines are the run's figures.
+# Builds everything and runs every test, the phases timed:
+#  1. the users' build (build/, as README.md and scripts/example.sh build
+#     it: no index checks), the bundled example run with it and the
+#     run-control tests built the same way;
+#  2. the test build (build-asan/: index checks, ASan and UBSan);
+#  3. under the sanitizers, side by side: each test program run whole as
+#     one process, and the whole suite through ctest, one process per
+#     test, the short fuzzing runs among it.
+# The time of each phase closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-bash scripts/sanitize.sh
-jobs=$(nproc)
-# Ninja builds the subsystem libraries side by side; a build folder made
-# earlier keeps the generator it was made with.
-gen=(); [ -f "build/CMakeCache.txt" ] || gen=(-G Ninja)
-cmake "${gen[@]}" -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_CHECKED=ON >/dev/null
-cmake --build build -j "$jobs"
-# ctest gives every test a process of its own, which hides shared tables,
-# open units or allocated areas that one test leaves to the next: each
-# test program also runs whole, in its own folder as ctest runs it (some
-# seconds in all).
-bad=()
-for exe in build/tests/*/*_tests; do
-  [ -x "$exe" ] || continue
-  log="$exe.one_process.log"
-  if ! (cd "$(dirname "$exe")" && "./$(basename "$exe")" --gtest_brief=1) >"$log" 2>&1; then
-    tail -n 30 "$log"
-    bad+=("$exe")
+times=()
+phase() {
+  local name=$1 t=$SECONDS
+  shift
+  "$@"
+  times+=("$(printf '%-40s %4d s' "$name" $((SECONDS - t)))")
+}
+# The users' build runs the bundled example, and the run-control tests,
+# whose refused-allocation test AddressSanitizer cannot run (its allocator
+# ends the program instead of failing the request).
+users_build() {
+  local log=build/example-sim.out
+  mkdir -p build
+  if ! bash scripts/example.sh >"$log" 2>&1 || ! grep -q "(The program has completed without error.)" "$log"; then
+    tail -n 40 "$log"
+    echo "The bundled example failed in the users' build (build/, log $log)"
+    return 1
   fi
-done
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
-if [ "${#bad[@]}" -gt 0 ]; then
-  echo "Failed when run as one process: ${bad[*]}"
-  exit 1
-fi
+  cmake --build build -j "${QM_JOBS:-$(nproc)}" --target runctl_tests
+  (cd build/tests/runctl && ./runctl_tests --gtest_brief=1)
+}
+start=$SECONDS
+phase "users' build, example, runctl tests" users_build
+phase "test build (sanitizers, index checks)" bash scripts/sanitize.sh build
+phase "one-process runs and ctest, side by side" bash scripts/sanitize.sh tests
+printf '%s\n' "${times[@]}"
+printf '%-40s %4d s\n' "total" $((SECONDS - start))

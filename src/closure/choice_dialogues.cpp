@@ -360,9 +360,11 @@ void CHASL(CChr line, int32_t start, CChr command, ChoiceWork& w, Chr err) {
       bool made = false, sorted = false;
       CLCMPA(CChr(vn), 10, narg, Arr<const int32_t>(setlist, {{1, 10}}), argtxt, t, cap, "MMLIST",
              0, numbers.view(), count, made, sorted, err);
-      if (isfatal(err) || !made) {
-        if (rec && !isfatal(err)) continue;  // reported by CLCMPA
-        err.assign(" ");
+      // A wrong argument is reported by CLCMPA: asked again in recovery
+      // mode, the user's error otherwise.
+      if (failed(err, kWho)) return;
+      if (!made) {
+        if (rec) continue;
         internal_error("E-CLCMPA error", kWho, err);
         return;
       }
@@ -370,9 +372,9 @@ void CHASL(CChr line, int32_t start, CChr command, ChoiceWork& w, Chr err) {
       bool ok = false;
       entry(w, CChr(vn), "s", count,
             Arr<const int32_t>(numbers.view().data(), numbers.view().shape()), iv, nold, ok, err);
-      if (isfatal(err) || !ok) {
-        if (rec && !isfatal(err)) continue;  // reported by CAI1V2
-        err.assign(" ");
+      if (failed(err, kWho)) return;
+      if (!ok) {
+        if (rec) continue;  // reported by CAI1V2
         internal_error("E-CHAI1V error", kWho, err);
         return;
       }

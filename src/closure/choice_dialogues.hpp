@@ -72,8 +72,8 @@ void CHSVS(ChoiceWork& w, int32_t nsets, const int32_t* sets, int32_t& nchosen, 
 // list that cannot be read drops the rest of the line ("Ignoring the rest
 // of this input line.").  Command s asks for the number and the component
 // numbers of each listed variable.  Outside recovery mode a user error is
-// "E-Unexpected input in non-recovery mode"; a failed CLCMPA "E-CLCMPA
-// error" and an entry not applied "E-CHAI1V error" (banner).
+// "E-Unexpected input in non-recovery mode" (also when CLCMPA or CAI1V2
+// refuse an item, without the internal-error banner).
 void CHASL(CChr line, int32_t start, CChr command, ChoiceWork& w, Chr err);
 
 }  // namespace qm

@@ -36,11 +36,12 @@ void next_statement(CChr keys, int32_t& num, Chr err) {
          KQCM::CMEN.view(), KQCM::NCM, err);
 }
 
-// Word n + 1 of statement num.
+// Word n + 1 of statement num, which the statement must give (a ";" in
+// its place is the user's mistake).
 void statement_word(int32_t num, int32_t n, Chr word, Chr err) {
   int32_t end = 0;
-  CMGNWC(word, num, 1, end, n, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
-         KQCM::CMEN.view(), err);
+  value_word(word, num, 1, end, n, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
+             KQCM::CMEN.view(), kWho, err);
 }
 
 // A statement "keys KIND file NAME ;" that may stand once: kind letter and

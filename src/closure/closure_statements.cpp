@@ -1,6 +1,8 @@
 // The closure statements of the Command file (see the header).
 #include "closure/closure_statements.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "closure/component_lists.hpp"
@@ -185,9 +187,10 @@ void values_item(Work& w, int32_t num, int32_t at, int32_t eqnext, CChr word, ch
     if (failed(err, kWho)) return;
   }
   Text<512> fname;
-  int32_t fat = 0;
-  word_of(num, next, 0, fname, fat, next, err);
-  if (failed(err, kWho)) return;
+  value_word(fname, num, next, next, 0, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM,
+             KQCM::CMST.view(), KQCM::CMEN.view(), kWho, err);
+  if (isfatal(err)) return;
+  const int32_t fat = next - fname.len_trim();
   expect_word(";", num, next, next, err);
   if (failed(err, kWho)) return;
 
@@ -232,13 +235,13 @@ void values_item(Work& w, int32_t num, int32_t at, int32_t eqnext, CChr word, ch
          nonames, false, ok, false, " ", longname, err);
   if (failed(err, kWho)) return;
   if (ok) {
-    int64_t product = 1;
-    for (int32_t d : dims) product *= d;
+    // The sizes come from the file: their product is formed checked.
+    const int64_t product = realblock::volume(dims);
     if (product != size) {
       locate(num, fat, err);
       if (failed(err, kWho)) return;
       KQTO2(R"(\n Expected %i values but found %i.)", R"(\x)", " ", " ", size,
-            static_cast<int32_t>(product), err);
+            static_cast<int32_t>(std::min<int64_t>(product, INT32_MAX)), err);
       if (failed(err, kWho)) return;
       ok = false;
     }

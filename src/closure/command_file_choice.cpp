@@ -433,8 +433,9 @@ void CMCHSS(CChr pooladj, CChr keyword, CChr deflt, int32_t NVAR, const CharArra
         bool made = false, sorted = false;
         CLCMPA(CChr(vn), 10, narg, Arr<const int32_t>(setlist, {{1, 10}}), argtxt, t, MMLIST,
                "MMLIST", 0, numbers.view(), count, made, sorted, err);
-        if (isfatal(err) || !made) {
-          err.assign(" ");
+        // A wrong argument is the user's, reported by CLCMPA.
+        if (failed(err, kWho)) return;
+        if (!made) {
           internal_error("E-CLCMPA error", kWho, err);
           return;
         }
@@ -443,8 +444,9 @@ void CMCHSS(CChr pooladj, CChr keyword, CChr deflt, int32_t NVAR, const CharArra
         CAI1V2(NVAR, sizes, names, cview(firsts.view()), pooladj, purpose, pool, target, CChr(vn),
                "s", "y", "?", iv, count, cview(numbers.view()), true, from.COUNTS, out.COUNTS, 80,
                nnew, nold, false, names, false, ok, err);
-        if (isfatal(err) || !ok) {
-          err.assign(" ");
+        // A wrong entry is the user's, reported by CAI1V2.
+        if (failed(err, kWho)) return;
+        if (!ok) {
           internal_error("E-CHAI1V error", kWho, err);
           return;
         }
@@ -474,8 +476,8 @@ void CMCHSS(CChr pooladj, CChr keyword, CChr deflt, int32_t NVAR, const CharArra
       CAI1V2(NVAR, sizes, names, cview(firsts.view()), pooladj, purpose, pool, target, vname, mode,
              "y", "?", iv, count, cview(numbers.view()), true, from.COUNTS, out.COUNTS, 80, nnew, nold,
              false, names, false, ok, err);
-      if (isfatal(err) || !ok) {
-        err.assign(" ");
+      if (failed(err, kWho)) return;
+      if (!ok) {
         internal_error("E-CHAI1V error", kWho, err);
         return;
       }

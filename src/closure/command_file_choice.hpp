@@ -95,8 +95,10 @@ void CAI1V2(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
 // the statement's "Cannot process" report.  An entry "name(args)" (set,
 // subset and element arguments, CMGAS then CLCMPA) needs args with
 // elements; its components are applied as a list (CAI1V2 "s").  A wrong
-// argument is reported by CLCMPA and ends in "E-CLCMPA error"; components
-// chosen twice in "E-NOTNEW > 0 after CLCMPA called.".
+// argument or entry is the user's: reported by CLCMPA or CAI1V2, whose
+// error ("E-Unexpected input in non-recovery mode") is passed on without
+// the internal-error banner; components chosen twice end in "E-NOTNEW > 0
+// after CLCMPA called.".
 void CMCHSS(CChr pooladj, CChr keyword, CChr deflt, int32_t NVAR, const CharArray& names,
             Arr<const int32_t> sizes, const ConstChoiceList& from, const ConstChoiceList& dflt,
             int32_t MMLIST, ChoiceList& out, int32_t& total, Chr desc,

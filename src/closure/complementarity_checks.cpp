@@ -572,7 +572,7 @@ void ZVCPSC(CChr action, int32_t step, int32_t nsubint, int32_t approx, int32_t 
       elad[nargs] = static_cast<int32_t>(e + 1);
       for (const std::string& it : items) elist(++e).assign(it);
       char header[5];
-      std::snprintf(header, sizeof header, "C%03d", j % 1000);
+      std::snprintf(header, sizeof header, "C%03u", static_cast<unsigned>(j) % 1000u);
       Text<20> name20;
       name20 = CChr(c.name);
       const std::string longname = "Complementarity " + std::string(name20.data(), 20);

@@ -315,8 +315,9 @@ bool file_values(Reader& R, int32_t num, int32_t pos, int32_t v, int32_t count, 
   ShockResults& r = R.r;
   Text<512> fname, word;
   int32_t end = 0;
-  word_at(fname, num, pos, end, 0, err);
-  if (failed(err, kWho)) return false;
+  value_word(fname, num, pos, end, 0, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM,
+             KQCM::CMST.view(), KQCM::CMEN.view(), kWho, err);
+  if (isfatal(err)) return false;
   KQOMQ(fname, err);
   if (failed(err, kWho)) return false;
   const int32_t after_name = end;

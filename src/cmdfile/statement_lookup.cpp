@@ -115,6 +115,23 @@ void CMGNWC(Chr word, int32_t num, int32_t start, int32_t& end, int32_t n, int32
   end = last + 1;
 }
 
+void value_word(Chr word, int32_t num, int32_t start, int32_t& end, int32_t n, int32_t MMCMCH,
+                Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST, Arr<int32_t> CMEN, const char* who,
+                Chr err) {
+  CMGNWC(word, num, start, end, n, MMCMCH, CMCH, MMCM, CMST, CMEN, err);
+  if (failed(err, who)) return;
+  if (!eq(word, ";")) return;
+  // end is just after the ";": the words before it are what the value
+  // should have followed.
+  const int32_t semi = end - 1;
+  const Text<256> before = statement_from(num, 1, CMCH, CMST, CMEN).sub(1, semi > 1 ? semi - 1 : 0);
+  CMSEP("sm", MMCM, num, CMST, CMEN, MMCMCH, std::abs(CMST(num)) + semi - 1, CMCH, err);
+  if (failed(err, who)) return;
+  KQTO1(R"(Expected word after \b"%t".)", before.trimmed(), 0, err);
+  if (failed(err, who)) return;
+  error_return("E-Expected word in Command file statement", who, err);
+}
+
 void CMRFPC(int32_t num, int32_t start, Chr text, int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM,
             Arr<int32_t> CMST, Arr<int32_t> CMEN) {
   (void)MMCMCH;
@@ -196,14 +213,17 @@ void CMEXWD(CChr expected, int32_t start, int32_t& end, int32_t n, int32_t MMCM,
   error_return("E-Error in Command file statement", "CMEXWD", err);
 }
 
-void CMPSC(CChr keys, CChr kind, int32_t wordnum, bool& found, Chr word, int32_t& ival,
-           float& rval, int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST,
-           Arr<int32_t> CMEN, int32_t NCM, Chr err) {
+namespace {
+
+// CMPSC, also giving the number of the statement read (0: none).
+void value_statement(CChr keys, CChr kind, int32_t wordnum, bool& found, Chr word, int32_t& ival,
+                     float& rval, int32_t& num, int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM,
+                     Arr<int32_t> CMST, Arr<int32_t> CMEN, int32_t NCM, Chr err) {
   word.blank_out();
   ival = -1;
   rval = -1.0f;
   found = false;
-  int32_t num = 0;
+  num = 0;
   CMGNCK(keys, num, MMCMCH, CMCH, MMCM, CMST, CMEN, NCM, err);
   if (failed(err, "CMPSC")) return;
   if (num == 0) return;
@@ -269,13 +289,24 @@ void CMPSC(CChr keys, CChr kind, int32_t wordnum, bool& found, Chr word, int32_t
   error_return("E-Repeated command not allowed here", "CMPSC", err);
 }
 
+}  // namespace
+
+void CMPSC(CChr keys, CChr kind, int32_t wordnum, bool& found, Chr word, int32_t& ival,
+           float& rval, int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST,
+           Arr<int32_t> CMEN, int32_t NCM, Chr err) {
+  int32_t num = 0;
+  value_statement(keys, kind, wordnum, found, word, ival, rval, num, MMCMCH, CMCH, MMCM, CMST,
+                  CMEN, NCM, err);
+}
+
 void CMPSOC(CChr keys, int32_t wordnum, CChr choices, bool& found, Chr choice, int32_t MMCMCH,
             Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST, Arr<int32_t> CMEN, int32_t NCM,
             Chr err) {
   Text<256> value;
-  int32_t ival = 0;
+  int32_t ival = 0, num = 0;
   float rval = 0.0f;
-  CMPSC(keys, "c", wordnum, found, value, ival, rval, MMCMCH, CMCH, MMCM, CMST, CMEN, NCM, err);
+  value_statement(keys, "c", wordnum, found, value, ival, rval, num, MMCMCH, CMCH, MMCM, CMST,
+                  CMEN, NCM, err);
   if (failed(err, "CMPSOC")) return;
   if (!found) return;
   const char first = value.at(1);
@@ -289,7 +320,16 @@ void CMPSOC(CChr keys, int32_t wordnum, CChr choices, bool& found, Chr choice, i
       return;
     }
   }
-  internal_error("E-No match", "CMPSOC", err);
+  // A value the statement's template leaves open ("*") that is none of
+  // the choices is the user's mistake: shown at the value.
+  int32_t at = 0, last = 0;
+  if (!next_word(num, 1, wordnum - 1, at, last, CMCH, CMST, CMEN, err, "CMPSOC")) return;
+  CMSEP("sm", MMCM, num, CMST, CMEN, MMCMCH, std::abs(CMST(num)) + at - 1, CMCH, err);
+  if (failed(err, "CMPSOC")) return;
+  KQTO2(R"( Value '%t' is not one of those allowed after \b"%t".)", R"(\x)", value.trimmed(),
+        keys, 0, 0, err);
+  if (failed(err, "CMPSOC")) return;
+  error_return("E-Unexpected value in Command file statement", "CMPSOC", err);
 }
 
 void CMPYN(CChr keys, bool& flag, CChr yestext, CChr notext, int32_t MMCMCH, Arr<char> CMCH,

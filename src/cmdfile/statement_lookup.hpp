@@ -41,6 +41,17 @@ void CMGNCK(CChr keys, int32_t& num, int32_t MMCMCH, Arr<char> CMCH, int32_t MMC
 void CMGNWC(Chr word, int32_t num, int32_t start, int32_t& end, int32_t n, int32_t MMCMCH,
             Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST, Arr<int32_t> CMEN, Chr err);
 
+// CMGNWC for a value the statement must give (a file name, the word after
+// "="): the word ";" in its place means the value is missing, which is the
+// user's error, reported at the ";" with "Expected word after "..."." (the
+// statement up to the value) and "E-Expected word in Command file
+// statement", traced back under the caller's name who.  Statements always
+// end with ";", so a reader that takes its value this way never asks for a
+// word beyond the statement's end.
+void value_word(Chr word, int32_t num, int32_t start, int32_t& end, int32_t n, int32_t MMCMCH,
+                Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST, Arr<int32_t> CMEN, const char* who,
+                Chr err);
+
 // text := statement num from position start to its end, as far as text
 // holds, the rest blank.
 void CMRFPC(int32_t num, int32_t start, Chr text, int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM,
@@ -58,7 +69,10 @@ void CMPSC(CChr keys, CChr kind, int32_t wordnum, bool& found, Chr word, int32_t
 
 // One of a list: CMPSC with kind "c", then choice := the first letter of
 // choices that agrees with the value's first character in either case (as
-// choices spells it).  No letter agrees: "E-No match" after the banner.
+// choices spells it).  No letter agrees (a value that a "*" of the
+// template let through): the statement shown at the value, " Value ...
+// is not one of those allowed after ..." and "E-Unexpected value in
+// Command file statement".
 void CMPSOC(CChr keys, int32_t wordnum, CChr choices, bool& found, Chr choice, int32_t MMCMCH,
             Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST, Arr<int32_t> CMEN, int32_t NCM,
             Chr err);

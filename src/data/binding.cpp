@@ -34,9 +34,8 @@ int32_t next_statement(CChr keys, Chr err) {
 
 void statement_word(int32_t num, int32_t n, Chr word, Chr err) {
   int32_t end = 0;
-  CMGNWC(word, num, 1, end, n, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
-         KQCM::CMEN.view(), err);
-  if (failed(err, kWho)) return;
+  value_word(word, num, 1, end, n, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
+             KQCM::CMEN.view(), kWho, err);
 }
 
 void semantic_error(int32_t num, Chr err) {

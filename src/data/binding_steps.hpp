@@ -42,7 +42,8 @@ struct Binder {
 // --- Command-file questions (module KQCM) ---------------------------------
 // The next unused statement beginning with keys (0: none); it is taken.
 int32_t next_statement(CChr keys, Chr err);
-// Word n+1 of statement num (n = 1: its second word).
+// Word n+1 of statement num (n = 1: its second word), which the statement
+// must give: the word ";" in its place is the user's error (value_word).
 void statement_word(int32_t num, int32_t n, Chr word, Chr err);
 // The logical file named by word n+1 of statement num; an unknown name is
 // reported at the statement: "E-Unknown logical file name".

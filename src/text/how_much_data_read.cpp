@@ -206,7 +206,9 @@ void TXHMDF(int32_t unit, Dims7& sizes, int32_t& ndim, bool typecheck, Chr type,
           syntax_error("was expecting closing \"");
           return;
         }
-        if (close == ws + 1) {
+        // An empty header is refused; an empty long name is a blank one,
+        // as the writers write a blank long name after a header.
+        if (close == ws + 1 && header_pending) {
           syntax_error("did not expect two adjacent \"");
           return;
         }

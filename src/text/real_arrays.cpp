@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "files/checked_sizes.hpp"
 #include "files/ha_header_list.hpp"
 #include "files/unit_io.hpp"
 #include "runctl/compact_listings.hpp"
@@ -21,16 +22,10 @@ namespace {
 
 constexpr int32_t kValueWidth = 16;  // 1PG15.8E2 and its separator
 
-// The product of sizes from..6, saturated at INT64_MAX: sizes read from a
-// file may be as large as 4-byte integers go.
+// The product of sizes from..6: sizes read from a file may be as large as
+// 4-byte integers go, so it is formed checked (beyond 64 bits: kBeyond).
 int64_t product(const Dims7& n, int32_t from = 0) {
-  int64_t p = 1;
-  for (int32_t k = from; k < 7; ++k) {
-    const int64_t x = n[k] > 0 ? n[k] : 0;
-    if (x == 0) return 0;
-    p = p > INT64_MAX / x ? INT64_MAX : p * x;
-  }
-  return p;
+  return checked::product_or_beyond(n.data() + from, 7 - from);
 }
 
 // One spreadsheet line: on the terminal through the formatter, in a file
@@ -68,7 +63,7 @@ void R7RVTX(int32_t unit, CChr order, const Dims7& shown, int32_t nshown, float*
     valid = true;
     return;
   }
-  if (int64_t{start} < 1 || int64_t{start} + total - 1 > worklen) {
+  if (!checked::fits(start, total, worklen)) {
     internal_error("E-Not enough room in array", "R7RVTX", err);
     return;
   }
@@ -200,7 +195,8 @@ void read_or_write(CChr action, int32_t unit, CChr kind, bool known, bool keepal
   }
 
   const int64_t total = product(sizes);
-  const int64_t need = total > INT64_MAX / 2 ? INT64_MAX : total + workstart - 1;
+  int64_t need = checked::kBeyond;
+  if (!checked::add(total, int64_t{workstart} - 1, need)) need = checked::kBeyond;
   if (need > worklen) {
     KQTO2(R"(\n The vector array in subroutine '%s' is not large )",
           R"(\n  enough to complete this read/write.)", "RWR7TX", " ", 0, 0, err);

@@ -20,6 +20,10 @@
 namespace qm {
 namespace {
 
+// A wrong entry or argument of a statement is the user's mistake, reported by
+// the routine that met it, without the internal-error banner.
+constexpr const char* kUserError = "E-Unexpected input in non-recovery mode";
+
 void clear_store() {
   KQCM::CMCH.deallocate();
   KQCM::CMST.deallocate();
@@ -159,6 +163,7 @@ TEST_P(CommandChoiceBad, IsRefusedWithItsMessage) {
   choose("shocked exogenous", "XAC-retained", "?");
   EXPECT_EQ(err.trimmed(), GetParam().code) << screen.out;
   EXPECT_TRUE(printed(GetParam().message)) << screen.out;
+  EXPECT_FALSE(printed("internal program error")) << screen.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,13 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"XAC-retained xb 2 xb ;\n", "E-NOTNEW > 0 after CHAI1V called.",
                 "Some components of 'xb' have been specified more than once."},
         BadCase{"XAC-retained c 2 c 2 ;\n", "E-NOTNEW > 0 after CHAI1V called.", "more than once."},
-        BadCase{"XAC-retained c 5 ;\n", "E-CHAI1V error",
+        BadCase{"XAC-retained c 5 ;\n", kUserError,
                 " Component number 5 chosen is out of range."},
-        BadCase{"XAC-retained c 0 ;\n", "E-CHAI1V error",
+        BadCase{"XAC-retained c 0 ;\n", kUserError,
                 " Component number 0 chosen is out of range."},
-        BadCase{"XAC-retained c 3 ;\n", "E-CHAI1V error",
+        BadCase{"XAC-retained c 3 ;\n", kUserError,
                 "  and so it cannot be chosen to be XAC-retained."},
-        BadCase{"XAC-retained a ;\n", "E-CHAI1V error",
+        BadCase{"XAC-retained a ;\n", kUserError,
                 "\n  No components of 'a' are shocked exogenous.\n"
                 "  Hence none can be chosen to be XAC-retained.\n"},
         BadCase{"XAC-retained %sum ;\n", "E-Unknown % command", " Unknown % command '%sum',."},
@@ -184,7 +189,7 @@ TEST_F(CommandChoiceTest, AWrongEntryChangesNothingOfTheLetters) {
   // After the refused "c 3" nothing of c is chosen; the message says so.
   load_cmf("XAC-retained c 2 3 ;\n");
   choose("shocked exogenous", "XAC-retained", "?");
-  EXPECT_EQ(err.trimmed(), "E-CHAI1V error");
+  EXPECT_EQ(err.trimmed(), kUserError);
   EXPECT_TRUE(printed(" (No change made to components of 'c'.)")) << screen.out;
 }
 
@@ -333,16 +338,16 @@ TEST_F(CommandChoiceByArguments, ASubtotalByElementEndsAtItsDescription) {
 
 TEST_F(CommandChoiceByArguments, WrongArgumentsAreRefusedWithTheirMessages) {
   const std::vector<BadCase> cases = {
-      {"XAC-retained tm(\"area00\", area) ;\n", "E-CLCMPA error",
+      {"XAC-retained tm(\"area00\", area) ;\n", kUserError,
        "  This is not an element of the required set 'ware'."},
-      {"XAC-retained tm(\"area00\", area) ;\n", "E-CLCMPA error",
+      {"XAC-retained tm(\"area00\", area) ;\n", kUserError,
        R"( Argument number 1 of variable 'tm' is '"area00"'.)"},
-      {"XAC-retained pop(ware) ;\n", "E-CLCMPA error",
+      {"XAC-retained pop(ware) ;\n", kUserError,
        "  This is not a subset of the required set 'area'."},
-      {"XAC-retained pop(area, ware) ;\n", "E-CLCMPA error",
+      {"XAC-retained pop(area, ware) ;\n", kUserError,
        " Expected 1 arguments for variable 'pop', but found 2."},
-      {"XAC-retained qq(area) ;\n", "E-CLCMPA error", " Unknown variable 'qq'."},
-      {"XAC-retained pop(area) ;\n", "E-CHAI1V error", " Component number 1 of variable 'pop'"},
+      {"XAC-retained qq(area) ;\n", kUserError, " Unknown variable 'qq'."},
+      {"XAC-retained pop(area) ;\n", kUserError, " Component number 1 of variable 'pop'"},
       {"XAC-retained tm(ware,area) tm(\"ware01\",area) ;\n", "E-NOTNEW > 0 after CLCMPA called.",
        " Some components of 'tm' have been specified more than once."},
       {"XAC-retained tm(ware, sub ;\n", "E-Error reading set arguments", "Expected ',' or ')'."},
@@ -355,6 +360,7 @@ TEST_F(CommandChoiceByArguments, WrongArgumentsAreRefusedWithTheirMessages) {
     choose_args("shocked exogenous", "XAC-retained");
     EXPECT_EQ(err.trimmed(), c.code) << screen.out;
     EXPECT_TRUE(printed(c.message)) << screen.out;
+    EXPECT_FALSE(printed("internal program error")) << screen.out;
   }
 }
 

@@ -405,8 +405,9 @@ TEST_F(MenuByArguments, OutsideRecoveryAWrongItemEndsTheChoice) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"a pop(ware)", "E-CLCMPA error", "  This is not a subset of the required set 'area'."},
-      {"a pop(area)", "E-CHAI1V error", " Component number 1 of variable 'pop'"},
+      {"a pop(ware)", "E-Unexpected input in non-recovery mode",
+       "  This is not a subset of the required set 'area'."},
+      {"a pop(area)", "E-Unexpected input in non-recovery mode", " Component number 1 of variable 'pop'"},
       {R"(a tm(ware,area) tm("ware01",area))", "E-Unexpected input in non-recovery mode",
        " Some components of 'tm' have been specified more than once."},
       {"a (ware)", "E-Unexpected input in non-recovery mode", " There are no variables of the form"},
@@ -420,6 +421,7 @@ TEST_F(MenuByArguments, OutsideRecoveryAWrongItemEndsTheChoice) {
     loop();
     EXPECT_EQ(err.trimmed(), c.code) << screen.out;
     EXPECT_TRUE(printed(c.message)) << screen.out;
+    EXPECT_FALSE(printed("internal program error")) << screen.out;
   }
 }
 

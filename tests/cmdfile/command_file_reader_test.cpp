@@ -142,9 +142,9 @@ TEST_F(Reader, WithALogTheErrorsArePointedTo) {
   KQSLOG(true, lu, "b", err);
   read("ini = 3 ;\n");
   KQSLOG(false, 0, " ", err);
-  // (The name may stand on a line of its own.)
+  // (The name may stand on a line of its own, a long one broken.)
   EXPECT_TRUE(printed("(To see the error(s), look at the LOG file"));
-  EXPECT_TRUE(printed("'" + log + "'.)"));
+  EXPECT_TRUE(testsupport::unbroken(screen.out).find("'" + log + "'.)") != std::string::npos) << screen.out;
   EXPECT_TRUE(printed("(Search for %% in this LOG file.)"));
   unitio::flush(lu);
   std::ifstream in(log);

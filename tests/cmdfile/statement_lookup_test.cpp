@@ -178,12 +178,21 @@ TEST_F(Lookup, YesNoStatements) {
   EXPECT_FALSE(printed("Keeping zeros"));
 }
 
-TEST_F(Lookup, ChoiceOutsideTheLettersIsAnInternalError) {
+TEST_F(Lookup, ChoiceOutsideTheLettersIsTheUsersError) {
   read_ok("complementarity do_approx_run = maybe ;\nSSL = LAST ;\n");
   bool flag = true;
   yes_no("complementarity do_approx_run", flag, "Will do", "Will not do");
-  EXPECT_EQ(err.trimmed(), "E-No match");
-  EXPECT_TRUE(printed("A fatal error has occurred"));
+  EXPECT_EQ(err.trimmed(), "E-Unexpected value in Command file statement");
+  EXPECT_FALSE(printed("A fatal error has occurred"));
+  // The statement shown with the "?" under the value.
+  const std::string& out = screen.out;
+  const size_t shown = out.find("complementarity do_approx_run = maybe ;");
+  ASSERT_NE(shown, std::string::npos) << out;
+  const size_t line = out.rfind('\n', shown) + 1, next = out.find('\n', shown) + 1;
+  EXPECT_EQ(out.find('?', next) - next, out.find("maybe", shown) - line) << out;
+  EXPECT_TRUE(printed("Value 'maybe' is not one of those allowed after")) << out;
+  EXPECT_TRUE(printed(R"("complementarity do_approx_run".)")) << out;
+  EXPECT_TRUE(flag);  // unchanged
   err.blank_out();
   Text<1> ch;
   CMPSOC("SSL", 3, "aln", found, ch, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM,

@@ -77,8 +77,8 @@ TEST(AuxiliaryFilesRun, TheBuiltProgramFindsItsFilesBesideIt) {
   const Result r = run(w, {"-cmf", "run.cmf"});
   EXPECT_EQ(r.status, 0) << r.out;
   const std::string stem = fs::path(QM4471_EXE).replace_extension("").string();
-  EXPECT_TRUE(contains(r.out, "(Opened existing file '" + stem + ".axs'.)")) << r.out;
-  EXPECT_TRUE(contains(r.out, "(Opened existing file '" + stem + ".axt'.)")) << r.out;
+  EXPECT_TRUE(contains(unbroken(r.out), "(Opened existing file '" + stem + ".axs'.)")) << r.out;
+  EXPECT_TRUE(contains(unbroken(r.out), "(Opened existing file '" + stem + ".axt'.)")) << r.out;
   EXPECT_TRUE(contains(r.out, "  (The program has completed without error.)\n")) << r.out;
   EXPECT_FALSE(contains(r.out, "ERROR RETURN"));
 }
@@ -87,7 +87,7 @@ TEST_F(CopyBeside, AloneInAFolder) {
   const Result r = run(w, {}, exe, "\n");
   expect_stop(r, "E-Unable to open an essential file");
   EXPECT_TRUE(contains(r.out, "**UNABLE TO OPEN FILE")) << r.out;
-  EXPECT_TRUE(contains(r.out, file(".axs"))) << r.out;
+  EXPECT_TRUE(contains(unbroken(r.out), file(".axs"))) << r.out;
   EXPECT_TRUE(contains(r.out, "(ERROR RETURN FROM ROUTINE: ZVOAXF)"));
 }
 
@@ -97,7 +97,7 @@ TEST_F(CopyBeside, BesideGeneratedFilesPasses) {
   w.write("run.cmf", no_simulation_cmf());
   const Result r = run(w, {"-cmf", "run.cmf"}, exe);
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(contains(r.out, "(Opened existing file '" + file(".axs") + "'.)")) << r.out;
+  EXPECT_TRUE(contains(unbroken(r.out), "(Opened existing file '" + file(".axs") + "'.)")) << r.out;
 }
 
 TEST_F(CopyBeside, StatementFileCutAfterTheSecondBpnfRecord) {

@@ -135,7 +135,7 @@ TEST(KeptLogsRun, WithoutALogItMayReplaceTheRunNamesTheFilesAndStops) {
                        "  and kqxxx.log all exist, none of them being a finished log of an\n"
                        "  earlier run of this program.\n"))
       << r.out;
-  EXPECT_TRUE(contains(r.out, w.path().string())) << r.out;
+  EXPECT_TRUE(contains(unbroken(r.out), w.path().string())) << r.out;
   EXPECT_TRUE(contains(r.out, "Please remove those of these files that you no longer need")) << r.out;
   EXPECT_TRUE(contains(r.out, "(E-Unable to open temporary log file)")) << r.out;
   EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;

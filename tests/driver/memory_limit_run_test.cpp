@@ -33,8 +33,12 @@ std::string example_sim(const std::string& more) {
 // no test can take much memory.
 Result run_with_spare(const Workdir& w, int64_t spare) {
   return run_in_child(w, {"-cmf", "sim.cmf"}, [spare] {
+#ifndef __SANITIZE_ADDRESS__
+    // (Not under AddressSanitizer, whose shadow memory takes terabytes of
+    // address space; the program refuses the store before allocating it.)
     const rlimit bound{rlim_t{6} << 30, rlim_t{6} << 30};
     if (::setrlimit(RLIMIT_AS, &bound) != 0) ::_exit(126);
+#endif
     qm::memory::set_machine_bytes(qm::memory::held_bytes() + spare);
   });
 }

@@ -152,8 +152,8 @@ TEST(RetainedChoiceRun, AShockToOneElementIsFound) {
   EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
 }
 
-// An element not in the argument's set is reported by the argument check
-// (which the choice then ends as its internal error "E-CLCMPA error").
+// An element not in the argument's set is reported by the argument check,
+// whose error ends the run without the internal-error banner.
 TEST(RetainedChoiceRun, AnUnknownElementIsReported) {
   Workdir w;
   w.write("sim.cmf", command_file("shock pop = uniform 1 ;\n",
@@ -162,7 +162,8 @@ TEST(RetainedChoiceRun, AnUnknownElementIsReported) {
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_TRUE(contains(r.out, "Argument number 2 of variable 'qo' is '\"zone09\"'.")) << r.out;
   EXPECT_TRUE(contains(r.out, "This is not an element of the required set 'AREA'.")) << r.out;
-  EXPECT_TRUE(contains(r.out, "(E-CLCMPA error)")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(E-Unexpected input in non-recovery mode)")) << r.out;
+  EXPECT_FALSE(contains(r.out, "internal program error")) << r.out;
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 using qm::testsupport::contains;
 using qm::testsupport::slurp;
 using qm::testsupport::split_lines;
+using qm::testsupport::squeezed;
+using qm::testsupport::unbroken;
 
 // A scratch directory in which the program runs.
 class Workdir {

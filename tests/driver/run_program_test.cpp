@@ -41,8 +41,10 @@ TEST(RunProgram, WithoutArgumentsTheFirstQuestionMeetsTheEndOfInput) {
   EXPECT_EQ(l[1], kIdentification);
   EXPECT_EQ(l[2], "   This program accesses some of the routines in the KORVANE software release");
   EXPECT_EQ(l[3], " <KORVANE  Release 8.0-006   October 2004>");
-  EXPECT_TRUE(contains(r.out, "  Full path name of running EXE is: " + std::string(QM4471_EXE) + "\n"));
-  EXPECT_TRUE(contains(r.out, "  Current directory is: " + fs::canonical(w.path()).string() + "\n"));
+  // (A path too long for the line stands on lines of its own.)
+  EXPECT_TRUE(contains(squeezed(r.out), squeezed("Full path name of running EXE is: " + std::string(QM4471_EXE) +
+                                                 "Current directory is: " + fs::canonical(w.path()).string())))
+      << r.out;
   ASSERT_GE(l.size(), 9u);
   EXPECT_EQ(std::vector<std::string>(l.end() - 5, l.end()), kTerminated) << r.out;
   EXPECT_FALSE(contains(r.out, "Output has also been written to log file")) << r.out;

@@ -69,19 +69,10 @@ protected:
 
   std::vector<std::string> lines() const { return split_lines(out); }
   bool printed(const std::string& piece) const { return out.find(piece) != std::string::npos; }
-  // The same test on the output with its line breaks undone: a long file name
-  // is broken across lines where the message reaches the terminal's width,
-  // and how long it is depends on the folder the tests run in.
+  // The same test on the output with its line breaks undone (a long file
+  // name is broken where the message reaches the terminal's width).
   bool printed_unbroken(const std::string& piece) const {
-    std::string flat;
-    for (size_t i = 0; i < out.size(); ++i) {
-      if (out[i] == '\n') {
-        if (i + 1 < out.size() && out[i + 1] == ' ') ++i;
-        continue;
-      }
-      flat += out[i];
-    }
-    return flat.find(piece) != std::string::npos;
+    return testsupport::unbroken(out).find(piece) != std::string::npos;
   }
   // The names of the files in the scratch directory.
   std::vector<std::string> files() const {

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -252,21 +252,34 @@ Bytes slurp(const std::string& path) {
   return s.str();
 }
 
+// The readers the child's target reached, written to the run's file when
+// the child ends: after the target returns, or at the exit of a target
+// that ends the process itself.
+Reached* g_reached = nullptr;
+const std::string* g_reachedfile = nullptr;
+
+void write_reached() {
+  if (g_reached == nullptr || g_reachedfile == nullptr) return;
+  std::ofstream f(*g_reachedfile, std::ios::trunc);
+  f << g_reached->bits() << "\n";
+}
+
 // The terminal of a child, and the check at its exit (a run stopped on bad
 // input ends through exit) that it never showed the internal-error banner.
-std::string child_terminal;
+std::string g_child_terminal;
 void banner_check() {
-  if (child_terminal.find("A fatal error has occurred while running this program.") == std::string::npos) return;
+  if (g_child_terminal.find("A fatal error has occurred while running this program.") == std::string::npos) return;
   // What the terminal showed goes with the find (its stderr).
-  std::fwrite(child_terminal.data(), 1, child_terminal.size(), stderr);
+  std::fwrite(g_child_terminal.data(), 1, g_child_terminal.size(), stderr);
   std::fflush(stderr);
   ::_exit(kBannerStatus);
 }
-void watch_for_banner() {
-  child_terminal.clear();
-  platform::set_terminal_sink(&child_terminal);
-  std::atexit(banner_check);
-}
+
+}  // namespace
+
+const std::string& child_terminal() { return g_child_terminal; }
+
+namespace {
 
 // One input through the target in a child; "" when it ended as bad input
 // or good input should, else what happened.
@@ -283,13 +296,15 @@ std::string one(const Harness& h, const Options& o, const std::string& input, co
       ::close(fd);
     }
     ::alarm(static_cast<unsigned>(o.timeout));
-    if (h.banner_is_find) watch_for_banner();
+    g_child_terminal.clear();
+    platform::set_terminal_sink(&g_child_terminal);
+    if (h.banner_is_find) std::atexit(banner_check);
     Reached got;
+    g_reached = &got;
+    g_reachedfile = &reachedfile;
+    std::atexit(write_reached);
     h.target(input, got);
-    {
-      std::ofstream f(reachedfile, std::ios::trunc);
-      f << got.bits() << "\n";
-    }
+    write_reached();
     if (h.banner_is_find) banner_check();
     ::_exit(0);
   }

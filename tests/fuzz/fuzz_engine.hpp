@@ -72,7 +72,9 @@ struct Harness {
   // Seeds, made when the run starts (in the run's scratch directory, the
   // file layer set up).
   std::function<std::vector<Bytes>()> seeds;
-  // Reads the input file at path; runs in the child.
+  // Reads the input file at path; runs in the child.  A target may also
+  // end the child itself (a whole run of the program ends in exit): the
+  // readers it marked by then count when the status is 0.
   std::function<void(const std::string& path, Reached& reached)> target;
   // The internal-error banner on the terminal is a find too: the readers
   // refuse bad input in their own words.
@@ -104,6 +106,9 @@ Bytes mutate(const std::vector<Bytes>& seeds, Shape shape, Rng& rng);
 // when the bytes are neither), and the file made again from records.
 bool split_records(const Bytes& file, std::vector<Bytes>& records, bool& marked);
 Bytes join_records(const std::vector<Bytes>& records, bool marked);
+
+// In the child: what the terminal has shown since the input's read began.
+const std::string& child_terminal();
 
 // Runs the seeds and then mutated inputs through the target.
 Figures run(const Harness& h, const Options& o);

@@ -28,6 +28,12 @@ Harness bcv_file_harness();
 // other file, through the main program's preparation (model_setup.hpp).
 Harness auxiliary_statement_harness();
 Harness auxiliary_table_harness();
+// Text data files: how-much-data statements, real arrays, integer matrices.
+Harness text_data_harness();
+// Shock files named by shock statements, in whole runs of the tiny data base.
+Harness shock_file_harness();
+// Closure values files named by closure statements, in whole runs.
+Harness closure_values_harness();
 
 inline std::string slurp_file(const std::string& path) {
   std::ifstream f(path, std::ios::binary);

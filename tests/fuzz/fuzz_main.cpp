@@ -3,6 +3,7 @@
 //   fuzz_inputs HARNESS|all [--inputs N] [--seconds S] [--seed K]
 //               [--timeout T] [--out DIR]
 //   fuzz_inputs HARNESS --replay FILE...
+//   fuzz_inputs --list                  (the harnesses' names)
 //
 // Runs the seeds of each harness and then up to N mutated inputs (default
 // 1000), for at most S seconds when given, with the random stream K
@@ -31,6 +32,19 @@
 extern "C" const char* __asan_default_options() { return "exitcode=86:detect_leaks=0"; }
 extern "C" const char* __ubsan_default_options() { return "exitcode=86:halt_on_error=1:print_stacktrace=1"; }
 
+namespace {
+
+std::vector<qm::fuzz::Harness> all_harnesses() {
+  using namespace qm::fuzz;
+  return {header_array_harness(),        command_file_harness(),     stored_input_harness(),
+          text_file_harness(),           text_data_harness(),        lu_file_harness(),
+          environment_file_harness(),    equations_file_harness(),   bcv_file_harness(),
+          auxiliary_statement_harness(), auxiliary_table_harness(),  shock_file_harness(),
+          closure_values_harness()};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace qm;
   using namespace qm::fuzz;
@@ -42,6 +56,10 @@ int main(int argc, char** argv) {
   }
   Options o;
   const std::string which = argv[1];
+  if (which == "--list") {
+    for (const Harness& h : all_harnesses()) std::printf("%s\n", h.name);
+    return 0;
+  }
   for (int i = 2; i < argc; i += 2) {
     const std::string k = argv[i];
     if (k == "--replay") {
@@ -64,13 +82,8 @@ int main(int argc, char** argv) {
     }
   }
   o.outdir = std::filesystem::absolute(o.outdir).string();
-  std::vector<Harness> all = {header_array_harness(),        command_file_harness(),
-                              stored_input_harness(),        text_file_harness(),
-                              lu_file_harness(),             environment_file_harness(),
-                              equations_file_harness(),      bcv_file_harness(),
-                              auxiliary_statement_harness(), auxiliary_table_harness()};
   std::vector<Harness> chosen;
-  for (const Harness& h : all)
+  for (const Harness& h : all_harnesses())
     if (which == "all" || which == h.name) chosen.push_back(h);
   if (chosen.empty()) {
     std::fprintf(stderr, "fuzz_inputs: no harness %s\n", which.c_str());

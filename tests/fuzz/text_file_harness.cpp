@@ -12,6 +12,7 @@
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "fuzz_harnesses.hpp"
+#include "text_arrays.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/prompted_input.hpp"
 #include "runctl/prompted_numbers.hpp"
@@ -45,16 +46,6 @@ std::vector<Bytes> seeds() {
   KQUNIT("end", u, err);
   v.push_back("no creation information\n7 8 9 10 11\n0.5 0.25 0.125 1e-3 4\n");
   return v;
-}
-
-// The input opened on a new text unit of width 512; 0 when it cannot be.
-int32_t open_text(const std::string& path) {
-  ErrText err;
-  int32_t u = 0;
-  KQUNIT("new", u, err);
-  KQUNIT("w512", u, err);
-  if (isfatal(err) || unitio::open(u, path, unitio::Access::read, unitio::Form::formatted) != 0) return 0;
-  return u;
 }
 
 void target(const std::string& path, Reached& r) {

@@ -439,7 +439,9 @@ TEST_F(DataBaseTest, EveryCaseBalancesExactly) {
       const auto& a = rb.v[static_cast<size_t>(co)];
       const auto& want = db.values[static_cast<size_t>(co)];
       ASSERT_EQ(a.size(), want.size()) << co;
-      EXPECT_EQ(std::memcmp(a.data(), want.data(), a.size() * 4), 0) << co;
+      // (An empty array has no data to compare: memcmp must not be given
+      // its null pointer.)
+      EXPECT_TRUE(a.empty() || std::memcmp(a.data(), want.data(), a.size() * 4) == 0) << co;
     }
     check_balances(rb, cs.n1 >= 2);
   }

@@ -65,12 +65,18 @@ TEST(StartUp, StateWithoutCommandLineKeys) {
   EXPECT_EQ(KQBAS1::CURRENTDIRECTORY.trimmed(), run.dir.path());
   EXPECT_FALSE(KQBAS1::STICML || KQBAS1::LOGCML || KQBAS1::LONCML || KQBAS1::CMFCML);
   // The echo of the program and the release, then the path and directory.
-  EXPECT_EQ(run.screen.lines(),
+  // (A directory too long for its line stands on lines of its own.)
+  const Lines shown = run.screen.lines();
+  ASSERT_GE(shown.size(), 11u);
+  EXPECT_EQ(Lines(shown.begin(), shown.begin() + 9),
             (Lines{"  ", " " + std::string(kIdent),
                    "   This program accesses some of the routines in the KORVANE software release",
                    " <KORVANE  Release 8.0-006   October 2004>", "  ", "  ", "  ",
-                   "  Full path name of running EXE is: /opt/qm/qm4471", "  ",
-                   "  Current directory is: " + run.dir.path(), "  "}));
+                   "  Full path name of running EXE is: /opt/qm/qm4471", "  "}));
+  std::string rest;
+  for (size_t i = 9; i + 1 < shown.size(); ++i) rest += shown[i] + "\n";
+  EXPECT_EQ(testsupport::squeezed(rest), testsupport::squeezed("Current directory is: " + run.dir.path()));
+  EXPECT_EQ(shown.back(), "  ");
   // Everything shown is in the temporary log too, after its header.
   unitio::flush(KQRCONM::number(3));
   const std::string log = run.dir.read("kqxx1.log");

@@ -94,6 +94,7 @@ TEST_F(WorkArrays, FreeingWhatIsNotAllocatedFails) {
 
 TEST_F(WorkArrays, AnAllocationThePlatformRefusesIsReported) {
 #if defined(__SANITIZE_ADDRESS__)
+  // (scripts/test.sh runs this program in the users' build too.)
   GTEST_SKIP() << "the address sanitizer's allocator stops the program on such a request";
 #endif
   // 2^31 - 1 fields of 1024 characters: about 2 TB, beyond any machine.

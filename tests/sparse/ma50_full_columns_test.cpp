@@ -114,7 +114,10 @@ void expect_same_factors(const Analysed& an, const Factors& f, const Factors& g)
   ASSERT_EQ(f.info, g.info);
   EXPECT_EQ(0, std::memcmp(&f.rinfo, &g.rinfo, sizeof f.rinfo));
   ASSERT_EQ(f.KEEP, g.KEEP);
-  EXPECT_EQ(0, std::memcmp(f.x.data(), g.x.data(), f.x.size() * sizeof(float)));
+  // (No solve when the factorisation failed: both solutions are empty, and
+  // memcmp must not be handed their null data.)
+  ASSERT_EQ(f.x.size(), g.x.size());
+  EXPECT_TRUE(f.x.empty() || std::memcmp(f.x.data(), g.x.data(), f.x.size() * sizeof(float)) == 0);
   const int32_t n = an.n;
   auto K = [&](int64_t i) { return f.KEEP[static_cast<size_t>(i - 1)]; };
   const int32_t nb = K(ma48_keep_offsets(n, n, 1).KBLOCK + 3);

@@ -24,6 +24,32 @@ inline std::vector<std::string> split_lines(const std::string& s) {
   return v;
 }
 
+// The text with the breaks that the terminal's width made undone: each LF
+// together with the one blank that opens the next line.  The program
+// breaks a long name (a folder, a file) where it reaches the width, and
+// where that is depends on the folder the tests run in.
+inline std::string unbroken(const std::string& s) {
+  std::string flat;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\n') {
+      if (i + 1 < s.size() && s[i + 1] == ' ') ++i;
+      continue;
+    }
+    flat += s[i];
+  }
+  return flat;
+}
+
+// The text without blanks and line breaks: for a line such as "Current
+// directory is: <folder>", which puts a folder too long for it on lines of
+// its own, losing the blank where it broke.
+inline std::string squeezed(const std::string& s) {
+  std::string v;
+  for (char c : s)
+    if (c != ' ' && c != '\n') v += c;
+  return v;
+}
+
 // Whether part stands anywhere in text.
 inline bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;

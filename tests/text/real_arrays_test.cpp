@@ -209,25 +209,29 @@ TEST(RWR7TX, AVectorIsOneGroupOfLines) {
 }
 
 TEST(RWR7TX, AStatementWithAHeaderReadsBack) {
-  coretest::Screen screen;
-  TextFile f = TextFile::writing();
-  std::vector<float> v = values(6);
-  Call w;
-  w.sizes = {3, 2, 1, 1, 1, 1, 1};
-  w.ndecl = 2;
-  w.hgiven = true;
-  w.header = "R081";
-  w.longname = "COMPDEM check values";
-  w.run(f.unit(), v);
-  ASSERT_TRUE(w.err.blank()) << w.err.trimmed();
-  f.reopen_for_reading();
-  std::vector<float> back(6, 0.0f);
-  Call r;
-  r.action = "r";
-  r.sizes = {3, 2, 1, 1, 1, 1, 1};
-  r.run(f.unit(), back);
-  EXPECT_TRUE(r.valid) << screen.out;
-  EXPECT_EQ(back, v);
+  // A blank long name is written as "" on the statement's second line.
+  for (const char* longname : {"COMPDEM check values", " "}) {
+    SCOPED_TRACE(longname);
+    coretest::Screen screen;
+    TextFile f = TextFile::writing();
+    std::vector<float> v = values(6);
+    Call w;
+    w.sizes = {3, 2, 1, 1, 1, 1, 1};
+    w.ndecl = 2;
+    w.hgiven = true;
+    w.header = "R081";
+    w.longname = longname;
+    w.run(f.unit(), v);
+    ASSERT_TRUE(w.err.blank()) << w.err.trimmed();
+    f.reopen_for_reading();
+    std::vector<float> back(6, 0.0f);
+    Call r;
+    r.action = "r";
+    r.sizes = {3, 2, 1, 1, 1, 1, 1};
+    r.run(f.unit(), back);
+    EXPECT_TRUE(r.valid) << screen.out;
+    EXPECT_EQ(back, v);
+  }
 }
 
 TEST(RWR7TX, RefusedStatementInNonRecoveryModeIsAnError) {

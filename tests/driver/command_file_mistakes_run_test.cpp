@@ -1,0 +1,126 @@
+// Mistakes of the Command file in the bundled simulation of the tiny data
+// base: every row is the example's Command file with one statement wrong
+// (a file name missing, a closure, shock, subtotal or retained entry the
+// closure refuses, a method or option value that is not allowed, the
+// Command file named as a file to write).  Each run ends with exit status
+// 1 and the user's own message, never with the internal-error banner, and
+// leaves its inputs as they were.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_process.hpp"
+
+namespace {
+
+using namespace qm::drivertest;
+
+struct Mistake {
+  const char* name;
+  const char* replaces;    // the example's statement (its start) that the wrong one replaces; "" adds it
+  const char* statements;  // the wrong statements
+  const char* code;        // the error the run ends with
+  const char* message;     // the line that tells the user what is wrong
+};
+
+constexpr const char* kMissing = "E-Expected word in Command file statement";
+constexpr const char* kRefused = "E-Unexpected input in non-recovery mode";
+
+const Mistake kMistakes[] = {
+    // A name or value missing where a statement must give one.
+    {"UpdatedFileNameMissing", "updated file BASEDATA", "updated file BASEDATA = ;", kMissing,
+     R"(Expected word after "updated file BASEDATA =".)"},
+    {"NewFileNameMissing", "file REPORT", "file REPORT = ;", kMissing, R"(Expected word after "file REPORT =".)"},
+    {"OldFileNameMissing", "file BASEDATA", "file BASEDATA = ;", kMissing,
+     R"(Expected word after "file BASEDATA =".)"},
+    {"IntermediateFileNameMissing", "", "intermediate file BASEDATA = ;", kMissing,
+     R"(Expected word after "intermediate file BASEDATA =".)"},
+    {"SolutionFileNameMissing", "solution file", "solution file = ;", kMissing,
+     R"(Expected word after "solution file".)"},
+    {"ShockFileNameMissing", "shock pop", "shock pop = file ;", kMissing,
+     R"(Expected word after "shock pop = file".)"},
+    {"SelectedShockFileNameMissing", "shock pop", "shock pop = select from file ;", kMissing,
+     R"(Expected word after "shock pop = select from file".)"},
+    {"ClosureFileNameMissing", "exogenous", "take closure from environment file ;", kMissing,
+     R"(Expected word after "take closure from environment file".)"},
+    {"ClosureValuesFileNameMissing", "rest endogenous", "rest endogenous ;\nexogenous qo = zero value on file ;",
+     kMissing, R"(Expected word after "exogenous qo = zero value on file".)"},
+    // Entries that the closure refuses.
+    {"RetainedExogenousVariable", "", "cumulatively-retained endogenous pop ;", kRefused,
+     "No components of 'pop' are endogenous.\n  Hence none can be chosen to be cumulatively-retained endogenous."},
+    {"RetainedWrongArguments", "", "cumulatively-retained endogenous qo(AREA) ;", kRefused,
+     "Expected 2 arguments for variable 'qo', but found 1."},
+    {"RetainedUnknownElement", "", "cumulatively-retained endogenous qo(\"ware01\",\"zone09\") ;", kRefused,
+     "This is not an element of the required set 'AREA'."},
+    {"SubtotalOfVariableWithoutExogenous", "", "subtotal pm 1 = market prices ;", kRefused,
+     "No components of 'pm' are exogenous.\n  Hence none can be chosen to be summed over."},
+    {"SubtotalComponentOutOfRange", "", "subtotal pop 99 = population ;", kRefused,
+     "Component number 99 chosen is out of range."},
+    {"AccuracyRetainedOutOfRange", "", "extrapolation accuracy file = yes ;\nXAC-retained pop 99 ;", kRefused,
+     "Variable 'pop' only has 2 components."},
+    {"ExogenousTwice", "rest endogenous", "rest endogenous ;\nexogenous pop ;", "E-NOTNEW > 0 after CHAI1V called.",
+     "Some components of 'pop' have been specified more than once."},
+    {"SwapOfUnequalCounts", "rest endogenous", "rest endogenous ;\nswap pop = qo ;", "E-Swap failed",
+     "is not equal to the number (10) on the right hand side."},
+    {"ShockWithoutValues", "shock pop", "shock qo = 1 ;", "E-Too few shock values", "\"shock x = uniform 5 ;\""},
+    // Method and option values.
+    {"StepsNotIncreasing", "steps", "steps = 2 2 2 ;", "E-Step numbers not in increasing order",
+     "Numbers of steps must be in increasing order."},
+    {"OptionValueNotAllowed", "", "complementarity redo_steps = -3 ;", "E-Unexpected value in Command file statement",
+     "Value '-3' is not one of those allowed after"},
+    {"OptionGivenTwice", "", "CPU = yes ;\nCPU = no ;", "E-Repeated command not allowed here",
+     "Found more than one command beginning with"},
+    // The Command file named as a file the run writes.
+    {"CommandFileAsNewDataFile", "file REPORT", "file REPORT = sim.cmf ;", "E-File not opened",
+     "it is the Command file of this run."},
+    {"CommandFileAsUpdatedFile", "updated file BASEDATA", "updated file BASEDATA = sim.cmf ;",
+     "E-Unable to open updated data file", "it is the Command file of this run."},
+    {"CommandFileAsLogFile", "log file", "log file = sim.cmf ;", "E-Unable to open log file",
+     "it is the Command file of this run."},
+    {"CommandFileAsClosureInformation", "", "closure information file = sim.cmf ;",
+     "E-Unable to open Closure Info file", "it is the Command file of this run."},
+};
+
+// The bundled simulation's Command file with its data base named where the
+// build wrote it and the mistake in place.
+std::string command_file(const Mistake& m) {
+  std::string cmf = slurp(fs::path(QM_SOURCE_DIR) / "examples" / "example-sim.cmf");
+  const std::string from = "../build/examples/", to = (fs::path(QM_EXAMPLES_DIR) / "").string();
+  for (size_t p = cmf.find(from); p != std::string::npos; p = cmf.find(from, p + to.size()))
+    cmf.replace(p, from.size(), to);
+  const std::string wrong = std::string(m.statements) + "\n";
+  const std::string start = std::string("\n") + m.replaces;
+  if (*m.replaces == '\0') return cmf + wrong;
+  const size_t at = cmf.find(start + " ");
+  if (at == std::string::npos) return "";
+  const size_t end = cmf.find(";\n", at);
+  return cmf.substr(0, at + 1) + wrong + cmf.substr(end + 2);
+}
+
+class CommandFileMistake : public ::testing::TestWithParam<Mistake> {};
+
+TEST_P(CommandFileMistake, EndsWithTheUsersMessageAndLeavesTheInputs) {
+  const Mistake& m = GetParam();
+  const std::string cmf = command_file(m);
+  ASSERT_FALSE(cmf.empty()) << "no statement " << m.replaces << " in the example";
+  const fs::path sets = fs::path(QM_EXAMPLES_DIR) / "tiny-sets.har";
+  const fs::path data = fs::path(QM_EXAMPLES_DIR) / "tiny-data.har";
+  const std::string sets_before = slurp(sets), data_before = slurp(data);
+  Workdir w;
+  w.write("sim.cmf", cmf);
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "(The program terminated with an error.)")) << r.out;
+  EXPECT_TRUE(contains(r.out, std::string("(") + m.code + ")")) << r.out;
+  EXPECT_TRUE(contains(r.out, m.message)) << r.out;
+  EXPECT_FALSE(contains(r.out, "internal program error")) << r.out;
+  EXPECT_EQ(w.read("sim.cmf"), cmf);
+  EXPECT_EQ(slurp(sets), sets_before);
+  EXPECT_EQ(slurp(data), data_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CommandFileMistake, ::testing::ValuesIn(kMistakes),
+                         [](const ::testing::TestParamInfo<Mistake>& i) { return std::string(i.param.name); });
+
+}  // namespace
