@@ -212,7 +212,11 @@ TEST(PromptedReals, TextFileEndingBeforeTheLastValue) {
 
 TEST(PromptedIntegers, TextFileLineTooLong) {
   Screen screen;
-  TextFile f(std::string(505, '1') + "\n");
+  // The line built in place: g++ 12 misreads a concatenation onto a
+  // temporary string as a copy out of its bounds.
+  std::string line(505, '1');
+  line += '\n';
+  TextFile f(line);
   Ints a(1, 0);
   ErrText err;
   bool done = true;
@@ -228,7 +232,9 @@ TEST(PromptedIntegers, TextFileLineTooLong) {
 
 TEST(PromptedIntegers, LongTextFileLineShowsTheFaultyWord) {
   Screen screen;
-  TextFile f(std::string(90, ' ') + "12 abc\n");
+  std::string line(90, ' ');
+  line += "12 abc\n";
+  TextFile f(line);
   Ints a(2, 0);
   ErrText err;
   bool done = true;
