@@ -224,6 +224,23 @@ void select_storing(bool& batch, CChr sti, bool& storing, Chr status, Chr err) {
   if (failed(err, "KQPBOP")) return;
 }
 
+// What the options menu shows for a log in mode 'b' or 'l'.
+const char* log_status(char mode) {
+  return mode == 'l' ? "Sending output just to a log file"
+                     : "Sending output to a log file (and the terminal)";
+}
+
+// The log file on `unit` takes over what the temporary log holds and
+// becomes the run's log in `mode`.
+void log_takes_over(int32_t unit, char mode, Chr err) {
+  KQPLOG(unit, err);
+  if (failed(err, "KQPBOP")) return;
+  g_kept.log_unit = unit;
+  g_kept.log_mode = mode;
+  KQSLOG(true, unit, CChr(&mode, 1), err);
+  if (failed(err, "KQPBOP")) return;
+}
+
 // Select "log".
 void select_log(bool batch, CChr sti, bool storing, bool& logging, Chr status,
                 CChr identification, bool& tmplog, Chr err) {
@@ -263,8 +280,7 @@ void select_log(bool batch, CChr sti, bool storing, bool& logging, Chr status,
     if (failed(err, "KQPBOP")) return;
     KQBAS1::LOGDEF = true;
     KQBAS1::LOGDEFMODE = mode;
-    status.assign(mode == 'l' ? "Sending output just to a log file"
-                              : "Sending output to a log file (and the terminal)");
+    status.assign(log_status(mode));
     logging = true;
     // The temporary log is the log now; its end after the options leaves
     // it alone.
@@ -305,18 +321,15 @@ void select_log(bool batch, CChr sti, bool storing, bool& logging, Chr status,
     if (failed(err, "KQPBOP")) return;
     return;
   }
-  status.assign(mode == 'l' ? "Sending output just to a log file"
-                            : "Sending output to a log file (and the terminal)");
+  status.assign(log_status(mode));
   logging = true;
-  g_kept.log_unit = unit;
-  g_kept.log_mode = mode;
   if (tmplog) {
-    KQPLOG(unit, err);
-    if (failed(err, "KQPBOP")) return;
     tmplog = false;
-    KQSLOG(true, unit, CChr(&mode, 1), err);
-    if (failed(err, "KQPBOP")) return;
+    log_takes_over(unit, mode, err);
+    if (isfatal(err)) return;
   } else {
+    g_kept.log_unit = unit;
+    g_kept.log_mode = mode;
     KQSLOG(true, unit, CChr(&mode, 1), err);
     if (failed(err, "KQPBOP")) return;
     // A log file that does not take over the temporary log has a heading
@@ -681,12 +694,7 @@ void open_deferred_log(Chr err) {
     KQSLOG(true, tmpunit, "b", err);
     if (failed(err, "KQPBOP")) return;
   }
-  KQPLOG(unit, err);
-  if (failed(err, "KQPBOP")) return;
-  g_kept.log_unit = unit;
-  g_kept.log_mode = mode;
-  KQSLOG(true, unit, CChr(&mode, 1), err);
-  if (failed(err, "KQPBOP")) return;
+  log_takes_over(unit, mode, err);
 }
 
 void KQDBSL(int32_t count, int32_t* switches, Chr err) {
