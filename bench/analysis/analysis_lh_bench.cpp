@@ -54,41 +54,22 @@ int main(int argc, char** argv) {
     if (key == "repeat") repeat = std::max(1, std::atoi(val.c_str()));
   }
   modellh::ModelLh m;
-  const std::string why = modellh::read_model_lh(argv[1], m);
-  if (!why.empty()) {
-    std::fprintf(stderr, "%s: %s\n", argv[1], why.c_str());
-    return 1;
-  }
+  if (!read_lh(argv[1], m)) return 1;
   const int32_t n = m.n, ne = static_cast<int32_t>(m.val.size());
-  int64_t la64 = std::atoll(argv[2]);
-  if (la64 <= 0) la64 = 4 * int64_t{ne};
-  const int32_t la = static_cast<int32_t>(la64);
+  const int32_t la = la_of(argv[2], ne);
   std::printf("N %d NE %d LA %d threads %d\n", n, ne, la, ma50_ways().threads);
   for (int32_t r = 0; r < repeat; ++r) {
-    std::vector<float> cntl(5), A(static_cast<size_t>(la), 0.0f);
-    std::vector<int32_t> icntl(9), IRN(static_cast<size_t>(la), 0), JCN(static_cast<size_t>(la), 0);
-    std::copy(m.val.begin(), m.val.end(), A.begin());
-    std::copy(m.row.begin(), m.row.end(), IRN.begin());
-    std::copy(m.col.begin(), m.col.end(), JCN.begin());
-    std::vector<int32_t> KEEP(static_cast<size_t>(ma48_keep_length_max(n, n, false)), 0);
-    std::vector<int32_t> IW(static_cast<size_t>(ma48a_iw_length(n, n)), 0), info(20, 0);
-    MA48I(av(cntl), av(icntl));
-    float rinfo = 0.0f;
+    Ma48aArrays x(m, la);
     ma50_stats() = Ma50Stats{};
     const double w0 = wall_ms(), c0 = cpu_ms();
-    MA48A(n, n, ne, 1, la, av(A), av(IRN), av(JCN), av(KEEP), av(cntl), av(icntl), av(IW), av(info), rinfo);
+    MA48A(n, n, ne, 1, la, av(x.A), av(x.IRN), av(x.JCN), av(x.KEEP), av(x.cntl), av(x.icntl), av(x.IW), av(x.info),
+          x.rinfo);
     const double w = wall_ms() - w0, c = cpu_ms() - c0;
-    Hash h;
-    h.vec(A);
-    h.vec(IRN);
-    h.vec(JCN);
-    h.vec(KEEP);
-    h.vec(IW);
-    h.vec(info);
-    h.bytes(&rinfo, sizeof rinfo);
+    const std::vector<int32_t>& info = x.info;
     std::printf("MA48A wall ms %.1f cpu ms %.1f INFO", w, c);
     for (int k = 0; k < 9; ++k) std::printf(" %d", info[static_cast<size_t>(k)]);
-    std::printf(" RINFO %.6e checksum %016llx\n", static_cast<double>(rinfo), static_cast<unsigned long long>(h.h));
+    std::printf(" RINFO %.6e checksum %016llx\n", static_cast<double>(x.rinfo),
+                static_cast<unsigned long long>(x.checksum()));
     const Ma50Stats& st = ma50_stats();
     std::printf("  pivot steps %lld, through the rows %lld, held back %lld (from %d rows left, %.1f MB)\n",
                 static_cast<long long>(st.steps), static_cast<long long>(st.by_rows), static_cast<long long>(st.held),

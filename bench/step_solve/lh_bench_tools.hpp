@@ -1,16 +1,23 @@
 // What the benchmarks of a model's "model.lh" share: the wall and process
-// CPU clocks, an array view of a vector, and the checksum (FNV-1a over the
-// bytes of whole arrays) whose sums the analysis and factorisation
-// benchmarks print, so that builds and ways can be compared bit for bit.
+// CPU clocks, an array view of a vector, the reading of the file, the
+// arrays of an analysis, and the checksum (FNV-1a over the bytes of whole
+// arrays) whose sums the analysis and factorisation benchmarks print, so
+// that builds and ways can be compared bit for bit.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <vector>
 
+#include "model_lh.hpp"
 #include "runctl/array7.hpp"
+#include "sparse/ma48.hpp"
 
 namespace qm::lhbench {
 
@@ -43,5 +50,52 @@ template <class T>
 Arr<T> av(std::vector<T>& v) {
   return Arr<T>(v.data(), static_cast<int64_t>(v.size()));
 }
+
+// Reads the model.lh at path into m; false, with what is wrong on stderr,
+// when it cannot.
+inline bool read_lh(const char* path, modellh::ModelLh& m) {
+  const std::string why = modellh::read_model_lh(path, m);
+  if (why.empty()) return true;
+  std::fprintf(stderr, "%s: %s\n", path, why.c_str());
+  return false;
+}
+
+// The length LA from its argument: 0 or less gives 4 NE.
+inline int32_t la_of(const char* arg, int32_t ne) {
+  const int64_t la = std::atoll(arg);
+  return static_cast<int32_t>(la > 0 ? la : 4 * int64_t{ne});
+}
+
+// The arrays of an analysis MA48A of the matrix m in a store of length la
+// (the entries in its first NE places, the controls of MA48I), and the
+// checksum of everything the analysis leaves in them.
+struct Ma48aArrays {
+  std::vector<float> cntl, A;
+  std::vector<int32_t> icntl, IRN, JCN, KEEP, IW, info;
+  float rinfo = 0.0f;
+
+  Ma48aArrays(const modellh::ModelLh& m, int32_t la)
+      : cntl(5), A(static_cast<size_t>(la), 0.0f), icntl(9), IRN(static_cast<size_t>(la), 0),
+        JCN(static_cast<size_t>(la), 0),
+        KEEP(static_cast<size_t>(ma48_keep_length_max(m.n, m.n, false)), 0),
+        IW(static_cast<size_t>(ma48a_iw_length(m.n, m.n)), 0), info(20, 0) {
+    std::copy(m.val.begin(), m.val.end(), A.begin());
+    std::copy(m.row.begin(), m.row.end(), IRN.begin());
+    std::copy(m.col.begin(), m.col.end(), JCN.begin());
+    MA48I(av(cntl), av(icntl));
+  }
+
+  uint64_t checksum() const {
+    Hash h;
+    h.vec(A);
+    h.vec(IRN);
+    h.vec(JCN);
+    h.vec(KEEP);
+    h.vec(IW);
+    h.vec(info);
+    h.bytes(&rinfo, sizeof rinfo);
+    return h.h;
+  }
+};
 
 }  // namespace qm::lhbench

@@ -44,15 +44,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   modellh::ModelLh m;
-  const std::string why = modellh::read_model_lh(argv[1], m);
-  if (!why.empty()) {
-    std::fprintf(stderr, "%s: %s\n", argv[1], why.c_str());
-    return 1;
-  }
+  if (!read_lh(argv[1], m)) return 1;
   const int32_t n = m.n, ne = static_cast<int32_t>(m.val.size());
-  int64_t la64 = std::atoll(argv[2]);
-  if (la64 <= 0) la64 = 4 * int64_t{ne};
-  const int32_t la = static_cast<int32_t>(la64);
+  const int32_t la = la_of(argv[2], ne);
   bool factorise = false;
   std::string save, load;
   for (int k = 3; k < argc; ++k) {
@@ -62,15 +56,10 @@ int main(int argc, char** argv) {
     if (a.rfind("load=", 0) == 0) load = a.substr(5);
   }
 
-  std::vector<float> cntl(5), A(static_cast<size_t>(la), 0.0f);
-  std::vector<int32_t> icntl(9), IRN(static_cast<size_t>(la), 0), JCN(static_cast<size_t>(la), 0);
-  std::copy(m.val.begin(), m.val.end(), A.begin());
-  std::copy(m.row.begin(), m.row.end(), IRN.begin());
-  std::copy(m.col.begin(), m.col.end(), JCN.begin());
-  std::vector<int32_t> KEEP(static_cast<size_t>(ma48_keep_length_max(n, n, false)), 0);
-  std::vector<int32_t> IW(static_cast<size_t>(ma48a_iw_length(n, n)), 0), info(20, 0);
-  MA48I(av(cntl), av(icntl));
-  float rinfo = 0.0f;
+  Ma48aArrays x(m, la);
+  std::vector<float>&cntl = x.cntl, &A = x.A;
+  std::vector<int32_t>&icntl = x.icntl, &IRN = x.IRN, &JCN = x.JCN, &KEEP = x.KEEP, &IW = x.IW, &info = x.info;
+  float& rinfo = x.rinfo;
   const double t0 = cpu_ms(), w0 = wall_ms();
   const size_t nes = static_cast<size_t>(ne);
   if (!load.empty()) {
@@ -95,19 +84,12 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  Hash h;
-  h.vec(A);
-  h.vec(IRN);
-  h.vec(JCN);
-  h.vec(KEEP);
-  h.vec(IW);
-  h.vec(info);
-  h.bytes(&rinfo, sizeof rinfo);
+  const uint64_t sum = x.checksum();
   std::printf("N %d NE %d LA %d\nMA48A cpu ms %.1f wall ms %.1f%s\nINFO", n, ne, la, ta, wa,
               load.empty() ? "" : " (loaded)");
   for (int k = 0; k < 12; ++k) std::printf(" %d", info[static_cast<size_t>(k)]);
   std::printf("\nRINFO %.6e\nchecksum MA48A %016llx\n", static_cast<double>(rinfo),
-              static_cast<unsigned long long>(h.h));
+              static_cast<unsigned long long>(sum));
   {
     const Ma48KeepOffsets o = ma48_keep_offsets(n, n, 1);
     const int32_t nb = KEEP[static_cast<size_t>(o.KBLOCK + 3 - 1)];
