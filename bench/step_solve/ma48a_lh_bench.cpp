@@ -25,6 +25,7 @@
 #include "model_lh.hpp"
 #include "sparse/ma48.hpp"
 #include "sparse/ma48_factorise.hpp"
+#include "sparse/ma50_analyse.hpp"
 
 using namespace qm;
 using namespace qm::lhbench;
@@ -90,6 +91,11 @@ int main(int argc, char** argv) {
   for (int k = 0; k < 12; ++k) std::printf(" %d", info[static_cast<size_t>(k)]);
   std::printf("\nRINFO %.6e\nchecksum MA48A %016llx\n", static_cast<double>(rinfo),
               static_cast<unsigned long long>(sum));
+  if (info[0] == -3 && load.empty()) {
+    const Ma50Shortage& sh = ma50_shortage();
+    std::printf("short: rows left %d, columns left %d, store bound %lld\n", sh.rows_left, sh.cols_left,
+                static_cast<long long>(ma48_shortage().store));
+  }
   {
     const Ma48KeepOffsets o = ma48_keep_offsets(n, n, 1);
     const int32_t nb = KEEP[static_cast<size_t>(o.KBLOCK + 3 - 1)];

@@ -250,6 +250,7 @@ void ZVSIM5(const ReuseContext& c, const AnalysisInputs& in, int32_t N, int32_t 
     if (INFO(1) == -3 && in.redo_allowed != 0) {
       out.NWMNZ = INFO(3);
       out.NWMNZ1 = INFO(3);
+      out.store_bound = ma48_shortage().store;
       if (s.MMNZ1() < INFO(3) || s.MMNZ() < INFO(3)) {
         out.storage_small = 1;
         out.stop_now = 1;

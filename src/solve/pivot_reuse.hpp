@@ -90,6 +90,9 @@ struct AnalysisInputs {
 struct AnalysisResult {
   int32_t stop_now = 0, analysis_done = 0, storage_small = 0;
   int32_t NWMNZ = 0, NWMNZ1 = 0;
+  // After -3: a store with which the analysis cannot run short again, nor
+  // fall short of the storage it recommends for MA48B (0: not known).
+  int64_t store_bound = 0;
   int32_t NF = 0, NB = 0, keep_length = 0;
   int32_t rows_read = 0, cols_read = 0;
   float t0 = 0.0f, t1 = 0.0f;
@@ -100,7 +103,8 @@ struct AnalysisResult {
 // values "E-N1 problem"; its length 6N + 2 + 3 NB "E 1 844"; NB outside
 // 1..N "E-NBLOCK problem") from the pivot section.  Otherwise runs MA48A
 // (LA = MMNZ48) and raises the minimum sizes to INFO(3): -3 with a redo
-// allowed sets storage_small and stop_now (NWMNZ = NWMNZ1 = INFO(3)); other
+// allowed sets storage_small and stop_now (NWMNZ = NWMNZ1 = INFO(3), and
+// store_bound from what the analysis knew when it ran short); other
 // negative flags are explained by FXIFLG; positive warnings (duplicates
 // summed, rank deficiency, early switch to full processing) are no failure.
 // With debug 53 and reuse on it writes the pivot data at once.

@@ -15,6 +15,7 @@
 #include "runctl/clock.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/io_failures.hpp"
+#include "runctl/memory_limit.hpp"
 #include "runctl/messages.hpp"
 #include "solve/failure_flags.hpp"
 #include "solve/pivot_work_file.hpp"
@@ -37,11 +38,16 @@ bool debug(const DecompositionArgs& a, int32_t k) {
 // The size a redo asks for, from what the failed routine knows.  Each redo
 // repeats the step's equations and its analysis, and an analysis that
 // succeeds in a store too small for the factors is wasted as well, so:
-// - after MA48A's -3 its need is only what it had in use when it ran out,
-//   a lower bound that says little about the rest of the elimination: four
-//   times the present store, twice for the analysis and twice again for
-//   the factorisation (which on the model's matrices needs about two times
-//   what the analysis needs: bench-m 1.8, bench-l 2.5);
+// - after MA48A's -3 its need is only what it had in use when it ran out, a
+//   lower bound that says little about the rest of the elimination; but the
+//   analysis also knows how many rows and columns it had left, and however
+//   it would have gone on, the entries it holds and the factors still to
+//   come fit in their product (ma48_shortage): that bound, so that one
+//   failed analysis is the last (on the model's matrices it is 1.5 to 2.5
+//   times what the factorisation then needs).  Where the machine cannot
+//   hold the bound, or it is more than eight times that guess (an analysis
+//   that ran short early, with most of the matrix left, knows little),
+//   four times the present store;
 // - after MA48B's -3 its need is the whole need of the factorisation (it
 //   goes on counting after the shortage): that need and a sixteenth more,
 //   since the analysis in the larger store may switch to full processing a
@@ -50,10 +56,23 @@ bool debug(const DecompositionArgs& a, int32_t k) {
 // - after MA28AX's shortages, at least half as much again as the present
 //   store.
 enum class Shortage { ma48a, ma48b, ma28 };
-int32_t grown(int32_t need, int32_t present, Shortage who) {
+
+// Whether the store can grow from `present` to `want` entries in the
+// machine's memory (the three arrays of the equation store).
+bool holds(int64_t want, int64_t present) {
+  const int64_t per = 2 * static_cast<int64_t>(sizeof(int32_t)) + static_cast<int64_t>(sizeof(float));
+  return memory::can_take(memory::bytes_of(want - present, per));
+}
+
+int32_t grown(int32_t need, int32_t present, Shortage who, int64_t bound = 0) {
   int64_t want = need;
   switch (who) {
-    case Shortage::ma48a: want = std::max<int64_t>(need, 4 * static_cast<int64_t>(present)); break;
+    case Shortage::ma48a: {
+      const int64_t guess = 4 * static_cast<int64_t>(present);
+      const bool known = bound > 0 && bound <= 8 * guess && holds(bound, present);
+      want = std::max<int64_t>(need, known ? bound : guess);
+      break;
+    }
     case Shortage::ma48b: want = static_cast<int64_t>(need) + need / 16; break;
     case Shortage::ma28: want = std::max<int64_t>(need, (static_cast<int64_t>(present) * 3 + 1) / 2); break;
   }
@@ -361,8 +380,8 @@ Pass ma48_pass(DecompositionArgs& a, DecompositionWords& w, int32_t afresh, int3
   if (failed(err, kWho)) return Pass::error;
   if (out.stop_now != 0) {
     // ZVSIM5 has raised the minimum sizes; the request grows geometrically.
-    w.NWMNZ = grown(out.NWMNZ, a.s.MMNZ(), Shortage::ma48a);
-    w.NWMNZ1 = grown(out.NWMNZ1, a.s.MMNZ1(), Shortage::ma48a);
+    w.NWMNZ = grown(out.NWMNZ, a.s.MMNZ(), Shortage::ma48a, out.store_bound);
+    w.NWMNZ1 = grown(out.NWMNZ1, a.s.MMNZ1(), Shortage::ma48a, out.store_bound);
     w.storage_small = 1;
     return Pass::storage;
   }

@@ -101,4 +101,14 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, Arr<float>
            Arr<int32_t> IRN, Arr<int32_t> JCN, Arr<int32_t> KEEP, Arr<float> CNTL,
            Arr<int32_t> ICNTL, Arr<int32_t> IW, Arr<int32_t> INFO, float& RINFO);
 
+// What the last call of MA48A that ended in -3 for want of storage in a
+// block's pivot analysis knew of the storage a call on the same matrix with
+// the same controls can need (see Ma50Shortage; 0 after any other end):
+// an LA with which neither the analysis of any block runs short nor the
+// storage the analysis recommends for MA48B (INFO(4)) exceeds it.
+struct Ma48Shortage {
+  int64_t store = 0;
+};
+Ma48Shortage& ma48_shortage();
+
 }  // namespace qm

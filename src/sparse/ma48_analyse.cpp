@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "sparse/btf.hpp"
 #include "sparse/diag_units.hpp"
@@ -59,6 +60,11 @@ const char* const kErr = " Error return from MA48A/AD because ";
 
 }  // namespace
 
+Ma48Shortage& ma48_shortage() {
+  static Ma48Shortage sh;
+  return sh;
+}
+
 void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, Arr<float> A,
            Arr<int32_t> IRN, Arr<int32_t> JCN, Arr<int32_t> KEEP, Arr<float> CNTL,
            Arr<int32_t> ICNTL, Arr<int32_t> IW, Arr<int32_t> INFO, float& RINFO) {
@@ -73,6 +79,7 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, Arr<float>
   const bool flagged = ICNTL(8) != 0;
 
   // 1. Checks, each ending the call.
+  ma48_shortage() = Ma48Shortage{};
   if (!ma48rec::call_ok(M, N, NE, LA, JOB, lp, kErr, 3, INFO)) return;
   // The views must hold what the call uses before the block count is known
   // (KEEP is checked again once it is).
@@ -355,6 +362,11 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, Arr<float>
   // 9. The diagonal blocks, last to first: each block's analysis may use
   // everything in A and IRN from its own first entry on.
   int64_t figure1 = 0;
+  // After a block's -3: the bound of the storage figure of each block that
+  // ran short (0 for the others), and the largest LA a block's analysis can
+  // need (see Ma48Shortage).
+  std::vector<int64_t> figure_bound;
+  int64_t analysis_bound = 0;
   {
     int32_t j2 = N;
     for (int32_t b = NB; b >= 1; --b) {
@@ -396,6 +408,10 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, Arr<float>
             tail(KEEP, int64_t{o.IPTRU} + 1, nc), Arr<int32_t>(info5, kMa50Info), rinfo5);
       if (info5[0] == -3) {
         INFO(1) = -3;
+        if (figure_bound.empty()) figure_bound.assign(static_cast<size_t>(NB) + 1, 0);
+        const Ma50Shortage& sh = ma50_shortage();
+        figure_bound[static_cast<size_t>(b)] = sh.factorisation;
+        if (sh.analysis > 0) analysis_bound = std::max(analysis_bound, int64_t{NE} + K + sh.analysis);
       } else if (info5[0] < 0) {
         // Cannot happen for a block prepared as above; reported as it is.
         INFO(1) = info5[0];
@@ -426,15 +442,26 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, Arr<float>
   // 10. Storage recommended for the factorisation: the factors of the
   // earlier blocks stay while a block is factorised.
   {
-    int64_t kept = 0, need = NE;
-    for (int32_t b = 1; b <= NB; ++b) {
-      if (KEEP(o.MBLOCK + 3 * b) < 0) continue;
-      const int64_t fig = b == 1 ? figure1 : KEEP(o.KBLOCK + 3 * b);
-      const int64_t nr = NB == 1 ? M : KEEP(o.NBLOCK + 3 * b);
-      need = std::max(need, int64_t{NE} + kept + fig);
-      kept += fig - 2 * nr;
+    auto recommended = [&](auto figure_of) {
+      int64_t kept = 0, need = NE;
+      for (int32_t b = 1; b <= NB; ++b) {
+        if (KEEP(o.MBLOCK + 3 * b) < 0) continue;
+        const int64_t fig = figure_of(b);
+        const int64_t nr = NB == 1 ? M : KEEP(o.NBLOCK + 3 * b);
+        need = std::max(need, int64_t{NE} + kept + fig);
+        kept += fig - 2 * nr;
+      }
+      return need;
+    };
+    auto figure = [&](int32_t b) -> int64_t { return b == 1 ? figure1 : KEEP(o.KBLOCK + 3 * b); };
+    INFO(4) = clamp32(recommended(figure));
+    if (INFO(1) == -3 && analysis_bound > 0) {
+      auto bounded = [&](int32_t b) -> int64_t {
+        const int64_t f = figure_bound[static_cast<size_t>(b)];
+        return f > 0 ? f : figure(b);
+      };
+      ma48_shortage().store = std::max({int64_t{INFO(3)}, analysis_bound, recommended(bounded)});
     }
-    INFO(4) = clamp32(need);
     for (int32_t b = 2; b <= NB; ++b) KEEP(o.KBLOCK + 3 * b) = 0;
   }
 

@@ -109,6 +109,11 @@ Ma50Stats& ma50_stats() {
   return st;
 }
 
+Ma50Shortage& ma50_shortage() {
+  static Ma50Shortage sh;
+  return sh;
+}
+
 void MA50D(int32_t LA, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> LISTBEG, int32_t NLISTS,
            int32_t& FREEPOS, bool WITHVALS) {
   (void)LA;
@@ -1088,6 +1093,22 @@ double try_holding_back(Ma50aState& s, double size) {
 
 void put_error_head(const Ma50aState& s) { diag_line(s.errunit, " **** Error return from MA50A ****"); }
 
+// The bounds of a shortage in the pivot steps (see Ma50Shortage).  The rows
+// and columns not yet pivoted include the step's own pivot.  Each file holds
+// at most the rows x cols entries of that submatrix, and during a step also
+// the moved copy of one line with its fill-ins (at most a column and a row
+// more); the factors still to come and the full block's square fill no more
+// than those positions besides what is already counted, and the full block
+// takes the room of its row and column lists besides.
+void note_shortage(const Ma50aState& s) {
+  Ma50Shortage& sh = ma50_shortage();
+  sh.rows_left = s.M - s.nrowpiv;
+  sh.cols_left = s.N - s.nfront;
+  const int64_t r = sh.rows_left, c = sh.cols_left;
+  sh.analysis = std::max<int64_t>(s.INFO(3), r * c + 2 * (r + c) + 2);
+  sh.factorisation = s.factors + r * c + r + c + 2 + 2 * int64_t{s.M};
+}
+
 }  // namespace
 
 void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32_t> IRN,
@@ -1096,6 +1117,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
            Arr<int32_t> ROWNEXT, Arr<int32_t> ROWMARK, Arr<int32_t> IFIRST, Arr<int32_t> COLCNT,
            Arr<int32_t> COLPREV, Arr<int32_t> COLNEXT, Arr<int32_t> INFO, float& RINFO) {
   if (INFO.size() < kMa50Info) return;  // nowhere to report anything
+  ma50_shortage() = Ma50Shortage{};
   INFO(1) = 0;
   INFO(2) = 0;
   INFO(3) = NE;
@@ -1441,6 +1463,7 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
     if (!eliminate(s, pcol, nopivot ? 0 : prow, best, RINFO)) {
       s.lazy.stop(s.a1(), s.irn1(), s.iq1(), s.colcnt1(), s.threads);
       INFO(1) = -3;
+      note_shortage(s);
       put_error_head(s);
       diag_line(s.errunit, " LA  must be increased from" + fmt_i(LA) + " to at least" + fmt_i(INFO(3)));
       return;

@@ -88,6 +88,20 @@ struct Ma50Stats {
   int64_t held_bytes = 0;  // the largest memory taken by holding back
 };
 Ma50Stats& ma50_stats();
+// What the last call of MA50A knew when it ran out of storage in its pivot
+// steps (INFO(1) = -3 there; all zero after any other end of the call).
+// However the pivots still to come are chosen, the entries the analysis has
+// still to hold and the factors of the rows and columns not yet pivoted lie
+// in the rows_left by cols_left submatrix, so a call on the same matrix with
+// the same controls
+//   analysis       needs no LA larger than this for its pivot steps;
+//   factorisation  finds no larger storage for the factorisation (INFO(4)).
+// A caller that must grow its store takes these instead of a guess.
+struct Ma50Shortage {
+  int32_t rows_left = 0, cols_left = 0;
+  int64_t analysis = 0, factorisation = 0;
+};
+Ma50Shortage& ma50_shortage();
 
 // Compresses a packed file of NLISTS lists: IDX(1..FREEPOS-1) holds the
 // entries' indices (0 in free slots), LISTBEG(j) the first position of list j

@@ -23,6 +23,7 @@
 #include "closure/pointer_blocks.hpp"
 #include "files/blocked_records.hpp"
 #include "output/equations_file.hpp"
+#include "runctl/memory_limit.hpp"
 #include "solve/mc20a.hpp"
 #include "solution_opening_fixture.hpp"
 #include "solve_fixture.hpp"
@@ -283,9 +284,9 @@ TEST_F(StepDecomposition, Ma28DiagonalBlockEndsAreListedUnderDebugOption2) {
 }
 
 // A store too small asks for a redo with what the failed routine knows:
-// after the factorisation, its whole need and a sixteenth more; after the
-// analysis, whose need is only what it had in use when it ran out, at least
-// four times the present store (room for the analysis and the factors).
+// after the factorisation, its whole need and a sixteenth more; after an
+// analysis short before its pivot steps (LA below twice the entries), whose
+// need is only what it had in use, at least four times the present store.
 // Each redo then succeeds or grows the store again, until the step is
 // solved.
 TEST_F(StepDecomposition, StoreTooSmallAsksForWhatTheFailedRoutineKnows) {
@@ -328,6 +329,66 @@ TEST_F(StepDecomposition, StoreTooSmallAsksForWhatTheFailedRoutineKnows) {
     } while (w.storage_small == 1 && ++redos < 5);
     EXPECT_EQ(w.storage_small, 0);
     expect_solution(system5());
+  }
+}
+
+// n equations, each with its diagonal and three other entries spread over
+// the columns: the elimination fills in from its first step, so a store of
+// twice the entries runs short in the pivot steps at once.
+std::vector<Entry> spread(int32_t n) {
+  std::vector<Entry> e;
+  for (int32_t i = 1; i <= n; ++i) {
+    e.emplace_back(i, i, 8.0f);
+    for (int32_t t = 1; t <= 3; ++t) {
+      const int32_t j = 1 + (i * 7 + t * 13 + i * t * 5) % n;
+      if (j != i) e.emplace_back(i, j, -1.0f - 0.25f * static_cast<float>(t));
+    }
+  }
+  return e;
+}
+
+// An analysis that runs short in its pivot steps knows how many rows and
+// columns it had left: the redo asks for the store that cannot run short
+// again (and holds the factors), so one redo solves the step.  Where the
+// machine cannot hold that store, or it is far beyond four times the present
+// one (short with most of the matrix left), four times the present store.
+TEST_F(StepDecomposition, AnAnalysisShortInItsPivotStepsAsksForAStoreThatSuffices) {
+  struct Row {
+    const char* what;
+    int32_t n;
+    int64_t machine;  // bytes the machine can give beyond what is held (-1: no limit)
+    bool bound_used;
+  };
+  const Row rows[] = {{"the bound fits", 60, -1, true},
+                      {"the machine cannot hold the bound", 60, 0, false},
+                      {"the bound is far beyond the guess", 400, -1, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::vector<Entry> e = spread(r.n);
+    const int32_t store = 2 * static_cast<int32_t>(e.size());
+    step_words::reset_step_words();
+    w = DecompositionWords{};
+    setup(r.n, e, store);
+    memory::set_machine_bytes(r.machine < 0 ? memory::kUnknown : memory::held_bytes() + r.machine);
+    decompose_step(a, w, NZ, err);
+    memory::restore_machine_bytes();
+    ASSERT_TRUE(err.blank()) << err.trimmed() << text();
+    ASSERT_EQ(w.storage_small, 1);
+    ASSERT_EQ(INFO(1), -3);
+    const int64_t bound = ma48_shortage().store;
+    ASSERT_GT(bound, store) << "not short in the pivot steps";
+    EXPECT_EQ(bound > 32 * int64_t{store}, r.n == 400);
+    const int32_t want = r.bound_used ? static_cast<int32_t>(std::max<int64_t>(INFO(3), bound))
+                                      : std::max(INFO(3), 4 * store);
+    EXPECT_EQ(w.NWMNZ, want);
+    EXPECT_EQ(w.NWMNZ1, want);
+    if (!r.bound_used) continue;
+    setup(r.n, e, w.NWMNZ);
+    w.storage_small = 0;
+    decompose_step(a, w, NZ, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+    EXPECT_EQ(w.storage_small, 0) << "one redo at the bound solves the step";
+    expect_solution(e);
   }
 }
 
