@@ -25,6 +25,7 @@
 
 #include "runctl/fixtext.hpp"
 #include "runctl/memory_limit.hpp"
+#include "runctl/zeroed_buffer.hpp"
 
 namespace qm {
 
@@ -127,13 +128,13 @@ public:
   // allocated or touched.
   void allocate(const Shape& s) {
     memory::Ticket t(memory::bytes_of(s.size(), sizeof(T)));
-    v_.assign(static_cast<size_t>(s.size()), T{});
+    v_ = ZeroedBuffer<T>(static_cast<size_t>(s.size()));
     t_ = std::move(t);
     s_ = s;
     allocated_ = true;
   }
   void deallocate() {
-    std::vector<T>().swap(v_);
+    v_ = ZeroedBuffer<T>();
     t_ = memory::Ticket();
     s_ = Shape();
     allocated_ = false;
@@ -150,12 +151,12 @@ public:
   int64_t size() const { return s_.size(); }
   int64_t extent(int d) const { return s_.extent(d); }
   const Shape& shape() const { return s_; }
-  void fill(const T& x) { std::fill(v_.begin(), v_.end(), x); }
+  void fill(const T& x) { std::fill(v_.data(), v_.data() + v_.size(), x); }
   Arr<T> view() { return Arr<T>(v_.data(), s_); }
 
 private:
   memory::Ticket t_;  // the bytes of v_, counted before v_ is made
-  std::vector<T> v_;
+  ZeroedBuffer<T> v_;
   Shape s_;
   bool allocated_ = false;
 };

@@ -221,12 +221,11 @@ TEST_F(StoreTest, StoreWithoutSpillGrowsOnlyWhenTheFactorisationNeedsRoom) {
       Z::EQCOL(i) = 6 - i;
     }
     Z::EQNZ = 5;
-    const float* before = Z::EQCOEF.data();
     const int32_t spill = record_file("c" + std::to_string(k.cap) + ".e2k");
     int32_t dbg = 0;
     ZVCMNZ(k.simulating, 4, spill, 1, Arr<int32_t>(&dbg, 1), err);
     ASSERT_TRUE(err.blank()) << err.trimmed();
-    EXPECT_EQ(Z::EQCOEF.data() != before, k.grows);
+    EXPECT_EQ(Z::MMNZ > k.cap, k.grows);
     EXPECT_EQ(Z::MMNZ >= 14, k.grows || k.cap >= 14);
     if (!k.grows) {
       EXPECT_EQ(Z::MMNZ, k.cap);
