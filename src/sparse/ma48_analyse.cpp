@@ -364,9 +364,11 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, Arr<float>
   int64_t figure1 = 0;
   // After a block's -3: the bound of the storage figure of each block that
   // ran short (0 for the others), and the largest LA a block's analysis can
-  // need (see Ma48Shortage).
+  // need (see Ma48Shortage); unbounded when a block ran short before its
+  // pivot steps (nothing is known of it).
   std::vector<int64_t> figure_bound;
   int64_t analysis_bound = 0;
+  bool unbounded = false;
   {
     int32_t j2 = N;
     for (int32_t b = NB; b >= 1; --b) {
@@ -412,6 +414,7 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, Arr<float>
         const Ma50Shortage& sh = ma50_shortage();
         figure_bound[static_cast<size_t>(b)] = sh.factorisation;
         if (sh.analysis > 0) analysis_bound = std::max(analysis_bound, int64_t{NE} + K + sh.analysis);
+        unbounded = unbounded || sh.analysis == 0;
       } else if (info5[0] < 0) {
         // Cannot happen for a block prepared as above; reported as it is.
         INFO(1) = info5[0];
@@ -455,7 +458,7 @@ void MA48A(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, Arr<float>
     };
     auto figure = [&](int32_t b) -> int64_t { return b == 1 ? figure1 : KEEP(o.KBLOCK + 3 * b); };
     INFO(4) = clamp32(recommended(figure));
-    if (INFO(1) == -3 && analysis_bound > 0) {
+    if (INFO(1) == -3 && !unbounded) {
       auto bounded = [&](int32_t b) -> int64_t {
         const int64_t f = figure_bound[static_cast<size_t>(b)];
         return f > 0 ? f : figure(b);

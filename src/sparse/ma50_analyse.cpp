@@ -28,6 +28,8 @@
 // held back and carried out later, each entry's in the same order
 // (ma50_pending.hpp), and the parts of a step that touch separate lines run
 // on worker threads (work_threads.hpp).
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -49,11 +51,56 @@ namespace qm {
 
 namespace {
 
+bool scan_avx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+
+// The first slot from k on (below end) that is used (index not 0).
+[[gnu::target("avx2")]] int32_t next_used_avx2(const int32_t* idx, int32_t k, int32_t end) {
+  const __m256i zero = _mm256_setzero_si256();
+  for (; k + 8 <= end; k += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx + k));
+    const uint32_t free_mask =
+        static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, zero))));
+    if (free_mask != 0xFFu) return k + __builtin_ctz(~free_mask & 0xFFu);
+  }
+  while (k < end && idx[k] == 0) ++k;
+  return k;
+}
+
+// The first slot from k on (below end) that is free (0) or marks the head
+// of a list (negative).
+[[gnu::target("avx2")]] int32_t next_free_or_head_avx2(const int32_t* idx, int32_t k, int32_t end) {
+  const __m256i one = _mm256_set1_epi32(1);
+  for (; k + 8 <= end; k += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx + k));
+    const uint32_t stop = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(one, v))));
+    if (stop != 0) return k + __builtin_ctz(stop);
+  }
+  while (k < end && idx[k] > 0) ++k;
+  return k;
+}
+
+int32_t next_used(const int32_t* idx, int32_t k, int32_t end) {
+  if (scan_avx2()) return next_used_avx2(idx, k, end);
+  while (k < end && idx[k] == 0) ++k;
+  return k;
+}
+
+int32_t next_free_or_head(const int32_t* idx, int32_t k, int32_t end) {
+  if (scan_avx2()) return next_free_or_head_avx2(idx, k, end);
+  while (k < end && idx[k] > 0) ++k;
+  return k;
+}
+
 // MA50D when every slot before `first` is known to be used: those slots
 // (and the lists starting there) stay where they are, so only the part from
 // `first` on is swept.  The result is the same as a sweep from position 1.
 // With `own` (a word per slot of this file, moved with the slots) the
-// origin `org` of every list that moves is moved by as much.
+// origin `org` of every list that moves is moved by as much.  The sweep
+// looks for the ends of the runs of used slots and for the marked heads
+// eight slots at a time where the processor can.
 void compress_from(int32_t first, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> LISTBEG, int32_t NLISTS,
                    int32_t& FREEPOS, bool WITHVALS, uint32_t* own = nullptr, uint32_t* org = nullptr) {
   first = std::max(1, std::min(first, FREEPOS));
@@ -71,19 +118,17 @@ void compress_from(int32_t first, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> L
   int32_t to = first - 1;
   int32_t k = first;
   while (k < FREEPOS) {
-    if (idx[k] == 0) {
-      ++k;
-      continue;
-    }
+    k = next_used(idx, k, FREEPOS);
+    if (k >= FREEPOS) break;
     const int32_t run = k;
-    for (; k < FREEPOS && idx[k] != 0; ++k) {
-      const int32_t v = idx[k];
-      if (v < 0) {
-        const int32_t j = -v;
-        idx[k] = LISTBEG(j);
-        LISTBEG(j) = to + 1 + (k - run);
-        if (org != nullptr) org[j] += static_cast<uint32_t>(LISTBEG(j)) - static_cast<uint32_t>(k);
-      }
+    for (;;) {
+      k = next_free_or_head(idx, k, FREEPOS);
+      if (k >= FREEPOS || idx[k] == 0) break;
+      const int32_t j = -idx[k];
+      idx[k] = LISTBEG(j);
+      LISTBEG(j) = to + 1 + (k - run);
+      if (org != nullptr) org[j] += static_cast<uint32_t>(LISTBEG(j)) - static_cast<uint32_t>(k);
+      ++k;
     }
     const int32_t len = k - run;
     if (to + 1 != run) {
