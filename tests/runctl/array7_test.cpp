@@ -47,6 +47,36 @@ TEST(Array7, EmptyExtent) {
   EXPECT_EQ(a.extent(1), 0);
 }
 
+// A table is all zeros when it is made, also when it is made again over
+// values written before, and a copy is a table of its own.
+TEST(Array7, TablesAreMadeZeroAndCopiesAreTheirOwn) {
+  Array<float> a;
+  a.allocate({1000});
+  for (int i = 1; i <= 1000; ++i) EXPECT_EQ(a(i), 0.0f) << i;
+  a.fill(7.0f);
+  a.allocate({2000});
+  for (int i = 1; i <= 2000; ++i) ASSERT_EQ(a(i), 0.0f) << i;
+  a(5) = 3.0f;
+  Array<float> b = a;
+  b(5) = 4.0f;
+  EXPECT_EQ(a(5), 3.0f);
+  EXPECT_EQ(b(5), 4.0f);
+  EXPECT_NE(a.data(), b.data());
+  Array<float> c = std::move(b);
+  EXPECT_EQ(c(5), 4.0f);
+  c = a;
+  EXPECT_EQ(c(5), 3.0f);
+  c.deallocate();
+  EXPECT_FALSE(c.allocated());
+  EXPECT_EQ(c.data(), nullptr);
+  // Large enough to come from fresh pages of the system.
+  Array<int32_t> big;
+  big.allocate({int64_t{1} << 24});
+  EXPECT_EQ(big(1), 0);
+  EXPECT_EQ(big(int64_t{1} << 23), 0);
+  EXPECT_EQ(big(int64_t{1} << 24), 0);
+}
+
 TEST(Array7, CharacterArray) {
   CharArray names(4, {3});
   names(2).assign("REG12");
