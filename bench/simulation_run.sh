@@ -50,10 +50,9 @@ cases=("$@")
 
 # Store sizes that hold each case's factors (bench-m: the program reports a
 # minimum of 4 025 329 at step 1 and up to 4 396 384 at later steps of
-# Gragg 2-4-6; bench-l: 142 377 966 at step 1 of Johansen; bench-xl not
-# measured, the figure an unchecked guess: bench-xl's factors are likely to
-# need more, see bench/RESULTS.md).
-declare -A start=([bench-m]=4600000 [bench-l]=150000000 [bench-xl]=200000000)
+# Gragg 2-4-6; bench-l: 223 029 622 at step 1 of Johansen; bench-xl:
+# 854 640 427 at step 1 of Johansen, 2026-12-28).
+declare -A start=([bench-m]=4600000 [bench-l]=245000000 [bench-xl]=940000000)
 
 if [ "${NOBUILD:-0}" != 1 ] && [ "${TABLE_ONLY:-0}" != 1 ]; then
   export CCACHE_BASEDIR=/work CCACHE_DIR="${CCACHE_DIR:-/work/.ccache}" CCACHE_NOHASHDIR=1
