@@ -43,11 +43,11 @@ bool debug(const DecompositionArgs& a, int32_t k) {
 //   analysis also knows how many rows and columns it had left, and however
 //   it would have gone on, the entries it holds and the factors still to
 //   come fit in their product (ma48_shortage): that bound, so that one
-//   failed analysis is the last (on the model's matrices it is 1.5 to 2.5
+//   failed analysis is the last (on the model's matrices it is 1.0 to 2.5
 //   times what the factorisation then needs).  Where the machine cannot
-//   hold the bound, or it is more than eight times that guess (an analysis
-//   that ran short early, with most of the matrix left, knows little),
-//   four times the present store;
+//   hold the bound, or it is more than eight times the guess of four times
+//   the present store (an analysis that ran short early, with most of the
+//   matrix left, knows little), that guess;
 // - after MA48B's -3 its need is the whole need of the factorisation (it
 //   goes on counting after the shortage): that need and a sixteenth more,
 //   since the analysis in the larger store may switch to full processing a
@@ -379,7 +379,8 @@ Pass ma48_pass(DecompositionArgs& a, DecompositionWords& w, int32_t afresh, int3
   }
   if (failed(err, kWho)) return Pass::error;
   if (out.stop_now != 0) {
-    // ZVSIM5 has raised the minimum sizes; the request grows geometrically.
+    // ZVSIM5 has raised the minimum sizes; the request grows to what the
+    // failed analysis knows to be enough, or geometrically.
     w.NWMNZ = grown(out.NWMNZ, a.s.MMNZ(), Shortage::ma48a, out.store_bound);
     w.NWMNZ1 = grown(out.NWMNZ1, a.s.MMNZ1(), Shortage::ma48a, out.store_bound);
     w.storage_small = 1;
