@@ -28,8 +28,6 @@
 // held back and carried out later, each entry's in the same order
 // (ma50_pending.hpp), and the parts of a step that touch separate lines run
 // on worker threads (work_threads.hpp).
-#include <immintrin.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -50,49 +48,6 @@
 namespace qm {
 
 namespace {
-
-bool scan_avx2() {
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes;
-}
-
-// The first slot from k on (below end) that is used (index not 0).
-[[gnu::target("avx2")]] int32_t next_used_avx2(const int32_t* idx, int32_t k, int32_t end) {
-  const __m256i zero = _mm256_setzero_si256();
-  for (; k + 8 <= end; k += 8) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx + k));
-    const uint32_t free_mask =
-        static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, zero))));
-    if (free_mask != 0xFFu) return k + __builtin_ctz(~free_mask & 0xFFu);
-  }
-  while (k < end && idx[k] == 0) ++k;
-  return k;
-}
-
-// The first slot from k on (below end) that is free (0) or marks the head
-// of a list (negative).
-[[gnu::target("avx2")]] int32_t next_free_or_head_avx2(const int32_t* idx, int32_t k, int32_t end) {
-  const __m256i one = _mm256_set1_epi32(1);
-  for (; k + 8 <= end; k += 8) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx + k));
-    const uint32_t stop = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(one, v))));
-    if (stop != 0) return k + __builtin_ctz(stop);
-  }
-  while (k < end && idx[k] > 0) ++k;
-  return k;
-}
-
-int32_t next_used(const int32_t* idx, int32_t k, int32_t end) {
-  if (scan_avx2()) return next_used_avx2(idx, k, end);
-  while (k < end && idx[k] == 0) ++k;
-  return k;
-}
-
-int32_t next_free_or_head(const int32_t* idx, int32_t k, int32_t end) {
-  if (scan_avx2()) return next_free_or_head_avx2(idx, k, end);
-  while (k < end && idx[k] > 0) ++k;
-  return k;
-}
 
 // MA50D when every slot before `first` is known to be used: those slots
 // (and the lists starting there) stay where they are, so only the part from
@@ -118,11 +73,11 @@ void compress_from(int32_t first, Arr<float> A, Arr<int32_t> IDX, Arr<int32_t> L
   int32_t to = first - 1;
   int32_t k = first;
   while (k < FREEPOS) {
-    k = next_used(idx, k, FREEPOS);
+    k = ma50k::next_used(idx, k, FREEPOS);
     if (k >= FREEPOS) break;
     const int32_t run = k;
     for (;;) {
-      k = next_free_or_head(idx, k, FREEPOS);
+      k = ma50k::next_free_or_head(idx, k, FREEPOS);
       if (k >= FREEPOS || idx[k] == 0) break;
       const int32_t j = -idx[k];
       idx[k] = LISTBEG(j);

@@ -2,7 +2,8 @@
 // one multiplication and one addition per entry, rounded separately, on
 // every path: the vector path does the same operations eight at a time and
 // keeps the entries of rows outside the pivot column by a blend, never by
-// adding zero (which would turn -0 into +0).
+// adding zero (which would turn -0 into +0).  Also the scans of the
+// compression of the analysis' files.
 #include "sparse/ma50_update_kernel.hpp"
 
 #include <immintrin.h>
@@ -50,6 +51,32 @@ bool have_avx2() {
   return yes;
 }
 
+// The first slot from k on (below end) that is used (index not 0).
+[[gnu::target("avx2")]] int32_t next_used_avx2(const int32_t* idx, int32_t k, int32_t end) {
+  const __m256i zero = _mm256_setzero_si256();
+  for (; k + 8 <= end; k += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx + k));
+    const uint32_t free_mask =
+        static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, zero))));
+    if (free_mask != 0xFFu) return k + __builtin_ctz(~free_mask & 0xFFu);
+  }
+  while (k < end && idx[k] == 0) ++k;
+  return k;
+}
+
+// The first slot from k on (below end) that is free (0) or marks the head
+// of a list (negative).
+[[gnu::target("avx2")]] int32_t next_free_or_head_avx2(const int32_t* idx, int32_t k, int32_t end) {
+  const __m256i one = _mm256_set1_epi32(1);
+  for (; k + 8 <= end; k += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx + k));
+    const uint32_t stop = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(one, v))));
+    if (stop != 0) return k + __builtin_ctz(stop);
+  }
+  while (k < end && idx[k] > 0) ++k;
+  return k;
+}
+
 }  // namespace
 
 int32_t update_column(float* a, const int32_t* irn, int32_t n, const int32_t* mark, const float* vq,
@@ -63,6 +90,18 @@ void mark_hits(const int32_t* irn, int32_t n, const int32_t* mark, int32_t* hit,
     const int32_t m = mark[irn[k]];
     if (m > 0) hit[m] = tag;
   }
+}
+
+int32_t next_used(const int32_t* idx, int32_t k, int32_t end) {
+  if (have_avx2()) return next_used_avx2(idx, k, end);
+  while (k < end && idx[k] == 0) ++k;
+  return k;
+}
+
+int32_t next_free_or_head(const int32_t* idx, int32_t k, int32_t end) {
+  if (have_avx2()) return next_free_or_head_avx2(idx, k, end);
+  while (k < end && idx[k] > 0) ++k;
+  return k;
 }
 
 }  // namespace qm::ma50k

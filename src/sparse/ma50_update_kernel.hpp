@@ -21,4 +21,12 @@ int32_t update_column(float* a, const int32_t* irn, int32_t n, const int32_t* ma
 // hit[m] = tag for every entry with m = mark[irn[k]] > 0.
 void mark_hits(const int32_t* irn, int32_t n, const int32_t* mark, int32_t* hit, int32_t tag);
 
+// The scans of the compression of the analysis' packed files, over the
+// index words idx[k..end-1] (0 marks a free slot, a negative word the head
+// of a list): the first slot from k on that is used, and the first that is
+// free or a head; `end` when there is none.  Eight words at a time where the
+// processor can.
+int32_t next_used(const int32_t* idx, int32_t k, int32_t end);
+int32_t next_free_or_head(const int32_t* idx, int32_t k, int32_t end);
+
 }  // namespace qm::ma50k
