@@ -36,9 +36,7 @@ bool allocate_store(bool fail) {
   if (fail || (lim > 0 && (MMNZ > lim || MMNZ1 > lim))) return false;
   // The three arrays together: a store the machine cannot give is refused
   // before any of them is allocated and zero-filled.
-  if (!memory::can_take(memory::bytes_of(MMNZ, sizeof(int32_t)) +
-                        memory::bytes_of(MMNZ1, sizeof(int32_t) + sizeof(float))))
-    return false;
+  if (!memory::can_take(store_bytes(MMNZ, MMNZ1))) return false;
   try {
     EQROW.allocate({Dim(MMNZ)});
     EQCOL.allocate({Dim(MMNZ1)});
@@ -52,6 +50,10 @@ bool allocate_store(bool fail) {
 }
 
 }  // namespace
+
+int64_t store_bytes(int64_t n1, int64_t n2) {
+  return memory::bytes_of(n1, sizeof(int32_t)) + memory::bytes_of(n2, sizeof(int32_t) + sizeof(float));
+}
 
 void ALLMNZ(CChr action, int32_t n1, int32_t n2, Chr err) {
   const bool probe = allocation::is_action(action, 'e');

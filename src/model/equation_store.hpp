@@ -60,6 +60,9 @@ inline int32_t MMNZ48 = 0;     // min(MMNZ, MMNZ1)
 // and the sizes it tries; all but "p" print the sizes kept.
 void ALLMNZ(CChr action, int32_t n1, int32_t n2, Chr err);
 
+// The bytes of the store's three arrays at sizes MMNZ = n1, MMNZ1 = n2.
+int64_t store_bytes(int64_t n1, int64_t n2);
+
 // Frees the store and clears its sizes and EQNZ (a fresh run state, for
 // tests).
 void reset_equation_store();

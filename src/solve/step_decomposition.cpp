@@ -12,6 +12,7 @@
 #include "files/unit_pool.hpp"
 
 #include "files/record_layout.hpp"
+#include "model/equation_store.hpp"
 #include "runctl/clock.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/io_failures.hpp"
@@ -60,8 +61,7 @@ enum class Shortage { ma48a, ma48b, ma28 };
 // Whether the store can grow from `present` to `want` entries in the
 // machine's memory (the three arrays of the equation store).
 bool holds(int64_t want, int64_t present) {
-  const int64_t per = 2 * static_cast<int64_t>(sizeof(int32_t)) + static_cast<int64_t>(sizeof(float));
-  return memory::can_take(memory::bytes_of(want - present, per));
+  return memory::can_take(store_bytes(want, want) - store_bytes(present, present));
 }
 
 int32_t grown(int32_t need, int32_t present, Shortage who, int64_t bound = 0) {
