@@ -47,10 +47,11 @@ struct Lu {
   std::vector<int32_t> irn0;  // IRN(1..NE) as the analysis left it
 };
 
-// MA48A with storage grown after -3 (la < 0: 3 NE to start with).
+// MA48A with storage grown after -3 (la < 0: 3 NE to start with; with
+// `grow` false one call at la, whatever it returns).
 // flags: the column flags of ICNTL(8) (0 = flagged), IW(1..N) on entry.
 inline Lu analyse(const testmat::Coo& a, const Controls& c, int64_t la = -1, int32_t job = 1,
-                  const std::vector<int32_t>* flags = nullptr) {
+                  const std::vector<int32_t>* flags = nullptr, bool grow = true) {
   Lu r;
   r.a = a;
   r.c = c;
@@ -73,7 +74,7 @@ inline Lu analyse(const testmat::Coo& a, const Controls& c, int64_t la = -1, int
     std::vector<int32_t> icntl = c.icntl;
     MA48A(r.m, r.n, r.ne, job, r.la, av(r.A), av(r.IRN), av(r.JCN), av(r.KEEP), av(cntl),
           av(icntl), av(r.IW), av(r.ainfo), r.rinfo);
-    if (r.ainfo[0] != -3) break;
+    if (r.ainfo[0] != -3 || !grow) break;
     size = std::max<int64_t>(r.ainfo[2], size + size / 2);
   }
   r.irn0.assign(r.IRN.begin(), r.IRN.begin() + r.ne);

@@ -54,25 +54,6 @@ std::vector<int32_t> pivots_of(const Lu& r) {
   return p;
 }
 
-// One analysis at exactly LA; its INFO.
-std::vector<int32_t> analyse_once(const testmat::Coo& a, const Controls& ctl, int64_t la) {
-  std::vector<float> A(static_cast<size_t>(la), 0.0f);
-  std::vector<int32_t> IRN(static_cast<size_t>(la), 0), JCN(static_cast<size_t>(la), 0);
-  std::copy(a.val.begin(), a.val.end(), A.begin());
-  std::copy(a.row.begin(), a.row.end(), IRN.begin());
-  std::copy(a.col.begin(), a.col.end(), JCN.begin());
-  std::vector<int32_t> KEEP(static_cast<size_t>(ma48_keep_length_max(a.m, a.n, true)));
-  std::vector<int32_t> IW(static_cast<size_t>(ma48a_iw_length(a.m, a.n)));
-  std::vector<int32_t> info(20, 0);
-  std::vector<float> cntl = ctl.cntl;
-  std::vector<int32_t> icntl = ctl.icntl;
-  float rinfo = 0.0f;
-  MA48A(a.m, a.n, a.ne(), 1, static_cast<int32_t>(la), ma48lu::av(A), ma48lu::av(IRN),
-        ma48lu::av(JCN), ma48lu::av(KEEP), ma48lu::av(cntl), ma48lu::av(icntl), ma48lu::av(IW),
-        ma48lu::av(info), rinfo);
-  return info;
-}
-
 TEST(Ma48Shortage, TheBoundOfAShortAnalysisHoldsTheAnalysisAndTheFactors) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
@@ -83,7 +64,7 @@ TEST(Ma48Shortage, TheBoundOfAShortAnalysisHoldsTheAnalysisAndTheFactors) {
     int32_t shortages = 0;
     for (int64_t la = 2 * int64_t{c.a.ne()};; la += std::max<int64_t>(1, la / 8)) {
       SCOPED_TRACE("LA " + std::to_string(la));
-      const std::vector<int32_t> info = analyse_once(c.a, ctl, la);
+      const std::vector<int32_t> info = ma48lu::analyse(c.a, ctl, la, 1, nullptr, false).ainfo;
       if (info[0] != -3) {
         ASSERT_EQ(info[0], 0);
         EXPECT_EQ(ma48_shortage().store, 0);
