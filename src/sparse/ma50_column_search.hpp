@@ -106,6 +106,25 @@ inline Entries stored_entries(const Arrays& a, int32_t J) {
   return Entries{a.irnf + p, a.fval + p};
 }
 
+// wrk(rows[q]) += m * vals[q] for q < len, the rows distinct (wrk indexed
+// from 1).  Eight entries are loaded before any is stored, so that their
+// loads of the scattered work vector overlap instead of each waiting for
+// the store before it; each entry gets the loop's two operations, so the
+// values are the same bits.
+inline void axpy(float* wrk, const int32_t* rows, const float* vals, int32_t len, float m) {
+  float* const w = wrk - 1;
+  int32_t q = 0;
+  for (; q + 8 <= len; q += 8) {
+    int32_t r[8];
+    float v[8];
+    for (int l = 0; l < 8; ++l) r[l] = rows[q + l];
+    for (int l = 0; l < 8; ++l) v[l] = w[r[l]];
+    for (int l = 0; l < 8; ++l) v[l] = v[l] + m * vals[q + l];
+    for (int l = 0; l < 8; ++l) w[r[l]] = v[l];
+  }
+  for (; q < len; ++q) w[rows[q]] += m * vals[q];
+}
+
 // The sparse triangular solve of a column whose U list is ulist[0..nu-1]:
 // the pivot rows in reverse finishing order, each pivot's L column applied
 // to the work vector (entries(J) says where its entries are read; their
@@ -127,7 +146,7 @@ void solve(const Arrays& a, const Work& w, const int32_t* ulist, int32_t nu, boo
     const int32_t pe = at(a.iptrl, Jp);
     const Entries e = entries(Jp);
     const int32_t len = pe - p;
-    for (int32_t q = 0; q < len; ++q) at(wrk, e.rows[q]) += m * e.vals[q];
+    axpy(wrk, e.rows, e.vals, len, m);
     RINFO += static_cast<float>(1 + 2 * (pe - p));
   }
 }

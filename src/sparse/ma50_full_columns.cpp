@@ -290,7 +290,7 @@ bool refactorise(Columns& c, int64_t fb, float& RINFO) {
         const int32_t len = at(a.iptrl, Jp) - p;
         const int32_t* rows = irnf + p;
         const float* vals = fval + p;
-        for (int32_t t = 0; t < len; ++t) at(wrk, rows[t]) += mlt * vals[t];
+        ma50col::axpy(wrk, rows, vals, len, mlt);
       }
       const int64_t base = fb + static_cast<int64_t>(K - c.NP - 1) * c.FR;
       for (int32_t i = 0; i < c.FR; ++i) {
