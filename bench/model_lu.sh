@@ -30,6 +30,7 @@
 #   RESULTS=file     where the section goes (default bench/RESULTS.md)
 #   NOBUILD=1        use the builds as they are
 #   SKIP_WHOLE=1     no whole runs: the LU table from the files left by earlier ones
+#   KLU=0            no KLU factorisations (the longest part on c50 and bench-l)
 #
 # It takes about as long as the whole runs (bench-l's and bench-xl's
 # Johansen and bench-l's Gragg run most of it), plus some minutes of
@@ -133,7 +134,7 @@ for c in "${cases[@]}"; do
     lines+=("$(QM_THREADS=$t measure "$r/lu-ours-$t" "$exe" "$lh" ours "$la") threads=$t")
     lines+=("$(LD_LIBRARY_PATH="$oblib" OPENBLAS_NUM_THREADS=$t measure "$r/lu-umfpack-$t" "$exe" "$lh" umfpack) threads=$t")
   done
-  lines+=("$(measure "$r/lu-klu" "$exe" "$lh" klu) threads=1")
+  [ "${KLU:-1}" = 0 ] || lines+=("$(measure "$r/lu-klu" "$exe" "$lh" klu) threads=1")
   declare -A tot=()
   for l in "${lines[@]}"; do
     p=$(word package "$l"); t=$(word threads "$l" | tail -n 1)
