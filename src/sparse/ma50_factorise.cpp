@@ -249,7 +249,7 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
         FVAL(q) = m;
         WRK(I) = 0.0f;
         const int32_t pe = IPTRL(Jp);
-        for (int32_t t = p + 1; t <= pe; ++t) WRK(IRNF(t)) += m * FVAL(t);
+        ma50col::axpy(WRK.data(), IRNF.data() + p, FVAL.data() + p, pe - p, m);
         RINFO += static_cast<float>(1 + 2 * (pe - p));
       }
       if (K > NP) {
