@@ -38,6 +38,7 @@
 #include <utility>
 #include <vector>
 
+#include "runctl/zeroed_buffer.hpp"
 #include "sparse/blas.hpp"
 #include "sparse/diag_units.hpp"
 #include "sparse/ma50_analyse.hpp"
@@ -1259,6 +1260,8 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
   s.orgr.assign(static_cast<size_t>(M) + 1, 0);
   s.cx = s.cxs.get();
   s.rx = s.rxs.get();
+  advise_large_pages(s.cx, (static_cast<size_t>(LA) + 1) * sizeof(uint32_t));
+  advise_large_pages(s.rx, (static_cast<size_t>(LA) + 1) * sizeof(uint32_t));
 
   // The row file, each row's columns in decreasing order from its start.
   for (int32_t i = 1; i <= M; ++i) {
