@@ -3,7 +3,8 @@
 // wrk(row) += m * val does: for every length around its groups of eight,
 // with rows in any order and far apart, with signed zeros, infinities,
 // NaNs and values that overflow, and without touching rows outside the
-// column.
+// column.  A NaN only has to be a NaN: which of two NaN operands an
+// addition passes on is the compiler's choice of operand order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,9 +23,12 @@ namespace {
 
 using qm::ma50col::axpy;
 
+// The words of v, every NaN as one word.
 std::vector<uint32_t> bits(const std::vector<float>& v) {
   std::vector<uint32_t> b(v.size());
   std::memcpy(b.data(), v.data(), v.size() * sizeof(float));
+  for (size_t k = 0; k < v.size(); ++k)
+    if (std::isnan(v[k])) b[k] = 0x7fc00000u;
   return b;
 }
 
