@@ -110,7 +110,8 @@ inline Entries stored_entries(const Arrays& a, int32_t J) {
 // from 1).  Eight entries are loaded before any is stored, so that their
 // loads of the scattered work vector overlap instead of each waiting for
 // the store before it; each entry gets the loop's two operations, so the
-// values are the same bits.
+// values are the same bits (of two NaN operands, which one an addition
+// passes on is the compiler's choice here as in the plain loop).
 inline void axpy(float* wrk, const int32_t* rows, const float* vals, int32_t len, float m) {
   float* const w = wrk - 1;
   int32_t q = 0;
