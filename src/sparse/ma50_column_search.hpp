@@ -111,17 +111,28 @@ inline Entries stored_entries(const Arrays& a, int32_t J) {
 // loads of the scattered work vector overlap instead of each waiting for
 // the store before it; each entry gets the loop's two operations, so the
 // values are the same bits (of two NaN operands, which one an addition
-// passes on is the compiler's choice here as in the plain loop).
+// passes on is the compiler's choice here as in the plain loop).  The group
+// is written out by hand: at -O2 the compiler keeps loops over eight
+// temporaries as loops through the stack, which made the update twice as
+// slow as at -O3.
 inline void axpy(float* wrk, const int32_t* rows, const float* vals, int32_t len, float m) {
   float* const w = wrk - 1;
   int32_t q = 0;
   for (; q + 8 <= len; q += 8) {
-    int32_t r[8];
-    float v[8];
-    for (int l = 0; l < 8; ++l) r[l] = rows[q + l];
-    for (int l = 0; l < 8; ++l) v[l] = w[r[l]];
-    for (int l = 0; l < 8; ++l) v[l] = v[l] + m * vals[q + l];
-    for (int l = 0; l < 8; ++l) w[r[l]] = v[l];
+    const int32_t* const r = rows + q;
+    const float* const x = vals + q;
+    const int32_t r0 = r[0], r1 = r[1], r2 = r[2], r3 = r[3];
+    const int32_t r4 = r[4], r5 = r[5], r6 = r[6], r7 = r[7];
+    const float v0 = w[r0], v1 = w[r1], v2 = w[r2], v3 = w[r3];
+    const float v4 = w[r4], v5 = w[r5], v6 = w[r6], v7 = w[r7];
+    w[r0] = v0 + m * x[0];
+    w[r1] = v1 + m * x[1];
+    w[r2] = v2 + m * x[2];
+    w[r3] = v3 + m * x[3];
+    w[r4] = v4 + m * x[4];
+    w[r5] = v5 + m * x[5];
+    w[r6] = v6 + m * x[6];
+    w[r7] = v7 + m * x[7];
   }
   for (; q < len; ++q) w[rows[q]] += m * vals[q];
 }
