@@ -5,8 +5,9 @@
 #
 #   bench/model_lu.sh [case ...]    default: bench-m c30 c50 bench-l bench-xl
 #
-# 1. Builds the program as modellers build it (Release, no index checks) in
-#    BUILD and the benchmark project in bench/ (Release) in BENCH_BUILD;
+# 1. Builds the program as modellers build it (scripts/example.sh's
+#    RelWithDebInfo, no index checks) in BUILD and the benchmark project in
+#    bench/ (RelWithDebInfo, the same compiler flags) in BENCH_BUILD;
 #    installs Debian's libsuitesparse-dev when missing and unpacks Debian's
 #    threaded OpenBLAS (libopenblas0-pthread) into BENCH_BUILD for UMFPACK,
 #    without installing it (the machine's BLAS stays as it is).
@@ -21,8 +22,8 @@
 #    THREADS threads (UMFPACK's threads are OpenBLAS's; KLU has none).
 #
 # Environment:
-#   BUILD=dir        program build (default build-release)
-#   BENCH_BUILD=dir  benchmark build (default bench/build-release)
+#   BUILD=dir        program build (default build-bench)
+#   BENCH_BUILD=dir  benchmark build (default bench/build-bench)
 #   THREADS=n        the machine's thread count (default nproc)
 #   GRAGG="..."      cases with a Gragg 2-4-6 run too (default "bench-m bench-l")
 #   TIMEOUT=s        each whole run is stopped after this (default 7200)
@@ -37,8 +38,8 @@
 # factorisations per large case; see bench/RESULTS.md for the time it took.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD:-$top/build-release}"
-bbuild="${BENCH_BUILD:-$top/bench/build-release}"
+build="${BUILD:-$top/build-bench}"
+bbuild="${BENCH_BUILD:-$top/bench/build-bench}"
 threads="${THREADS:-$(nproc)}"
 gragg="${GRAGG:-bench-m bench-l}"
 results="${RESULTS:-$top/bench/RESULTS.md}"
@@ -57,10 +58,10 @@ if [ "${NOBUILD:-0}" != 1 ]; then
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
   fi
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_CHECKED=OFF -DQM_TESTS=OFF \
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_CHECKED=OFF -DQM_TESTS=OFF \
     -DQM_BENCH_STEP=ON >/dev/null
   cmake --build "$build" -j 8 --target qm4471 qm4471_auxiliary qm4471inst >/dev/null
-  cmake -S "$top/bench" -B "$bbuild" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake -S "$top/bench" -B "$bbuild" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$bbuild" -j 8 --target model_lu >/dev/null
 fi
 ob="$bbuild/openblas"
@@ -165,9 +166,9 @@ section="$work/section.md"
   echo
   echo "Machine: $(nproc) processors, $(awk '/MemTotal/ { printf "%.0f GB", $2 / 1048576 }' /proc/meminfo),"
   echo "$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1); date $(date -u '+%Y-%m-%d %H:%M UTC');"
-  echo "load average at the end $(cut -d' ' -f1-3 /proc/loadavg). The program built Release without index"
-  echo "checks; its BLAS (for what the factorisation still asks of one) the machine's libblas.so.3:"
-  echo "$blas. UMFPACK with Debian's libopenblas0-pthread (loaded for its process only)."
+  echo "load average at the end $(cut -d' ' -f1-3 /proc/loadavg). The program built as modellers build"
+  echo "it (RelWithDebInfo, -O2, without index checks); its BLAS (for what the factorisation still"
+  echo "asks of one) the machine's libblas.so.3: $blas. UMFPACK with Debian's libopenblas0-pthread (loaded for its process only)."
   echo "This run of the script took $(( elapsed / 60 )) minutes."
   echo
   echo "The factorisations of each case's left-hand side (the \"model.lh\" of its Johansen run), one"

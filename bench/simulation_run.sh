@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times whole simulations on the generated bench data bases (not a test):
-# builds the program in Release (no index checks), writes each case's data
+# builds the program as modellers build it (scripts/example.sh's
+# RelWithDebInfo, no index checks), writes each case's data
 # base with the instance generator, and runs its simulation Command file
 # with Johansen's method and with Gragg 2-4-6, the CPU report on
 # ("CPU = yes ;").  Prints one table row per run: wall time and peak
@@ -11,7 +12,7 @@
 #   bench/simulation_run.sh [case ...]       default: bench-m bench-l bench-xl
 #
 # Environment:
-#   BUILD=dir          Release build directory (default build-release)
+#   BUILD=dir          build directory (default build-bench)
 #   METHODS="..."      methods to run (default "johansen gragg"); a method
 #                      written "gragg+kz2" adds "KZ2 = yes ;" (zero
 #                      coefficients kept in steps 2, 3, ..., so that the
@@ -42,7 +43,7 @@
 #             the writes of the Solution file and the updated data)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD:-$top/build-release}"
+build="${BUILD:-$top/build-bench}"
 methods="${METHODS:-johansen gragg}"
 limit="${TIMEOUT:-1800}"
 cases=("$@")
@@ -58,7 +59,7 @@ if [ "${NOBUILD:-0}" != 1 ] && [ "${TABLE_ONLY:-0}" != 1 ]; then
   export CCACHE_BASEDIR=/work CCACHE_DIR="${CCACHE_DIR:-/work/.ccache}" CCACHE_NOHASHDIR=1
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_CHECKED=OFF \
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_CHECKED=OFF \
     -DQM_BENCH_STEP=ON "${launcher[@]}" >/dev/null
   cmake --build "$build" -j 4 --target qm4471 qm4471_auxiliary qm4471inst step_solve_bench >/dev/null
 fi
