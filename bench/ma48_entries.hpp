@@ -12,7 +12,7 @@ namespace bench {
 // Entries in the MA48 factors: the L and U columns and the full block of
 // every factorised block, the entries of the triangular blocks, and the
 // entries of the off-diagonal blocks.
-inline int64_t ma48_entries(int32_t n, const std::vector<int32_t>& KEEP, const std::vector<int32_t>& IRN) {
+inline int64_t ma48_entries(int32_t n, const std::vector<int32_t>& KEEP, const int32_t* IRN) {
   auto K = [&KEEP](int64_t i) { return KEEP[static_cast<size_t>(i - 1)]; };
   const int32_t nb = K(qm::ma48_keep_offsets(n, n, 1).KBLOCK + 3);
   const qm::Ma48KeepOffsets o = qm::ma48_keep_offsets(n, n, nb);
@@ -25,7 +25,7 @@ inline int64_t ma48_entries(int32_t n, const std::vector<int32_t>& KEEP, const s
       count += K(o.IPTRD + j1 + nc) - K(o.IPTRD + j1);
     } else {
       const int64_t start = b == 1 ? 1 : K(o.KBLOCK + 3 * b);
-      const int64_t fr = IRN[static_cast<size_t>(nep + start + 1 - 1)];
+      const int64_t fr = IRN[nep + start + 1 - 1];
       count += K(o.IPTRL + j1 + nc - 1) - 2 + fr * (nc - np);
     }
     j1 += nc;

@@ -23,6 +23,7 @@
 #include "model_lh.hpp"
 #include "ma48_entries.hpp"
 #include "model_lu.hpp"
+#include "runctl/zeroed_buffer.hpp"
 #include "sparse/ma48.hpp"
 #include "sparse/ma48_factorise.hpp"
 #include "sparse/work_threads.hpp"
@@ -36,6 +37,10 @@ double now() {
 
 template <class T>
 qm::Arr<T> av(std::vector<T>& v) {
+  return qm::Arr<T>(v.data(), static_cast<int64_t>(v.size()));
+}
+template <class T>
+qm::Arr<T> av(qm::ZeroedBuffer<T>& v) {
   return qm::Arr<T>(v.data(), static_cast<int64_t>(v.size()));
 }
 
@@ -52,8 +57,12 @@ uint64_t hash(const void* p, size_t n, uint64_t h = 1469598103934665603ull) {
 void run_ours(const Matrix& a, int64_t la) {
   const int32_t n = a.n, ne = static_cast<int32_t>(a.val.size());
   if (la <= 0) la = 4 * int64_t{ne};
-  std::vector<float> cntl(5), A, rwork(static_cast<size_t>(n));
-  std::vector<int32_t> icntl(9), IRN, JCN, info(20);
+  // A, IRN and JCN are the step solve's store: zeroed pages from the system
+  // with the large-page advice, as the program's tables get them.
+  std::vector<float> cntl(5), rwork(static_cast<size_t>(n));
+  std::vector<int32_t> icntl(9), info(20);
+  qm::ZeroedBuffer<float> A;
+  qm::ZeroedBuffer<int32_t> IRN, JCN;
   qm::MA48I(av(cntl), av(icntl));
   cntl[1] = 0.1f;  // the pivot threshold U of a run
   std::vector<int32_t> KEEP(static_cast<size_t>(qm::ma48_keep_length_max(n, n, false)));
@@ -64,12 +73,15 @@ void run_ours(const Matrix& a, int64_t la) {
   double ta = 0, tb = 0;
   for (;;) {
     ++tries;
-    A.assign(static_cast<size_t>(la), 0.0f);
-    IRN.assign(static_cast<size_t>(la), 0);
-    JCN.assign(static_cast<size_t>(la), 0);
-    std::copy(a.val.begin(), a.val.end(), A.begin());
-    std::copy(a.row.begin(), a.row.end(), IRN.begin());
-    std::copy(a.col.begin(), a.col.end(), JCN.begin());
+    A = qm::ZeroedBuffer<float>();
+    IRN = qm::ZeroedBuffer<int32_t>();
+    JCN = qm::ZeroedBuffer<int32_t>();
+    A = qm::ZeroedBuffer<float>(static_cast<size_t>(la));
+    IRN = qm::ZeroedBuffer<int32_t>(static_cast<size_t>(la));
+    JCN = qm::ZeroedBuffer<int32_t>(static_cast<size_t>(la));
+    std::copy(a.val.begin(), a.val.end(), A.data());
+    std::copy(a.row.begin(), a.row.end(), IRN.data());
+    std::copy(a.col.begin(), a.col.end(), JCN.data());
     const double t0 = now();
     qm::MA48A(n, n, ne, 1, static_cast<int32_t>(la), av(A), av(IRN), av(JCN), av(KEEP), av(cntl),
               av(icntl), av(IW), av(info), rinfo);
@@ -79,7 +91,7 @@ void run_ours(const Matrix& a, int64_t la) {
       continue;
     }
     if (info[0] < 0) break;
-    std::copy(a.val.begin(), a.val.end(), A.begin());
+    std::copy(a.val.begin(), a.val.end(), A.data());
     const double t1 = now();
     qm::MA48B(n, n, ne, 1, static_cast<int32_t>(la), av(A), av(IRN), qm::Arr<int32_t>(JCN.data(), ne),
               av(KEEP), av(cntl), av(icntl), av(rwork), av(IWB), av(info), rinfo);
@@ -96,7 +108,7 @@ void run_ours(const Matrix& a, int64_t la) {
   std::printf("package=ours threads=%d analyse=%.3f factorise=%.3f entries=%lld la=%lld tries=%d "
               "info1=%d info4=%d rank=%d checksum=%016llx\n",
               qm::workers::count(), ta, tb,
-              info[0] >= 0 ? static_cast<long long>(bench::ma48_entries(n, KEEP, IRN)) : -1LL,
+              info[0] >= 0 ? static_cast<long long>(bench::ma48_entries(n, KEEP, IRN.data())) : -1LL,
               static_cast<long long>(la), tries, info[0], info[3], info[4],
               static_cast<unsigned long long>(h));
 }

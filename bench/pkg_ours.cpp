@@ -116,7 +116,7 @@ Result run_ma48(const Csc& a, int reps, bool refine) {
     r.note = "refactorisation failed " + std::to_string(info[0]);
     return r;
   }
-  r.factor_entries = ma48_entries(n, KEEP, IRN);
+  r.factor_entries = ma48_entries(n, KEEP, IRN.data());
   const std::vector<double> b = right_hand_side(a);
   const int32_t job = refine ? 3 : 1;
   std::vector<float> rhs(static_cast<size_t>(n)), x(static_cast<size_t>(n)), err(3);
