@@ -73,6 +73,7 @@ void run_ours(const Matrix& a, int64_t la) {
   double ta = 0, tb = 0;
   for (;;) {
     ++tries;
+    // The last try's buffers go first, so that a retry never holds both.
     A = qm::ZeroedBuffer<float>();
     IRN = qm::ZeroedBuffer<int32_t>();
     JCN = qm::ZeroedBuffer<int32_t>();
