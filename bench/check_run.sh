@@ -13,7 +13,7 @@ cases=("$@")
 exe="$build/src/driver/qm4471"
 inst="$build/tools/instance/qm4471inst"
 for f in "$exe" "$inst"; do
-  [ -x "$f" ] || { echo "not built: $f (run bash /work/wt/build.sh or scripts/example.sh first)"; exit 1; }
+  [ -x "$f" ] || { echo "not built: $f (run bash scripts/example.sh first)"; exit 1; }
 done
 work="$build/bench-check"
 mkdir -p "$work"

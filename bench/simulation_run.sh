@@ -56,7 +56,7 @@ cases=("$@")
 declare -A start=([bench-m]=4600000 [bench-l]=245000000 [bench-xl]=940000000)
 
 if [ "${NOBUILD:-0}" != 1 ] && [ "${TABLE_ONLY:-0}" != 1 ]; then
-  export CCACHE_BASEDIR=/work CCACHE_DIR="${CCACHE_DIR:-/work/.ccache}" CCACHE_NOHASHDIR=1
+  export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=1
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_CHECKED=OFF \
