@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "model_lh.hpp"
@@ -35,13 +36,10 @@ double now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-template <class T>
-qm::Arr<T> av(std::vector<T>& v) {
-  return qm::Arr<T>(v.data(), static_cast<int64_t>(v.size()));
-}
-template <class T>
-qm::Arr<T> av(qm::ZeroedBuffer<T>& v) {
-  return qm::Arr<T>(v.data(), static_cast<int64_t>(v.size()));
+// A 1-based view of a std::vector or a ZeroedBuffer.
+template <class Buffer>
+auto av(Buffer& v) {
+  return qm::Arr<std::remove_pointer_t<decltype(v.data())>>(v.data(), static_cast<int64_t>(v.size()));
 }
 
 // FNV-1a over bytes.
