@@ -23,6 +23,7 @@
 #include "sparse/ma50_factorise.hpp"
 #include "sparse/ma50_column_search.hpp"
 #include "sparse/ma50_full_columns.hpp"
+#include "sparse/ma50_sparse_pipeline.hpp"
 #include "sparse/ma50_print.hpp"
 #include "sparse/diag_units.hpp"
 
@@ -321,7 +322,27 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
     bool stopped = false;
     bool rowlist_placed = false;
 
-    for (int32_t K = C0 + 1; K <= N; ++K) {
+    // The sparse columns of a first factorisation in a pipeline on the
+    // threads, when there are enough of them; the loop below then starts at
+    // the full block.  When the pipeline hands back, the loop does them.
+    int32_t K0 = C0 + 1;
+    if (JOB == 1 && !dropping && ma50pipe::worth_it(N, NP)) {
+      const ma50pipe::Sparse sp{.M = M, .N = N, .NE = NE, .NP = NP, .LFACT = LFACT, .u = u,
+                                .zerotol = zerotol, .AVAL = AVAL, .AROW = AROW, .ACOLST = ACOLST,
+                                .IQ = IQ, .irnf = IRNF.data(), .fval = FVAL.data(), .ip = IP.data(),
+                                .iptrl = IPTRL.data(), .iptru = IPTRU.data(), .resume = IWRK.data(),
+                                .mark = IWRK.data() + N, .lend = IWRK.data() + (int64_t{M} + N)};
+      ma50pipe::Done done;
+      if (ma50pipe::factorise(sp, done, RINFO)) {
+        front = done.front;
+        est = std::max(est, done.est);
+        npiv = done.pivots;
+        INFO(5) += done.pivots;
+        K0 = NP + 1;
+      }
+    }
+
+    for (int32_t K = K0; K <= N; ++K) {
       if (K == NP + 1) {
         // The full block: the rows still unpivoted, in increasing order.
         FR = M - npiv;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "sparse/kept_storage.hpp"
 #include "sparse/work_threads.hpp"
 
 namespace qm::ma50full {
@@ -37,10 +38,7 @@ Storage& storage() {
   return s;
 }
 
-template <class T>
-void at_least(std::vector<T>& v, size_t n) {
-  if (v.size() < n) v.resize(n);
-}
+using kept::at_least;
 
 constexpr int32_t kNone = std::numeric_limits<int32_t>::max();
 

@@ -5,15 +5,21 @@
 // (the weight of the global return C00034 drawn as 1/2 made the rows of
 // RORGLOBAL, weighted by NETINV/GLOBINV, add up to the row of GLOBALINV)
 // and a few other small sizes: no tied or no free resources, one ware,
-// three builders, taxes off.
+// three builders, taxes off.  And the same simulation with the
+// factorisation's columns on several threads gives the results of one.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "command_files.hpp"
 #include "data_files.hpp"
 #include "file_output.hpp"
 #include "run_process.hpp"
+#include "solution_reader.hpp"
+#include "sparse/ma50_full_columns.hpp"
+#include "sparse/ma50_sparse_pipeline.hpp"
+#include "sparse/work_threads.hpp"
 #include "synthetic_data.hpp"
 
 namespace {
@@ -67,6 +73,58 @@ TEST(GeneratedCasesRun, EverySimulationOfTheStandardClosureSolves) {
     EXPECT_TRUE(w.has(c.name + "-sim.sl4"));
     EXPECT_TRUE(w.has(c.name + "-sim-data-upd.har"));
   }
+}
+
+// The generated simulation (three Euler solutions, extrapolated: many
+// first factorisations and refactorisations) run with one thread, and with
+// four on which both the sparse columns and the full block's columns of
+// every factorisation go the threaded ways: the Solution file's results and
+// the updated data are the same bits.
+TEST(GeneratedCasesRun, ThreadedFactorisationsGiveTheResultsOfOneThread) {
+  qm::ErrText err;
+  inst::output_setup(err);
+  ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+  inst::CaseDef c;
+  c.name = "m3";
+  c.n1 = 3;
+  c.n2 = 4;
+  c.n7 = 1;
+  c.n8 = 2;
+  c.n9 = 2;
+  c.n10 = 1;
+  c.seed = 1;
+  inst::DataBase db;
+  ASSERT_EQ(inst::generate(c, db), "");
+  struct Run {
+    SolutionRead sol;
+    std::string updated;
+  };
+  auto simulate = [&](int32_t threads) {
+    Run out;
+    Workdir w;
+    inst::write_data_base(db, w.path().string(), err);
+    EXPECT_FALSE(qm::isfatal(err)) << err.trimmed();
+    inst::write_command_files(c.name, w.path().string(), err, c.n9);
+    EXPECT_FALSE(qm::isfatal(err)) << err.trimmed();
+    const Result r = run_in_child(w, {"-cmf", c.name + "-sim.cmf"}, [threads] {
+      qm::workers::set_count(threads);
+      qm::ma50pipe::set_threshold_for_tests(threads > 1 ? 1 : 1 << 30);
+      qm::ma50full::set_threshold_for_tests(threads > 1 ? 1 : 1 << 30);
+    });
+    EXPECT_EQ(r.status, 0) << r.out;
+    out.sol = read_solution((w.path() / (c.name + "-sim.sl4")).string());
+    out.updated = slurp(w.path() / (c.name + "-sim-data-upd.har"));
+    return out;
+  };
+  const Run one = simulate(1);
+  const Run four = simulate(4);
+  ASSERT_EQ(one.sol.error, "");
+  ASSERT_EQ(four.sol.error, "");
+  ASSERT_FALSE(one.sol.cums.empty());
+  ASSERT_EQ(one.sol.cums.size(), four.sol.cums.size());
+  EXPECT_EQ(0, std::memcmp(one.sol.cums.data(), four.sol.cums.data(), one.sol.cums.size() * sizeof(float)));
+  EXPECT_FALSE(one.updated.empty());
+  EXPECT_TRUE(one.updated == four.updated);
 }
 
 }  // namespace

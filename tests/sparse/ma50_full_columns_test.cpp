@@ -16,6 +16,7 @@
 #include "sparse/ma48_factorise.hpp"
 #include "sparse/ma48_solve.hpp"
 #include "sparse/ma50_full_columns.hpp"
+#include "sparse/ma50_sparse_pipeline.hpp"
 #include "sparse/work_threads.hpp"
 #include "test_matrices.hpp"
 
@@ -153,6 +154,12 @@ void expect_same_factors(const Analysed& an, const Factors& f, const Factors& g)
   EXPECT_GT(full_blocks, 0);
 }
 
+// Both ways of the sparse columns and of the full block's columns set.
+void use(bool pipeline, bool full_on_threads) {
+  ma50pipe::set_threshold_for_tests(pipeline ? 1 : 1 << 30);
+  ma50full::set_threshold_for_tests(full_on_threads ? 1 : 1 << 30);
+}
+
 TEST(Ma50FullColumns, ThreadedColumnsGiveTheColumnLoopsFactors) {
   struct Case {
     std::string name;
@@ -172,20 +179,110 @@ TEST(Ma50FullColumns, ThreadedColumnsGiveTheColumnLoopsFactors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Analysed an = analyse(c.m, 4 * c.m.ne() + 4 * c.m.n);
-    ma50full::set_threshold_for_tests(1 << 30);  // the column loop
+    use(false, false);  // the column loop
     const Both loop = factorise(an);
     ASSERT_GE(loop.job1.info[0], 0);
     ASSERT_GE(loop.job2.info[0], 0);
     for (int32_t threads : {1, 4}) {
       SCOPED_TRACE(threads);
       workers::set_count(threads);
-      ma50full::set_threshold_for_tests(1);  // every full block on the threads
+      use(false, true);  // every full block on the threads
       const Both par = factorise(an);
       expect_same_factors(an, loop.job1, par.job1);
       expect_same_factors(an, loop.job2, par.job2);
     }
   }
   ma50full::set_threshold_for_tests(0);
+  ma50pipe::set_threshold_for_tests(0);
+  workers::set_count(threads_before);
+}
+
+// The pipeline of the sparse columns gives the column loop's factors, with
+// the full block's columns in the loop or on the threads, at 2 and 4
+// threads (at 1 the loop does them).
+TEST(Ma50SparsePipeline, PipelineGivesTheColumnLoopsFactors) {
+  struct Case {
+    std::string name;
+    Coo m;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"3-D grid 10^3", testmat::grid_3d(10, 10, 10, true)});
+  cases.push_back({"2-D grid 50x50 permuted", [] {
+                     Coo c = testmat::convection_diffusion_2d(50, 50);
+                     testmat::permute(c, 7);
+                     return c;
+                   }()});
+  cases.push_back({"random 900", testmat::random_sparse(900, 900, 0.006, 13, true)});
+  cases.push_back({"blocks", testmat::block_triangular({1, 1, 400, 1, 300, 1}, 0.015, 0.002, 4)});
+  const int32_t threads_before = workers::count();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Analysed an = analyse(c.m, 4 * c.m.ne() + 4 * c.m.n);
+    use(false, false);
+    const Both loop = factorise(an);
+    ASSERT_GE(loop.job1.info[0], 0);
+    for (int32_t threads : {2, 4}) {
+      for (bool full_on_threads : {false, true}) {
+        SCOPED_TRACE(std::to_string(threads) + (full_on_threads ? " threads, full block on them" : " threads"));
+        workers::set_count(threads);
+        use(true, full_on_threads);
+        const ma50pipe::Stats before = ma50pipe::stats();
+        const Both par = factorise(an);
+        // The pipeline ran and did the columns itself.
+        EXPECT_GT(ma50pipe::stats().runs, before.runs);
+        EXPECT_EQ(ma50pipe::stats().handed_back, before.handed_back);
+        expect_same_factors(an, loop.job1, par.job1);
+        expect_same_factors(an, loop.job2, par.job2);
+      }
+    }
+  }
+  use(false, false);
+  ma50full::set_threshold_for_tests(0);
+  ma50pipe::set_threshold_for_tests(0);
+  workers::set_count(threads_before);
+}
+
+// When the values are not the analysed ones, an expected pivot can fail the
+// threshold, and with a store too small the loop reports the shortage: the
+// pipeline hands back and the results are still the loop's words, INFO's
+// storage estimate among them.
+TEST(Ma50SparsePipeline, HandingBackGivesTheColumnLoopsResults) {
+  const int32_t threads_before = workers::count();
+  const Coo m = testmat::random_sparse(900, 900, 0.006, 21, true);
+  const Analysed an = analyse(m, 4 * m.ne() + 4 * m.n);
+  Analysed other = an;  // new values, analysed pivots, room for the fill they make
+  other.la = 4 * an.la;
+  other.IRN.resize(static_cast<size_t>(other.la), 0);
+  for (size_t k = 0; k < other.val.size(); ++k)
+    other.val[k] = (k % 3 == 0 ? 1e-3f : 1.0f) * static_cast<float>((k * 7919) % 1000 + 1);
+  Analysed small = an;  // room for the matrix, not for its factors
+  small.la = 2 * an.ne + an.n;
+  struct Case {
+    const char* name;
+    const Analysed* an;
+    bool shortage;
+  };
+  for (const Case& c : {Case{"other values", &other, false}, Case{"store too small", &small, true}}) {
+    SCOPED_TRACE(c.name);
+    workers::set_count(threads_before);
+    use(false, false);
+    const Both loop = factorise(*c.an);
+    EXPECT_EQ(loop.job1.info[0] == -3, c.shortage);
+    workers::set_count(4);
+    use(true, false);
+    const ma50pipe::Stats before = ma50pipe::stats();
+    const Both par = factorise(*c.an);
+    EXPECT_GT(ma50pipe::stats().handed_back, before.handed_back);
+    if (c.shortage) {
+      ASSERT_EQ(loop.job1.info, par.job1.info);
+    } else {
+      expect_same_factors(*c.an, loop.job1, par.job1);
+      expect_same_factors(*c.an, loop.job2, par.job2);
+    }
+  }
+  use(false, false);
+  ma50full::set_threshold_for_tests(0);
+  ma50pipe::set_threshold_for_tests(0);
   workers::set_count(threads_before);
 }
 

@@ -1,0 +1,17 @@
+// Scratch arrays that a routine keeps from call to call, so that the
+// factorisation of each step allocates nothing once the first has run: they
+// only grow, when a larger matrix comes.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace qm::kept {
+
+// Grows v to n elements when it has fewer (new elements value-initialised).
+template <class T>
+void at_least(std::vector<T>& v, size_t n) {
+  if (v.size() < n) v.resize(n);
+}
+
+}  // namespace qm::kept
