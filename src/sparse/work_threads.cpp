@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cfenv>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -41,22 +43,37 @@ int32_t from_environment() {
 std::atomic<int32_t> g_count{0};
 thread_local int32_t t_index = 0;
 
+// A short wait of the processor in a spin loop.
+inline void spin_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Each worker has a word of its own, on a cache line of its own: the
+// number of the loop it is to take part in.  Between loops a worker looks
+// at its word for a short while (the analysis starts its loops a few
+// microseconds apart, and waking a sleeping thread takes longer than
+// that), then sleeps on the condition variable until its word changes.
+// The loop's fields are written before the words and stay as they are
+// until every worker asked has finished, so a worker reads them without a
+// lock.
 class Pool {
 public:
   ~Pool() {
     {
       std::lock_guard<std::mutex> l(m_);
-      stop_ = true;
+      stop_.store(true, std::memory_order_relaxed);
     }
     wake_.notify_all();
     for (std::thread& t : threads_) t.join();
   }
 
   void run(int64_t n, int64_t grain, Body body, void* ctx, int32_t helpers) {
-    std::unique_lock<std::mutex> l(m_);
     while (static_cast<int32_t>(threads_.size()) < helpers) {
       const int32_t index = static_cast<int32_t>(threads_.size());
-      threads_.emplace_back([this, index] { work(index); });
+      Slot* const slot = &slots_.emplace_back();
+      threads_.emplace_back([this, index, slot] { work(index, *slot); });
     }
     body_ = body;
     ctx_ = ctx;
@@ -64,21 +81,30 @@ public:
     grain_ = grain;
     parts_ = (n + grain - 1) / grain;
     next_.store(0, std::memory_order_relaxed);
-    wanted_ = helpers;
-    active_ = helpers;
-    flags_ = 0;
-    ++generation_;
-    l.unlock();
-    wake_.notify_all();
+    flags_.store(0, std::memory_order_relaxed);
+    active_.store(helpers, std::memory_order_relaxed);
+    ++loop_;
+    for (int32_t i = 0; i < helpers; ++i) slots_[static_cast<size_t>(i)].loop.store(loop_, std::memory_order_release);
+    {
+      std::lock_guard<std::mutex> l(m_);
+      if (sleepers_ > 0) wake_.notify_all();
+    }
     take_parts();
-    l.lock();
-    done_.wait(l, [this] { return active_ == 0; });
-    const int raised = flags_;
-    l.unlock();
+    for (int32_t spins = 0; active_.load(std::memory_order_acquire) != 0; ++spins) {
+      if (spins < 4096)
+        spin_pause();
+      else
+        std::this_thread::yield();
+    }
+    const int raised = flags_.load(std::memory_order_relaxed);
     if (raised != 0) std::feraiseexcept(raised);
   }
 
 private:
+  struct alignas(64) Slot {
+    std::atomic<int64_t> loop{0};
+  };
+
   void take_parts() {
     for (;;) {
       const int64_t p = next_.fetch_add(1, std::memory_order_relaxed);
@@ -88,36 +114,54 @@ private:
     }
   }
 
-  void work(int32_t index) {
+  // Looks at the worker's word for about kSpin, then sleeps until it
+  // changes; returns the new loop's number, or 0 to stop.
+  int64_t next_loop(const Slot& my, int64_t seen) {
+    constexpr auto kSpin = std::chrono::microseconds(100);
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    for (int32_t spins = 1;; ++spins) {
+      const int64_t v = my.loop.load(std::memory_order_acquire);
+      if (v != seen) return v;
+      if (stop_.load(std::memory_order_relaxed)) return 0;
+      spin_pause();
+      if (spins % 64 == 0 && std::chrono::steady_clock::now() >= until) break;
+    }
+    std::unique_lock<std::mutex> l(m_);
+    ++sleepers_;
+    wake_.wait(l, [&] {
+      return stop_.load(std::memory_order_relaxed) || my.loop.load(std::memory_order_acquire) != seen;
+    });
+    --sleepers_;
+    if (stop_.load(std::memory_order_relaxed)) return 0;
+    return my.loop.load(std::memory_order_acquire);
+  }
+
+  void work(int32_t index, const Slot& my) {
     t_index = index + 1;
     int64_t seen = 0;
-    std::unique_lock<std::mutex> l(m_);
     for (;;) {
-      wake_.wait(l, [&] { return stop_ || generation_ != seen; });
-      if (stop_) return;
-      seen = generation_;
-      if (index >= wanted_) continue;
-      l.unlock();
+      seen = next_loop(my, seen);
+      if (seen == 0) return;
       std::feclearexcept(kFlags);
       take_parts();
-      const int raised = std::fetestexcept(kFlags);
-      l.lock();
-      flags_ |= raised;
-      if (--active_ == 0) done_.notify_one();
+      flags_.fetch_or(std::fetestexcept(kFlags), std::memory_order_relaxed);
+      active_.fetch_sub(1, std::memory_order_acq_rel);
     }
   }
 
-  std::mutex m_;
-  std::condition_variable wake_, done_;
+  std::mutex m_;  // guards sleepers_ and the sleeping
+  std::condition_variable wake_;
   std::vector<std::thread> threads_;
+  std::deque<Slot> slots_;  // a worker's stays where it is as more are added
   Body body_ = nullptr;
   void* ctx_ = nullptr;
   int64_t n_ = 0, grain_ = 1, parts_ = 0;
   std::atomic<int64_t> next_{0};
-  int64_t generation_ = 0;
-  int32_t wanted_ = 0, active_ = 0;
-  int flags_ = 0;
-  bool stop_ = false;
+  int64_t loop_ = 0;
+  std::atomic<int32_t> active_{0};
+  std::atomic<int> flags_{0};
+  int32_t sleepers_ = 0;
+  std::atomic<bool> stop_{false};
 };
 
 Pool& pool() {

@@ -1,0 +1,104 @@
+// The worker threads: every iteration of every loop runs exactly once and
+// the loop returns only when all have, for loops in quick succession (the
+// workers still looking for the next one), after a pause long enough for
+// them to sleep, with more threads asked for than the count, and with the
+// thread count changing between loops; floating-point flags raised on a
+// worker reach the calling thread; the index of a thread is within range.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cfenv>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sparse/work_threads.hpp"
+
+namespace {
+
+using namespace qm;
+
+// Runs a loop of n iterations in parts of `grain` that counts each
+// iteration it runs; true when each ran once and every index was in range.
+bool each_once(int64_t n, int64_t grain) {
+  std::vector<std::atomic<int32_t>> runs(static_cast<size_t>(n));
+  std::atomic<bool> index_ok{true};
+  const int32_t threads = workers::count();
+  auto body = [&](int64_t first, int64_t last) {
+    const int32_t t = workers::index();
+    if (t < 0 || t >= std::max(threads, 1)) index_ok = false;
+    for (int64_t i = first; i < last; ++i) runs[static_cast<size_t>(i)].fetch_add(1);
+  };
+  workers::parallel_for(n, grain, body);
+  for (const auto& r : runs)
+    if (r.load() != 1) return false;
+  return index_ok.load();
+}
+
+TEST(WorkThreads, EveryIterationRunsOnceWhateverTheTiming) {
+  const int32_t before = workers::count();
+  struct Case {
+    const char* name;
+    int32_t threads;
+    int32_t loops;
+    int64_t n, grain;
+    int32_t pause_ms;  // between loops: long enough for the workers to sleep
+  };
+  const Case cases[] = {
+      {"many small loops in quick succession", 4, 2000, 37, 1, 0},
+      {"one part only (the caller alone)", 4, 50, 10, 100, 0},
+      {"more parts than threads", 3, 200, 1000, 7, 0},
+      {"loops after the workers slept", 4, 5, 64, 1, 5},
+      {"many threads", 16, 100, 500, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    workers::set_count(c.threads);
+    for (int32_t l = 0; l < c.loops; ++l) {
+      ASSERT_TRUE(each_once(c.n, c.grain)) << "loop " << l;
+      if (c.pause_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(c.pause_ms));
+    }
+  }
+  // The count changing from loop to loop: workers asked for one loop and
+  // not the next must not take part in it twice or late.
+  for (int32_t l = 0; l < 500; ++l) {
+    workers::set_count(1 + l % 6);
+    ASSERT_TRUE(each_once(40 + l % 13, 1)) << "loop " << l;
+  }
+  workers::set_count(before);
+}
+
+TEST(WorkThreads, RunCallsEachOnceOnMoreThreadsThanTheCount) {
+  const int32_t before = workers::count();
+  workers::set_count(2);
+  for (int32_t round = 0; round < 200; ++round) {
+    std::vector<std::atomic<int32_t>> calls(9);
+    workers::run(8, 9, [&](int32_t t) { calls[static_cast<size_t>(t)].fetch_add(1); });
+    for (const auto& c : calls) ASSERT_EQ(c.load(), 1) << "round " << round;
+  }
+  workers::set_count(before);
+}
+
+TEST(WorkThreads, FlagsRaisedOnAWorkerReachTheCaller) {
+  const int32_t before = workers::count();
+  workers::set_count(4);
+  for (int32_t round = 0; round < 50; ++round) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile float zero = 0.0f;
+    // Only the last part divides by zero; it may run on any thread.
+    auto body = [&](int64_t first, int64_t) {
+      if (first == 63) {
+        volatile float q = 1.0f / zero;
+        (void)q;
+      }
+    };
+    workers::parallel_for(64, 1, body);
+    ASSERT_NE(std::fetestexcept(FE_DIVBYZERO), 0) << "round " << round;
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
+  workers::set_count(before);
+}
+
+}  // namespace
