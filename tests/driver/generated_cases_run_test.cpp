@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "command_files.hpp"
 #include "data_files.hpp"
 #include "file_output.hpp"
+#include "ha_file_reads.hpp"
 #include "run_process.hpp"
 #include "solution_reader.hpp"
 #include "sparse/ma50_full_columns.hpp"
@@ -75,6 +78,15 @@ TEST(GeneratedCasesRun, EverySimulationOfTheStandardClosureSolves) {
   }
 }
 
+// The records of a Header Array file the run wrote, the time of the run
+// (" at hh:mm:ss on dd-MON-yyyy") blanked out.
+std::vector<std::string> records_but_the_time(const std::filesystem::path& file) {
+  static const std::regex stamp("at [0-9]{2}:[0-9]{2}:[0-9]{2} on [0-9]{2}-[A-Z]{3}-[0-9]{4}");
+  std::vector<std::string> r = file_records(file);
+  for (std::string& x : r) x = std::regex_replace(x, stamp, "at (the time)");
+  return r;
+}
+
 // The generated simulation (three Euler solutions, extrapolated: many
 // first factorisations and refactorisations) run with one thread, and with
 // four on which both the sparse columns and the full block's columns of
@@ -97,7 +109,7 @@ TEST(GeneratedCasesRun, ThreadedFactorisationsGiveTheResultsOfOneThread) {
   ASSERT_EQ(inst::generate(c, db), "");
   struct Run {
     SolutionRead sol;
-    std::string updated;
+    std::vector<std::string> updated;
   };
   auto simulate = [&](int32_t threads) {
     Run out;
@@ -113,7 +125,7 @@ TEST(GeneratedCasesRun, ThreadedFactorisationsGiveTheResultsOfOneThread) {
     });
     EXPECT_EQ(r.status, 0) << r.out;
     out.sol = read_solution((w.path() / (c.name + "-sim.sl4")).string());
-    out.updated = slurp(w.path() / (c.name + "-sim-data-upd.har"));
+    out.updated = records_but_the_time(w.path() / (c.name + "-sim-data-upd.har"));
     return out;
   };
   const Run one = simulate(1);
@@ -123,7 +135,10 @@ TEST(GeneratedCasesRun, ThreadedFactorisationsGiveTheResultsOfOneThread) {
   ASSERT_FALSE(one.sol.cums.empty());
   ASSERT_EQ(one.sol.cums.size(), four.sol.cums.size());
   EXPECT_EQ(0, std::memcmp(one.sol.cums.data(), four.sol.cums.data(), one.sol.cums.size() * sizeof(float)));
-  EXPECT_FALSE(one.updated.empty());
+  // (The time was found: the two runs may not share their second.)
+  bool stamped = false;
+  for (const std::string& r : one.updated) stamped = stamped || r.find("at (the time)") != std::string::npos;
+  EXPECT_TRUE(stamped);
   EXPECT_TRUE(one.updated == four.updated);
 }
 
