@@ -11,11 +11,23 @@
 #include <cstdint>
 #include <utility>
 
+#include "runctl/array7.hpp"
+
 namespace qm::ma50col {
 
 template <class T>
 inline T& at(T* p, int64_t i) {
   return p[i - 1];
+}
+
+// Column K of the permuted matrix (column IQ(K), or K when IQ(1) is not
+// positive): its entries are AROW/AVAL(a .. e-1); returns its number.
+inline int32_t column_range(Arr<const int32_t> IQ, Arr<const int32_t> ACOLST, int32_t N, int32_t NE,
+                            int32_t K, int32_t& a, int32_t& e) {
+  const int32_t j = IQ(1) > 0 ? IQ(K) : K;
+  a = ACOLST(j);
+  e = j < N ? ACOLST(j + 1) : NE + 1;
+  return j;
 }
 
 // The factors built so far and the row positions (shared by all columns).
@@ -163,26 +175,34 @@ void solve(const Arrays& a, const Work& w, const int32_t* ulist, int32_t nu, boo
   }
 }
 
-// Symmetric pruning of L column J: its entries after the pivot are
-// partitioned in place, exchanging from both ends, so that the pivoted rows
-// come first; the searches scan only those from now on (lend(J) negated).
-inline void prune(const Arrays& a, int32_t* lend, int32_t J) {
-  int32_t* const irnf = a.irnf;
-  float* const fval = a.fval;
-  int32_t lo = at(a.iptru, J) + 2, hi = at(a.iptrl, J);
+// Partitions rows(lo..hi), with their values when vals is not null, so
+// that the rows `pivoted` says come first, exchanging from both ends as the
+// pruning does; returns the position after them.
+template <class Pivoted>
+int32_t partition_pivoted(int32_t* rows, float* vals, int32_t lo, int32_t hi, Pivoted&& pivoted) {
   while (lo <= hi) {
-    if (at(a.ip, at(irnf, lo)) < 0) {
+    if (pivoted(at(rows, lo))) {
       ++lo;
-    } else if (at(a.ip, at(irnf, hi)) > 0) {
+    } else if (!pivoted(at(rows, hi))) {
       --hi;
     } else {
-      std::swap(at(irnf, lo), at(irnf, hi));
-      std::swap(at(fval, lo), at(fval, hi));
+      std::swap(at(rows, lo), at(rows, hi));
+      if (vals != nullptr) std::swap(at(vals, lo), at(vals, hi));
       ++lo;
       --hi;
     }
   }
-  at(lend, J) = -(lo - 1);
+  return lo;
+}
+
+// Symmetric pruning of L column J: its entries after the pivot are
+// partitioned in place, exchanging from both ends, so that the pivoted rows
+// come first; the searches scan only those from now on (lend(J) negated).
+inline void prune(const Arrays& a, int32_t* lend, int32_t J) {
+  const int32_t* const ip = a.ip;
+  const int32_t end = partition_pivoted(a.irnf, a.fval, at(a.iptru, J) + 2, at(a.iptrl, J),
+                                        [ip](int32_t row) { return at(ip, row) < 0; });
+  at(lend, J) = -(end - 1);
 }
 
 }  // namespace qm::ma50col

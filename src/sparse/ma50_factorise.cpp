@@ -178,10 +178,7 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
   auto lend = [&](int32_t j) -> int32_t& { return IWRK(M + N + j); };
   auto iptrl0 = [&](int32_t k) { return k == 0 ? 2 : IPTRL(k); };
   auto col_range = [&](int32_t k, int32_t& a, int32_t& e) {
-    const int32_t j = IQ(1) > 0 ? IQ(k) : k;
-    a = ACOLST(j);
-    e = j < N ? ACOLST(j + 1) : NE + 1;
-    return j;
+    return ma50col::column_range(IQ, ACOLST, N, NE, k, a, e);
   };
 
   int32_t FR = 0;
@@ -326,7 +323,7 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
     // threads, when there are enough of them; the loop below then starts at
     // the full block.  When the pipeline hands back, the loop does them.
     int32_t K0 = C0 + 1;
-    if (JOB == 1 && !dropping && ma50pipe::worth_it(N, NP)) {
+    if (JOB == 1 && !dropping && ma50pipe::worth_it(NP)) {
       const ma50pipe::Sparse sp{.M = M, .N = N, .NE = NE, .NP = NP, .LFACT = LFACT, .u = u,
                                 .zerotol = zerotol, .AVAL = AVAL, .AROW = AROW, .ACOLST = ACOLST,
                                 .IQ = IQ, .irnf = IRNF.data(), .fval = FVAL.data(), .ip = IP.data(),

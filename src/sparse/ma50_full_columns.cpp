@@ -47,9 +47,7 @@ struct Phase {
   Storage& st;
   // Column K's entries: AROW/AVAL(a .. e-1).
   void range(int32_t K, int32_t& a, int32_t& e) const {
-    const int32_t j = c.IQ(1) > 0 ? c.IQ(K) : K;
-    a = c.ACOLST(j);
-    e = j < c.N ? c.ACOLST(j + 1) : c.NE + 1;
+    ma50col::column_range(c.IQ, c.ACOLST, c.N, c.NE, K, a, e);
   }
 };
 

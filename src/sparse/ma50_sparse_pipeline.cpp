@@ -5,12 +5,7 @@
 #include <atomic>
 #include <cfenv>
 #include <cmath>
-#include <thread>
 #include <vector>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 #include "sparse/ma50_column_search.hpp"
 #include "sparse/kept_storage.hpp"
@@ -25,6 +20,10 @@ using ma50col::at;
 // would cost more than they save.
 constexpr int32_t kColumns = 2048;
 int32_t g_threshold = 0;
+
+// Looks with the processor's short pause before a waiting thread gives the
+// processor up at each look.
+constexpr int32_t kSpins = 256;
 
 // Kept from call to call (grown when a larger matrix comes), so that a
 // step's factorisation allocates nothing once the first has run.
@@ -45,26 +44,6 @@ Storage& storage() {
 
 using kept::at_least;
 
-// Waits for a column: a short spin, then the processor is given up between
-// looks, so that a waiting thread does not take it from the thread it waits
-// for when the machine has other work too.
-class Backoff {
-public:
-  void wait() {
-    if (spins_ < 256) {
-      ++spins_;
-#if defined(__x86_64__) || defined(__i386__)
-      _mm_pause();
-#endif
-    } else {
-      std::this_thread::yield();
-    }
-  }
-
-private:
-  int32_t spins_ = 0;
-};
-
 struct Pipeline {
   const Sparse& s;
   Storage& st;
@@ -79,9 +58,7 @@ struct Pipeline {
   Pipeline(const Sparse& sp, Storage& sto, float r) : s(sp), st(sto), rinfo(r) {}
 
   void range(int32_t K, int32_t& a, int32_t& e) const {
-    const int32_t j = s.IQ(1) > 0 ? s.IQ(K) : K;
-    a = s.ACOLST(j);
-    e = j < s.N ? s.ACOLST(j + 1) : s.NE + 1;
+    ma50col::column_range(s.IQ, s.ACOLST, s.N, s.NE, K, a, e);
   }
   bool done(int32_t K) const {
     return std::atomic_ref<uint8_t>(st.done[static_cast<size_t>(K)]).load(std::memory_order_acquire) != 0;
@@ -96,18 +73,8 @@ struct Pipeline {
     at_least(st.part, static_cast<size_t>(std::max(n, 1)));
     int32_t* const r = st.part.data();
     for (int32_t t = 0; t < n; ++t) r[t] = at(s.irnf, p0 + t);
-    int32_t lo = 0, hi = n - 1;
-    while (lo <= hi) {
-      if (at(s.ip, r[lo]) < 0) {
-        ++lo;
-      } else if (at(s.ip, r[hi]) > 0) {
-        --hi;
-      } else {
-        std::swap(r[lo], r[hi]);
-        ++lo;
-        --hi;
-      }
-    }
+    const int32_t* const ip = s.ip;
+    const int32_t lo = ma50col::partition_pivoted(r, nullptr, 1, n, [ip](int32_t row) { return at(ip, row) < 0; }) - 1;
     st.scanned_at[static_cast<size_t>(J)] = static_cast<int64_t>(st.scanned.size());
     st.scanned.insert(st.scanned.end(), r, r + lo);
     at(s.lend, J) = -(p0 + lo - 1);
@@ -207,7 +174,7 @@ struct Pipeline {
     const int32_t uend = at(s.iptru, K);
     for (int32_t q = uend; q > fr0; --q) {
       const int32_t Jp = at(s.irnf, q);
-      for (Backoff b; !done(Jp); b.wait()) {
+      for (workers::Backoff b(kSpins); !done(Jp); b.wait()) {
         if (stop.load(std::memory_order_relaxed)) {
           std::fill(w, w + s.M, 0.0f);
           return false;
@@ -249,7 +216,7 @@ struct Pipeline {
       if (stop.load(std::memory_order_relaxed)) return;
       const int32_t K = next.fetch_add(1, std::memory_order_relaxed);
       if (K > s.NP) return;
-      for (Backoff b; ready.load(std::memory_order_acquire) < K; b.wait())
+      for (workers::Backoff b(kSpins); ready.load(std::memory_order_acquire) < K; b.wait())
         if (stop.load(std::memory_order_relaxed)) return;
       if (!values(K, w)) {
         stop.store(true, std::memory_order_relaxed);
@@ -262,30 +229,17 @@ struct Pipeline {
   // partition as at their pruning, of the rows pivoted by then.
   void reorder(int32_t J) {
     const int32_t by = st.pruned_by[static_cast<size_t>(J)];
-    int32_t lo = at(s.iptru, J) + 2, hi = at(s.iptrl, J);
-    auto pivoted = [&](int32_t row) {
-      const int32_t v = at(s.ip, row);
+    const int32_t* const ip = s.ip;
+    ma50col::partition_pivoted(s.irnf, s.fval, at(s.iptru, J) + 2, at(s.iptrl, J), [ip, by](int32_t row) {
+      const int32_t v = at(ip, row);
       return v < 0 && -v <= by;
-    };
-    while (lo <= hi) {
-      if (pivoted(at(s.irnf, lo))) {
-        ++lo;
-      } else if (!pivoted(at(s.irnf, hi))) {
-        --hi;
-      } else {
-        std::swap(at(s.irnf, lo), at(s.irnf, hi));
-        std::swap(at(s.fval, lo), at(s.fval, hi));
-        ++lo;
-        --hi;
-      }
-    }
+    });
   }
 };
 
 }  // namespace
 
-bool worth_it(int32_t N, int32_t NP) {
-  (void)N;
+bool worth_it(int32_t NP) {
   const int32_t least = g_threshold > 0 ? g_threshold : kColumns;
   return NP >= least && workers::count() > 1;
 }

@@ -61,7 +61,7 @@ struct Done {
 
 // Whether columns 1..NP go this way: enough of them and more than one
 // thread.  The results are the same bits either way.
-bool worth_it(int32_t N, int32_t NP);
+bool worth_it(int32_t NP);
 
 // Columns 1..NP of a factorisation with pivot choice and no dropping,
 // before any column of the full block.  True with the loop's state after

@@ -43,13 +43,6 @@ int32_t from_environment() {
 std::atomic<int32_t> g_count{0};
 thread_local int32_t t_index = 0;
 
-// A short wait of the processor in a spin loop.
-inline void spin_pause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
-
 // Each worker has a word of its own, on a cache line of its own: the
 // number of the loop it is to take part in.  Between loops a worker looks
 // at its word for a short while (the analysis starts its loops a few
@@ -90,11 +83,7 @@ public:
       if (sleepers_ > 0) wake_.notify_all();
     }
     take_parts();
-    for (int32_t spins = 0; active_.load(std::memory_order_acquire) != 0; ++spins) {
-      if (spins < 4096)
-        spin_pause();
-      else
-        std::this_thread::yield();
+    for (Backoff b(4096); active_.load(std::memory_order_acquire) != 0; b.wait()) {
     }
     const int raised = flags_.load(std::memory_order_relaxed);
     if (raised != 0) std::feraiseexcept(raised);

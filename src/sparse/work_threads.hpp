@@ -16,8 +16,36 @@
 
 #include <cstdint>
 #include <functional>
+#include <thread>
 
 namespace qm::workers {
+
+// The processor's short pause in a loop that waits for another thread.
+inline void spin_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Waiting for another thread, look after look: the short pause for the
+// first `spins` looks, then the processor is given up at each, so that a
+// waiting thread does not take it from the one it waits for when the
+// machine has other work too.
+class Backoff {
+public:
+  explicit Backoff(int32_t spins) : left_(spins) {}
+  void wait() {
+    if (left_ > 0) {
+      --left_;
+      spin_pause();
+    } else {
+      std::this_thread::yield();
+    }
+  }
+
+private:
+  int32_t left_;
+};
 
 // The threads a parallel loop may use (the caller's included), at least 1.
 int32_t count();

@@ -37,6 +37,21 @@ struct Sizes {
   bool taxes;
 };
 
+// The generator's case of these sizes.
+inst::CaseDef case_of(const Sizes& s) {
+  inst::CaseDef c;
+  c.name = s.name;
+  c.n1 = s.n1;
+  c.n2 = s.n2;
+  c.n7 = s.n7;
+  c.n8 = s.n8;
+  c.n9 = s.n9;
+  c.n10 = s.n10;
+  c.seed = s.seed;
+  c.taxes = s.taxes;
+  return c;
+}
+
 TEST(GeneratedCasesRun, EverySimulationOfTheStandardClosureSolves) {
   const Sizes cases[] = {
       {"m3", 3, 4, 1, 2, 2, 1, 1, true},   // once rank 484 of 485
@@ -52,16 +67,7 @@ TEST(GeneratedCasesRun, EverySimulationOfTheStandardClosureSolves) {
   ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
   for (const Sizes& s : cases) {
     SCOPED_TRACE(s.name);
-    inst::CaseDef c;
-    c.name = s.name;
-    c.n1 = s.n1;
-    c.n2 = s.n2;
-    c.n7 = s.n7;
-    c.n8 = s.n8;
-    c.n9 = s.n9;
-    c.n10 = s.n10;
-    c.seed = s.seed;
-    c.taxes = s.taxes;
+    const inst::CaseDef c = case_of(s);
     inst::DataBase db;
     ASSERT_EQ(inst::generate(c, db), "");
     Workdir w;
@@ -96,15 +102,7 @@ TEST(GeneratedCasesRun, ThreadedFactorisationsGiveTheResultsOfOneThread) {
   qm::ErrText err;
   inst::output_setup(err);
   ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
-  inst::CaseDef c;
-  c.name = "m3";
-  c.n1 = 3;
-  c.n2 = 4;
-  c.n7 = 1;
-  c.n8 = 2;
-  c.n9 = 2;
-  c.n10 = 1;
-  c.seed = 1;
+  const inst::CaseDef c = case_of({"m3", 3, 4, 1, 2, 2, 1, 1, true});
   inst::DataBase db;
   ASSERT_EQ(inst::generate(c, db), "");
   struct Run {

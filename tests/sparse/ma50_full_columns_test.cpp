@@ -160,6 +160,22 @@ void use(bool pipeline, bool full_on_threads) {
   ma50full::set_threshold_for_tests(full_on_threads ? 1 : 1 << 30);
 }
 
+// Puts the thread count and both ways back as the program has them when
+// the test ends, however it ends (a failed assertion returns early), so
+// that the tests after it run as they would alone.
+class ProgramWays {
+public:
+  ~ProgramWays() {
+    ma50full::set_threshold_for_tests(0);
+    ma50pipe::set_threshold_for_tests(0);
+    workers::set_count(threads_);
+  }
+  int32_t threads() const { return threads_; }
+
+private:
+  int32_t threads_ = workers::count();
+};
+
 TEST(Ma50FullColumns, ThreadedColumnsGiveTheColumnLoopsFactors) {
   struct Case {
     std::string name;
@@ -175,7 +191,7 @@ TEST(Ma50FullColumns, ThreadedColumnsGiveTheColumnLoopsFactors) {
   cases.push_back({"random 600", testmat::random_sparse(600, 600, 0.008, 5, true)});
   cases.push_back({"blocks", testmat::block_triangular({1, 1, 300, 1, 250, 1}, 0.02, 0.002, 9)});
   cases.push_back({"dense 60 (no sparse pivots)", testmat::dense(60, 60, 3)});
-  const int32_t threads_before = workers::count();
+  const ProgramWays restore;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Analysed an = analyse(c.m, 4 * c.m.ne() + 4 * c.m.n);
@@ -192,9 +208,6 @@ TEST(Ma50FullColumns, ThreadedColumnsGiveTheColumnLoopsFactors) {
       expect_same_factors(an, loop.job2, par.job2);
     }
   }
-  ma50full::set_threshold_for_tests(0);
-  ma50pipe::set_threshold_for_tests(0);
-  workers::set_count(threads_before);
 }
 
 // The pipeline of the sparse columns gives the column loop's factors, with
@@ -214,7 +227,7 @@ TEST(Ma50SparsePipeline, PipelineGivesTheColumnLoopsFactors) {
                    }()});
   cases.push_back({"random 900", testmat::random_sparse(900, 900, 0.006, 13, true)});
   cases.push_back({"blocks", testmat::block_triangular({1, 1, 400, 1, 300, 1}, 0.015, 0.002, 4)});
-  const int32_t threads_before = workers::count();
+  const ProgramWays restore;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Analysed an = analyse(c.m, 4 * c.m.ne() + 4 * c.m.n);
@@ -236,10 +249,6 @@ TEST(Ma50SparsePipeline, PipelineGivesTheColumnLoopsFactors) {
       }
     }
   }
-  use(false, false);
-  ma50full::set_threshold_for_tests(0);
-  ma50pipe::set_threshold_for_tests(0);
-  workers::set_count(threads_before);
 }
 
 // When the values are not the analysed ones, an expected pivot can fail the
@@ -247,7 +256,7 @@ TEST(Ma50SparsePipeline, PipelineGivesTheColumnLoopsFactors) {
 // pipeline hands back and the results are still the loop's words, INFO's
 // storage estimate among them.
 TEST(Ma50SparsePipeline, HandingBackGivesTheColumnLoopsResults) {
-  const int32_t threads_before = workers::count();
+  const ProgramWays restore;
   const Coo m = testmat::random_sparse(900, 900, 0.006, 21, true);
   const Analysed an = analyse(m, 4 * m.ne() + 4 * m.n);
   Analysed other = an;  // new values, analysed pivots, room for the fill they make
@@ -264,7 +273,7 @@ TEST(Ma50SparsePipeline, HandingBackGivesTheColumnLoopsResults) {
   };
   for (const Case& c : {Case{"other values", &other, false}, Case{"store too small", &small, true}}) {
     SCOPED_TRACE(c.name);
-    workers::set_count(threads_before);
+    workers::set_count(restore.threads());
     use(false, false);
     const Both loop = factorise(*c.an);
     EXPECT_EQ(loop.job1.info[0] == -3, c.shortage);
@@ -280,10 +289,6 @@ TEST(Ma50SparsePipeline, HandingBackGivesTheColumnLoopsResults) {
       expect_same_factors(*c.an, loop.job2, par.job2);
     }
   }
-  use(false, false);
-  ma50full::set_threshold_for_tests(0);
-  ma50pipe::set_threshold_for_tests(0);
-  workers::set_count(threads_before);
 }
 
 }  // namespace
