@@ -71,9 +71,11 @@ int main(int argc, char** argv) {
     std::printf(" RINFO %.6e checksum %016llx\n", static_cast<double>(x.rinfo),
                 static_cast<unsigned long long>(x.checksum()));
     const Ma50Stats& st = ma50_stats();
-    std::printf("  pivot steps %lld, through the rows %lld, held back %lld (from %d rows left, %.1f MB)\n",
-                static_cast<long long>(st.steps), static_cast<long long>(st.by_rows), static_cast<long long>(st.held),
-                st.held_rows, static_cast<double>(st.held_bytes) / 1e6);
+    std::printf("  pivot steps %lld, through the rows %lld, columns at once %lld, held back %lld (from %d rows left, "
+                "%.1f MB)\n",
+                static_cast<long long>(st.steps), static_cast<long long>(st.by_rows),
+                static_cast<long long>(st.at_once), static_cast<long long>(st.held), st.held_rows,
+                static_cast<double>(st.held_bytes) / 1e6);
   }
   return 0;
 }

@@ -41,7 +41,9 @@
 #include "runctl/zeroed_buffer.hpp"
 #include "sparse/blas.hpp"
 #include "sparse/diag_units.hpp"
+#include "sparse/kept_storage.hpp"
 #include "sparse/ma50_analyse.hpp"
+#include "sparse/ma50_looked_runs.hpp"
 #include "sparse/ma50_pending.hpp"
 #include "sparse/ma50_update_kernel.hpp"
 #include "sparse/work_threads.hpp"
@@ -135,6 +137,14 @@ struct Ma50Hit {
   int32_t off;
 };
 
+// A segment of the entries a step updates in column kk of the pivot row
+// (from the column's begin-th entry, or its begin-th through the rows, len
+// of them); the offsets in the pivot column of the rows it met (met of
+// them) from `at` on in a list of the step.
+struct Ma50Segment {
+  int32_t kk, begin, len, at, met;
+};
+
 // The state of one analysis: the caller's arrays and the counters.
 struct Ma50aState {
   int32_t M = 0, N = 0, LA = 0;
@@ -199,9 +209,18 @@ struct Ma50aState {
   // column the column holds.
   ma50k::Pending lazy;
   std::vector<float> lefts, mults;
-  std::vector<int32_t> nhits;
+  std::vector<int32_t> nhits, cnts;  // and the column's count before the step
+  // The columns of a step updated at once (update_at_once): per part of the
+  // pivot row the rows of the pivot column met (a bit per offset) and the
+  // fill-in offsets of its columns, column kk's from fillat(kk) on.
+  std::vector<std::vector<uint64_t>> partseen;
+  std::vector<std::vector<int32_t>> partfills;
+  std::vector<int32_t> nfills;  // per column of the pivot row
+  std::vector<Ma50Segment> segs;  // update_in_segments
+  std::vector<int32_t> segrows;
+  std::vector<uint8_t> newlisted;    // the step's record is the column's first
   int32_t threads = 1;
-  int32_t chunk = 1024;  // lines taken at once on a thread (kChunk)
+  int32_t chunk = 256;  // lines taken at once on a thread (kChunk)
   std::vector<int32_t> chunkhole, chunkmax;  // per chunk of a loop done at once
   std::vector<int64_t> chunksum;
   // The fill-in rows of the columns of the pivot row (offsets in the pivot
@@ -209,9 +228,10 @@ struct Ma50aState {
   std::vector<int32_t> fillat, filloff, fillcols;
   std::vector<int32_t> fewfill, manyfills;  // kFewFills per column of row p; columns with more
   // Row p's entries that left their columns early (by place in row p), and
-  // the slots columns making room look at (slot, place of the first).
+  // the runs of slots the columns making room look at: by first slot, with
+  // the largest last slot of the runs up to each (see LookedRuns).
   std::vector<uint8_t> taken;
-  std::vector<std::pair<int32_t, int32_t>> looked;
+  LookedRuns looked;
   // 1-based pointers to the column file and the column starts and counts
   // (and the births of the updates held back, null when none are).
   float* a1() const { return A.data() - 1; }
@@ -564,6 +584,15 @@ bool fail_marks(Ma50aState& s, int32_t q, int32_t p, int32_t tag) {
   return false;
 }
 
+// -3 while adding the fill-ins of a column whose rows of column q were all
+// updated but those at offsets offs[0..f-1].
+bool fail_in_column(Ma50aState& s, int32_t q, int32_t p, const int32_t* offs, int32_t f) {
+  const int32_t tag = next_tag(s);
+  for (int32_t off = 2; off <= s.COLCNT(q); ++off) s.hit[static_cast<size_t>(off)] = tag;
+  for (int32_t t = 0; t < f; ++t) s.hit[static_cast<size_t>(offs[t])] = 0;
+  return fail_marks(s, q, p, tag);
+}
+
 // The entries that the update through the rows of the pivot column q
 // changes, by the columns of the pivot row p longer than `longer` (listed):
 // read from the lists of the rows of column q (column q is no longer in
@@ -613,7 +642,7 @@ void list_updates(Ma50aState& s, int32_t q, int32_t p, int32_t longer) {
 // Lines of a pivot column or row taken at once on a thread (and the
 // shortest done on several threads: four chunks); bit-set words worth
 // sharing out.
-constexpr int32_t kChunk = 1024;
+constexpr int32_t kChunk = 256;
 constexpr int64_t kShareWords = int64_t{1} << 16;
 
 // Fill-in rows of a column found with its count when there are this few.
@@ -645,6 +674,22 @@ void prefetch_slots(const Arr<int32_t>& idx, const float* vals, const uint32_t* 
 
 void prefetch_row(const Ma50aState& s, int32_t i) { prefetch_line(s.IP, s.ROWCNT, s.orgr, i); }
 void prefetch_col(const Ma50aState& s, int32_t j) { prefetch_line(s.IQ, s.COLCNT, s.orgc, j); }
+
+// Column j's words in the count lists, to be written; with `neighbours`
+// (once those are at hand) the words of the columns before and after it
+// that taking it out of its list writes.
+void prefetch_col_links(const Ma50aState& s, int32_t j, bool neighbours) {
+  const int32_t* const prev = s.COLPREV.data() - 1;
+  const int32_t* const next = s.COLNEXT.data() - 1;
+  if (!neighbours) {
+    __builtin_prefetch(prev + j, 1);
+    __builtin_prefetch(next + j, 1);
+    __builtin_prefetch(s.COLCNT.data() + (j - 1));
+    return;
+  }
+  if (prev[j] != 0) __builtin_prefetch(next + prev[j], 1);
+  if (next[j] != 0) __builtin_prefetch(prev + next[j], 1);
+}
 
 // Row i's slots of its entry in column-file slot k and of its last entry;
 // column j's of its entry in row-file slot r and of its last entry.
@@ -696,6 +741,226 @@ bool add_fills(Ma50aState& s, int32_t q, int32_t j, const int32_t* offs, int32_t
   return true;
 }
 
+// Steps before the dense end with at least this many entries to update (in
+// the columns of the pivot row, or through the rows) update them at once,
+// a short pivot row's columns in segments of kSegment entries.
+constexpr int64_t kAtOnceEntries = int64_t{1} << 15;
+constexpr int32_t kSegment = 4096;
+
+// update_at_once for a pivot row of few columns: the entries to update of
+// each column (by its scan, or through the rows) in segments on the
+// threads, each segment listing the rows of column q it met; then column
+// after column the fill-in rows found from those lists.
+bool update_in_segments(Ma50aState& s, int32_t q, int32_t p, int32_t longer) {
+  const int32_t qcnt = s.COLCNT(q), others = qcnt - 1, pcnt = s.ROWCNT(p);
+  const float apq = s.A(s.IQ(q));
+  const float* const vq = s.vq.data();
+  const int32_t* const mark = s.ROWMARK.data() - 1;
+  const int32_t pb = s.IP(p);
+  const int32_t seglen = s.chunk < kChunk ? 4 * s.chunk : kSegment;
+  s.lefts.resize(static_cast<size_t>(pcnt));
+  s.mults.resize(static_cast<size_t>(pcnt));
+  s.fillat.resize(static_cast<size_t>(pcnt) + 1);  // the first segment of each column
+  s.segs.clear();
+  int64_t room = 0;
+  for (int32_t kk = 0; kk < pcnt; ++kk) {
+    const int32_t j = s.JCN(pb + kk);
+    const int32_t kpj = col_slot(s, j, pb + kk), last = s.IQ(j) + s.COLCNT(j) - 1;
+    s.mults[static_cast<size_t>(kk)] = -s.A(kpj) / apq;
+    // Freeing the slot leaves in it the value before the update (row p's
+    // entry is not in a row of column q: its mark is 0).
+    s.lefts[static_cast<size_t>(kk)] = s.A(last);
+    const bool listed = longer >= 0 && s.listed[static_cast<size_t>(kk)] != 0;
+    const int32_t n = listed ? s.upstart[static_cast<size_t>(kk) + 1] - s.upstart[static_cast<size_t>(kk)] : s.COLCNT(j);
+    s.fillat[static_cast<size_t>(kk)] = static_cast<int32_t>(s.segs.size());
+    for (int32_t b = 0; b < n; b += seglen) {
+      const int32_t len = std::min(seglen, n - b);
+      s.segs.push_back({kk, b, len, static_cast<int32_t>(room), 0});
+      room += std::min(len, others);
+    }
+  }
+  s.fillat[static_cast<size_t>(pcnt)] = static_cast<int32_t>(s.segs.size());
+  kept::at_least(s.segrows, static_cast<size_t>(room));
+  workers::run(s.threads, static_cast<int32_t>(s.segs.size()), [&](int32_t t) {
+    Ma50Segment& g = s.segs[static_cast<size_t>(t)];
+    const int32_t kk = g.kk;
+    const int32_t j = s.JCN(pb + kk);
+    const float mult = s.mults[static_cast<size_t>(kk)];
+    float* const a = s.a1();
+    int32_t* const out = s.segrows.data() + g.at;
+    int32_t n = 0;
+    if (longer >= 0 && s.listed[static_cast<size_t>(kk)] != 0) {
+      // Row p's entry is still in its slot, so the offsets lead to the
+      // entries themselves.
+      const uint32_t org = s.orgc[static_cast<size_t>(j)];
+      const Ma50Hit* h = s.uplist.data() + s.upstart[static_cast<size_t>(kk)] + g.begin;
+      for (const Ma50Hit* const hend = h + g.len; h != hend; ++h) {
+        const int32_t k = static_cast<int32_t>(org + h->slot);
+        a[k] = a[k] + mult * vq[h->off];
+        out[n++] = h->off;
+      }
+    } else {
+      const int32_t b = s.IQ(j) + g.begin;
+      const int32_t* const irn = s.irn1();
+      if (ma50k::update_column(a + b, irn + b, g.len, mark, vq, mult, ma50_ways().vectors) > 0) {
+        for (int32_t k = b; k < b + g.len; ++k) {
+          const int32_t m = mark[irn[k]];
+          if (m > 0) out[n++] = m;
+        }
+      }
+    }
+    g.met = n;
+  });
+  for (int32_t kk = 0; kk < pcnt; ++kk) {
+    // A compression of the row file may move row p: its start is read
+    // afresh every time.
+    const int32_t rp = s.IP(p) + kk;
+    const int32_t j = s.JCN(rp);
+    const int32_t kpj = col_slot(s, j, rp);
+    const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
+    col_remove_at(s, j, kpj);
+    s.A(last) = s.lefts[static_cast<size_t>(kk)];
+    const int32_t g0 = s.fillat[static_cast<size_t>(kk)], g1 = s.fillat[static_cast<size_t>(kk) + 1];
+    int32_t updated = 0;
+    for (int32_t g = g0; g < g1; ++g) updated += s.segs[static_cast<size_t>(g)].met;
+    const int32_t f = others - updated;
+    if (f == 0) continue;
+    s.filloff.clear();
+    if (updated == 0) {
+      for (int32_t off = 2; off <= qcnt; ++off) s.filloff.push_back(off);
+    } else {
+      const int32_t tag = next_tag(s);
+      for (int32_t g = g0; g < g1; ++g) {
+        const Ma50Segment& sg = s.segs[static_cast<size_t>(g)];
+        for (int32_t r = 0; r < sg.met; ++r) s.hit[static_cast<size_t>(s.segrows[static_cast<size_t>(sg.at + r)])] = tag;
+      }
+      for (int32_t off = 2; off <= qcnt; ++off)
+        if (s.hit[static_cast<size_t>(off)] != tag) s.filloff.push_back(off);
+    }
+    // The bounds of update_at_once leave add_fills no way to fail; were it
+    // to, the step still ends with -3 as update_now's would.
+    if (!add_fills(s, q, j, s.filloff.data(), f, s.mults[static_cast<size_t>(kk)]))
+      return fail_in_column(s, q, p, s.filloff.data(), f);
+  }
+  return true;
+}
+
+// update_now's work with the columns of pivot row p updated at once on the
+// threads (each reads and writes only its own column: the value the step
+// leaves in the slot it frees, the multiplier, the updated entries, its
+// fill-in rows), then, column after column in the order of row p, row p's
+// entry taken out and the fill-ins added, as update_now does them.  Taken
+// only when nothing can be compressed in the column file and no -3 can come
+// in the step (bounds from the step's most fill-ins and `maxrow`, the
+// longest other row of column q), and without dropping: then every slot of
+// the column file, used or free, ends as update_now leaves it.  False when
+// not taken (nothing done).
+bool update_at_once(Ma50aState& s, int32_t q, int32_t p, int32_t longer, int64_t colsum, int64_t maxrow) {
+  const int32_t qcnt = s.COLCNT(q), others = qcnt - 1, pcnt = s.ROWCNT(p);
+  const Ma50Ways& w = ma50_ways();
+  if (s.threads < 2 || s.droptol > 0.0f || others == 0 || pcnt < 1 || w.at_once == Ma50Ways::Force::never)
+    return false;
+  // Through the rows the step updates what the lists hold (and scans the
+  // short columns when only the long ones are listed).
+  const int64_t work = longer >= 0 ? static_cast<int64_t>(s.uplist.size()) + (longer > 0 ? colsum : 0) : colsum;
+  if (w.at_once == Ma50Ways::Force::automatic && work < kAtOnceEntries) return false;
+  const int64_t most = int64_t{pcnt} * others;  // fill-ins at most
+  if (int64_t{s.colfree} - 1 + colsum + most > s.LA || s.active + 2 * most + maxrow + 1 > s.LA) return false;
+
+  ++ma50_stats().at_once;
+  if (pcnt < 4 * s.threads) return update_in_segments(s, q, p, longer);
+  const float apq = s.A(s.IQ(q));
+  const float* const vq = s.vq.data();
+  const int32_t* const mark = s.ROWMARK.data() - 1;
+  const int32_t pb = s.IP(p);
+  s.lefts.resize(static_cast<size_t>(pcnt));
+  s.mults.resize(static_cast<size_t>(pcnt));
+  s.fillat.resize(static_cast<size_t>(pcnt) + 1);
+  s.nfills.resize(static_cast<size_t>(pcnt));
+  const int32_t parts = std::min(pcnt, 4 * s.threads);
+  if (static_cast<int32_t>(s.partseen.size()) < parts) {
+    s.partseen.resize(static_cast<size_t>(parts));
+    s.partfills.resize(static_cast<size_t>(parts));
+  }
+  const int32_t words = qcnt / 64 + 1;
+  workers::run(s.threads, parts, [&](int32_t t) {
+    std::vector<uint64_t>& seen = s.partseen[static_cast<size_t>(t)];
+    std::vector<int32_t>& fills = s.partfills[static_cast<size_t>(t)];
+    kept::at_least(seen, static_cast<size_t>(words));
+    fills.clear();
+    float* const a = s.a1();
+    const int32_t* const irn = s.irn1();
+    const int32_t kb = static_cast<int32_t>(int64_t{pcnt} * t / parts);
+    const int32_t ke = static_cast<int32_t>(int64_t{pcnt} * (t + 1) / parts);
+    for (int32_t kk = kb; kk < ke; ++kk) {
+      if (kk + 2 * kAhead < ke) prefetch_col(s, s.JCN(pb + kk + 2 * kAhead));
+      if (kk + kAhead < ke) prefetch_col_slots(s, s.JCN(pb + kk + kAhead), pb + kk + kAhead);
+      const int32_t j = s.JCN(pb + kk);
+      const int32_t kpj = col_slot(s, j, pb + kk);
+      const int32_t jb = s.IQ(j), jn = s.COLCNT(j), last = jb + jn - 1;
+      const float mult = -a[kpj] / apq;
+      s.mults[static_cast<size_t>(kk)] = mult;
+      // Freeing the slot leaves in it the value before the update (row p's
+      // entry is not in a row of column q: its mark is 0).
+      s.lefts[static_cast<size_t>(kk)] = a[last];
+      int32_t updated = 0;
+      const bool listed = longer >= 0 && s.listed[static_cast<size_t>(kk)] != 0;
+      if (listed) {
+        // Row p's entry is still in its slot, so the offsets lead to the
+        // entries themselves.
+        const uint32_t org = s.orgc[static_cast<size_t>(j)];
+        const Ma50Hit* h = s.uplist.data() + s.upstart[static_cast<size_t>(kk)];
+        const Ma50Hit* const hend = s.uplist.data() + s.upstart[static_cast<size_t>(kk) + 1];
+        updated = static_cast<int32_t>(hend - h);
+        if (updated > 0 && updated < others) std::fill_n(seen.data(), words, uint64_t{0});
+        for (; h != hend; ++h) {
+          const int32_t k = static_cast<int32_t>(org + h->slot);
+          a[k] = a[k] + mult * vq[h->off];
+          seen[static_cast<size_t>(h->off >> 6)] |= uint64_t{1} << (h->off & 63);
+        }
+      } else {
+        updated = ma50k::update_column(a + jb, irn + jb, jn, mark, vq, mult, w.vectors);
+        if (updated > 0 && updated < others) {
+          std::fill_n(seen.data(), words, uint64_t{0});
+          for (int32_t k = jb; k <= last; ++k) {
+            const int32_t m = mark[irn[k]];
+            if (m > 0) seen[static_cast<size_t>(m >> 6)] |= uint64_t{1} << (m & 63);
+          }
+        }
+      }
+      s.fillat[static_cast<size_t>(kk)] = static_cast<int32_t>(fills.size());
+      s.nfills[static_cast<size_t>(kk)] = others - updated;
+      if (updated == others) continue;
+      for (int32_t off = 2; off <= qcnt; ++off)
+        if (updated == 0 || ((seen[static_cast<size_t>(off >> 6)] >> (off & 63)) & 1u) == 0) fills.push_back(off);
+    }
+  });
+  for (int32_t t = 0; t < parts; ++t) {
+    const int32_t kb = static_cast<int32_t>(int64_t{pcnt} * t / parts);
+    const int32_t ke = static_cast<int32_t>(int64_t{pcnt} * (t + 1) / parts);
+    const int32_t* const fills = s.partfills[static_cast<size_t>(t)].data();
+    for (int32_t kk = kb; kk < ke; ++kk) {
+      // A compression of the row file may move row p: its start is read
+      // afresh every time.
+      const int32_t rp = s.IP(p) + kk;
+      if (kk + 2 * kAhead < pcnt) prefetch_col(s, s.JCN(rp + 2 * kAhead));
+      if (kk + kAhead < pcnt) prefetch_col_slots(s, s.JCN(rp + kAhead), rp + kAhead);
+      const int32_t j = s.JCN(rp);
+      const int32_t kpj = col_slot(s, j, rp);
+      const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
+      col_remove_at(s, j, kpj);
+      s.A(last) = s.lefts[static_cast<size_t>(kk)];
+      const int32_t f = s.nfills[static_cast<size_t>(kk)];
+      if (f == 0) continue;
+      // The bounds above leave add_fills no way to fail; were it to, the
+      // step still ends with -3 as update_now's would.
+      const int32_t* const offs = fills + s.fillat[static_cast<size_t>(kk)];
+      if (!add_fills(s, q, j, offs, f, s.mults[static_cast<size_t>(kk)])) return fail_in_column(s, q, p, offs, f);
+    }
+  }
+  return true;
+}
+
 // The update of the other columns of pivot row p by pivot column q (its
 // values by offset in vq), column after column in the order of row p: row
 // p's entry leaves the column, the column's entries in the rows of column q
@@ -703,7 +968,8 @@ bool add_fills(Ma50aState& s, int32_t q, int32_t j, const int32_t* offs, int32_t
 // `colsum` and `rowsum` are the entries of those columns and of the other
 // rows of column q, `longsum` those of the columns longer than kLongCol
 // times column q.  False on -3.
-bool update_now(Ma50aState& s, int32_t q, int32_t p, int64_t colsum, int64_t rowsum, int64_t longsum) {
+bool update_now(Ma50aState& s, int32_t q, int32_t p, int64_t colsum, int64_t rowsum, int64_t longsum,
+                int32_t maxrow) {
   const int32_t qcnt = s.COLCNT(q);
   const float apq = s.A(s.IQ(q));
   const int32_t others = qcnt - 1;
@@ -722,6 +988,7 @@ bool update_now(Ma50aState& s, int32_t q, int32_t p, int64_t colsum, int64_t row
     ++ma50_stats().by_rows;
     if (longer > 0) ++ma50_stats().long_by_rows;
   }
+  if (update_at_once(s, q, p, longer, colsum, maxrow)) return true;
   const int32_t* const mark = s.ROWMARK.data() - 1;
   int32_t* const hit = s.hit.data();
   // Row p's list is not changed here, but a compression may move it: its
@@ -788,18 +1055,17 @@ void take_row_early(Ma50aState& s, int32_t p, int32_t pcnt) {
   s.taken.clear();
   if (s.threads < 2 || pcnt < 4 * s.chunk) return;
   const int32_t pb = s.IP(p);
-  // The slots looked at, each with the first column (by place) to look.
+  // The slots looked at: the f before a column with f fill-ins and the f
+  // from its last on, each run with the column's place.
   s.looked.clear();
   for (const int32_t kk : s.fillcols) {
     const int32_t j = s.JCN(pb + kk);
     const int32_t b = s.IQ(j), e = b + s.COLCNT(j) - 1;
     const int32_t f = s.fillat[static_cast<size_t>(kk) + 1] - s.fillat[static_cast<size_t>(kk)];
-    for (int32_t t = 1; t <= f; ++t) {
-      s.looked.push_back({b - t, kk});
-      s.looked.push_back({e + t - 1, kk});
-    }
+    s.looked.add(b - f, b - 1, kk);
+    s.looked.add(e, e + f - 1, kk);
   }
-  std::sort(s.looked.begin(), s.looked.end());
+  s.looked.sort();
   s.taken.assign(static_cast<size_t>(pcnt), 0);
   const int32_t chunk = s.chunk, nchunks = (pcnt + chunk - 1) / chunk;
   s.chunkhole.assign(static_cast<size_t>(nchunks), std::numeric_limits<int32_t>::max());
@@ -811,8 +1077,7 @@ void take_row_early(Ma50aState& s, int32_t p, int32_t pcnt) {
       if (kk + kAhead < end) prefetch_col_slots(s, s.JCN(pb + kk + kAhead), pb + kk + kAhead);
       const int32_t j = s.JCN(pb + kk);
       const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
-      const auto at = std::lower_bound(s.looked.begin(), s.looked.end(), std::pair<int32_t, int32_t>{last, 0});
-      if (at != s.looked.end() && at->first == last && at->second < kk) continue;
+      if (s.looked.looked_before(last, kk)) continue;
       hole = std::min(hole, col_take_out(s, j, col_slot(s, j, pb + kk)));
       s.A(last) = s.lefts[static_cast<size_t>(kk)];
       s.taken[static_cast<size_t>(kk)] = 1;
@@ -843,6 +1108,8 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
   s.mults.resize(static_cast<size_t>(pcnt));
   s.nhits.resize(static_cast<size_t>(pcnt));
   s.fewfill.resize(static_cast<size_t>(pcnt) * kFewFills);
+  s.newlisted.resize(static_cast<size_t>(pcnt));
+  s.cnts.resize(static_cast<size_t>(pcnt));
   const int32_t pb = s.IP(p);
   const int32_t chunk = s.chunk;
   workers::run(s.threads, (pcnt + chunk - 1) / chunk, [&](int32_t c) {
@@ -862,6 +1129,9 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
       // A few fill-in rows are found at once, while the bit set is at hand.
       if (others > 0 && others - hits > 0 && others - hits <= kFewFills)
         s.lazy.missing(j, s.fewfill.data() + static_cast<size_t>(kk) * kFewFills);
+      // The step's record, after the values that come before it.
+      s.newlisted[static_cast<size_t>(kk)] = others > 0 && s.lazy.record(j, s.mults[static_cast<size_t>(kk)]);
+      s.cnts[static_cast<size_t>(kk)] = s.COLCNT(j);
     }
   });
   // Where each column's fill-in rows go in filloff, and the room the step
@@ -870,13 +1140,12 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
   int64_t fills = 0, colroom = 0;
   s.fillcols.clear();
   for (int32_t kk = 0; kk < pcnt; ++kk) {
-    const int32_t j = s.JCN(pb + kk);
-    if (others > 0) s.lazy.push(j, s.mults[static_cast<size_t>(kk)]);
+    if (s.newlisted[static_cast<size_t>(kk)] != 0) s.lazy.list(s.JCN(pb + kk));
     const int32_t f = others > 0 ? others - s.nhits[static_cast<size_t>(kk)] : 0;
     s.fillat[static_cast<size_t>(kk)] = static_cast<int32_t>(fills);
     if (f > 0) {
       fills += f;
-      colroom += s.COLCNT(j) + f;
+      colroom += s.cnts[static_cast<size_t>(kk)] + f;
       s.fillcols.push_back(kk);
     }
   }
@@ -908,6 +1177,10 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
   for (int32_t kk = 0; kk < pcnt; ++kk) {
     const int32_t rp = s.IP(p) + kk;
     const int32_t j = s.JCN(rp);
+    if (others > 0) {
+      if (kk + 2 * kAhead < pcnt) s.lazy.prefetch(s.JCN(rp + 2 * kAhead), 0);
+      if (kk + kAhead < pcnt) s.lazy.prefetch(s.JCN(rp + kAhead), 1);
+    }
     if (s.taken.empty() || s.taken[static_cast<size_t>(kk)] == 0) {
       if (kk + 2 * kAhead < pcnt) prefetch_col(s, s.JCN(rp + 2 * kAhead));
       if (kk + kAhead < pcnt) prefetch_col_slots(s, s.JCN(rp + kAhead), rp + kAhead);
@@ -924,16 +1197,12 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
     }
     s.lazy.done(j);
     if (!add_fills(s, q, j, s.filloff.data() + at, f, s.mults[static_cast<size_t>(kk)])) {
-      // The rows of column q that column j held were updated in it.
-      const int32_t tag = next_tag(s);
-      for (int32_t off = 2; off <= qcnt; ++off) s.hit[static_cast<size_t>(off)] = tag;
-      for (int32_t t = 0; t < f; ++t) s.hit[static_cast<size_t>(s.filloff[static_cast<size_t>(at + t)])] = 0;
       for (int32_t k2 = kk + 1; k2 < s.ROWCNT(p); ++k2) {
         const int32_t j2 = s.JCN(s.IP(p) + k2);
         if (s.lazy.unprocessed(j2)) s.lazy.unpush(j2);
       }
       all_current(s);
-      return fail_marks(s, q, p, tag);
+      return fail_in_column(s, q, p, s.filloff.data() + at, f);
     }
   }
   if (others > 0) s.lazy.end_step(s.a1(), s.irn1(), s.iq1(), s.colcnt1(), s.threads);
@@ -960,7 +1229,12 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
   } else {
     s.factors += pcnt - 1;
     RINFO += static_cast<float>(pcnt) + 2.0f * cost;
-    for (int32_t k = s.IP(p); k < s.IP(p) + pcnt; ++k) {
+    const int32_t pe = s.IP(p) + pcnt;
+    for (int32_t k = s.IP(p); k < pe; ++k) {
+      // The columns are met at random: their list words are asked for
+      // ahead, then those of their neighbours.
+      if (k + 2 * kAhead < pe) prefetch_col_links(s, s.JCN(k + 2 * kAhead), false);
+      if (k + kAhead < pe) prefetch_col_links(s, s.JCN(k + kAhead), true);
       const int32_t j = s.JCN(k);
       col_unlink(s, j);
       if (j == q) continue;
@@ -1023,11 +1297,16 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
     vq[0] = 0.0f;
     for (int32_t off = 1; off <= qcnt; ++off) vq[off] = s.A(s.IQ(q) + off - 1);
     ++ma50_stats().steps;
-    const bool ok = s.lazy.on() ? update_held(s, q, p, maxrow) : update_now(s, q, p, colsum, rowsum, longsum);
+    const bool ok = s.lazy.on() ? update_held(s, q, p, maxrow) : update_now(s, q, p, colsum, rowsum, longsum, maxrow);
     if (!ok) return false;
     // Take the columns off row p; place or relink them.
     for (int32_t kk = 0; kk < s.ROWCNT(p); ++kk) {
       const int32_t k = s.IP(p) + kk;
+      if (kk + kAhead < s.ROWCNT(p)) {
+        const int32_t ja = s.JCN(k + kAhead);
+        prefetch_col_links(s, ja, false);
+        __builtin_prefetch(s.IQ.data() + (ja - 1), 1);
+      }
       const int32_t j = s.JCN(k);
       s.JCN(k) = 0;
       s.rowhole = std::min(s.rowhole, k);
@@ -1049,6 +1328,11 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
   // Release column q; the other rows of column q are unmarked and relisted.
   for (int32_t off = 1; off <= qcnt; ++off) {
     const int32_t k = s.IQ(q) + off - 1;
+    if (off + kAhead <= qcnt) {
+      const int32_t ia = s.IRN(k + kAhead);
+      __builtin_prefetch(s.ROWCNT.data() + (ia - 1));
+      __builtin_prefetch(s.ROWMARK.data() + (ia - 1), 1);
+    }
     const int32_t i = s.IRN(k);
     s.IRN(k) = 0;
     s.colhole = std::min(s.colhole, k);

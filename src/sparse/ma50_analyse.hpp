@@ -74,6 +74,11 @@ struct Ma50Ways {
   // shared out among them, a few at a time (for the tests).
   int32_t threads = 0;
   bool fine_chunks = false;
+  // Before the dense end: the columns of a pivot row updated at once on the
+  // threads, their fill-ins then added column after column (automatic: when
+  // the step has enough entries to update; always: whenever the step allows
+  // it, for the tests).
+  Force at_once = Force::automatic;
 };
 Ma50Ways& ma50_ways();
 
@@ -84,6 +89,7 @@ struct Ma50Stats {
   int64_t by_rows = 0;     // of them, updated through the rows of the pivot column
   int64_t long_by_rows = 0;  // of those, only their long columns
   int64_t held = 0;        // of them, with the updates held back
+  int64_t at_once = 0;     // of them, with the columns updated at once
   int32_t held_rows = 0;   // rows left when holding back last started (0: never)
   int64_t held_bytes = 0;  // the largest memory taken by holding back
 };

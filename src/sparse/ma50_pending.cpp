@@ -308,16 +308,15 @@ void Pending::born_in_step(int32_t j, int32_t k) {
   }
 }
 
-void Pending::push(int32_t j, float mult) {
+bool Pending::record(int32_t j, float mult) {
   const size_t c = static_cast<size_t>(dcol(j));
   const int32_t t = pn_[c]++;
   pslot_[c * K + static_cast<size_t>(t)] = static_cast<uint8_t>(slot_);
   pmult_[c * K + static_cast<size_t>(t)] = mult;
   unproc_[c] = 1;
-  if (listed_[c] == 0) {
-    listed_[c] = 1;
-    waiting_.push_back(j);
-  }
+  if (listed_[c] != 0) return false;
+  listed_[c] = 1;
+  return true;
 }
 
 void Pending::unpush(int32_t j) {

@@ -70,7 +70,26 @@ public:
   // Records the update of column j by this step with multiplier `mult`;
   // the column's slots stay as they are.  Not yet carried out by the
   // analysis' sequence ("unprocessed") until done(j).
-  void push(int32_t j, float mult);
+  void push(int32_t j, float mult) {
+    if (record(j, mult)) list(j);
+  }
+  // The same in two parts, so that the columns of a step can be recorded at
+  // once on several threads (each column by one): record(j) touches only
+  // column j's records and says whether the column had none before this
+  // step; list(j) must then follow, column after column in the order of
+  // the pivot row, to put it on the list of columns with records.
+  bool record(int32_t j, float mult);
+  void list(int32_t j) { waiting_.push_back(j); }
+  // Asks for column j's words that done(j) and count(j) read: first the
+  // column's dense index (`stage` 0), later its flags (`stage` 1).
+  void prefetch(int32_t j, int stage) const {
+    if (stage == 0) {
+      __builtin_prefetch(dcol_.data() + j);
+    } else {
+      const int32_t c = dcol(j);
+      if (c >= 0) __builtin_prefetch(unproc_.data() + c, 1);
+    }
+  }
   void done(int32_t j) { unproc_[static_cast<size_t>(dcol(j))] = 0; }
   // Drops the record of this step from column j (an unprocessed column when
   // the step stops with -3).

@@ -311,7 +311,7 @@ uint64_t run50(const Trial50& tr) {
 }
 
 struct Way {
-  std::string name;
+  const char* name;
   Ma50Ways ways;
 };
 
@@ -336,6 +336,22 @@ std::vector<Way> forced_ways() {
   v.vectors = true;
   v.fine_chunks = true;
   w.push_back({"updates held back from the first step, 4 threads, a few lines at a time", v});
+  // At once: rows of fewer than four columns a thread in segments of the
+  // columns (of 8 entries with fine chunks), longer rows in parts.
+  v = Ma50Ways{};
+  v.held = F::never;
+  v.at_once = F::always;
+  v.threads = 4;
+  v.fine_chunks = true;
+  w.push_back({"the columns of each step updated at once, 4 threads, short segments", v});
+  v.by_rows = F::always;
+  w.push_back({"the columns of each step updated at once through the rows, 4 threads, short segments", v});
+  v.fine_chunks = false;
+  v.threads = 2;
+  w.push_back({"the columns of each step updated at once through the rows, 2 threads", v});
+  v.by_rows = F::never;
+  v.vectors = false;
+  w.push_back({"the columns of each step updated at once by scans, no vectors, 2 threads", v});
   return w;
 }
 
@@ -416,6 +432,9 @@ TEST(Ma50Ways, EveryWayLeavesTheSameAnalysisAndFactors) {
     }
     if (w.ways.held == Ma50Ways::Force::never) {
       EXPECT_EQ(st.held, 0) << w.name;
+    }
+    if (w.ways.at_once == Ma50Ways::Force::always) {
+      EXPECT_GT(st.at_once, st.steps / 4) << w.name;
     }
   }
 }
