@@ -20,6 +20,7 @@
 #include "ha_file_reads.hpp"
 #include "run_process.hpp"
 #include "solution_reader.hpp"
+#include "sparse/ma50_analyse.hpp"
 #include "sparse/ma50_full_columns.hpp"
 #include "sparse/ma50_sparse_pipeline.hpp"
 #include "sparse/work_threads.hpp"
@@ -95,9 +96,11 @@ std::vector<std::string> records_but_the_time(const std::filesystem::path& file)
 
 // The generated simulation (three Euler solutions, extrapolated: many
 // first factorisations and refactorisations) run with one thread, and with
-// four on which both the sparse columns and the full block's columns of
-// every factorisation go the threaded ways: the Solution file's results and
-// the updated data are the same bits.
+// four on which the analyses share out even short lines of their steps
+// (holding the updates back, as this size does, or updating each step's
+// columns at once) and both the sparse columns and the full block's columns
+// of every factorisation go the threaded ways: the Solution file's results
+// and the updated data are the same bits.
 TEST(GeneratedCasesRun, ThreadedFactorisationsGiveTheResultsOfOneThread) {
   qm::ErrText err;
   inst::output_setup(err);
@@ -109,15 +112,23 @@ TEST(GeneratedCasesRun, ThreadedFactorisationsGiveTheResultsOfOneThread) {
     SolutionRead sol;
     std::vector<std::string> updated;
   };
-  auto simulate = [&](int32_t threads) {
+  auto simulate = [&](int32_t threads, bool held) {
     Run out;
     Workdir w;
     inst::write_data_base(db, w.path().string(), err);
     EXPECT_FALSE(qm::isfatal(err)) << err.trimmed();
     inst::write_command_files(c.name, w.path().string(), err, c.n9);
     EXPECT_FALSE(qm::isfatal(err)) << err.trimmed();
-    const Result r = run_in_child(w, {"-cmf", c.name + "-sim.cmf"}, [threads] {
+    const Result r = run_in_child(w, {"-cmf", c.name + "-sim.cmf"}, [threads, held] {
       qm::workers::set_count(threads);
+      if (threads > 1) {
+        qm::ma50_ways().threads = threads;
+        qm::ma50_ways().fine_chunks = true;
+        if (!held) {
+          qm::ma50_ways().held = qm::Ma50Ways::Force::never;
+          qm::ma50_ways().at_once = qm::Ma50Ways::Force::always;
+        }
+      }
       qm::ma50pipe::set_threshold_for_tests(threads > 1 ? 1 : 1 << 30);
       qm::ma50full::set_threshold_for_tests(threads > 1 ? 1 : 1 << 30);
     });
@@ -126,18 +137,21 @@ TEST(GeneratedCasesRun, ThreadedFactorisationsGiveTheResultsOfOneThread) {
     out.updated = records_but_the_time(w.path() / (c.name + "-sim-data-upd.har"));
     return out;
   };
-  const Run one = simulate(1);
-  const Run four = simulate(4);
+  const Run one = simulate(1, true);
   ASSERT_EQ(one.sol.error, "");
-  ASSERT_EQ(four.sol.error, "");
   ASSERT_FALSE(one.sol.cums.empty());
-  ASSERT_EQ(one.sol.cums.size(), four.sol.cums.size());
-  EXPECT_EQ(0, std::memcmp(one.sol.cums.data(), four.sol.cums.data(), one.sol.cums.size() * sizeof(float)));
-  // (The time was found: the two runs may not share their second.)
+  // (The time was found: the runs may not share their second.)
   bool stamped = false;
   for (const std::string& r : one.updated) stamped = stamped || r.find("at (the time)") != std::string::npos;
   EXPECT_TRUE(stamped);
-  EXPECT_TRUE(one.updated == four.updated);
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "updates held back" : "columns at once");
+    const Run four = simulate(4, held);
+    ASSERT_EQ(four.sol.error, "");
+    ASSERT_EQ(one.sol.cums.size(), four.sol.cums.size());
+    EXPECT_EQ(0, std::memcmp(one.sol.cums.data(), four.sol.cums.data(), one.sol.cums.size() * sizeof(float)));
+    EXPECT_TRUE(one.updated == four.updated);
+  }
 }
 
 }  // namespace
