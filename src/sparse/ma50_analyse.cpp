@@ -731,10 +731,9 @@ bool add_fills(Ma50aState& s, int32_t q, int32_t j, const int32_t* offs, int32_t
     s.A(e) = v;
     s.IRN(e) = i;
     ++s.COLCNT(j);
-    if (s.lazy.on()) {
-      s.lazy.add_row(j, i);
-      s.lazy.born_in_step(j, e);
-    }
+    // (With the updates held back the step has put the fill-ins in the
+    // column's bit set already.)
+    if (s.lazy.on()) s.lazy.born_in_step(j, e);
     if (!row_add(s, i, j, e)) return false;
   }
   // Slots reserved for fill-ins that were dropped stay free.
@@ -1126,9 +1125,12 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
       s.mults[static_cast<size_t>(kk)] = -v / apq;
       const int32_t hits = others > 0 ? s.lazy.hits(j) : 0;
       s.nhits[static_cast<size_t>(kk)] = hits;
-      // A few fill-in rows are found at once, while the bit set is at hand.
-      if (others > 0 && others - hits > 0 && others - hits <= kFewFills)
-        s.lazy.missing(j, s.fewfill.data() + static_cast<size_t>(kk) * kFewFills);
+      // A few fill-in rows are found at once, while the bit set is at hand,
+      // and go into it (nothing reads this column's bits again in the step).
+      if (others > 0 && others - hits > 0 && others - hits <= kFewFills) {
+        int32_t* const few = s.fewfill.data() + static_cast<size_t>(kk) * kFewFills;
+        s.lazy.add_rows(j, few, s.lazy.missing(j, few));
+      }
       // The step's record, after the values that come before it.
       s.newlisted[static_cast<size_t>(kk)] = others > 0 && s.lazy.record(j, s.mults[static_cast<size_t>(kk)]);
       s.cnts[static_cast<size_t>(kk)] = s.COLCNT(j);
@@ -1166,7 +1168,9 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
   const bool share = s.chunk < kChunk || int64_t{nmany} * s.lazy.words() >= kShareWords;
   workers::run(share ? s.threads : 1, nmany, [&](int32_t t) {
     const int32_t kk = s.manyfills[static_cast<size_t>(t)];
-    s.lazy.missing(s.JCN(pb + kk), s.filloff.data() + s.fillat[static_cast<size_t>(kk)]);
+    const int32_t j = s.JCN(pb + kk);
+    int32_t* const offs = s.filloff.data() + s.fillat[static_cast<size_t>(kk)];
+    s.lazy.add_rows(j, offs, s.lazy.missing(j, offs));
   });
   // Nothing can be compressed and no -3 can come before a column's turn in
   // the step (bounds from the step's fill-ins and the longest other row of

@@ -283,10 +283,12 @@ int32_t Pending::missing(int32_t j, int32_t* out) const {
   return n;
 }
 
-void Pending::add_row(int32_t j, int32_t i) {
-  const int32_t d = drow_[static_cast<size_t>(i)];
+void Pending::add_rows(int32_t j, const int32_t* offs, int32_t n) {
   uint64_t* b = bits_.data() + static_cast<size_t>(dcol(j)) * static_cast<size_t>(words_);
-  b[d >> 6] |= uint64_t{1} << (d & 63);
+  for (int32_t t = 0; t < n; ++t) {
+    const int32_t d = qrows_[static_cast<size_t>(offs[t]) - 2];
+    b[d >> 6] |= uint64_t{1} << (d & 63);
+  }
 }
 
 float Pending::value(int32_t j, int32_t i, int32_t k, float v) const {

@@ -57,8 +57,10 @@ public:
   // The offsets in the pivot column (increasing) of its rows that column j
   // does not hold; returns how many.
   int32_t missing(int32_t j, int32_t* out) const;
-  // Records that column j holds row i now (a fill-in).
-  void add_row(int32_t j, int32_t i);
+  // Records that column j holds the rows of the step's pivot column at
+  // offsets offs[0..n-1] (its fill-ins, as missing gives them): touches only
+  // column j's bits, so the columns of a step can record theirs at once.
+  void add_rows(int32_t j, const int32_t* offs, int32_t n);
   // The value v of column j's entry in row i (in slot k) with the
   // column's recorded updates carried out.
   float value(int32_t j, int32_t i, int32_t k, float v) const;
