@@ -770,7 +770,8 @@ bool update_in_segments(Ma50aState& s, int32_t q, int32_t p, int32_t longer) {
     // entry is not in a row of column q: its mark is 0).
     s.lefts[static_cast<size_t>(kk)] = s.A(last);
     const bool listed = longer >= 0 && s.listed[static_cast<size_t>(kk)] != 0;
-    const int32_t n = listed ? s.upstart[static_cast<size_t>(kk) + 1] - s.upstart[static_cast<size_t>(kk)] : s.COLCNT(j);
+    const int32_t n =
+        listed ? s.upstart[static_cast<size_t>(kk) + 1] - s.upstart[static_cast<size_t>(kk)] : s.COLCNT(j);
     s.fillat[static_cast<size_t>(kk)] = static_cast<int32_t>(s.segs.size());
     for (int32_t b = 0; b < n; b += seglen) {
       const int32_t len = std::min(seglen, n - b);
@@ -831,7 +832,8 @@ bool update_in_segments(Ma50aState& s, int32_t q, int32_t p, int32_t longer) {
       const int32_t tag = next_tag(s);
       for (int32_t g = g0; g < g1; ++g) {
         const Ma50Segment& sg = s.segs[static_cast<size_t>(g)];
-        for (int32_t r = 0; r < sg.met; ++r) s.hit[static_cast<size_t>(s.segrows[static_cast<size_t>(sg.at + r)])] = tag;
+        const int32_t* const met = s.segrows.data() + sg.at;
+        for (int32_t r = 0; r < sg.met; ++r) s.hit[static_cast<size_t>(met[r])] = tag;
       }
       for (int32_t off = 2; off <= qcnt; ++off)
         if (s.hit[static_cast<size_t>(off)] != tag) s.filloff.push_back(off);
