@@ -71,15 +71,11 @@ public:
   void born_in_step(int32_t j, int32_t k);
   // Records the update of column j by this step with multiplier `mult`;
   // the column's slots stay as they are.  Not yet carried out by the
-  // analysis' sequence ("unprocessed") until done(j).
-  void push(int32_t j, float mult) {
-    if (record(j, mult)) list(j);
-  }
-  // The same in two parts, so that the columns of a step can be recorded at
-  // once on several threads (each column by one): record(j) touches only
-  // column j's records and says whether the column had none before this
-  // step; list(j) must then follow, column after column in the order of
-  // the pivot row, to put it on the list of columns with records.
+  // analysis' sequence ("unprocessed") until done(j).  Touches only column
+  // j's records, so that the columns of a step can be recorded at once on
+  // several threads (each column by one).  True when the column is not yet
+  // on the list of columns with records: list(j) must then follow, column
+  // after column in the order of the pivot row.
   bool record(int32_t j, float mult);
   void list(int32_t j) { waiting_.push_back(j); }
   // Asks for column j's words that done(j) and count(j) read: first the
