@@ -839,7 +839,8 @@ bool update_in_segments(Ma50aState& s, int32_t q, int32_t p, int32_t longer) {
         if (s.hit[static_cast<size_t>(off)] != tag) s.filloff.push_back(off);
     }
     // The bounds of update_at_once leave add_fills no way to fail; were it
-    // to, the step still ends with -3 as update_now's would.
+    // to, the step would still end with -3 and update_now's marks (the
+    // later columns' values already updated).
     if (!add_fills(s, q, j, s.filloff.data(), f, s.mults[static_cast<size_t>(kk)]))
       return fail_in_column(s, q, p, s.filloff.data(), f);
   }
@@ -954,7 +955,8 @@ bool update_at_once(Ma50aState& s, int32_t q, int32_t p, int32_t longer, int64_t
       const int32_t f = s.nfills[static_cast<size_t>(kk)];
       if (f == 0) continue;
       // The bounds above leave add_fills no way to fail; were it to, the
-      // step still ends with -3 as update_now's would.
+      // step would still end with -3 and update_now's marks (the later
+      // columns' values already updated).
       const int32_t* const offs = fills + s.fillat[static_cast<size_t>(kk)];
       if (!add_fills(s, q, j, offs, f, s.mults[static_cast<size_t>(kk)])) return fail_in_column(s, q, p, offs, f);
     }
