@@ -218,7 +218,7 @@ struct Ma50aState {
   std::vector<int32_t> nfills;  // per column of the pivot row
   std::vector<Ma50Segment> segs;  // update_in_segments
   std::vector<int32_t> segrows;
-  std::vector<uint8_t> newlisted;    // the step's record is the column's first
+  std::vector<uint8_t> newlisted;    // the step puts the column on the list of columns with records
   int32_t threads = 1;
   int32_t chunk = 256;  // lines taken at once on a thread (kChunk)
   std::vector<int32_t> chunkhole, chunkmax;  // per chunk of a loop done at once
