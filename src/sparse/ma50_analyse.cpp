@@ -216,8 +216,10 @@ struct Ma50aState {
   std::vector<std::vector<uint64_t>> partseen;
   std::vector<std::vector<int32_t>> partfills;
   std::vector<int32_t> nfills;  // per column of the pivot row
-  std::vector<Ma50Segment> segs;  // update_in_segments
-  std::vector<int32_t> segrows;
+  // update_in_segments: the segments (column kk's from segat(kk) on) and
+  // the rows they met.
+  std::vector<Ma50Segment> segs;
+  std::vector<int32_t> segat, segrows;
   std::vector<uint8_t> newlisted;    // the step puts the column on the list of columns with records
   int32_t threads = 1;
   int32_t chunk = 256;  // lines taken at once on a thread (kChunk)
@@ -535,6 +537,15 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   s.colhole = std::min(s.colhole, col_take_out(s, j, k));
 }
 
+// Row p's entry (in row-file slot rp) leaves column j, where the step has
+// worked out its values beforehand: the slot it frees gets `left`, the
+// value the step leaves there.
+void leave_column(Ma50aState& s, int32_t j, int32_t rp, float left) {
+  const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
+  col_remove_at(s, j, col_slot(s, j, rp));
+  s.A(last) = left;
+}
+
 float col_amax(Ma50aState& s, int32_t j) {
   col_current(s, j);
   const int32_t cnt = s.COLCNT(j);
@@ -759,7 +770,7 @@ bool update_in_segments(Ma50aState& s, int32_t q, int32_t p, int32_t longer) {
   const int32_t seglen = s.chunk < kChunk ? 4 * s.chunk : kSegment;
   s.lefts.resize(static_cast<size_t>(pcnt));
   s.mults.resize(static_cast<size_t>(pcnt));
-  s.fillat.resize(static_cast<size_t>(pcnt) + 1);  // the first segment of each column
+  s.segat.resize(static_cast<size_t>(pcnt) + 1);
   s.segs.clear();
   int64_t room = 0;
   for (int32_t kk = 0; kk < pcnt; ++kk) {
@@ -772,14 +783,14 @@ bool update_in_segments(Ma50aState& s, int32_t q, int32_t p, int32_t longer) {
     const bool listed = longer >= 0 && s.listed[static_cast<size_t>(kk)] != 0;
     const int32_t n =
         listed ? s.upstart[static_cast<size_t>(kk) + 1] - s.upstart[static_cast<size_t>(kk)] : s.COLCNT(j);
-    s.fillat[static_cast<size_t>(kk)] = static_cast<int32_t>(s.segs.size());
+    s.segat[static_cast<size_t>(kk)] = static_cast<int32_t>(s.segs.size());
     for (int32_t b = 0; b < n; b += seglen) {
       const int32_t len = std::min(seglen, n - b);
       s.segs.push_back({kk, b, len, static_cast<int32_t>(room), 0});
       room += std::min(len, others);
     }
   }
-  s.fillat[static_cast<size_t>(pcnt)] = static_cast<int32_t>(s.segs.size());
+  s.segat[static_cast<size_t>(pcnt)] = static_cast<int32_t>(s.segs.size());
   kept::at_least(s.segrows, static_cast<size_t>(room));
   workers::run(s.threads, static_cast<int32_t>(s.segs.size()), [&](int32_t t) {
     Ma50Segment& g = s.segs[static_cast<size_t>(t)];
@@ -816,11 +827,8 @@ bool update_in_segments(Ma50aState& s, int32_t q, int32_t p, int32_t longer) {
     // afresh every time.
     const int32_t rp = s.IP(p) + kk;
     const int32_t j = s.JCN(rp);
-    const int32_t kpj = col_slot(s, j, rp);
-    const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
-    col_remove_at(s, j, kpj);
-    s.A(last) = s.lefts[static_cast<size_t>(kk)];
-    const int32_t g0 = s.fillat[static_cast<size_t>(kk)], g1 = s.fillat[static_cast<size_t>(kk) + 1];
+    leave_column(s, j, rp, s.lefts[static_cast<size_t>(kk)]);
+    const int32_t g0 = s.segat[static_cast<size_t>(kk)], g1 = s.segat[static_cast<size_t>(kk) + 1];
     int32_t updated = 0;
     for (int32_t g = g0; g < g1; ++g) updated += s.segs[static_cast<size_t>(g)].met;
     const int32_t f = others - updated;
@@ -948,10 +956,7 @@ bool update_at_once(Ma50aState& s, int32_t q, int32_t p, int32_t longer, int64_t
       if (kk + 2 * kAhead < pcnt) prefetch_col(s, s.JCN(rp + 2 * kAhead));
       if (kk + kAhead < pcnt) prefetch_col_slots(s, s.JCN(rp + kAhead), rp + kAhead);
       const int32_t j = s.JCN(rp);
-      const int32_t kpj = col_slot(s, j, rp);
-      const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
-      col_remove_at(s, j, kpj);
-      s.A(last) = s.lefts[static_cast<size_t>(kk)];
+      leave_column(s, j, rp, s.lefts[static_cast<size_t>(kk)]);
       const int32_t f = s.nfills[static_cast<size_t>(kk)];
       if (f == 0) continue;
       // The bounds above leave add_fills no way to fail; were it to, the
@@ -1192,10 +1197,7 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
     if (s.taken.empty() || s.taken[static_cast<size_t>(kk)] == 0) {
       if (kk + 2 * kAhead < pcnt) prefetch_col(s, s.JCN(rp + 2 * kAhead));
       if (kk + kAhead < pcnt) prefetch_col_slots(s, s.JCN(rp + kAhead), rp + kAhead);
-      const int32_t kpj = col_slot(s, j, rp);
-      const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
-      col_remove_at(s, j, kpj);
-      s.A(last) = s.lefts[static_cast<size_t>(kk)];
+      leave_column(s, j, rp, s.lefts[static_cast<size_t>(kk)]);
     }
     if (others == 0) continue;
     const int32_t at = s.fillat[static_cast<size_t>(kk)], f = s.fillat[static_cast<size_t>(kk) + 1] - at;

@@ -31,30 +31,9 @@ namespace {
 using namespace qm::drivertest;
 namespace inst = qm::instance;
 
-struct Sizes {
-  const char* name;
-  int32_t n1, n2, n7, n8, n9, n10;
-  uint64_t seed;
-  bool taxes;
-};
-
-// The generator's case of these sizes.
-inst::CaseDef case_of(const Sizes& s) {
-  inst::CaseDef c;
-  c.name = s.name;
-  c.n1 = s.n1;
-  c.n2 = s.n2;
-  c.n7 = s.n7;
-  c.n8 = s.n8;
-  c.n9 = s.n9;
-  c.n10 = s.n10;
-  c.seed = s.seed;
-  c.taxes = s.taxes;
-  return c;
-}
-
 TEST(GeneratedCasesRun, EverySimulationOfTheStandardClosureSolves) {
-  const Sizes cases[] = {
+  // The generator's cases: name, sizes n1 n2 n7 n8 n9 n10, seed, taxes.
+  const inst::CaseDef cases[] = {
       {"m3", 3, 4, 1, 2, 2, 1, 1, true},   // once rank 484 of 485
       {"m3s5", 3, 4, 1, 2, 2, 1, 5, true},
       {"s3", 2, 2, 1, 0, 1, 1, 1, true},   // no free resource; once rank 186 of 187
@@ -66,9 +45,8 @@ TEST(GeneratedCasesRun, EverySimulationOfTheStandardClosureSolves) {
   qm::ErrText err;
   inst::output_setup(err);
   ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
-  for (const Sizes& s : cases) {
-    SCOPED_TRACE(s.name);
-    const inst::CaseDef c = case_of(s);
+  for (const inst::CaseDef& c : cases) {
+    SCOPED_TRACE(c.name);
     inst::DataBase db;
     ASSERT_EQ(inst::generate(c, db), "");
     Workdir w;
@@ -105,7 +83,7 @@ TEST(GeneratedCasesRun, ThreadedFactorisationsGiveTheResultsOfOneThread) {
   qm::ErrText err;
   inst::output_setup(err);
   ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
-  const inst::CaseDef c = case_of({"m3", 3, 4, 1, 2, 2, 1, 1, true});
+  const inst::CaseDef c{"m3", 3, 4, 1, 2, 2, 1, 1, true};
   inst::DataBase db;
   ASSERT_EQ(inst::generate(c, db), "");
   struct Run {

@@ -21,7 +21,7 @@ struct CaseDef {
   int32_t cap = 16;
   // A variant that spoils one thing on purpose (blank: none):
   // "zero-viws", "zero-govexp", "zero-vpa", "nan-vst".
-  std::string spoil;
+  std::string spoil{};
 };
 
 // The preset cases "tiny", "shape", "bench-m", "bench-l" and "bench-xl";
