@@ -48,7 +48,14 @@ bool debug(const DecompositionArgs& a, int32_t k) {
 //   times what the factorisation then needs).  Where the machine cannot
 //   hold the bound, or it is more than eight times the guess of four times
 //   the present store (an analysis that ran short early, with most of the
-//   matrix left, knows little), that guess;
+//   matrix left, knows little), the bound as far as half of what the
+//   machine can still give reaches, and at least that guess: a loose bound
+//   is still nearer the need than a guess that falls short, and each
+//   analysis that falls short costs a whole analysis (bench-xl's first
+//   bound was 1.9 times the need, the guess a quarter of it); a store
+//   larger than the run uses costs only the pages it touches, and the
+//   other half is left to the rest of the run.  With nothing known of the
+//   machine, the guess;
 // - after MA48B's -3 its need is the whole need of the factorisation (it
 //   goes on counting after the shortage): that need and a sixteenth more,
 //   since the analysis in the larger store may switch to full processing a
@@ -64,13 +71,27 @@ bool holds(int64_t want, int64_t present) {
   return memory::can_take(store_bytes(want, want) - store_bytes(present, present));
 }
 
+// The largest store the run can grow to from `present` with half of what
+// the machine can still give the tables; 0 when nothing is known of it.
+int64_t half_of_spare(int64_t present) {
+  const int64_t m = memory::machine_bytes();
+  if (m == memory::kUnknown) return 0;
+  const int64_t spare = m - memory::held_bytes();
+  return spare <= 0 ? 0 : present + spare / 2 / store_bytes(1, 1);
+}
+
 int32_t grown(int32_t need, int32_t present, Shortage who, int64_t bound = 0) {
   int64_t want = need;
   switch (who) {
     case Shortage::ma48a: {
       const int64_t guess = 4 * static_cast<int64_t>(present);
-      const bool known = bound > 0 && bound <= 8 * guess && holds(bound, present);
-      want = std::max<int64_t>(need, known ? bound : guess);
+      int64_t to = guess;
+      if (bound > 0 && bound <= 8 * guess && holds(bound, present)) {
+        to = bound;
+      } else if (bound > guess) {
+        to = std::max(guess, std::min(bound, half_of_spare(present)));
+      }
+      want = std::max<int64_t>(need, to);
       break;
     }
     case Shortage::ma48b: want = static_cast<int64_t>(need) + need / 16; break;

@@ -22,6 +22,7 @@
 #include "closure/environment_file.hpp"
 #include "closure/pointer_blocks.hpp"
 #include "files/blocked_records.hpp"
+#include "model/equation_store.hpp"
 #include "output/equations_file.hpp"
 #include "runctl/memory_limit.hpp"
 #include "solve/mc20a.hpp"
@@ -351,25 +352,33 @@ std::vector<Entry> spread(int32_t n) {
 // columns it had left: the redo asks for the store that cannot run short
 // again (and holds the factors), so one redo solves the step.  Where the
 // machine cannot hold that store, or it is far beyond four times the present
-// one (short with most of the matrix left), four times the present store.
+// one (short with most of the matrix left), the bound as far as half of what
+// the machine can still give reaches, and at least four times the present
+// store; with nothing known of the machine, four times the present store.
 TEST_F(StepDecomposition, AnAnalysisShortInItsPivotStepsAsksForAStoreThatSuffices) {
+  enum class Want { bound, guess, half_machine };
   struct Row {
     const char* what;
     int32_t n;
-    int64_t machine;  // bytes the machine can give beyond what is held (-1: no limit)
-    bool bound_used;
+    int64_t machine;  // entries of the store the machine can give beyond what is held (-1: no limit)
+    Want want;
   };
-  const Row rows[] = {{"the bound fits", 60, -1, true},
-                      {"the machine cannot hold the bound", 60, 0, false},
-                      {"the bound is far beyond the guess", 400, -1, false}};
+  const Row rows[] = {{"the bound fits", 60, -1, Want::bound},
+                      {"the machine cannot hold the bound", 60, 0, Want::guess},
+                      {"the bound is far beyond the guess, the machine unknown", 400, -1, Want::guess},
+                      {"far beyond the guess, half the machine holds it", 400, 1 << 26, Want::bound},
+                      {"far beyond the guess, half the machine holds less", 400, 0, Want::half_machine}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     const std::vector<Entry> e = spread(r.n);
     const int32_t store = 2 * static_cast<int32_t>(e.size());
+    // Half the machine: sixteen times the present store.
+    const int64_t entries = r.want == Want::half_machine ? 2 * 15 * int64_t{store} : r.machine;
     step_words::reset_step_words();
     w = DecompositionWords{};
     setup(r.n, e, store);
-    memory::set_machine_bytes(r.machine < 0 ? memory::kUnknown : memory::held_bytes() + r.machine);
+    memory::set_machine_bytes(entries < 0 ? memory::kUnknown
+                                          : memory::held_bytes() + entries * store_bytes(1, 1));
     decompose_step(a, w, NZ, err);
     memory::restore_machine_bytes();
     ASSERT_TRUE(err.blank()) << err.trimmed() << text();
@@ -378,11 +387,19 @@ TEST_F(StepDecomposition, AnAnalysisShortInItsPivotStepsAsksForAStoreThatSuffice
     const int64_t bound = ma48_shortage().store;
     ASSERT_GT(bound, store) << "not short in the pivot steps";
     EXPECT_EQ(bound > 32 * int64_t{store}, r.n == 400);
-    const int32_t want = r.bound_used ? static_cast<int32_t>(std::max<int64_t>(INFO(3), bound))
-                                      : std::max(INFO(3), 4 * store);
-    EXPECT_EQ(w.NWMNZ, want);
-    EXPECT_EQ(w.NWMNZ1, want);
-    if (!r.bound_used) continue;
+    const int32_t guess = std::max(INFO(3), 4 * store);
+    switch (r.want) {
+      case Want::bound: EXPECT_EQ(w.NWMNZ, static_cast<int32_t>(std::max<int64_t>(INFO(3), bound))); break;
+      case Want::guess: EXPECT_EQ(w.NWMNZ, guess); break;
+      case Want::half_machine:
+        // What the tables took since the machine was set comes off its half.
+        EXPECT_GT(w.NWMNZ, guess);
+        EXPECT_LE(w.NWMNZ, 16 * store);
+        EXPECT_GT(w.NWMNZ, 12 * store);
+        break;
+    }
+    EXPECT_EQ(w.NWMNZ1, w.NWMNZ);
+    if (r.want != Want::bound) continue;
     setup(r.n, e, w.NWMNZ);
     w.storage_small = 0;
     decompose_step(a, w, NZ, err);
