@@ -34,6 +34,14 @@ namespace qm {
 void MC21A(int32_t N, Arr<int32_t> COLS, int32_t LCOLS, Arr<int32_t> ROWBEG, Arr<int32_t> ROWCNT,
            Arr<int32_t> MATCH, int32_t& NMATCH, Arr<int32_t> WORK);
 
+// MC21A keeps what its search left for the last pattern and gives it again
+// to a call with the same rows (each row's entries in the same order);
+// tests forget it to make the next call search.
+namespace mc21_testing {
+void forget_last_transversal();
+int64_t times_reused();  // calls given the last result so far
+}
+
 // The worker of MC21A (callers use MC21A): CHAIN, LOOKPOS, VISITED, SCANPOS
 // are the four quarters of MC21A's work array, N integers each.  It does no
 // checking of its own.

@@ -1,10 +1,76 @@
 // Maximum transversal of a square pattern by depth-first search with
 // look-ahead: one row at a time is given a column, augmenting along an
 // alternating path when all of its columns are taken.
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 #include "btf_pattern_check.hpp"
 #include "sparse/btf.hpp"
 
 namespace qm {
+namespace {
+
+// The last transversal found.  The step solve analyses a step again after
+// a shortage of its store, with the same pattern, and on a large model the
+// search takes a minute (a million rows).  What the search leaves (MATCH,
+// NMATCH and the work array) depends only on each row's entries in their
+// order, not on where the rows lie in COLS, so a call with the same rows
+// is given what the search left the last time.
+struct LastTransversal {
+  std::mutex lock;
+  int32_t n = -1;
+  std::vector<int32_t> cnt;   // each row's count
+  std::vector<int32_t> cols;  // then the rows' entries, row after row
+  std::vector<int32_t> match, work;
+  int32_t nmatch = 0;
+  int64_t reused = 0;  // calls given the last result (for tests)
+};
+LastTransversal& last_transversal() {
+  static LastTransversal t;
+  return t;
+}
+
+bool same_rows(const LastTransversal& t, int32_t N, const Arr<int32_t>& COLS, const Arr<int32_t>& ROWBEG,
+               const Arr<int32_t>& ROWCNT) {
+  if (t.n != N) return false;
+  const int32_t* const cols = COLS.data() - 1;
+  size_t at = 0;
+  for (int32_t i = 1; i <= N; ++i) {
+    const int32_t c = ROWCNT(i);
+    if (c != t.cnt[static_cast<size_t>(i - 1)]) return false;
+    if (c > 0 && !std::equal(cols + ROWBEG(i), cols + ROWBEG(i) + c, t.cols.begin() + static_cast<int64_t>(at)))
+      return false;
+    at += static_cast<size_t>(std::max(c, 0));
+  }
+  return true;
+}
+
+void keep_rows(LastTransversal& t, int32_t N, const Arr<int32_t>& COLS, const Arr<int32_t>& ROWBEG,
+               const Arr<int32_t>& ROWCNT) {
+  const int32_t* const cols = COLS.data() - 1;
+  t.cnt.assign(ROWCNT.data(), ROWCNT.data() + N);
+  t.cols.clear();
+  for (int32_t i = 1; i <= N; ++i) {
+    if (ROWCNT(i) > 0) t.cols.insert(t.cols.end(), cols + ROWBEG(i), cols + ROWBEG(i) + ROWCNT(i));
+  }
+  t.n = N;
+}
+
+}  // namespace
+
+namespace mc21_testing {
+void forget_last_transversal() {
+  LastTransversal& t = last_transversal();
+  std::lock_guard<std::mutex> g(t.lock);
+  t.n = -1;
+}
+int64_t times_reused() {
+  LastTransversal& t = last_transversal();
+  std::lock_guard<std::mutex> g(t.lock);
+  return t.reused;
+}
+}  // namespace mc21_testing
 
 void MC21A(int32_t N, Arr<int32_t> COLS, int32_t LCOLS, Arr<int32_t> ROWBEG, Arr<int32_t> ROWCNT,
            Arr<int32_t> MATCH, int32_t& NMATCH, Arr<int32_t> WORK) {
@@ -21,9 +87,23 @@ void MC21A(int32_t N, Arr<int32_t> COLS, int32_t LCOLS, Arr<int32_t> ROWBEG, Arr
     NMATCH = -1;
     return;
   }
+  LastTransversal& last = last_transversal();
+  std::lock_guard<std::mutex> g(last.lock);
+  const size_t n = static_cast<size_t>(N);
+  if (same_rows(last, N, COLS, ROWBEG, ROWCNT)) {
+    std::copy(last.match.begin(), last.match.end(), MATCH.data());
+    std::copy(last.work.begin(), last.work.end(), WORK.data());
+    NMATCH = last.nmatch;
+    ++last.reused;
+    return;
+  }
   using btf_detail::section;
   MC21B(N, COLS, LCOLS, ROWBEG, ROWCNT, MATCH, NMATCH, section(WORK, 1, N), section(WORK, N + 1, N),
         section(WORK, 2 * int64_t{N} + 1, N), section(WORK, 3 * int64_t{N} + 1, N));
+  keep_rows(last, N, COLS, ROWBEG, ROWCNT);
+  last.match.assign(MATCH.data(), MATCH.data() + n);
+  last.work.assign(WORK.data(), WORK.data() + 4 * n);
+  last.nmatch = NMATCH;
 }
 
 // CHAIN(i): the row row i was reached from on the current path (-1 at the

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "sparse/btf.hpp"
@@ -296,5 +297,90 @@ TEST(Btf, PropertiesOverTheStandardCases) {
     // Also on the unpermuted pattern (zero diagonal entries allowed).
     Blocks t = run_mc13(p);
     check_blocks(p, t);
+  }
+}
+
+namespace {
+
+// Rows 1..n of a pattern packed forward or backward, with a gap of g
+// poisoned slots before each row.
+Packed pack(const std::vector<std::vector<int32_t>>& rows, bool backward, int32_t g) {
+  Packed p;
+  p.n = static_cast<int32_t>(rows.size());
+  p.beg.assign(p.n, 0);
+  p.cnt.assign(p.n, 0);
+  for (int32_t k = 0; k < p.n; ++k) {
+    const int32_t i = backward ? p.n - 1 - k : k;
+    for (int32_t s = 0; s < g; ++s) p.cols.push_back(-3);
+    p.beg[i] = static_cast<int32_t>(p.cols.size()) + 1;
+    p.cnt[i] = static_cast<int32_t>(rows[i].size());
+    for (int32_t c : rows[i]) p.cols.push_back(c);
+  }
+  return p;
+}
+
+// A square pattern whose search needs augmenting paths: row i holds
+// columns i-1 and a few spread ones, the first rows take what later rows need.
+std::vector<std::vector<int32_t>> spread_rows(int32_t n, bool singular) {
+  std::vector<std::vector<int32_t>> rows(static_cast<size_t>(n));
+  for (int32_t i = 1; i <= n; ++i) {
+    auto& r = rows[static_cast<size_t>(i - 1)];
+    r.push_back(i > 1 ? i - 1 : n);
+    if (!(singular && i % 7 == 0)) r.push_back(1 + (i * 5) % n);
+    if (i % 3 == 0) r.push_back(1 + (i * 11 + 2) % n);
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
+  }
+  if (singular) rows[4] = rows[2];  // rows 3 and 5 the same: rank below n
+  return rows;
+}
+
+bool same(const Matched& a, const Matched& b) {
+  return a.nmatch == b.nmatch && a.match == b.match && a.work == b.work;
+}
+
+}  // namespace
+
+// A second call with the same rows is given what the search left the first
+// time, wherever the rows lie in COLS; any difference in the rows (an entry
+// moved, their order within a row, a row longer) makes it search again.
+// Either way the outputs and the work array are those of a fresh search.
+TEST(MC21A, ASecondCallWithTheSameRowsGivesWhatTheSearchLeft) {
+  for (const bool singular : {false, true}) {
+    const auto rows = spread_rows(60, singular);
+    auto moved = rows;
+    moved[10][0] = moved[10][0] % 60 + 1;
+    auto reordered = rows;
+    std::reverse(reordered[20].begin(), reordered[20].end());
+    auto longer = rows;
+    longer[30].push_back(longer[30].back() % 60 + 1);
+    struct Case {
+      const char* what;
+      std::vector<std::vector<int32_t>> second;
+      bool backward;
+      int32_t gap;
+      bool reused;
+    };
+    const Case cases[] = {{"the same rows, the same places", rows, false, 1, true},
+                          {"the same rows elsewhere in COLS", rows, true, 3, true},
+                          {"an entry moved to another column", moved, false, 1, false},
+                          {"a row's entries in another order", reordered, false, 1, false},
+                          {"a row longer", longer, false, 1, false}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (singular ? ", singular" : ""));
+      mc21_testing::forget_last_transversal();
+      Packed first = pack(rows, false, 1);
+      run_mc21(first);
+      const int64_t before = mc21_testing::times_reused();
+      Packed second = pack(c.second, c.backward, c.gap);
+      const Matched given = run_mc21(second);
+      EXPECT_EQ(mc21_testing::times_reused() - before, c.reused ? 1 : 0);
+      mc21_testing::forget_last_transversal();
+      const Matched fresh = run_mc21(second);
+      EXPECT_TRUE(same(given, fresh));
+      if (c.reused) {
+        EXPECT_EQ(fresh.nmatch < 60, singular);
+      }
+    }
   }
 }
