@@ -3,6 +3,7 @@
 // alternating path when all of its columns are taken.
 #include <algorithm>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "btf_pattern_check.hpp"
@@ -26,6 +27,13 @@ struct LastTransversal {
   int32_t nmatch = 0;
   int64_t reused = 0;  // calls given the last result (for tests)
 };
+void forget(LastTransversal& t) {
+  t.n = -1;
+  std::vector<int32_t>().swap(t.cnt);
+  std::vector<int32_t>().swap(t.cols);
+  std::vector<int32_t>().swap(t.match);
+  std::vector<int32_t>().swap(t.work);
+}
 LastTransversal& last_transversal() {
   static LastTransversal t;
   return t;
@@ -63,7 +71,7 @@ namespace mc21_testing {
 void forget_last_transversal() {
   LastTransversal& t = last_transversal();
   std::lock_guard<std::mutex> g(t.lock);
-  t.n = -1;
+  forget(t);
 }
 int64_t times_reused() {
   LastTransversal& t = last_transversal();
@@ -100,10 +108,15 @@ void MC21A(int32_t N, Arr<int32_t> COLS, int32_t LCOLS, Arr<int32_t> ROWBEG, Arr
   using btf_detail::section;
   MC21B(N, COLS, LCOLS, ROWBEG, ROWCNT, MATCH, NMATCH, section(WORK, 1, N), section(WORK, N + 1, N),
         section(WORK, 2 * int64_t{N} + 1, N), section(WORK, 3 * int64_t{N} + 1, N));
-  keep_rows(last, N, COLS, ROWBEG, ROWCNT);
-  last.match.assign(MATCH.data(), MATCH.data() + n);
-  last.work.assign(WORK.data(), WORK.data() + 4 * n);
-  last.nmatch = NMATCH;
+  // Keeping is only a saving: without the memory for it, nothing is kept.
+  try {
+    keep_rows(last, N, COLS, ROWBEG, ROWCNT);
+    last.match.assign(MATCH.data(), MATCH.data() + n);
+    last.work.assign(WORK.data(), WORK.data() + 4 * n);
+    last.nmatch = NMATCH;
+  } catch (const std::bad_alloc&) {
+    forget(last);
+  }
 }
 
 // CHAIN(i): the row row i was reached from on the current path (-1 at the
