@@ -13,9 +13,9 @@ using qm::testmat::Coo;
 
 namespace {
 
-// A pattern packed by rows, rows stored in reverse order with a gap of two
-// unused (poisoned) slots before each, so that the routines must follow
-// ROWBEG and ROWCNT.
+// A pattern packed by rows; pack_rows stores them in reverse order with a
+// gap of two unused (poisoned) slots before each, so that the routines must
+// follow ROWBEG and ROWCNT.
 struct Packed {
   int32_t n = 0;
   std::vector<int32_t> cols, beg, cnt;
@@ -31,22 +31,29 @@ struct Packed {
   }
 };
 
-Packed pack_rows(const Coo& a) {
-  const Coo b = testmat::merged(a);
-  std::vector<std::vector<int32_t>> rows(static_cast<size_t>(b.m) + 1);
-  for (int32_t k = 0; k < b.ne(); ++k) rows[b.row[k]].push_back(b.col[k]);
+// Rows 1..rows.size() of a pattern of order n packed forward or backward,
+// with `gap` poisoned slots (alternately -77 and n + 5) before each row.
+Packed pack(const std::vector<std::vector<int32_t>>& rows, int32_t n, bool backward, int32_t gap) {
   Packed p;
-  p.n = b.n;
-  p.beg.assign(b.n, 0);
-  p.cnt.assign(b.n, 0);
-  for (int32_t i = b.m; i >= 1; --i) {
-    p.cols.push_back(-77);
-    p.cols.push_back(b.n + 5);
-    p.beg[i - 1] = static_cast<int32_t>(p.cols.size()) + 1;
-    p.cnt[i - 1] = static_cast<int32_t>(rows[i].size());
+  p.n = n;
+  p.beg.assign(n, 0);
+  p.cnt.assign(n, 0);
+  const int32_t m = static_cast<int32_t>(rows.size());
+  for (int32_t k = 0; k < m; ++k) {
+    const int32_t i = backward ? m - 1 - k : k;
+    for (int32_t s = 0; s < gap; ++s) p.cols.push_back(s % 2 == 0 ? -77 : n + 5);
+    p.beg[i] = static_cast<int32_t>(p.cols.size()) + 1;
+    p.cnt[i] = static_cast<int32_t>(rows[i].size());
     for (int32_t c : rows[i]) p.cols.push_back(c);
   }
   return p;
+}
+
+Packed pack_rows(const Coo& a) {
+  const Coo b = testmat::merged(a);
+  std::vector<std::vector<int32_t>> rows(static_cast<size_t>(b.m));
+  for (int32_t k = 0; k < b.ne(); ++k) rows[b.row[k] - 1].push_back(b.col[k]);
+  return pack(rows, b.n, true, 2);
 }
 
 bool is_permutation(const std::vector<int32_t>& v, int32_t n) {
@@ -302,23 +309,6 @@ TEST(Btf, PropertiesOverTheStandardCases) {
 
 namespace {
 
-// Rows 1..n of a pattern packed forward or backward, with a gap of g
-// poisoned slots before each row.
-Packed pack(const std::vector<std::vector<int32_t>>& rows, bool backward, int32_t g) {
-  Packed p;
-  p.n = static_cast<int32_t>(rows.size());
-  p.beg.assign(p.n, 0);
-  p.cnt.assign(p.n, 0);
-  for (int32_t k = 0; k < p.n; ++k) {
-    const int32_t i = backward ? p.n - 1 - k : k;
-    for (int32_t s = 0; s < g; ++s) p.cols.push_back(-3);
-    p.beg[i] = static_cast<int32_t>(p.cols.size()) + 1;
-    p.cnt[i] = static_cast<int32_t>(rows[i].size());
-    for (int32_t c : rows[i]) p.cols.push_back(c);
-  }
-  return p;
-}
-
 // A square pattern whose search needs augmenting paths: row i holds
 // columns i-1 and a few spread ones, the first rows take what later rows need.
 std::vector<std::vector<int32_t>> spread_rows(int32_t n, bool singular) {
@@ -369,10 +359,10 @@ TEST(MC21A, ASecondCallWithTheSameRowsGivesWhatTheSearchLeft) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (singular ? ", singular" : ""));
       mc21_testing::forget_last_transversal();
-      Packed first = pack(rows, false, 1);
+      Packed first = pack(rows, 60, false, 1);
       run_mc21(first);
       const int64_t before = mc21_testing::times_reused();
-      Packed second = pack(c.second, c.backward, c.gap);
+      Packed second = pack(c.second, 60, c.backward, c.gap);
       const Matched given = run_mc21(second);
       EXPECT_EQ(mc21_testing::times_reused() - before, c.reused ? 1 : 0);
       mc21_testing::forget_last_transversal();
