@@ -149,6 +149,19 @@ inline void axpy(float* wrk, const int32_t* rows, const float* vals, int32_t len
   for (; q < len; ++q) w[rows[q]] += m * vals[q];
 }
 
+// One step of the solve: the multiplier of step Jp (pivot row I) is
+// stored at I and L column Jp (its entries e) is added with it; returns
+// the number of entries.
+template <class E>
+inline int32_t apply_column(const Arrays& a, float* wrk, int32_t I, int32_t Jp, const E& e) {
+  const int32_t p = at(a.iptru, Jp) + 1;
+  const float m = -at(wrk, I) * at(a.fval, p);
+  at(wrk, I) = m;
+  const int32_t len = at(a.iptrl, Jp) - p;
+  axpy(wrk, e.rows, e.vals, len, m);
+  return len;
+}
+
 // The sparse triangular solve of a column whose U list is ulist[0..nu-1]:
 // the pivot rows in reverse finishing order, each pivot's L column applied
 // to the work vector (entries(J) says where its entries are read; their
@@ -159,19 +172,12 @@ template <class EntriesOf>
 void solve(const Arrays& a, const Work& w, const int32_t* ulist, int32_t nu, bool dropping,
            float droptol, float& RINFO, EntriesOf&& entries) {
   float* const wrk = w.wrk;
-  const float* const fval = a.fval;
   for (int32_t t = nu - 1; t >= 0; --t) {
     const int32_t I = ulist[t];
     const int32_t Jp = -at(a.ip, I);
-    const int32_t p = at(a.iptru, Jp) + 1;
     if (dropping && !(std::fabs(at(wrk, I)) >= droptol)) continue;
-    const float m = -at(wrk, I) * at(fval, p);
-    at(wrk, I) = m;
-    const int32_t pe = at(a.iptrl, Jp);
-    const Entries e = entries(Jp);
-    const int32_t len = pe - p;
-    axpy(wrk, e.rows, e.vals, len, m);
-    RINFO += static_cast<float>(1 + 2 * (pe - p));
+    const int32_t len = apply_column(a, wrk, I, Jp, entries(Jp));
+    RINFO += static_cast<float>(1 + 2 * len);
   }
 }
 

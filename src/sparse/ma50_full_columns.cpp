@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sparse/kept_storage.hpp"
+#include "sparse/ma50_supernodes.hpp"
 #include "sparse/work_threads.hpp"
 
 namespace qm::ma50full {
@@ -25,13 +26,15 @@ int32_t g_threshold = 0;
 // first has run.
 struct ThreadWork {
   std::vector<int32_t> mark, resume, stamp, rowstamp, stack, lbuf, copy;
-  std::vector<float> wrk;
+  std::vector<float> wrk, mult;
 };
 struct Storage {
   std::vector<ThreadWork> threads;
   std::vector<int32_t> nu, kfirst, orig;
   std::vector<float> orig_vals;
   std::vector<int64_t> fr0, orig_at;
+  std::vector<uint8_t> in_u;  // JOB 2: whether a step is in some column's U part
+  ma50super::Runs runs;
 };
 Storage& storage() {
   static Storage s;
@@ -116,13 +119,26 @@ void column(const Phase& ph, ThreadWork& t, int32_t K) {
   // The first column to reach an L column solves with it in the order the
   // column loop had then (cache-friendlier than the pruned order; the
   // entries go to rows of their own either way).
-  float ops = 0.0f;  // counted afterwards, in the column loop's order
-  ma50col::solve(a, w, ulist, nu, false, 0.0f, ops, [&](int32_t J) {
+  // Steps in a run of one structure are applied together (the same
+  // arithmetic; the operations are counted afterwards, in the column
+  // loop's order).
+  for (int32_t q = nu - 1; q >= 0;) {
+    const int32_t I = ulist[q];
+    const int32_t J = -at(a.ip, I);
+    const int32_t run = ma50super::run_of(st.runs, J);
+    const int32_t n = run > 0 ? ma50super::whole_run_at(st.runs, run, J, ulist, q) : 0;
+    if (n > 0) {
+      ma50super::apply(st.runs, run, J, w.wrk, t.mult.data());
+      q -= n;
+      continue;
+    }
     const int64_t o = st.orig_at[static_cast<size_t>(J - 1)];
     if (o >= 0 && st.kfirst[static_cast<size_t>(J - 1)] == K)
-      return ma50col::Entries{st.orig.data() + o, st.orig_vals.data() + o};
-    return ma50col::stored_entries(a, J);
-  });
+      ma50col::apply_column(a, w.wrk, I, J, ma50col::Entries{st.orig.data() + o, st.orig_vals.data() + o});
+    else
+      ma50col::apply_column(a, w.wrk, I, J, ma50col::stored_entries(a, J));
+    --q;
+  }
   for (int32_t q = 0; q < nu; ++q) {
     const int32_t I = ulist[q];
     at(a.irnf, fr0 + 1 + q) = -at(a.ip, I);
@@ -219,8 +235,14 @@ bool compute(Columns& c, int64_t& est, float& RINFO) {
   };
   workers::parallel_for(c.NP, 4096, pass2);
 
+  // The runs of one structure among the L columns reached.
+  ma50super::build(st.runs, a, c.M, c.NP, ma50super::width(),
+                   [&](int32_t J) { return st.kfirst[static_cast<size_t>(J - 1)] != kNone; });
+  const size_t widest = static_cast<size_t>(ma50super::widest(st.runs));
+
   // 3. The columns.
   for (ThreadWork& t : st.threads) {
+    at_least(t.mult, widest);
     at_least(t.mark, m);
     at_least(t.resume, n);
     at_least(t.lbuf, m + 1);
@@ -261,13 +283,26 @@ bool refactorise(Columns& c, int64_t fb, float& RINFO) {
     for (int32_t q = b; q < e; ++q)
       if (c.AROW(q) < 1 || c.AROW(q) > c.M) return false;
   }
+  // The runs of one structure among the steps in the columns' U parts.
+  at_least(st.in_u, static_cast<size_t>(c.NP));
+  std::fill(st.in_u.begin(), st.in_u.begin() + c.NP, uint8_t{0});
+  for (int32_t K = c.NP + 1; K <= c.N; ++K)
+    for (int32_t q = at(a.iptru, K); q > (K > 1 ? at(a.iptrl, K - 1) : 2); --q) {
+      const int32_t J = at(a.irnf, q);
+      if (J >= 1 && J <= c.NP) st.in_u[static_cast<size_t>(J - 1)] = 1;
+    }
+  ma50super::build(st.runs, a, c.M, c.NP, ma50super::width(),
+                   [&](int32_t J) { return st.in_u[static_cast<size_t>(J - 1)] != 0; });
+  const size_t widest = static_cast<size_t>(ma50super::widest(st.runs));
   const size_t m = static_cast<size_t>(c.M);
   for (ThreadWork& t : st.threads) {
     at_least(t.wrk, m);
+    at_least(t.mult, widest);
     std::fill(t.wrk.begin(), t.wrk.begin() + static_cast<int64_t>(m), 0.0f);
   }
   auto columns = [&](int64_t k0, int64_t k1) {
-    float* const wrk = st.threads[static_cast<size_t>(workers::index())].wrk.data();
+    ThreadWork& t = st.threads[static_cast<size_t>(workers::index())];
+    float* const wrk = t.wrk.data();
     int32_t* const irnf = a.irnf;
     float* const fval = a.fval;
     for (int64_t k = k0; k < k1; ++k) {
@@ -278,6 +313,21 @@ bool refactorise(Columns& c, int64_t fb, float& RINFO) {
       const int32_t u0 = (K > 1 ? at(a.iptrl, K - 1) : 2) + 1, u1 = at(a.iptru, K);
       for (int32_t q = u1; q >= u0; --q) {
         const int32_t Jp = at(irnf, q);
+        const int32_t run = ma50super::run_of(st.runs, Jp);
+        const int32_t n = run > 0 ? ma50super::whole_run_of(st.runs, run, Jp, q - u0 + 1,
+                                                            [&](int32_t i) { return at(irnf, q - i); })
+                                  : 0;
+        if (n > 0) {
+          // A run of one structure: its multipliers go to the U part.
+          ma50super::apply(st.runs, run, Jp, wrk, t.mult.data());
+          for (int32_t i = 0; i < n; ++i) {
+            const int32_t I = ma50super::pivot_row_of(st.runs, run, Jp + i);
+            at(fval, q - i) = at(wrk, I);
+            at(wrk, I) = 0.0f;
+          }
+          q -= n - 1;
+          continue;
+        }
         const int32_t p = at(a.iptru, Jp) + 1;
         const int32_t I = at(irnf, p);
         const float mlt = -at(wrk, I) * at(fval, p);

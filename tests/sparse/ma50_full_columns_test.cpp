@@ -3,8 +3,9 @@
 // (the matrix in block order, each block's L and U parts, its full block,
 // row list and interchanges), the pointers, INFO and RINFO; at 1 thread and
 // at several, for matrices whose full blocks are reached through pruned and
-// unpruned L columns (and a block without sparse pivots), and the same for
-// the refactorisation JOB 2 with new values and the solve after it.
+// unpruned L columns (and a block without sparse pivots), with the steps
+// of one structure applied as runs or one column at a time, and the same
+// for the refactorisation JOB 2 with new values and the solve after it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "sparse/ma48_solve.hpp"
 #include "sparse/ma50_full_columns.hpp"
 #include "sparse/ma50_sparse_pipeline.hpp"
+#include "sparse/ma50_supernodes.hpp"
 #include "sparse/work_threads.hpp"
 #include "test_matrices.hpp"
 
@@ -166,6 +168,7 @@ void use(bool pipeline, bool full_on_threads) {
 class ProgramWays {
 public:
   ~ProgramWays() {
+    ma50super::set_width_for_tests(0);
     ma50full::set_threshold_for_tests(0);
     ma50pipe::set_threshold_for_tests(0);
     workers::set_count(threads_);
@@ -191,7 +194,13 @@ TEST(Ma50FullColumns, ThreadedColumnsGiveTheColumnLoopsFactors) {
   cases.push_back({"random 600", testmat::random_sparse(600, 600, 0.008, 5, true)});
   cases.push_back({"blocks", testmat::block_triangular({1, 1, 300, 1, 250, 1}, 0.02, 0.002, 9)});
   cases.push_back({"dense 60 (no sparse pivots)", testmat::dense(60, 60, 3)});
+  cases.push_back({"3-D grid 9^3, signed zeros", [] {
+                     Coo c = testmat::grid_3d(9, 9, 9, true);
+                     for (size_t k = 3; k < c.val.size(); k += 11) c.val[k] = -0.0f;
+                     return c;
+                   }()});
   const ProgramWays restore;
+  int64_t runs[2] = {0, 0};  // runs built at the program's width and at 2
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Analysed an = analyse(c.m, 4 * c.m.ne() + 4 * c.m.n);
@@ -200,14 +209,22 @@ TEST(Ma50FullColumns, ThreadedColumnsGiveTheColumnLoopsFactors) {
     ASSERT_GE(loop.job1.info[0], 0);
     ASSERT_GE(loop.job2.info[0], 0);
     for (int32_t threads : {1, 4}) {
-      SCOPED_TRACE(threads);
-      workers::set_count(threads);
-      use(false, true);  // every full block on the threads
-      const Both par = factorise(an);
-      expect_same_factors(an, loop.job1, par.job1);
-      expect_same_factors(an, loop.job2, par.job2);
+      for (int32_t width : {0, 2}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads, width " + std::to_string(width));
+        workers::set_count(threads);
+        ma50super::set_width_for_tests(width);
+        use(false, true);  // every full block on the threads
+        const int64_t before = ma50super::runs_built();
+        const Both par = factorise(an);
+        runs[width == 0 ? 0 : 1] += ma50super::runs_built() - before;
+        expect_same_factors(an, loop.job1, par.job1);
+        expect_same_factors(an, loop.job2, par.job2);
+      }
     }
   }
+  // Both widths found runs to apply.
+  EXPECT_GT(runs[0], 0);
+  EXPECT_GT(runs[1], runs[0]);
 }
 
 // The pipeline of the sparse columns gives the column loop's factors, with

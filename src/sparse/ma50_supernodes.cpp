@@ -1,0 +1,264 @@
+// Runs of L columns with one structure (see ma50_supernodes.hpp).
+#include "sparse/ma50_supernodes.hpp"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <atomic>
+#include <new>
+
+#include "sparse/kept_storage.hpp"
+#include "sparse/work_threads.hpp"
+
+namespace qm::ma50super {
+namespace {
+
+using kept::at_least;
+using ma50col::at;
+
+bool has_pivot(const ma50col::Arrays& a, int32_t J) { return at(a.iptrl, J) > at(a.iptru, J); }
+
+// Entries of L column J after its pivot.
+int32_t length(const ma50col::Arrays& a, int32_t J) { return at(a.iptrl, J) - at(a.iptru, J) - 1; }
+
+int32_t pivot_row(const ma50col::Arrays& a, int32_t J) { return at(a.irnf, at(a.iptru, J) + 1); }
+
+// Whether L column J holds J+1's pivot row and, besides it, exactly the
+// rows of L column J+1 (stamp: scratch by rows, no entry equal to J).
+bool joins_next(const ma50col::Arrays& a, int32_t J, int32_t* stamp) {
+  const int32_t Jn = J + 1;
+  if (!has_pivot(a, J) || !has_pivot(a, Jn) || length(a, J) != length(a, Jn) + 1) return false;
+  if (at(a.ip, pivot_row(a, Jn)) != -Jn) return false;
+  for (int32_t q = at(a.iptru, J) + 2; q <= at(a.iptrl, J); ++q) at(stamp, at(a.irnf, q)) = J;
+  if (at(stamp, pivot_row(a, Jn)) != J) return false;
+  for (int32_t q = at(a.iptru, Jn) + 2; q <= at(a.iptrl, Jn); ++q)
+    if (at(stamp, at(a.irnf, q)) != J) return false;
+  return true;
+}
+
+int64_t eights(int32_t nr) { return (int64_t{nr} + 7) / 8 * 8; }
+
+// Packs run u: its pivot rows, R (in L column je's order), the triangle
+// and R's values by eights of rows.
+void pack(Runs& r, const ma50col::Arrays& a, const Run& u, int32_t* place) {
+  const int32_t w = u.je - u.js + 1;
+  int32_t* const prow = r.rows.data() + u.rows;
+  int32_t* const R = prow + w;
+  float* const piv = r.vals.data() + u.piv;
+  for (int32_t j = 0; j < w; ++j) {
+    prow[j] = pivot_row(a, u.js + j);
+    piv[j] = at(a.fval, at(a.iptru, u.js + j) + 1);
+    at(place, prow[j]) = -1 - j;
+  }
+  const int32_t p0 = at(a.iptru, u.je) + 2;
+  for (int32_t i = 0; i < u.nr; ++i) {
+    R[i] = at(a.irnf, p0 + i);
+    at(place, R[i]) = i;
+  }
+  float* const tri = r.vals.data() + u.tri;
+  float* const rect = r.vals.data() + u.rect;
+  for (int32_t j = 0; j < w; ++j) {
+    const int32_t J = u.js + j;
+    float* const tc = tri + (int64_t{j} * w - int64_t{j} * (j + 1) / 2);
+    for (int32_t q = at(a.iptru, J) + 2; q <= at(a.iptrl, J); ++q) {
+      const int32_t k = at(place, at(a.irnf, q));
+      const float v = at(a.fval, q);
+      if (k < 0)
+        tc[-1 - k - j - 1] = v;
+      else
+        rect[(int64_t{k / 8} * w + j) * 8 + k % 8] = v;
+    }
+  }
+}
+
+// R's update, scalar: x = x + mult[j] * value, j = j0 .. w-1, for each row.
+void rect_rows(float* wrk, const int32_t* R, int32_t from, int32_t to, const float* V, int32_t w,
+               int32_t j0, const float* mult) {
+  for (int32_t i = from; i < to; ++i) {
+    const float* v = V + (int64_t{i / 8} * w + j0) * 8 + i % 8;
+    float x = at(wrk, R[i]);
+    for (int32_t j = j0; j < w; ++j, v += 8) x = x + mult[j] * v[0];
+    at(wrk, R[i]) = x;
+  }
+}
+
+[[gnu::target("avx2")]] inline __m256 gather8(const float* w1, const int32_t* R) {
+  return _mm256_i32gather_ps(w1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(R)), 4);
+}
+
+[[gnu::target("avx2")]] inline void scatter8(float* w1, const int32_t* R, __m256 x) {
+  alignas(32) float o[8];
+  _mm256_store_ps(o, x);
+  for (int32_t l = 0; l < 8; ++l) w1[R[l]] = o[l];
+}
+
+// The same eight rows at a time, four eights together; a multiplication
+// and an addition per entry, as in the scalar loop.
+[[gnu::target("avx2")]] void rect_avx2(float* wrk, const int32_t* R, int32_t nr, const float* V, int32_t w,
+                                        int32_t j0, const float* mult) {
+  float* const w1 = wrk - 1;
+  const int32_t tiles = nr / 8;
+  const int64_t stride = int64_t{w} * 8;
+  int32_t t = 0;
+  for (; t + 4 <= tiles; t += 4) {
+    const int32_t* r = R + t * 8;
+    __m256 x0 = gather8(w1, r), x1 = gather8(w1, r + 8), x2 = gather8(w1, r + 16), x3 = gather8(w1, r + 24);
+    const float* v = V + (int64_t{t} * w + j0) * 8;
+    for (int32_t j = j0; j < w; ++j, v += 8) {
+      const __m256 m = _mm256_broadcast_ss(mult + j);
+      x0 = _mm256_add_ps(x0, _mm256_mul_ps(m, _mm256_loadu_ps(v)));
+      x1 = _mm256_add_ps(x1, _mm256_mul_ps(m, _mm256_loadu_ps(v + stride)));
+      x2 = _mm256_add_ps(x2, _mm256_mul_ps(m, _mm256_loadu_ps(v + 2 * stride)));
+      x3 = _mm256_add_ps(x3, _mm256_mul_ps(m, _mm256_loadu_ps(v + 3 * stride)));
+    }
+    scatter8(w1, r, x0);
+    scatter8(w1, r + 8, x1);
+    scatter8(w1, r + 16, x2);
+    scatter8(w1, r + 24, x3);
+  }
+  for (; t < tiles; ++t) {
+    const int32_t* r = R + t * 8;
+    __m256 x = gather8(w1, r);
+    const float* v = V + (int64_t{t} * w + j0) * 8;
+    for (int32_t j = j0; j < w; ++j, v += 8)
+      x = _mm256_add_ps(x, _mm256_mul_ps(_mm256_broadcast_ss(mult + j), _mm256_loadu_ps(v)));
+    scatter8(w1, r, x);
+  }
+  rect_rows(wrk, R, tiles * 8, nr, V, w, j0, mult);
+}
+
+// y[i] = y[i] + m * x[i], i < n, contiguous.
+[[gnu::target("avx2")]] void axpy_avx2(float* y, const float* x, int32_t n, float m) {
+  const __m256 mv = _mm256_set1_ps(m);
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    _mm256_storeu_ps(y + i, _mm256_add_ps(_mm256_loadu_ps(y + i), _mm256_mul_ps(mv, _mm256_loadu_ps(x + i))));
+  for (; i < n; ++i) y[i] = y[i] + m * x[i];
+}
+
+bool g_vectors = true;
+int32_t g_width = 0;
+std::atomic<int64_t> g_built{0};
+
+bool have_avx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes && g_vectors;
+}
+
+// Fewer steps than this are applied one column at a time: the packing and
+// the gathering would cost more than they save.
+constexpr int32_t kWidth = 4;
+
+}  // namespace
+
+bool build(Runs& r, const ma50col::Arrays& a, int32_t M, int32_t NP, int32_t width,
+           const std::function<bool(int32_t)>& wanted) {
+  r.NP = 0;
+  r.runs.clear();
+  try {
+    const int32_t P = workers::count();
+    at_least(r.of, static_cast<size_t>(NP));
+    at_least(r.same, static_cast<size_t>(NP));
+    if (static_cast<int32_t>(r.place.size()) < P) r.place.resize(static_cast<size_t>(P));
+    for (std::vector<int32_t>& p : r.place) {
+      at_least(p, static_cast<size_t>(M));
+      std::fill(p.begin(), p.begin() + M, 0);
+    }
+    std::fill(r.of.begin(), r.of.begin() + NP, 0);
+
+    // Which steps join the next (bit 1) and are wanted (bit 2).
+    auto joins = [&](int64_t j0, int64_t j1) {
+      int32_t* const stamp = r.place[static_cast<size_t>(workers::index())].data();
+      for (int64_t j = j0; j < j1; ++j) {
+        const int32_t J = static_cast<int32_t>(j) + 1;
+        uint8_t s = 0;
+        if (wanted(J)) s = static_cast<uint8_t>(2 | (J < NP && joins_next(a, J, stamp) ? 1 : 0));
+        r.same[static_cast<size_t>(j)] = s;
+      }
+    };
+    workers::parallel_for(NP, 4096, joins);
+
+    int64_t nrows = 0, nvals = 0;
+    for (int32_t J = 1; J <= NP;) {
+      if ((r.same[static_cast<size_t>(J - 1)] & 2) == 0 || !has_pivot(a, J)) {
+        ++J;
+        continue;
+      }
+      int32_t e = J;
+      while (e < NP && (r.same[static_cast<size_t>(e - 1)] & 1) != 0) ++e;
+      const int32_t w = e - J + 1;
+      if (w >= width) {
+        Run u;
+        u.js = J;
+        u.je = e;
+        u.nr = length(a, e);
+        u.rows = nrows;
+        u.piv = nvals;
+        u.tri = nvals + w;
+        u.rect = u.tri + int64_t{w} * (w - 1) / 2;
+        nrows += w + u.nr;
+        nvals = u.rect + eights(u.nr) * w;
+        r.runs.push_back(u);
+      }
+      J = e + 1;
+    }
+    at_least(r.rows, static_cast<size_t>(nrows));
+    at_least(r.vals, static_cast<size_t>(nvals));
+  } catch (const std::bad_alloc&) {
+    r.runs.clear();
+    return false;
+  }
+  for (size_t k = 0; k < r.runs.size(); ++k)
+    for (int32_t J = r.runs[k].js; J <= r.runs[k].je; ++J)
+      r.of[static_cast<size_t>(J - 1)] = static_cast<int32_t>(k) + 1;
+  auto packs = [&](int64_t k0, int64_t k1) {
+    int32_t* const place = r.place[static_cast<size_t>(workers::index())].data();
+    for (int64_t k = k0; k < k1; ++k) pack(r, a, r.runs[static_cast<size_t>(k)], place);
+  };
+  workers::parallel_for(static_cast<int64_t>(r.runs.size()), 1, packs);
+  r.NP = NP;
+  g_built += static_cast<int64_t>(r.runs.size());
+  return true;
+}
+
+int32_t width() { return g_width > 0 ? g_width : kWidth; }
+void set_width_for_tests(int32_t steps) { g_width = steps; }
+void set_vectors_for_tests(bool on) { g_vectors = on; }
+int64_t runs_built() { return g_built.load(); }
+
+int32_t widest(const Runs& r) {
+  int32_t w = 0;
+  for (const Run& u : r.runs) w = std::max(w, u.je - u.js + 1);
+  return w;
+}
+
+void apply(const Runs& r, int32_t run, int32_t J0, float* wrk, float* mult) {
+  const Run& u = r.runs[static_cast<size_t>(run - 1)];
+  const int32_t w = u.je - u.js + 1;
+  const int32_t j0 = J0 - u.js;
+  const int32_t* const prow = r.rows.data() + u.rows;
+  const float* const piv = r.vals.data() + u.piv;
+  const float* const tri = r.vals.data() + u.tri;
+  // The triangle on the pivot rows' values, gathered into mult: each
+  // becomes its step's multiplier once the steps before it are applied.
+  for (int32_t j = j0; j < w; ++j) mult[j] = at(wrk, prow[j]);
+  const bool vectors = have_avx2();
+  for (int32_t j = j0; j < w; ++j) {
+    const float m = -mult[j] * piv[j];
+    mult[j] = m;
+    const float* const tc = tri + (int64_t{j} * w - int64_t{j} * (j + 1) / 2);
+    if (vectors)
+      axpy_avx2(mult + j + 1, tc, w - 1 - j, m);
+    else
+      for (int32_t jj = j + 1; jj < w; ++jj) mult[jj] = mult[jj] + m * tc[jj - j - 1];
+  }
+  for (int32_t j = j0; j < w; ++j) at(wrk, prow[j]) = mult[j];
+  const int32_t* const R = prow + w;
+  const float* const V = r.vals.data() + u.rect;
+  if (vectors)
+    rect_avx2(wrk, R, u.nr, V, w, j0, mult);
+  else
+    rect_rows(wrk, R, 0, u.nr, V, w, j0, mult);
+}
+
+}  // namespace qm::ma50super

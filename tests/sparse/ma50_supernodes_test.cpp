@@ -1,0 +1,196 @@
+// Runs of L columns with one structure: which runs are found, and that
+// applying a run leaves every word of the work vector as applying its L
+// columns one after another does (the multipliers at the pivot rows
+// included), from any step of the run on, with the vector kernel and
+// without, for rows around the kernel's groups of eight and with signed
+// zeros, infinities, NaNs and values that overflow.  A NaN only has to be
+// a NaN: which of two NaN operands an addition passes on is the compiler's
+// choice of operand order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numeric>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sparse/ma50_supernodes.hpp"
+#include "sparse/work_threads.hpp"
+
+namespace {
+
+using namespace qm;
+
+std::vector<uint32_t> bits(const std::vector<float>& v) {
+  std::vector<uint32_t> b(v.size());
+  std::memcpy(b.data(), v.data(), v.size() * sizeof(float));
+  for (size_t k = 0; k < v.size(); ++k)
+    if (std::isnan(v[k])) b[k] = 0x7fc00000u;
+  return b;
+}
+
+// Factors of `steps` sparse steps laid out as MA50B keeps them: step J's
+// pivot row is row J, its L column the rows given (in that order).
+struct Layout {
+  int32_t M = 0;
+  std::vector<int32_t> irnf, ip, iptrl, iptru, lend;
+  std::vector<float> fval;
+
+  Layout(int32_t m, const std::vector<std::vector<int32_t>>& lcols, std::mt19937& gen) : M(m), ip(m, 1) {
+    const int32_t steps = static_cast<int32_t>(lcols.size());
+    std::uniform_real_distribution<float> u(-2.0f, 2.0f);
+    irnf.assign(3, 0);
+    fval.assign(3, 0.0f);
+    for (int32_t J = 1; J <= steps; ++J) {
+      iptru.push_back(static_cast<int32_t>(irnf.size()) - 1);  // the pivot at IPTRU(J)+1
+      irnf.push_back(J);
+      fval.push_back(1.0f / (1.5f + u(gen)));
+      ip[static_cast<size_t>(J - 1)] = -J;
+      for (int32_t row : lcols[static_cast<size_t>(J - 1)]) {
+        irnf.push_back(row);
+        fval.push_back(u(gen));
+      }
+      iptrl.push_back(static_cast<int32_t>(irnf.size()) - 1);
+    }
+    lend.assign(static_cast<size_t>(steps), 0);
+  }
+  ma50col::Arrays arrays() {
+    return {irnf.data() + 1, fval.data() + 1, ip.data(), iptrl.data(), iptru.data(), lend.data()};
+  }
+};
+
+// L columns 1..w joined in one run over R (rows w+2 .. w+1+nr, each column
+// in an order of its own), rows `extra` added to columns 1..upto, and a
+// step w+1 (pivot row w+1) that does not join.
+std::vector<std::vector<int32_t>> run_columns(int32_t w, int32_t nr, std::mt19937& gen,
+                                              const std::vector<int32_t>& extra = {}, int32_t upto = 0) {
+  std::vector<std::vector<int32_t>> cols;
+  for (int32_t J = 1; J <= w; ++J) {
+    std::vector<int32_t> rows;
+    for (int32_t K = J + 1; K <= w; ++K) rows.push_back(K);
+    for (int32_t i = 0; i < nr; ++i) rows.push_back(w + 2 + i);
+    if (J <= upto) rows.insert(rows.end(), extra.begin(), extra.end());
+    std::shuffle(rows.begin(), rows.end(), gen);
+    cols.push_back(rows);
+  }
+  cols.push_back({w + 2});
+  return cols;
+}
+
+class Restore {
+public:
+  ~Restore() {
+    ma50super::set_width_for_tests(0);
+    ma50super::set_vectors_for_tests(true);
+    workers::set_count(threads_);
+  }
+
+private:
+  int32_t threads_ = workers::count();
+};
+
+TEST(Ma50Supernodes, TheRunsFoundAreTheStepsThatJoinTheNext) {
+  const Restore restore;
+  struct Case {
+    const char* name;
+    int32_t width, wanted_from, broken_after;
+    std::vector<std::pair<int32_t, int32_t>> runs;
+  };
+  const std::vector<Case> cases = {
+      {"all steps wanted", 4, 1, 0, {{1, 6}}},
+      {"wanted from step 3", 4, 3, 0, {{3, 6}}},
+      {"wider than the run", 7, 1, 0, {}},
+      {"a row more in steps 1..3", 2, 1, 3, {{1, 3}, {4, 6}}},
+      {"a row more in steps 1..3, width 4", 4, 1, 3, {}},
+  };
+  for (int32_t threads : {1, 3}) {
+    workers::set_count(threads);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
+      std::mt19937 gen(5);
+      const int32_t w = 6, nr = 11, M = w + 1 + nr + 2;
+      Layout l(M, run_columns(w, nr, gen, c.broken_after > 0 ? std::vector<int32_t>{M} : std::vector<int32_t>{},
+                              c.broken_after),
+               gen);
+      ma50super::Runs runs;
+      ASSERT_TRUE(ma50super::build(runs, l.arrays(), M, w + 1, c.width,
+                                   [&](int32_t J) { return J >= c.wanted_from; }));
+      std::vector<std::pair<int32_t, int32_t>> got;
+      for (const ma50super::Run& u : runs.runs) got.emplace_back(u.js, u.je);
+      EXPECT_EQ(got, c.runs);
+      for (int32_t J = 1; J <= w + 1; ++J) {
+        int32_t want = 0;
+        for (size_t k = 0; k < c.runs.size(); ++k)
+          if (J >= c.runs[k].first && J <= c.runs[k].second) want = static_cast<int32_t>(k) + 1;
+        EXPECT_EQ(ma50super::run_of(runs, J), want) << "step " << J;
+      }
+    }
+  }
+}
+
+TEST(Ma50Supernodes, ARunLeavesTheWordsOfItsColumnsAppliedOneByOne) {
+  const Restore restore;
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float big = std::numeric_limits<float>::max();
+  const std::vector<float> specials = {0.0f, -0.0f, inf, -inf, nan, big, -big, 1e-38f, -1e-45f, 1.0f};
+  std::mt19937 gen(17);
+  std::uniform_real_distribution<float> u(-2.0f, 2.0f);
+  for (int32_t nr : {0, 3, 8, 37, 45}) {
+    for (bool special : {false, true}) {
+      const int32_t w = 6, M = w + 1 + nr + 2;
+      Layout l(M, run_columns(w, nr, gen), gen);
+      if (special)
+        for (float& v : l.fval)
+          if (gen() % 6 == 0) v = specials[gen() % specials.size()];
+      const ma50col::Arrays a = l.arrays();
+      ma50super::Runs runs;
+      ASSERT_TRUE(ma50super::build(runs, a, M, w + 1, 2, [](int32_t) { return true; }));
+      ASSERT_EQ(runs.runs.size(), 1u);
+      for (int32_t J0 : {1, 3, w}) {
+        for (bool vectors : {true, false}) {
+          SCOPED_TRACE("rows " + std::to_string(nr) + (special ? " with special values" : "") + ", from step " +
+                       std::to_string(J0) + (vectors ? "" : ", no vectors"));
+          ma50super::set_vectors_for_tests(vectors);
+          std::vector<float> wrk(static_cast<size_t>(M));
+          for (float& v : wrk) v = special && gen() % 5 == 0 ? specials[gen() % specials.size()] : u(gen);
+          std::vector<float> want = wrk;
+          for (int32_t J = J0; J <= w; ++J) ma50col::apply_column(a, want.data(), J, J, ma50col::stored_entries(a, J));
+          std::vector<float> mult(static_cast<size_t>(w));
+          ma50super::apply(runs, ma50super::run_of(runs, J0), J0, wrk.data(), mult.data());
+          EXPECT_EQ(bits(wrk), bits(want));
+        }
+      }
+    }
+  }
+}
+
+TEST(Ma50Supernodes, ARunIsTakenOnlyWhereTheSolveHasItsStepsInOrder) {
+  std::mt19937 gen(3);
+  const int32_t w = 6, nr = 5, M = w + 1 + nr + 2;
+  Layout l(M, run_columns(w, nr, gen), gen);
+  ma50super::Runs runs;
+  ASSERT_TRUE(ma50super::build(runs, l.arrays(), M, w + 1, 4, [](int32_t) { return true; }));
+  // The solve takes ulist[t], ulist[t-1], ...: pivot rows (rows J here).
+  struct Case {
+    const char* name;
+    std::vector<int32_t> ulist;
+    int32_t J0, want;
+  };
+  for (const Case& c : std::vector<Case>{{"steps 3..6", {6, 5, 4, 3}, 3, 4},
+                                         {"steps 1..6 after another", {9, 6, 5, 4, 3, 2, 1}, 1, 6},
+                                         {"one missing", {9, 6, 4, 3}, 3, 0},
+                                         {"out of order", {5, 6, 4, 3}, 3, 0},
+                                         {"too few left", {5, 4, 3}, 3, 0}}) {
+    SCOPED_TRACE(c.name);
+    const int32_t t = static_cast<int32_t>(c.ulist.size()) - 1;
+    EXPECT_EQ(ma50super::whole_run_at(runs, 1, c.J0, c.ulist.data(), t), c.want);
+    EXPECT_EQ(ma50super::whole_run_of(runs, 1, c.J0, t + 1, [&](int32_t i) { return c.ulist[t - i]; }), c.want);
+  }
+}
+
+}  // namespace
