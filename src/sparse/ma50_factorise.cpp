@@ -24,6 +24,7 @@
 #include "sparse/ma50_column_search.hpp"
 #include "sparse/ma50_full_columns.hpp"
 #include "sparse/ma50_sparse_pipeline.hpp"
+#include "sparse/ma50_supernodes.hpp"
 #include "sparse/ma50_print.hpp"
 #include "sparse/diag_units.hpp"
 
@@ -52,6 +53,13 @@ void error_return(Arr<int32_t> INFO, int32_t code, int32_t lp, const std::string
 }
 
 const char* const kHead = " **** Error return from MA50B ****";
+
+// The runs of one structure the column loop packs as it goes, kept from
+// call to call.
+ma50super::Runs& loop_runs() {
+  static ma50super::Runs r;
+  return r;
+}
 
 void print_entry(int32_t mp, int32_t level, int32_t M, int32_t N, int32_t NE, int32_t JOB,
                  Arr<const float> AVAL, Arr<const int32_t> AROW, Arr<const int32_t> ACOLST,
@@ -339,6 +347,13 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
       }
     }
 
+    // Steps of one structure are packed as runs as the loop goes, and the
+    // columns after them apply them whole (not with dropping, where each
+    // step's multiplier decides whether it is applied).
+    ma50super::Runs& runs = loop_runs();
+    ma50super::begin(runs, M, dropping || K0 > NP ? 0 : NP, 1);
+    float run_mult[ma50super::kChunk];
+
     for (int32_t K = K0; K <= N; ++K) {
       if (K == NP + 1) {
         // The full block: the rows still unpivoted, in increasing order.
@@ -481,8 +496,12 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
       const int32_t lpos = cs - nl;  // L structure at IRNF(lpos .. cs-1)
 
       // Numerical values: the sparse triangular solve, in topological order.
-      ma50col::solve(arrays, work, ulist, nu, dropping, droptol, RINFO,
-                     [&](int32_t J) { return ma50col::stored_entries(arrays, J); });
+      if (dropping)
+        ma50col::solve(arrays, work, ulist, nu, dropping, droptol, RINFO,
+                       [&](int32_t J) { return ma50col::stored_entries(arrays, J); });
+      else
+        ma50super::solve(runs, arrays, work.wrk, ulist, nu, run_mult, &RINFO,
+                         [&](int32_t J) { return ma50col::stored_entries(arrays, J); });
 
       // The U part, stored from the front (steps and values).
       int32_t uend = fr0;
@@ -593,6 +612,7 @@ void MA50B(int32_t M, int32_t N, int32_t NE, int32_t JOB, Arr<const float> AVAL,
         if (K <= NP) lend(K) = IPTRL(K);
       }
       front = IPTRL(K);
+      if (pivot_row != 0) ma50super::after_step(runs, arrays, K, true);
     }
 
     // --- end of the sparse phase -------------------------------------------

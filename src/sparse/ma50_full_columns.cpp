@@ -122,23 +122,12 @@ void column(const Phase& ph, ThreadWork& t, int32_t K) {
   // Steps in a run of one structure are applied together (the same
   // arithmetic; the operations are counted afterwards, in the column
   // loop's order).
-  for (int32_t q = nu - 1; q >= 0;) {
-    const int32_t I = ulist[q];
-    const int32_t J = -at(a.ip, I);
-    const int32_t run = ma50super::run_of(st.runs, J);
-    const int32_t n = run > 0 ? ma50super::whole_run_at(st.runs, run, J, ulist, q) : 0;
-    if (n > 0) {
-      ma50super::apply(st.runs, run, J, w.wrk, t.mult.data());
-      q -= n;
-      continue;
-    }
+  ma50super::solve(st.runs, a, w.wrk, ulist, nu, t.mult.data(), nullptr, [&](int32_t J) {
     const int64_t o = st.orig_at[static_cast<size_t>(J - 1)];
     if (o >= 0 && st.kfirst[static_cast<size_t>(J - 1)] == K)
-      ma50col::apply_column(a, w.wrk, I, J, ma50col::Entries{st.orig.data() + o, st.orig_vals.data() + o});
-    else
-      ma50col::apply_column(a, w.wrk, I, J, ma50col::stored_entries(a, J));
-    --q;
-  }
+      return ma50col::Entries{st.orig.data() + o, st.orig_vals.data() + o};
+    return ma50col::stored_entries(a, J);
+  });
   for (int32_t q = 0; q < nu; ++q) {
     const int32_t I = ulist[q];
     at(a.irnf, fr0 + 1 + q) = -at(a.ip, I);

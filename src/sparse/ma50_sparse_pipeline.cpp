@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sparse/ma50_column_search.hpp"
+#include "sparse/ma50_supernodes.hpp"
 #include "sparse/kept_storage.hpp"
 #include "sparse/work_threads.hpp"
 
@@ -36,6 +37,7 @@ struct Storage {
   std::vector<int32_t> pruned;          // the pruned columns
   std::vector<int32_t> part;            // an L column's rows while they are partitioned
   std::vector<int32_t> ip;              // IP as it came
+  ma50super::Runs runs;                 // runs of one structure, made by the structure thread
 };
 Storage& storage() {
   static Storage s;
@@ -158,6 +160,9 @@ struct Pipeline {
         }
       }
       front = lstop;
+      // A run of one structure is made from the rows alone; the first
+      // thread to take it once its values are done packs it.
+      if (pivot_row != 0) ma50super::after_step(st.runs, arrays, K, false);
       ready.store(K, std::memory_order_release);
     }
     return true;
@@ -165,8 +170,11 @@ struct Pipeline {
 
   // The values of column K in work vector w (zero, and left zero).  False
   // when its pivot is not the expected one, or the pipeline is stopping.
-  bool values(int32_t K, float* w) {
+  bool values(int32_t K, float* w, int32_t part) {
     float* const wrk = w - 1;
+    const ma50col::Arrays arrays{s.irnf, s.fval, s.ip, s.iptrl, s.iptru, s.lend};
+    int32_t* const place = st.runs.NP > 0 ? st.runs.place[static_cast<size_t>(part)].data() : nullptr;
+    float mult[ma50super::kChunk];
     int32_t a, e;
     range(K, a, e);
     for (int32_t q = a; q < e; ++q) wrk[s.AROW(q)] = s.AVAL(q);
@@ -174,6 +182,15 @@ struct Pipeline {
     const int32_t uend = at(s.iptru, K);
     for (int32_t q = uend; q > fr0; --q) {
       const int32_t Jp = at(s.irnf, q);
+      const int32_t run = ma50super::run_of(st.runs, Jp);
+      if (run > 0) {
+        const int32_t n = ma50super::whole_run_of(st.runs, run, Jp, q - fr0, [&](int32_t i) { return at(s.irnf, q - i); });
+        if (n > 0 && ma50super::take(st.runs, arrays, run, place, [&](int32_t J) { return done(J); })) {
+          ma50super::apply(st.runs, run, Jp, w, mult);
+          q -= n - 1;
+          continue;
+        }
+      }
       for (workers::Backoff b(kSpins); !done(Jp); b.wait()) {
         if (stop.load(std::memory_order_relaxed)) {
           std::fill(w, w + s.M, 0.0f);
@@ -211,14 +228,14 @@ struct Pipeline {
 
   // Takes columns in order and computes their values once their structure
   // is known.
-  void value_loop(float* w) {
+  void value_loop(float* w, int32_t part) {
     for (;;) {
       if (stop.load(std::memory_order_relaxed)) return;
       const int32_t K = next.fetch_add(1, std::memory_order_relaxed);
       if (K > s.NP) return;
       for (workers::Backoff b(kSpins); ready.load(std::memory_order_acquire) < K; b.wait())
         if (stop.load(std::memory_order_relaxed)) return;
-      if (!values(K, w)) {
+      if (!values(K, w, part)) {
         stop.store(true, std::memory_order_relaxed);
         return;
       }
@@ -265,6 +282,7 @@ bool factorise(const Sparse& s, Done& d, float& RINFO) {
   st.scanned.clear();
   st.pruned.clear();
   std::copy(s.ip, s.ip + s.M, st.ip.begin());
+  ma50super::begin(st.runs, s.M, s.NP, P);
   fexcept_t flags;
   std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
   ++stats().runs;
@@ -277,7 +295,7 @@ bool factorise(const Sparse& s, Done& d, float& RINFO) {
         structure_ok = false;
         pl.stop.store(true, std::memory_order_relaxed);
       }
-      pl.value_loop(st.wrk[static_cast<size_t>(t)].data());
+      pl.value_loop(st.wrk[static_cast<size_t>(t)].data(), static_cast<int32_t>(t));
     }
   };
   workers::parallel_for(P, 1, part);

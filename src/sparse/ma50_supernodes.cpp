@@ -38,39 +38,6 @@ bool joins_next(const ma50col::Arrays& a, int32_t J, int32_t* stamp) {
 
 int64_t eights(int32_t nr) { return (int64_t{nr} + 7) / 8 * 8; }
 
-// Packs run u: its pivot rows, R (in L column je's order), the triangle
-// and R's values by eights of rows.
-void pack(Runs& r, const ma50col::Arrays& a, const Run& u, int32_t* place) {
-  const int32_t w = u.je - u.js + 1;
-  int32_t* const prow = r.rows.data() + u.rows;
-  int32_t* const R = prow + w;
-  float* const piv = r.vals.data() + u.piv;
-  for (int32_t j = 0; j < w; ++j) {
-    prow[j] = pivot_row(a, u.js + j);
-    piv[j] = at(a.fval, at(a.iptru, u.js + j) + 1);
-    at(place, prow[j]) = -1 - j;
-  }
-  const int32_t p0 = at(a.iptru, u.je) + 2;
-  for (int32_t i = 0; i < u.nr; ++i) {
-    R[i] = at(a.irnf, p0 + i);
-    at(place, R[i]) = i;
-  }
-  float* const tri = r.vals.data() + u.tri;
-  float* const rect = r.vals.data() + u.rect;
-  for (int32_t j = 0; j < w; ++j) {
-    const int32_t J = u.js + j;
-    float* const tc = tri + (int64_t{j} * w - int64_t{j} * (j + 1) / 2);
-    for (int32_t q = at(a.iptru, J) + 2; q <= at(a.iptrl, J); ++q) {
-      const int32_t k = at(place, at(a.irnf, q));
-      const float v = at(a.fval, q);
-      if (k < 0)
-        tc[-1 - k - j - 1] = v;
-      else
-        rect[(int64_t{k / 8} * w + j) * 8 + k % 8] = v;
-    }
-  }
-}
-
 // R's update, scalar: x = x + mult[j] * value, j = j0 .. w-1, for each row.
 void rect_rows(float* wrk, const int32_t* R, int32_t from, int32_t to, const float* V, int32_t w,
                int32_t j0, const float* mult) {
@@ -179,6 +146,10 @@ bool build(Runs& r, const ma50col::Arrays& a, int32_t M, int32_t NP, int32_t wid
     workers::parallel_for(NP, 4096, joins);
 
     int64_t nrows = 0, nvals = 0;
+    std::vector<int64_t>& row_at = r.row_at;
+    std::vector<int64_t>& val_at = r.val_at;
+    row_at.clear();
+    val_at.clear();
     for (int32_t J = 1; J <= NP;) {
       if ((r.same[static_cast<size_t>(J - 1)] & 2) == 0 || !has_pivot(a, J)) {
         ++J;
@@ -192,12 +163,15 @@ bool build(Runs& r, const ma50col::Arrays& a, int32_t M, int32_t NP, int32_t wid
         u.js = J;
         u.je = e;
         u.nr = length(a, e);
-        u.rows = nrows;
-        u.piv = nvals;
-        u.tri = nvals + w;
+        u.tri = w;
         u.rect = u.tri + int64_t{w} * (w - 1) / 2;
+        // (Offsets for now: the arrays are sized below.)
+        u.rows = nullptr;
+        u.vals = nullptr;
+        row_at.push_back(nrows);
+        val_at.push_back(nvals);
         nrows += w + u.nr;
-        nvals = u.rect + eights(u.nr) * w;
+        nvals += u.rect + eights(u.nr) * w;
         r.runs.push_back(u);
       }
       J = e + 1;
@@ -208,17 +182,130 @@ bool build(Runs& r, const ma50col::Arrays& a, int32_t M, int32_t NP, int32_t wid
     r.runs.clear();
     return false;
   }
-  for (size_t k = 0; k < r.runs.size(); ++k)
-    for (int32_t J = r.runs[k].js; J <= r.runs[k].je; ++J)
-      r.of[static_cast<size_t>(J - 1)] = static_cast<int32_t>(k) + 1;
+  for (size_t k = 0; k < r.runs.size(); ++k) {
+    Run& u = r.runs[k];
+    u.rows = r.rows.data() + r.row_at[k];
+    u.vals = r.vals.data() + r.val_at[k];
+    for (int32_t J = u.js; J <= u.je; ++J) r.of[static_cast<size_t>(J - 1)] = static_cast<int32_t>(k) + 1;
+  }
   auto packs = [&](int64_t k0, int64_t k1) {
     int32_t* const place = r.place[static_cast<size_t>(workers::index())].data();
-    for (int64_t k = k0; k < k1; ++k) pack(r, a, r.runs[static_cast<size_t>(k)], place);
+    for (int64_t k = k0; k < k1; ++k) pack(r, a, static_cast<int32_t>(k) + 1, place);
   };
   workers::parallel_for(static_cast<int64_t>(r.runs.size()), 1, packs);
   r.NP = NP;
   g_built += static_cast<int64_t>(r.runs.size());
   return true;
+}
+
+void begin(Runs& r, int32_t M, int32_t NP, int32_t threads) {
+  r.NP = 0;
+  r.runs.clear();
+  r.pending = r.last = 0;
+  r.no_room = false;
+  if (NP <= 0) return;
+  const size_t most = static_cast<size_t>(NP / std::max(1, std::min(width(), kChunk))) + 1;
+  try {
+    at_least(r.of, static_cast<size_t>(NP));
+    at_least(r.stamp, static_cast<size_t>(M));
+    if (r.place.size() < static_cast<size_t>(threads)) r.place.resize(static_cast<size_t>(threads));
+    for (int32_t t = 0; t < threads; ++t) at_least(r.place[static_cast<size_t>(t)], static_cast<size_t>(M));
+    // Room for every run there can be, so that no array the threads read
+    // moves while they run.
+    r.runs.reserve(most);
+    at_least(r.run_rows, most);
+    at_least(r.run_vals, most);
+    at_least(r.state, most);
+  } catch (const std::bad_alloc&) {
+    r.no_room = true;
+    return;
+  }
+  std::fill(r.of.begin(), r.of.begin() + NP, 0);
+  std::fill(r.stamp.begin(), r.stamp.begin() + M, 0);
+  r.NP = NP;
+}
+
+namespace {
+
+// Makes steps js..je a run after those there are, packed now or reserved.
+void add(Runs& r, const ma50col::Arrays& a, int32_t js, int32_t je, bool pack_now) {
+  const int32_t w = je - js + 1;
+  const size_t k = r.runs.size();
+  if (k >= r.runs.capacity()) return;
+  Run u;
+  u.js = js;
+  u.je = je;
+  u.nr = length(a, je);
+  u.tri = w;
+  u.rect = u.tri + int64_t{w} * (w - 1) / 2;
+  try {
+    at_least(r.run_rows[k], static_cast<size_t>(w) + static_cast<size_t>(u.nr));
+    at_least(r.run_vals[k], static_cast<size_t>(u.rect + eights(u.nr) * w));
+  } catch (const std::bad_alloc&) {
+    r.no_room = true;
+    return;
+  }
+  u.rows = r.run_rows[k].data();
+  u.vals = r.run_vals[k].data();
+  r.state[k] = 0;
+  r.runs.push_back(u);
+  const int32_t run = static_cast<int32_t>(k) + 1;
+  if (pack_now) {
+    pack(r, a, run, r.place[0].data());
+    r.state[k] = 2;
+  }
+  for (int32_t J = js; J <= je; ++J)
+    std::atomic_ref<int32_t>(r.of[static_cast<size_t>(J - 1)]).store(run, std::memory_order_release);
+  g_built += 1;
+}
+
+}  // namespace
+
+void after_step(Runs& r, const ma50col::Arrays& a, int32_t K, bool pack_now) {
+  // (Runs here have at most kChunk steps: a least width above that means none.)
+  if (r.NP == 0 || r.no_room || K > r.NP || width() > kChunk) return;
+  if (r.pending > 0 && r.last == K - 1 && joins_next(a, K - 1, r.stamp.data())) {
+    if (K - r.pending + 1 >= kChunk) {
+      add(r, a, r.pending, K, pack_now);
+      r.pending = 0;
+    }
+  } else {
+    if (r.pending > 0 && r.last - r.pending + 1 >= width()) add(r, a, r.pending, r.last, pack_now);
+    r.pending = K;
+  }
+  r.last = K;
+}
+
+void pack(Runs& r, const ma50col::Arrays& a, int32_t run, int32_t* place) {
+  const Run& u = r.runs[static_cast<size_t>(run - 1)];
+  const int32_t w = u.je - u.js + 1;
+  int32_t* const prow = u.rows;
+  int32_t* const R = prow + w;
+  float* const piv = u.vals;
+  for (int32_t j = 0; j < w; ++j) {
+    prow[j] = pivot_row(a, u.js + j);
+    piv[j] = at(a.fval, at(a.iptru, u.js + j) + 1);
+    at(place, prow[j]) = -1 - j;
+  }
+  const int32_t p0 = at(a.iptru, u.je) + 2;
+  for (int32_t i = 0; i < u.nr; ++i) {
+    R[i] = at(a.irnf, p0 + i);
+    at(place, R[i]) = i;
+  }
+  float* const tri = u.vals + u.tri;
+  float* const rect = u.vals + u.rect;
+  for (int32_t j = 0; j < w; ++j) {
+    const int32_t J = u.js + j;
+    float* const tc = tri + (int64_t{j} * w - int64_t{j} * (j + 1) / 2);
+    for (int32_t q = at(a.iptru, J) + 2; q <= at(a.iptrl, J); ++q) {
+      const int32_t k = at(place, at(a.irnf, q));
+      const float v = at(a.fval, q);
+      if (k < 0)
+        tc[-1 - k - j - 1] = v;
+      else
+        rect[(int64_t{k / 8} * w + j) * 8 + k % 8] = v;
+    }
+  }
 }
 
 int32_t width() { return g_width > 0 ? g_width : kWidth; }
@@ -236,9 +323,9 @@ void apply(const Runs& r, int32_t run, int32_t J0, float* wrk, float* mult) {
   const Run& u = r.runs[static_cast<size_t>(run - 1)];
   const int32_t w = u.je - u.js + 1;
   const int32_t j0 = J0 - u.js;
-  const int32_t* const prow = r.rows.data() + u.rows;
-  const float* const piv = r.vals.data() + u.piv;
-  const float* const tri = r.vals.data() + u.tri;
+  const int32_t* const prow = u.rows;
+  const float* const piv = u.vals;
+  const float* const tri = u.vals + u.tri;
   // The triangle on the pivot rows' values, gathered into mult: each
   // becomes its step's multiplier once the steps before it are applied.
   for (int32_t j = j0; j < w; ++j) mult[j] = at(wrk, prow[j]);
@@ -254,7 +341,7 @@ void apply(const Runs& r, int32_t run, int32_t J0, float* wrk, float* mult) {
   }
   for (int32_t j = j0; j < w; ++j) at(wrk, prow[j]) = mult[j];
   const int32_t* const R = prow + w;
-  const float* const V = r.vals.data() + u.rect;
+  const float* const V = u.vals + u.rect;
   if (vectors)
     rect_avx2(wrk, R, u.nr, V, w, j0, mult);
   else

@@ -20,6 +20,7 @@
 // once per run instead of once per column.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -31,8 +32,8 @@ namespace qm::ma50super {
 struct Run {
   int32_t js = 0, je = 0;  // the steps
   int32_t nr = 0;          // rows in R
-  int64_t rows = 0;        // pivot rows of js..je, then R, from rows[rows]
-  int64_t piv = 0;         // the pivots' stored values (their reciprocals), from vals[piv]
+  int32_t* rows = nullptr; // the pivot rows of js..je, then R
+  float* vals = nullptr;   // the pivots' stored values (their reciprocals), from vals[0]
   int64_t tri = 0;         // column j of the triangle: vals[tri + j*w - j*(j+1)/2 ..], w-1-j values
   int64_t rect = 0;        // R's rows by eights: eight rows t, column j at vals[rect + (t*w + j)*8 ..]
 };
@@ -41,11 +42,22 @@ struct Runs {
   int32_t NP = 0;
   std::vector<int32_t> of;  // of[J-1]: 1 + the run that holds step J, 0 if none
   std::vector<Run> runs;
+  // build(): the runs' rows and values in one array each.
   std::vector<int32_t> rows;
   std::vector<float> vals;
+  // begin(): an array of each per run, and whether it is packed.
+  std::vector<std::vector<int32_t>> run_rows;
+  std::vector<std::vector<float>> run_vals;
+  std::vector<uint8_t> state;  // 0 reserved, 1 being packed, 2 packed (atomic_ref)
   // Scratch kept from call to call.
   std::vector<uint8_t> same;
   std::vector<std::vector<int32_t>> place;
+  std::vector<int32_t> stamp;
+  std::vector<int64_t> row_at, val_at;
+  // Runs added one at a time: the first step of the joined steps not yet
+  // in a run (0 none), the last step seen, whether memory ran out.
+  int32_t pending = 0, last = 0;
+  bool no_room = false;
 };
 
 // The runs of at least `width` steps among steps 1..NP for which wanted(J)
@@ -55,8 +67,13 @@ struct Runs {
 bool build(Runs& r, const ma50col::Arrays& a, int32_t M, int32_t NP, int32_t width,
            const std::function<bool(int32_t)>& wanted);
 
-// The run holding step J (1-based), 0 if none.
-inline int32_t run_of(const Runs& r, int32_t J) { return J <= r.NP ? r.of[static_cast<size_t>(J - 1)] : 0; }
+// The run holding step J (1-based), 0 if none.  (Read with acquire: in
+// the pipeline a run is made while other threads look steps up.)
+inline int32_t run_of(const Runs& r, int32_t J) {
+  if (J > r.NP) return 0;
+  return std::atomic_ref<int32_t>(const_cast<int32_t&>(r.of[static_cast<size_t>(J - 1)]))
+      .load(std::memory_order_acquire);
+}
 
 // The most steps in one run.
 int32_t widest(const Runs& r);
@@ -74,7 +91,7 @@ inline int32_t whole_run_at(const Runs& r, int32_t run, int32_t J0, const int32_
   const Run& u = r.runs[static_cast<size_t>(run - 1)];
   const int32_t n = u.je - J0 + 1;
   if (t + 1 < n) return 0;
-  const int32_t* prow = r.rows.data() + u.rows + (J0 - u.js);
+  const int32_t* prow = u.rows + (J0 - u.js);
   for (int32_t i = 1; i < n; ++i)
     if (ulist[t - i] != prow[i]) return 0;
   return n;
@@ -83,7 +100,7 @@ inline int32_t whole_run_at(const Runs& r, int32_t run, int32_t J0, const int32_
 // The pivot row of step J of run `run`.
 inline int32_t pivot_row_of(const Runs& r, int32_t run, int32_t J) {
   const Run& u = r.runs[static_cast<size_t>(run - 1)];
-  return r.rows[static_cast<size_t>(u.rows + (J - u.js))];
+  return u.rows[J - u.js];
 }
 
 // The steps of run `run` from J0 on, or 0 unless steps(0), steps(1), ...
@@ -97,8 +114,75 @@ int32_t whole_run_of(const Runs& r, int32_t run, int32_t J0, int32_t avail, Step
   return n;
 }
 
+// Runs added one at a time while the sparse steps are factorised in order
+// (the column loop and the pipeline): begin() clears them for NP steps over
+// M rows, with scratch for `threads` threads; after each step K with a
+// pivot, whose L column's rows are then final, after_step() looks whether
+// K-1 joins K and makes the steps joined so far a run once they are
+// kChunk, or when the next does not join them and they are at least
+// width() (none when width() is above kChunk).  With pack_now the run is packed there and then (its values
+// must be final too); else it is only reserved, and packed by the first
+// thread that takes it once its steps' values are final (take()).  A run
+// is only ever applied whole, so every run so made serves the columns
+// after it.
+void begin(Runs& r, int32_t M, int32_t NP, int32_t threads);
+void after_step(Runs& r, const ma50col::Arrays& a, int32_t K, bool pack_now);
+constexpr int32_t kChunk = 32;
+
+// Whether run `run` can be applied now: packed already, or packed here by
+// the calling thread (scratch place, a thread's own) when no other thread
+// is packing it and final(J) holds for each of its steps.
+template <class Final>
+bool take(Runs& r, const ma50col::Arrays& a, int32_t run, int32_t* place, Final&& final);
+
+// The solve of a column whose U list is ulist[0..nu-1] (ma50col::solve
+// without dropping), the runs taken whole where the list has them; RINFO,
+// when not null, counts the operations in the same order.  mult: scratch
+// of the widest run's steps.
+template <class EntriesOf>
+void solve(const Runs& r, const ma50col::Arrays& a, float* wrk, const int32_t* ulist, int32_t nu, float* mult,
+           float* RINFO, EntriesOf&& entries) {
+  for (int32_t q = nu - 1; q >= 0;) {
+    const int32_t I = ulist[q];
+    const int32_t J = -ma50col::at(a.ip, I);
+    const int32_t run = run_of(r, J);
+    const int32_t n = run > 0 ? whole_run_at(r, run, J, ulist, q) : 0;
+    if (n > 0) {
+      apply(r, run, J, wrk, mult);
+      if (RINFO != nullptr) {
+        const int32_t nr = r.runs[static_cast<size_t>(run - 1)].nr;
+        for (int32_t i = n - 1; i >= 0; --i) *RINFO += static_cast<float>(1 + 2 * (nr + i));
+      }
+      q -= n;
+      continue;
+    }
+    const int32_t len = ma50col::apply_column(a, wrk, I, J, entries(J));
+    if (RINFO != nullptr) *RINFO += static_cast<float>(1 + 2 * len);
+    --q;
+  }
+}
+
 // The least number of steps worth packing as a run.
 int32_t width();
+
+// Packs run `run`: its pivot rows, R (in L column je's order), the pivots,
+// the triangle and R's values by eights of rows (place: scratch by rows).
+void pack(Runs& r, const ma50col::Arrays& a, int32_t run, int32_t* place);
+
+template <class Final>
+bool take(Runs& r, const ma50col::Arrays& a, int32_t run, int32_t* place, Final&& final) {
+  std::atomic_ref<uint8_t> st(r.state[static_cast<size_t>(run - 1)]);
+  uint8_t s = st.load(std::memory_order_acquire);
+  if (s == 2) return true;
+  if (s == 1) return false;
+  const Run& u = r.runs[static_cast<size_t>(run - 1)];
+  for (int32_t J = u.js; J <= u.je; ++J)
+    if (!final(J)) return false;
+  if (!st.compare_exchange_strong(s, uint8_t{1}, std::memory_order_acquire)) return false;
+  pack(r, a, run, place);
+  st.store(2, std::memory_order_release);
+  return true;
+}
 
 // For tests: the least width (0: the program's own), the vector kernels on
 // or off (where the processor has them), and the runs built so far.

@@ -227,6 +227,51 @@ TEST(Ma50FullColumns, ThreadedColumnsGiveTheColumnLoopsFactors) {
   EXPECT_GT(runs[1], runs[0]);
 }
 
+// Steps of one structure applied as runs in the sparse columns, by the
+// column loop at one thread and by the pipeline at several, leave the
+// factors of one L column at a time (the full block's columns in the loop,
+// so that every run counted is one of the sparse phase).
+TEST(Ma50SparseRuns, RunsInTheSparseColumnsGiveTheFactorsOfOneColumnAtATime) {
+  struct Case {
+    std::string name;
+    Coo m;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"3-D grid 10^3", testmat::grid_3d(10, 10, 10, true)});
+  cases.push_back({"random 900", testmat::random_sparse(900, 900, 0.006, 13, true)});
+  cases.push_back({"3-D grid 9^3, signed zeros", [] {
+                     Coo c = testmat::grid_3d(9, 9, 9, true);
+                     for (size_t k = 3; k < c.val.size(); k += 11) c.val[k] = -0.0f;
+                     return c;
+                   }()});
+  const ProgramWays restore;
+  int64_t runs[2] = {0, 0};  // runs made at the program's width and at 2
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Analysed an = analyse(c.m, 4 * c.m.ne() + 4 * c.m.n);
+    workers::set_count(1);
+    ma50super::set_width_for_tests(1 << 30);  // no runs anywhere
+    use(false, false);
+    const Both one = factorise(an);
+    ASSERT_GE(one.job1.info[0], 0);
+    for (int32_t width : {0, 2}) {
+      for (int32_t threads : {1, 4}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads, width " + std::to_string(width));
+        workers::set_count(threads);
+        ma50super::set_width_for_tests(width);
+        use(threads > 1, false);
+        const int64_t before = ma50super::runs_built();
+        const Both par = factorise(an);
+        runs[width == 0 ? 0 : 1] += ma50super::runs_built() - before;
+        expect_same_factors(an, one.job1, par.job1);
+        expect_same_factors(an, one.job2, par.job2);
+      }
+    }
+  }
+  EXPECT_GT(runs[0], 0);
+  EXPECT_GT(runs[1], runs[0]);
+}
+
 // The pipeline of the sparse columns gives the column loop's factors, with
 // the full block's columns in the loop or on the threads, at 2 and 4
 // threads (at 1 the loop does them).
