@@ -201,6 +201,7 @@ bool build(Runs& r, const ma50col::Arrays& a, int32_t M, int32_t NP, int32_t wid
 void begin(Runs& r, int32_t M, int32_t NP, int32_t threads) {
   r.NP = 0;
   r.runs.clear();
+  r.made = 0;
   r.pending = r.last = 0;
   r.no_room = false;
   if (NP <= 0) return;
@@ -212,7 +213,7 @@ void begin(Runs& r, int32_t M, int32_t NP, int32_t threads) {
     for (int32_t t = 0; t < threads; ++t) at_least(r.place[static_cast<size_t>(t)], static_cast<size_t>(M));
     // Room for every run there can be, so that no array the threads read
     // moves while they run.
-    r.runs.reserve(most);
+    r.runs.resize(most);
     at_least(r.run_rows, most);
     at_least(r.run_vals, most);
     at_least(r.state, most);
@@ -227,11 +228,20 @@ void begin(Runs& r, int32_t M, int32_t NP, int32_t threads) {
 
 namespace {
 
+// Sizes a run's array to at least n, kept from call to call; one far
+// larger than needed (another matrix's) is given back, so that what is kept
+// stays near what the factorisations need.
+template <class T>
+void fit(std::vector<T>& v, size_t n) {
+  if (v.capacity() > 4 * n + (size_t{1} << 16)) std::vector<T>().swap(v);
+  at_least(v, n);
+}
+
 // Makes steps js..je a run after those there are, packed now or reserved.
 void add(Runs& r, const ma50col::Arrays& a, int32_t js, int32_t je, bool pack_now) {
   const int32_t w = je - js + 1;
-  const size_t k = r.runs.size();
-  if (k >= r.runs.capacity()) return;
+  const size_t k = static_cast<size_t>(r.made);
+  if (k >= r.runs.size()) return;
   Run u;
   u.js = js;
   u.je = je;
@@ -239,8 +249,8 @@ void add(Runs& r, const ma50col::Arrays& a, int32_t js, int32_t je, bool pack_no
   u.tri = w;
   u.rect = u.tri + int64_t{w} * (w - 1) / 2;
   try {
-    at_least(r.run_rows[k], static_cast<size_t>(w) + static_cast<size_t>(u.nr));
-    at_least(r.run_vals[k], static_cast<size_t>(u.rect + eights(u.nr) * w));
+    fit(r.run_rows[k], static_cast<size_t>(w) + static_cast<size_t>(u.nr));
+    fit(r.run_vals[k], static_cast<size_t>(u.rect + eights(u.nr) * w));
   } catch (const std::bad_alloc&) {
     r.no_room = true;
     return;
@@ -248,7 +258,8 @@ void add(Runs& r, const ma50col::Arrays& a, int32_t js, int32_t je, bool pack_no
   u.rows = r.run_rows[k].data();
   u.vals = r.run_vals[k].data();
   r.state[k] = 0;
-  r.runs.push_back(u);
+  r.runs[k] = u;
+  ++r.made;
   const int32_t run = static_cast<int32_t>(k) + 1;
   if (pack_now) {
     pack(r, a, run, r.place[0].data());

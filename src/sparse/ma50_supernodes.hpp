@@ -45,10 +45,13 @@ struct Runs {
   // build(): the runs' rows and values in one array each.
   std::vector<int32_t> rows;
   std::vector<float> vals;
-  // begin(): an array of each per run, and whether it is packed.
+  // begin(): runs made in place (runs is sized first, so that nothing the
+  // threads read moves; `made` of them are in use), an array of each per
+  // run, and whether it is packed.
   std::vector<std::vector<int32_t>> run_rows;
   std::vector<std::vector<float>> run_vals;
   std::vector<uint8_t> state;  // 0 reserved, 1 being packed, 2 packed (atomic_ref)
+  int32_t made = 0;
   // Scratch kept from call to call.
   std::vector<uint8_t> same;
   std::vector<std::vector<int32_t>> place;
