@@ -184,7 +184,8 @@ struct Pipeline {
       const int32_t Jp = at(s.irnf, q);
       const int32_t run = ma50super::run_of(st.runs, Jp);
       if (run > 0) {
-        const int32_t n = ma50super::whole_run_of(st.runs, run, Jp, q - fr0, [&](int32_t i) { return at(s.irnf, q - i); });
+        const int32_t n =
+            ma50super::whole_run_of(st.runs, run, Jp, q - fr0, [&](int32_t i) { return at(s.irnf, q - i); });
         if (n > 0 && ma50super::take(st.runs, arrays, run, place, [&](int32_t J) { return done(J); })) {
           ma50super::apply(st.runs, run, Jp, w, mult);
           q -= n - 1;

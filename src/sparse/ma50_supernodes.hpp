@@ -1,5 +1,5 @@
-// Runs of L columns with one structure, for the columns of MA50B's full
-// block.
+// Runs of L columns with one structure, for the column solves of MA50B
+// (the sparse columns and the full block's).
 //
 // A run is a set of consecutive sparse steps js..je where the rows of each
 // L column after its pivot are the next step's pivot row together with the
@@ -78,7 +78,7 @@ inline int32_t run_of(const Runs& r, int32_t J) {
       .load(std::memory_order_acquire);
 }
 
-// The most steps in one run.
+// The most steps in one of the runs build() made.
 int32_t widest(const Runs& r);
 
 // Applies steps J0 .. je of run `run` (1-based as in Runs::of) to the work
@@ -123,11 +123,11 @@ int32_t whole_run_of(const Runs& r, int32_t run, int32_t J0, int32_t avail, Step
 // pivot, whose L column's rows are then final, after_step() looks whether
 // K-1 joins K and makes the steps joined so far a run once they are
 // kChunk, or when the next does not join them and they are at least
-// width() (none when width() is above kChunk).  With pack_now the run is packed there and then (its values
-// must be final too); else it is only reserved, and packed by the first
-// thread that takes it once its steps' values are final (take()).  A run
-// is only ever applied whole, so every run so made serves the columns
-// after it.
+// width() (none when width() is above kChunk).  With pack_now the run is
+// packed there and then (its values must be final too); else it is only
+// reserved, and packed by the first thread that takes it once its steps'
+// values are final (take()).  A run is only ever applied whole, so every
+// run so made serves the columns after it.
 void begin(Runs& r, int32_t M, int32_t NP, int32_t threads);
 void after_step(Runs& r, const ma50col::Arrays& a, int32_t K, bool pack_now);
 constexpr int32_t kChunk = 32;
