@@ -38,6 +38,19 @@ bool joins_next(const ma50col::Arrays& a, int32_t J, int32_t* stamp) {
 
 int64_t eights(int32_t nr) { return (int64_t{nr} + 7) / 8 * 8; }
 
+// Run js..je without its arrays: its rows and where its triangle and its
+// rows' values start among its values (after the pivots).
+Run layout(const ma50col::Arrays& a, int32_t js, int32_t je) {
+  const int32_t w = je - js + 1;
+  Run u;
+  u.js = js;
+  u.je = je;
+  u.nr = length(a, je);
+  u.tri = w;
+  u.rect = u.tri + int64_t{w} * (w - 1) / 2;
+  return u;
+}
+
 // R's update, scalar: x = x + mult[j] * value, j = j0 .. w-1, for each row.
 void rect_rows(float* wrk, const int32_t* R, int32_t from, int32_t to, const float* V, int32_t w,
                int32_t j0, const float* mult) {
@@ -159,15 +172,7 @@ bool build(Runs& r, const ma50col::Arrays& a, int32_t M, int32_t NP, int32_t wid
       while (e < NP && (r.same[static_cast<size_t>(e - 1)] & 1) != 0) ++e;
       const int32_t w = e - J + 1;
       if (w >= width) {
-        Run u;
-        u.js = J;
-        u.je = e;
-        u.nr = length(a, e);
-        u.tri = w;
-        u.rect = u.tri + int64_t{w} * (w - 1) / 2;
-        // (Offsets for now: the arrays are sized below.)
-        u.rows = nullptr;
-        u.vals = nullptr;
+        const Run u = layout(a, J, e);  // its arrays are placed once sized, below
         row_at.push_back(nrows);
         val_at.push_back(nvals);
         nrows += w + u.nr;
@@ -242,12 +247,7 @@ void add(Runs& r, const ma50col::Arrays& a, int32_t js, int32_t je, bool pack_no
   const int32_t w = je - js + 1;
   const size_t k = static_cast<size_t>(r.made);
   if (k >= r.runs.size()) return;
-  Run u;
-  u.js = js;
-  u.je = je;
-  u.nr = length(a, je);
-  u.tri = w;
-  u.rect = u.tri + int64_t{w} * (w - 1) / 2;
+  Run u = layout(a, js, je);
   try {
     fit(r.run_rows[k], static_cast<size_t>(w) + static_cast<size_t>(u.nr));
     fit(r.run_vals[k], static_cast<size_t>(u.rect + eights(u.nr) * w));
