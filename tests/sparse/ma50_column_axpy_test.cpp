@@ -18,19 +18,13 @@
 #include <vector>
 
 #include "sparse/ma50_column_search.hpp"
+#include "float_words.hpp"
 
 namespace {
 
 using qm::ma50col::axpy;
 
-// The words of v, every NaN as one word.
-std::vector<uint32_t> bits(const std::vector<float>& v) {
-  std::vector<uint32_t> b(v.size());
-  std::memcpy(b.data(), v.data(), v.size() * sizeof(float));
-  for (size_t k = 0; k < v.size(); ++k)
-    if (std::isnan(v[k])) b[k] = 0x7fc00000u;
-  return b;
-}
+using testwords::bits;
 
 TEST(Ma50ColumnAxpy, EveryWordIsThePlainLoops) {
   const float inf = std::numeric_limits<float>::infinity();

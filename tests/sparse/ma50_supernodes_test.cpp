@@ -20,18 +20,13 @@
 
 #include "sparse/ma50_supernodes.hpp"
 #include "sparse/work_threads.hpp"
+#include "float_words.hpp"
 
 namespace {
 
 using namespace qm;
 
-std::vector<uint32_t> bits(const std::vector<float>& v) {
-  std::vector<uint32_t> b(v.size());
-  std::memcpy(b.data(), v.data(), v.size() * sizeof(float));
-  for (size_t k = 0; k < v.size(); ++k)
-    if (std::isnan(v[k])) b[k] = 0x7fc00000u;
-  return b;
-}
+using testwords::bits;
 
 // Factors of `steps` sparse steps laid out as MA50B keeps them: step J's
 // pivot row is row J, its L column the rows given (in that order).
