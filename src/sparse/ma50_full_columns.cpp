@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sparse/kept_storage.hpp"
+#include "sparse/ma50_run_groups.hpp"
 #include "sparse/ma50_supernodes.hpp"
 #include "sparse/work_threads.hpp"
 
@@ -20,6 +21,11 @@ using ma50col::at;
 // hand-over and the preparations would cost more than they save.
 constexpr int32_t kColumns = 1024;
 int32_t g_threshold = 0;
+
+// Columns solved together on a thread (at most ma50super::kGroup).
+constexpr int32_t kColumnsTogether = 8;
+int32_t g_group = 0;
+int32_t group() { return g_group > 0 ? std::min(g_group, ma50super::kGroup) : kColumnsTogether; }
 
 // Storage of each thread, kept from call to call (grown when a larger
 // matrix comes), so that a step's factorisation allocates nothing once the
@@ -89,8 +95,22 @@ bool reach(const Phase& ph, ThreadWork& t, int32_t K) {
   return true;
 }
 
-// Pass 2 for column K: the column loop's search, solve and stores.
-void column(const Phase& ph, ThreadWork& t, int32_t K) {
+// The entries L column J is read from by column K's solve: the first
+// column to reach an L column solves with it in the order the column loop
+// had then (cache-friendlier than the pruned order; the entries go to rows
+// of their own either way).
+ma50col::Entries entries_for(const Phase& ph, int32_t K, int32_t J) {
+  const Storage& st = ph.st;
+  const int64_t o = st.orig_at[static_cast<size_t>(J - 1)];
+  if (o >= 0 && st.kfirst[static_cast<size_t>(J - 1)] == K)
+    return ma50col::Entries{st.orig.data() + o, st.orig_vals.data() + o};
+  return ma50col::stored_entries(ph.c.arrays, J);
+}
+
+// Pass 2 for column K, first part: its values into wrk and the column
+// loop's search; its U list goes to its place in the U parts.  Returns the
+// number of steps in it.
+int32_t search_column(const Phase& ph, ThreadWork& t, int32_t K, float* wrk) {
   Columns& c = ph.c;
   const ma50col::Arrays& a = c.arrays;
   const Storage& st = ph.st;
@@ -98,7 +118,7 @@ void column(const Phase& ph, ThreadWork& t, int32_t K) {
   ph.range(K, b, e);
   const int32_t nz = e - b;
   const int32_t cs = static_cast<int32_t>(c.ast - nz);
-  const ma50col::Work w{t.resume.data(), t.mark.data(), t.wrk.data()};
+  const ma50col::Work w{t.resume.data(), t.mark.data(), wrk};
   for (int32_t q = 0; q < nz; ++q) {
     const int32_t I = c.AROW(b + q);
     at(w.mark, I) = -1;
@@ -106,33 +126,31 @@ void column(const Phase& ph, ThreadWork& t, int32_t K) {
     t.copy[static_cast<size_t>(q)] = I;
   }
   const int64_t fr0 = st.fr0[static_cast<size_t>(K - c.NP - 1)];
-  int32_t* const ulist = a.irnf + fr0;
   int32_t nl = 0;
   const int32_t nu = ma50col::search(
-      a, w, K, t.copy.data(), cs, static_cast<int32_t>(c.ast - 1), ulist,
+      a, w, K, t.copy.data(), cs, static_cast<int32_t>(c.ast - 1), a.irnf + fr0,
       t.lbuf.data() + t.lbuf.size(), nl, [&](int32_t jc) {
         const int64_t o = st.orig_at[static_cast<size_t>(jc - 1)];
         if (o >= 0 && st.kfirst[static_cast<size_t>(jc - 1)] == K)
           return ma50col::Source{st.orig.data() + o, int64_t{at(a.iptru, jc)} + 2, at(a.iptrl, jc)};
         return ma50col::stored(a, jc);
       });
-  // The first column to reach an L column solves with it in the order the
-  // column loop had then (cache-friendlier than the pruned order; the
-  // entries go to rows of their own either way).
-  // Steps in a run of one structure are applied together (the same
-  // arithmetic; the operations are counted afterwards, in the column
-  // loop's order).
-  ma50super::solve(st.runs, a, w.wrk, ulist, nu, t.mult.data(), nullptr, [&](int32_t J) {
-    const int64_t o = st.orig_at[static_cast<size_t>(J - 1)];
-    if (o >= 0 && st.kfirst[static_cast<size_t>(J - 1)] == K)
-      return ma50col::Entries{st.orig.data() + o, st.orig_vals.data() + o};
-    return ma50col::stored_entries(a, J);
-  });
+  at(c.resume, K) = at(w.resume, K);
+  return nu;
+}
+
+// Pass 2 for column K, last part: its U part and its full part stored
+// from wrk (left zero).
+void store_column(const Phase& ph, int32_t K, int32_t nu, float* wrk) {
+  Columns& c = ph.c;
+  const ma50col::Arrays& a = c.arrays;
+  const int64_t fr0 = ph.st.fr0[static_cast<size_t>(K - c.NP - 1)];
+  const int32_t* const ulist = a.irnf + fr0;
   for (int32_t q = 0; q < nu; ++q) {
     const int32_t I = ulist[q];
     at(a.irnf, fr0 + 1 + q) = -at(a.ip, I);
-    at(a.fval, fr0 + 1 + q) = at(w.wrk, I);
-    at(w.wrk, I) = 0.0f;
+    at(a.fval, fr0 + 1 + q) = at(wrk, I);
+    at(wrk, I) = 0.0f;
   }
   const int32_t uend = static_cast<int32_t>(fr0 + nu);
   at(a.iptru, K) = uend;
@@ -140,16 +158,97 @@ void column(const Phase& ph, ThreadWork& t, int32_t K) {
   const int64_t base = c.ast + static_cast<int64_t>(K - c.NP - 1) * c.FR;
   for (int32_t i = 0; i < c.FR; ++i) {
     const int32_t row = at(a.irnf, c.rls + i);
-    at(a.fval, base + i) = at(w.wrk, row);
-    at(w.wrk, row) = 0.0f;
+    at(a.fval, base + i) = at(wrk, row);
+    at(wrk, row) = 0.0f;
   }
   at(c.lend, K) = static_cast<int32_t>(c.ast - 1);
-  at(c.resume, K) = at(w.resume, K);
+}
+
+// Columns solved together (ma50_run_groups.hpp): column c is K[c], its U
+// list (the search's finishing order) ulist[c][0 .. ], solved from the end.
+struct SearchedColumns {
+  const Phase& ph;
+  int32_t K[ma50super::kGroup], q[ma50super::kGroup];
+  const int32_t* ulist[ma50super::kGroup];
+  float* w[ma50super::kGroup];
+  float* m[ma50super::kGroup];
+
+  int32_t step(int32_t c) const { return q[c] >= 0 ? -at(ph.c.arrays.ip, ulist[c][q[c]]) : 0; }
+  int32_t whole(int32_t c, int32_t run, int32_t J) const {
+    return ma50super::whole_run_at(ph.st.runs, run, J, ulist[c], q[c]);
+  }
+  void single(int32_t c) {
+    const int32_t I = ulist[c][q[c]];
+    const int32_t J = -at(ph.c.arrays.ip, I);
+    ma50col::apply_column(ph.c.arrays, w[c], I, J, entries_for(ph, K[c], J));
+    --q[c];
+  }
+  float* wrk(int32_t c) const { return w[c]; }
+  float* mult(int32_t c) const { return m[c]; }
+  void ran(int32_t c, int32_t, int32_t, int32_t n) { q[c] -= n; }
+};
+
+// Columns of JOB 2 solved together: column c's U part (its steps, in the
+// solve's order from the end) is IRNF(u0[c] .. q[c]); each multiplier goes
+// to its step's place there, and each pivot row's value is left zero.
+struct StoredColumns {
+  const ma50col::Arrays& a;
+  const ma50super::Runs& runs;
+  int32_t q[ma50super::kGroup], u0[ma50super::kGroup];
+  float* w[ma50super::kGroup];
+  float* m[ma50super::kGroup];
+
+  int32_t step(int32_t c) const { return q[c] >= u0[c] ? at(a.irnf, q[c]) : 0; }
+  int32_t whole(int32_t c, int32_t run, int32_t J) const {
+    return ma50super::whole_run_of(runs, run, J, q[c] - u0[c] + 1, [&](int32_t i) { return at(a.irnf, q[c] - i); });
+  }
+  void single(int32_t c) {
+    float* const wrk = w[c];
+    const int32_t Jp = at(a.irnf, q[c]);
+    const int32_t p = at(a.iptru, Jp) + 1;
+    const int32_t I = at(a.irnf, p);
+    const float mlt = -at(wrk, I) * at(a.fval, p);
+    at(a.fval, q[c]) = mlt;
+    at(wrk, I) = 0.0f;
+    ma50col::axpy(wrk, a.irnf + p, a.fval + p, at(a.iptrl, Jp) - p, mlt);
+    --q[c];
+  }
+  float* wrk(int32_t c) const { return w[c]; }
+  float* mult(int32_t c) const { return m[c]; }
+  void ran(int32_t c, int32_t run, int32_t J, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t I = ma50super::pivot_row_of(runs, run, J + i);
+      at(a.fval, q[c] - i) = at(w[c], I);
+      at(w[c], I) = 0.0f;
+    }
+    q[c] -= n;
+  }
+};
+
+// Pass 2 for columns K0 .. K0+g-1: searched one after another, solved
+// together (each in its own work vector, steps in runs applied whole, the
+// operations counted afterwards in the column loop's order), stored.
+void columns(const Phase& ph, ThreadWork& t, int32_t K0, int32_t g) {
+  const size_t m = static_cast<size_t>(ph.c.M);
+  const size_t widest = t.mult.size() / static_cast<size_t>(ma50super::kGroup);
+  SearchedColumns sc{ph, {}, {}, {}, {}, {}};
+  for (int32_t c = 0; c < g; ++c) {
+    sc.K[c] = K0 + c;
+    sc.w[c] = t.wrk.data() + static_cast<size_t>(c) * m;
+    sc.m[c] = t.mult.data() + static_cast<size_t>(c) * widest;
+    sc.q[c] = search_column(ph, t, sc.K[c], sc.w[c]) - 1;
+    sc.ulist[c] = ph.c.arrays.irnf + ph.st.fr0[static_cast<size_t>(K0 + c - ph.c.NP - 1)];
+  }
+  int32_t nu[ma50super::kGroup];
+  for (int32_t c = 0; c < g; ++c) nu[c] = sc.q[c] + 1;
+  ma50super::solve_group(ph.st.runs, g, sc);
+  for (int32_t c = 0; c < g; ++c) store_column(ph, sc.K[c], nu[c], sc.w[c]);
 }
 
 }  // namespace
 
 void set_threshold_for_tests(int32_t columns) { g_threshold = columns; }
+void set_group_for_tests(int32_t columns) { g_group = columns; }
 
 bool worth_it(int32_t N, int32_t NP, int32_t FR) {
   const int32_t least = g_threshold > 0 ? g_threshold : kColumns;
@@ -229,22 +328,27 @@ bool compute(Columns& c, int64_t& est, float& RINFO) {
                    [&](int32_t J) { return st.kfirst[static_cast<size_t>(J - 1)] != kNone; });
   const size_t widest = static_cast<size_t>(ma50super::widest(st.runs));
 
-  // 3. The columns.
+  // 3. The columns, a group of them at a time on each thread.
+  const int32_t G = group();
+  const size_t gs = static_cast<size_t>(ma50super::kGroup);
   for (ThreadWork& t : st.threads) {
-    at_least(t.mult, widest);
+    t.mult.assign(widest * gs, 0.0f);
     at_least(t.mark, m);
     at_least(t.resume, n);
     at_least(t.lbuf, m + 1);
     at_least(t.copy, m);
-    at_least(t.wrk, m);
+    at_least(t.wrk, m * static_cast<size_t>(G));
     for (int32_t i = 1; i <= c.M; ++i) at(t.mark.data(), i) = at(a.ip, i) > 0 ? c.N : 0;
-    std::fill(t.wrk.begin(), t.wrk.begin() + static_cast<int64_t>(m), 0.0f);
+    std::fill(t.wrk.begin(), t.wrk.begin() + static_cast<int64_t>(m * static_cast<size_t>(G)), 0.0f);
   }
   auto pass3 = [&](int64_t k0, int64_t k1) {
     ThreadWork& t = st.threads[static_cast<size_t>(workers::index())];
-    for (int64_t k = k0; k < k1; ++k) column(ph, t, c.NP + 1 + static_cast<int32_t>(k));
+    for (int64_t k = k0; k < k1; ++k) {
+      const int32_t K0 = c.NP + 1 + static_cast<int32_t>(k) * G;
+      columns(ph, t, K0, std::min(G, c.N - K0 + 1));
+    }
   };
-  workers::parallel_for(FC, 4, pass3);
+  workers::parallel_for((FC + G - 1) / G, 1, pass3);
 
   // The operations, added as the column loop adds them.
   for (int32_t K = c.NP + 1; K <= c.N; ++K) {
@@ -284,58 +388,43 @@ bool refactorise(Columns& c, int64_t fb, float& RINFO) {
                    [&](int32_t J) { return st.in_u[static_cast<size_t>(J - 1)] != 0; });
   const size_t widest = static_cast<size_t>(ma50super::widest(st.runs));
   const size_t m = static_cast<size_t>(c.M);
+  const int32_t G = group();
   for (ThreadWork& t : st.threads) {
-    at_least(t.wrk, m);
-    at_least(t.mult, widest);
-    std::fill(t.wrk.begin(), t.wrk.begin() + static_cast<int64_t>(m), 0.0f);
+    at_least(t.wrk, m * static_cast<size_t>(G));
+    t.mult.assign(widest * static_cast<size_t>(ma50super::kGroup), 0.0f);
+    std::fill(t.wrk.begin(), t.wrk.begin() + static_cast<int64_t>(m * static_cast<size_t>(G)), 0.0f);
   }
   auto columns = [&](int64_t k0, int64_t k1) {
     ThreadWork& t = st.threads[static_cast<size_t>(workers::index())];
-    float* const wrk = t.wrk.data();
-    int32_t* const irnf = a.irnf;
-    float* const fval = a.fval;
     for (int64_t k = k0; k < k1; ++k) {
-      const int32_t K = c.NP + 1 + static_cast<int32_t>(k);
-      int32_t b, e;
-      ph.range(K, b, e);
-      for (int32_t q = b; q < e; ++q) at(wrk, c.AROW(q)) = c.AVAL(q);
-      const int32_t u0 = (K > 1 ? at(a.iptrl, K - 1) : 2) + 1, u1 = at(a.iptru, K);
-      for (int32_t q = u1; q >= u0; --q) {
-        const int32_t Jp = at(irnf, q);
-        const int32_t run = ma50super::run_of(st.runs, Jp);
-        const int32_t n = run > 0 ? ma50super::whole_run_of(st.runs, run, Jp, q - u0 + 1,
-                                                            [&](int32_t i) { return at(irnf, q - i); })
-                                  : 0;
-        if (n > 0) {
-          // A run of one structure: its multipliers go to the U part.
-          ma50super::apply(st.runs, run, Jp, wrk, t.mult.data());
-          for (int32_t i = 0; i < n; ++i) {
-            const int32_t I = ma50super::pivot_row_of(st.runs, run, Jp + i);
-            at(fval, q - i) = at(wrk, I);
-            at(wrk, I) = 0.0f;
-          }
-          q -= n - 1;
-          continue;
-        }
-        const int32_t p = at(a.iptru, Jp) + 1;
-        const int32_t I = at(irnf, p);
-        const float mlt = -at(wrk, I) * at(fval, p);
-        at(fval, q) = mlt;
-        at(wrk, I) = 0.0f;
-        const int32_t len = at(a.iptrl, Jp) - p;
-        const int32_t* rows = irnf + p;
-        const float* vals = fval + p;
-        ma50col::axpy(wrk, rows, vals, len, mlt);
+      const int32_t K0 = c.NP + 1 + static_cast<int32_t>(k) * G;
+      const int32_t g = std::min(G, c.N - K0 + 1);
+      StoredColumns sc{a, st.runs, {}, {}, {}, {}};
+      for (int32_t i = 0; i < g; ++i) {
+        const int32_t K = K0 + i;
+        float* const wrk = t.wrk.data() + static_cast<size_t>(i) * m;
+        sc.w[i] = wrk;
+        sc.m[i] = t.mult.data() + static_cast<size_t>(i) * widest;
+        int32_t b, e;
+        ph.range(K, b, e);
+        for (int32_t q = b; q < e; ++q) at(wrk, c.AROW(q)) = c.AVAL(q);
+        sc.u0[i] = (K > 1 ? at(a.iptrl, K - 1) : 2) + 1;
+        sc.q[i] = at(a.iptru, K);
       }
-      const int64_t base = fb + static_cast<int64_t>(K - c.NP - 1) * c.FR;
-      for (int32_t i = 0; i < c.FR; ++i) {
-        const int32_t row = at(irnf, fb + i);
-        at(fval, base + i) = at(wrk, row);
-        at(wrk, row) = 0.0f;
+      ma50super::solve_group(st.runs, g, sc);
+      for (int32_t i = 0; i < g; ++i) {
+        const int32_t K = K0 + i;
+        float* const wrk = sc.w[i];
+        const int64_t base = fb + static_cast<int64_t>(K - c.NP - 1) * c.FR;
+        for (int32_t r = 0; r < c.FR; ++r) {
+          const int32_t row = at(a.irnf, fb + r);
+          at(a.fval, base + r) = at(wrk, row);
+          at(wrk, row) = 0.0f;
+        }
       }
     }
   };
-  workers::parallel_for(FC, 4, columns);
+  workers::parallel_for((FC + G - 1) / G, 1, columns);
   for (int32_t K = c.NP + 1; K <= c.N; ++K) {
     for (int32_t q = at(a.iptru, K); q > (K > 1 ? at(a.iptrl, K - 1) : 2); --q) {
       const int32_t J = at(a.irnf, q);

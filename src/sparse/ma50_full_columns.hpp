@@ -65,5 +65,8 @@ bool refactorise(Columns& c, int64_t fb, float& RINFO);
 // For tests: the smallest full block (columns) computed this way, and 0 to
 // go back to the program's own threshold.
 void set_threshold_for_tests(int32_t columns);
+// For tests: how many columns a thread solves together (0: the program's
+// own number).
+void set_group_for_tests(int32_t columns);
 
 }  // namespace qm::ma50full

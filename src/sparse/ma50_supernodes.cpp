@@ -107,6 +107,65 @@ void rect_rows(float* wrk, const int32_t* R, int32_t from, int32_t to, const flo
   rect_rows(wrk, R, tiles * 8, nr, V, w, j0, mult);
 }
 
+// R's update for G columns at once, T eights of rows together: each value
+// is loaded once and added into every column that applies its step (those
+// whose first step j0[c] is at or before it; j0 ascending).  Each column's
+// rows get the multiplication and the addition of the scalar loop, step
+// after step, so the order of the columns does not matter.
+template <int G, int T>
+[[gnu::target("avx2")]] int32_t rect_group(float* const* w1, const int32_t* R, int32_t t, int32_t tiles,
+                                           const float* V, int32_t w, const int32_t* j0, const float* const* mult) {
+  const int64_t stride = int64_t{w} * 8;
+  const int32_t jmin = j0[0], jmax = j0[G - 1];
+  for (; t + T <= tiles; t += T) {
+    __m256 x[G][T];
+#pragma GCC unroll 8
+    for (int c = 0; c < G; ++c)
+#pragma GCC unroll 4
+      for (int k = 0; k < T; ++k) x[c][k] = gather8(w1[c], R + (t + k) * 8);
+    const float* v = V + (int64_t{t} * w + jmin) * 8;
+    int32_t j = jmin;
+    for (; j < jmax; ++j, v += 8) {
+      __m256 y[T];
+#pragma GCC unroll 4
+      for (int k = 0; k < T; ++k) y[k] = _mm256_loadu_ps(v + k * stride);
+#pragma GCC unroll 8
+      for (int c = 0; c < G; ++c) {
+        if (j < j0[c]) continue;
+        const __m256 m = _mm256_broadcast_ss(mult[c] + j);
+#pragma GCC unroll 4
+        for (int k = 0; k < T; ++k) x[c][k] = _mm256_add_ps(x[c][k], _mm256_mul_ps(m, y[k]));
+      }
+    }
+    for (; j < w; ++j, v += 8) {
+      __m256 y[T];
+#pragma GCC unroll 4
+      for (int k = 0; k < T; ++k) y[k] = _mm256_loadu_ps(v + k * stride);
+#pragma GCC unroll 8
+      for (int c = 0; c < G; ++c) {
+        const __m256 m = _mm256_broadcast_ss(mult[c] + j);
+#pragma GCC unroll 4
+        for (int k = 0; k < T; ++k) x[c][k] = _mm256_add_ps(x[c][k], _mm256_mul_ps(m, y[k]));
+      }
+    }
+#pragma GCC unroll 8
+    for (int c = 0; c < G; ++c)
+#pragma GCC unroll 4
+      for (int k = 0; k < T; ++k) scatter8(w1[c], R + (t + k) * 8, x[c][k]);
+  }
+  return t;
+}
+
+// The rows of R by eights for G columns: as many eights together as keep
+// about eight sums in registers, then one at a time.
+template <int G>
+[[gnu::target("avx2")]] void rect_group_all(float* const* w1, const int32_t* R, int32_t tiles, const float* V,
+                                            int32_t w, const int32_t* j0, const float* const* mult) {
+  constexpr int T = G <= 2 ? 4 : G <= 4 ? 2 : 1;
+  int32_t t = rect_group<G, T>(w1, R, 0, tiles, V, w, j0, mult);
+  if constexpr (T > 1) rect_group<G, 1>(w1, R, t, tiles, V, w, j0, mult);
+}
+
 // y[i] = y[i] + m * x[i], i < n, contiguous.
 [[gnu::target("avx2")]] void axpy_avx2(float* y, const float* x, int32_t n, float m) {
   const __m256 mv = _mm256_set1_ps(m);
@@ -119,6 +178,7 @@ void rect_rows(float* wrk, const int32_t* R, int32_t from, int32_t to, const flo
 bool g_vectors = true;
 int32_t g_width = 0;
 std::atomic<int64_t> g_built{0};
+std::atomic<int64_t> g_joint{0};
 
 bool have_avx2() {
   static const bool yes = __builtin_cpu_supports("avx2");
@@ -323,6 +383,7 @@ int32_t width() { return g_width > 0 ? g_width : kWidth; }
 void set_width_for_tests(int32_t steps) { g_width = steps; }
 void set_vectors_for_tests(bool on) { g_vectors = on; }
 int64_t runs_built() { return g_built.load(); }
+int64_t joint_applications() { return g_joint.load(); }
 
 int32_t widest(const Runs& r) {
   int32_t w = 0;
@@ -330,17 +391,17 @@ int32_t widest(const Runs& r) {
   return w;
 }
 
-void apply(const Runs& r, int32_t run, int32_t J0, float* wrk, float* mult) {
-  const Run& u = r.runs[static_cast<size_t>(run - 1)];
+namespace {
+
+// The triangle of run u from its step j0 on, on the pivot rows' values
+// gathered into mult: each becomes its step's multiplier once the steps
+// before it are applied; the multipliers go to the pivot rows.
+void triangle(const Run& u, int32_t j0, float* wrk, float* mult, bool vectors) {
   const int32_t w = u.je - u.js + 1;
-  const int32_t j0 = J0 - u.js;
   const int32_t* const prow = u.rows;
   const float* const piv = u.vals;
   const float* const tri = u.vals + u.tri;
-  // The triangle on the pivot rows' values, gathered into mult: each
-  // becomes its step's multiplier once the steps before it are applied.
   for (int32_t j = j0; j < w; ++j) mult[j] = at(wrk, prow[j]);
-  const bool vectors = have_avx2();
   for (int32_t j = j0; j < w; ++j) {
     const float m = -mult[j] * piv[j];
     mult[j] = m;
@@ -351,12 +412,63 @@ void apply(const Runs& r, int32_t run, int32_t J0, float* wrk, float* mult) {
       for (int32_t jj = j + 1; jj < w; ++jj) mult[jj] = mult[jj] + m * tc[jj - j - 1];
   }
   for (int32_t j = j0; j < w; ++j) at(wrk, prow[j]) = mult[j];
-  const int32_t* const R = prow + w;
+}
+
+}  // namespace
+
+void apply(const Runs& r, int32_t run, int32_t J0, float* wrk, float* mult) {
+  const Run& u = r.runs[static_cast<size_t>(run - 1)];
+  const int32_t w = u.je - u.js + 1;
+  const int32_t j0 = J0 - u.js;
+  const bool vectors = have_avx2();
+  triangle(u, j0, wrk, mult, vectors);
+  const int32_t* const R = u.rows + w;
   const float* const V = u.vals + u.rect;
   if (vectors)
     rect_avx2(wrk, R, u.nr, V, w, j0, mult);
   else
     rect_rows(wrk, R, 0, u.nr, V, w, j0, mult);
+}
+
+void apply_many(const Runs& r, int32_t run, int32_t g, const int32_t* J0, float* const* wrk, float* const* mult) {
+  if (g == 1) {
+    apply(r, run, J0[0], wrk[0], mult[0]);
+    return;
+  }
+  g_joint.fetch_add(1, std::memory_order_relaxed);
+  const Run& u = r.runs[static_cast<size_t>(run - 1)];
+  const int32_t w = u.je - u.js + 1;
+  const bool vectors = have_avx2();
+  // The columns by their first step (insertion sort of at most kGroup).
+  int32_t j0[kGroup];
+  float* w1[kGroup];
+  const float* m[kGroup];
+  for (int32_t c = 0; c < g; ++c) {
+    triangle(u, J0[c] - u.js, wrk[c], mult[c], vectors);
+    int32_t k = c;
+    for (; k > 0 && j0[k - 1] > J0[c] - u.js; --k) {
+      j0[k] = j0[k - 1];
+      w1[k] = w1[k - 1];
+      m[k] = m[k - 1];
+    }
+    j0[k] = J0[c] - u.js;
+    w1[k] = wrk[c] - 1;
+    m[k] = mult[c];
+  }
+  const int32_t* const R = u.rows + w;
+  const float* const V = u.vals + u.rect;
+  const int32_t tiles = vectors ? u.nr / 8 : 0;
+  switch (tiles > 0 ? g : 0) {
+    case 2: rect_group_all<2>(w1, R, tiles, V, w, j0, m); break;
+    case 3: rect_group_all<3>(w1, R, tiles, V, w, j0, m); break;
+    case 4: rect_group_all<4>(w1, R, tiles, V, w, j0, m); break;
+    case 5: rect_group_all<5>(w1, R, tiles, V, w, j0, m); break;
+    case 6: rect_group_all<6>(w1, R, tiles, V, w, j0, m); break;
+    case 7: rect_group_all<7>(w1, R, tiles, V, w, j0, m); break;
+    case 8: rect_group_all<8>(w1, R, tiles, V, w, j0, m); break;
+    default: break;
+  }
+  for (int32_t c = 0; c < g; ++c) rect_rows(w1[c] + 1, R, tiles * 8, u.nr, V, w, j0[c], m[c]);
 }
 
 }  // namespace qm::ma50super

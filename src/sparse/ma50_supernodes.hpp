@@ -88,6 +88,12 @@ int32_t widest(const Runs& r);
 // least je-js+1 values.
 void apply(const Runs& r, int32_t run, int32_t J0, float* wrk, float* mult);
 
+// Applies run `run` to g columns at once (g at most kGroup): column c from
+// its step J0[c] on, in its work vector wrk[c] with scratch mult[c], each
+// as apply() would.  Each value of R is read once for all the columns.
+constexpr int32_t kGroup = 8;
+void apply_many(const Runs& r, int32_t run, int32_t g, const int32_t* J0, float* const* wrk, float* const* mult);
+
 // The number of steps of run `run` from J0 on if ulist[t], ulist[t-1], ...
 // (the solve's order) are the pivot rows of J0, J0+1, ... je; 0 otherwise.
 inline int32_t whole_run_at(const Runs& r, int32_t run, int32_t J0, const int32_t* ulist, int32_t t) {
@@ -192,5 +198,7 @@ bool take(Runs& r, const ma50col::Arrays& a, int32_t run, int32_t* place, Final&
 void set_width_for_tests(int32_t steps);
 void set_vectors_for_tests(bool on);
 int64_t runs_built();
+// For tests: the runs applied to several columns at once so far.
+int64_t joint_applications();
 
 }  // namespace qm::ma50super

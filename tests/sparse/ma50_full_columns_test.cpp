@@ -170,6 +170,7 @@ public:
   ~ProgramWays() {
     ma50super::set_width_for_tests(0);
     ma50full::set_threshold_for_tests(0);
+    ma50full::set_group_for_tests(0);
     ma50pipe::set_threshold_for_tests(0);
     workers::set_count(threads_);
   }
@@ -201,6 +202,7 @@ TEST(Ma50FullColumns, ThreadedColumnsGiveTheColumnLoopsFactors) {
                    }()});
   const ProgramWays restore;
   int64_t runs[2] = {0, 0};  // runs built at the program's width and at 2
+  int64_t joint[2] = {0, 0};  // runs applied to several columns at once: 3 columns together, the program's own
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Analysed an = analyse(c.m, 4 * c.m.ne() + 4 * c.m.n);
@@ -210,21 +212,30 @@ TEST(Ma50FullColumns, ThreadedColumnsGiveTheColumnLoopsFactors) {
     ASSERT_GE(loop.job2.info[0], 0);
     for (int32_t threads : {1, 4}) {
       for (int32_t width : {0, 2}) {
-        SCOPED_TRACE(std::to_string(threads) + " threads, width " + std::to_string(width));
-        workers::set_count(threads);
-        ma50super::set_width_for_tests(width);
-        use(false, true);  // every full block on the threads
-        const int64_t before = ma50super::runs_built();
-        const Both par = factorise(an);
-        runs[width == 0 ? 0 : 1] += ma50super::runs_built() - before;
-        expect_same_factors(an, loop.job1, par.job1);
-        expect_same_factors(an, loop.job2, par.job2);
+        for (int32_t together : {1, 3, 0}) {
+          SCOPED_TRACE(std::to_string(threads) + " threads, width " + std::to_string(width) + ", " +
+                       std::to_string(together) + " columns together");
+          workers::set_count(threads);
+          ma50super::set_width_for_tests(width);
+          ma50full::set_group_for_tests(together);
+          use(false, true);  // every full block on the threads
+          const int64_t before = ma50super::runs_built(), shared = ma50super::joint_applications();
+          const Both par = factorise(an);
+          runs[width == 0 ? 0 : 1] += ma50super::runs_built() - before;
+          const int64_t together_now = ma50super::joint_applications() - shared;
+          if (together == 1) EXPECT_EQ(together_now, 0);
+          else joint[together == 3 ? 0 : 1] += together_now;
+          expect_same_factors(an, loop.job1, par.job1);
+          expect_same_factors(an, loop.job2, par.job2);
+        }
       }
     }
   }
-  // Both widths found runs to apply.
+  // Both widths found runs to apply, and columns solved together shared them.
   EXPECT_GT(runs[0], 0);
   EXPECT_GT(runs[1], runs[0]);
+  EXPECT_GT(joint[0], 0);
+  EXPECT_GT(joint[1], 0);
 }
 
 // Steps of one structure applied as runs in the sparse columns, by the

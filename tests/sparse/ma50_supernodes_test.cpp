@@ -164,6 +164,65 @@ TEST(Ma50Supernodes, ARunLeavesTheWordsOfItsColumnsAppliedOneByOne) {
   }
 }
 
+// A run applied to several columns at once, each from a step of its own
+// (all from one step, from steps in ascending order, in mixed order), leaves
+// in each column the words of its L columns applied one by one.
+TEST(Ma50Supernodes, ARunAppliedToSeveralColumnsLeavesEachColumnsWords) {
+  const Restore restore;
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<float> specials = {0.0f, -0.0f, inf, -inf, nan, 1e-38f, -1e-45f};
+  std::mt19937 gen(29);
+  std::uniform_real_distribution<float> u(-2.0f, 2.0f);
+  const int32_t w = 7;
+  for (int32_t nr : {0, 5, 8, 37, 45, 70}) {
+    for (bool special : {false, true}) {
+      const int32_t M = w + 1 + nr + 2;
+      Layout l(M, run_columns(w, nr, gen), gen);
+      if (special)
+        for (float& v : l.fval)
+          if (gen() % 7 == 0) v = specials[gen() % specials.size()];
+      const ma50col::Arrays a = l.arrays();
+      ma50super::Runs runs;
+      ASSERT_TRUE(ma50super::build(runs, a, M, w + 1, 2, [](int32_t) { return true; }));
+      ASSERT_EQ(runs.runs.size(), 1u);
+      for (int32_t g = 1; g <= ma50super::kGroup; ++g) {
+        for (const char* order : {"one step", "ascending", "mixed"}) {
+          for (bool vectors : {true, false}) {
+            SCOPED_TRACE("rows " + std::to_string(nr) + (special ? " with special values" : "") + ", " +
+                         std::to_string(g) + " columns from " + order + (vectors ? "" : ", no vectors"));
+            ma50super::set_vectors_for_tests(vectors);
+            std::vector<int32_t> J0(static_cast<size_t>(g));
+            for (int32_t c = 0; c < g; ++c) {
+              const std::string o = order;
+              J0[static_cast<size_t>(c)] =
+                  o == "one step" ? 2 : o == "ascending" ? 1 + c % w : 1 + static_cast<int32_t>(gen() % w);
+            }
+            std::vector<std::vector<float>> wrk(static_cast<size_t>(g)), want, mult(static_cast<size_t>(g));
+            std::vector<float*> wp, mp;
+            for (int32_t c = 0; c < g; ++c) {
+              std::vector<float>& x = wrk[static_cast<size_t>(c)];
+              x.resize(static_cast<size_t>(M));
+              for (float& v : x) v = special && gen() % 5 == 0 ? specials[gen() % specials.size()] : u(gen);
+              mult[static_cast<size_t>(c)].resize(static_cast<size_t>(w));
+            }
+            want = wrk;
+            for (int32_t c = 0; c < g; ++c) {
+              for (int32_t J = J0[static_cast<size_t>(c)]; J <= w; ++J)
+                ma50col::apply_column(a, want[static_cast<size_t>(c)].data(), J, J, ma50col::stored_entries(a, J));
+              wp.push_back(wrk[static_cast<size_t>(c)].data());
+              mp.push_back(mult[static_cast<size_t>(c)].data());
+            }
+            ma50super::apply_many(runs, 1, g, J0.data(), wp.data(), mp.data());
+            for (int32_t c = 0; c < g; ++c)
+              EXPECT_EQ(bits(wrk[static_cast<size_t>(c)]), bits(want[static_cast<size_t>(c)])) << "column " << c;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(Ma50Supernodes, ARunIsTakenOnlyWhereTheSolveHasItsStepsInOrder) {
   std::mt19937 gen(3);
   const int32_t w = 6, nr = 5, M = w + 1 + nr + 2;

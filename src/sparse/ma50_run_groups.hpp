@@ -1,0 +1,90 @@
+// The solves of several columns of MA50B together, so that a run of one
+// structure (ma50_supernodes.hpp) that several of them apply is read once
+// for all of them.
+//
+// Each column keeps its own order of steps: it applies the steps of its U
+// list one after another as its own solve does, each in its own work
+// vector, and only the moment at which a run is applied is shared.  A
+// column goes on alone through steps outside runs until its next step is
+// the first of a whole run; when every column is at a run (or done), the
+// run that most of them are at (the first such run in the order of steps
+// when several are) is applied to those together, and they go on.  Since
+// no column's order of operations changes, each column's values are the
+// bits its own solve gives, whatever the columns are grouped with.
+//
+// Consecutive columns of the full block reach the same runs in the same
+// order: in c50's full block, groups of eight columns applied 87 per cent
+// of the runs' work together.
+#pragma once
+
+#include <cstdint>
+
+#include "sparse/ma50_supernodes.hpp"
+
+namespace qm::ma50super {
+
+// The columns c = 0 .. g-1 (g at most kGroup), as `cols` shows them:
+//   cols.step(c)            the step c applies next (0 when it is done);
+//   cols.whole(c, run, J)   the steps of run `run` from J on that c applies
+//                           next, in order, or 0 when it does not apply
+//                           them whole from here;
+//   cols.single(c)          applies c's next step alone and moves on;
+//   cols.wrk(c), mult(c)    c's work vector (from 1) and scratch of the
+//                           widest run's steps;
+//   cols.ran(c, run, J, n)  after n steps of run `run` from J were applied
+//                           to c: moves c on by n.
+template <class Cols>
+void solve_group(const Runs& r, int32_t g, Cols& cols) {
+  int32_t run[kGroup], first[kGroup], steps[kGroup];
+  // Takes column c alone up to its next whole run (run[c] = 0: done).
+  auto to_run = [&](int32_t c) {
+    for (;;) {
+      const int32_t J = cols.step(c);
+      run[c] = 0;
+      if (J == 0) return;
+      const int32_t u = run_of(r, J);
+      const int32_t n = u > 0 ? cols.whole(c, u, J) : 0;
+      if (n > 0) {
+        run[c] = u;
+        first[c] = J;
+        steps[c] = n;
+        return;
+      }
+      cols.single(c);
+    }
+  };
+  for (int32_t c = 0; c < g; ++c) to_run(c);
+  int32_t J0[kGroup], which[kGroup];
+  float* wrk[kGroup];
+  float* mult[kGroup];
+  for (;;) {
+    int32_t best = 0, most = 0;
+    for (int32_t c = 0; c < g; ++c) {
+      if (run[c] == 0) continue;
+      int32_t n = 0;
+      for (int32_t d = 0; d < g; ++d) n += run[d] == run[c] ? 1 : 0;
+      if (n > most || (n == most && run[c] < best)) {
+        best = run[c];
+        most = n;
+      }
+    }
+    if (best == 0) return;
+    int32_t k = 0;
+    for (int32_t c = 0; c < g; ++c) {
+      if (run[c] != best) continue;
+      which[k] = c;
+      J0[k] = first[c];
+      wrk[k] = cols.wrk(c);
+      mult[k] = cols.mult(c);
+      ++k;
+    }
+    apply_many(r, best, k, J0, wrk, mult);
+    for (int32_t i = 0; i < k; ++i) {
+      const int32_t c = which[i];
+      cols.ran(c, best, first[c], steps[c]);
+      to_run(c);
+    }
+  }
+}
+
+}  // namespace qm::ma50super
