@@ -4,6 +4,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <new>
 
@@ -36,6 +37,27 @@ bool joins_next(const ma50col::Arrays& a, int32_t J, int32_t* stamp) {
   return true;
 }
 
+// Whether L column J holds J+1's pivot row and, besides it, only rows of
+// L column J+1 (some may be missing).  A column's search that reaches J
+// then also reaches J+1 after all of J's other rows are reached through
+// it, so J+1 still comes right after J in the solve (stamp: scratch by
+// rows, no entry equal to -J).
+bool joins_next_within(const ma50col::Arrays& a, int32_t J, int32_t* stamp) {
+  const int32_t Jn = J + 1;
+  if (!has_pivot(a, J) || !has_pivot(a, Jn) || length(a, J) > length(a, Jn) + 1) return false;
+  const int32_t pn = pivot_row(a, Jn);
+  if (at(a.ip, pn) != -Jn) return false;
+  at(stamp, pn) = -J;
+  for (int32_t q = at(a.iptru, Jn) + 2; q <= at(a.iptrl, Jn); ++q) at(stamp, at(a.irnf, q)) = -J;
+  bool holds_pivot_row = false;
+  for (int32_t q = at(a.iptru, J) + 2; q <= at(a.iptrl, J); ++q) {
+    const int32_t row = at(a.irnf, q);
+    if (at(stamp, row) != -J) return false;
+    holds_pivot_row = holds_pivot_row || row == pn;
+  }
+  return holds_pivot_row;
+}
+
 int64_t eights(int32_t nr) { return (int64_t{nr} + 7) / 8 * 8; }
 
 // Run js..je without its arrays: its rows and where its triangle and its
@@ -58,6 +80,20 @@ void rect_rows(float* wrk, const int32_t* R, int32_t from, int32_t to, const flo
     const float* v = V + (int64_t{i / 8} * w + j0) * 8 + i % 8;
     float x = at(wrk, R[i]);
     for (int32_t j = j0; j < w; ++j, v += 8) x = x + mult[j] * v[0];
+    at(wrk, R[i]) = x;
+  }
+}
+
+// The same for a run with rows missing: only the entries it has.
+void rect_rows_masked(float* wrk, const int32_t* R, int32_t from, int32_t to, const float* V, int32_t w,
+                      int32_t j0, const float* mult, const uint8_t* rmask) {
+  for (int32_t i = from; i < to; ++i) {
+    const float* v = V + (int64_t{i / 8} * w + j0) * 8 + i % 8;
+    const uint8_t* k = rmask + int64_t{i / 8} * w + j0;
+    const uint8_t bit = static_cast<uint8_t>(1u << (i % 8));
+    float x = at(wrk, R[i]);
+    for (int32_t j = j0; j < w; ++j, v += 8, ++k)
+      if ((*k & bit) != 0) x = x + mult[j] * v[0];
     at(wrk, R[i]) = x;
   }
 }
@@ -107,14 +143,32 @@ void rect_rows(float* wrk, const int32_t* R, int32_t from, int32_t to, const flo
   rect_rows(wrk, R, tiles * 8, nr, V, w, j0, mult);
 }
 
+// The lanes of eight rows that a run's step has (bit l of `bits`).
+[[gnu::target("avx2")]] inline __m256 lanes(uint8_t bits) {
+  const __m256i sel = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+  return _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(bits), sel), sel));
+}
+
+// x + m * y where the step has the row, x where it does not.  (Where it
+// does not, m * y is m * 0 and x + m * 0 is x or raises nothing x's own
+// entries do not: the callers take this way only with finite multipliers.)
+template <bool Masked>
+[[gnu::target("avx2")]] inline __m256 update(__m256 x, __m256 m, __m256 y, __m256 k) {
+  const __m256 z = _mm256_add_ps(x, _mm256_mul_ps(m, y));
+  if constexpr (Masked) return _mm256_blendv_ps(x, z, k);
+  return z;
+}
+
 // R's update for G columns at once, T eights of rows together: each value
 // is loaded once and added into every column that applies its step (those
 // whose first step j0[c] is at or before it; j0 ascending).  Each column's
 // rows get the multiplication and the addition of the scalar loop, step
-// after step, so the order of the columns does not matter.
-template <int G, int T>
+// after step, so the order of the columns does not matter.  Masked: the
+// run misses rows in some steps (rmask), which keep their values there.
+template <int G, int T, bool Masked>
 [[gnu::target("avx2")]] int32_t rect_group(float* const* w1, const int32_t* R, int32_t t, int32_t tiles,
-                                           const float* V, int32_t w, const int32_t* j0, const float* const* mult) {
+                                           const float* V, int32_t w, const int32_t* j0, const float* const* mult,
+                                           const uint8_t* rmask) {
   const int64_t stride = int64_t{w} * 8;
   const int32_t jmin = j0[0], jmax = j0[G - 1];
   for (; t + T <= tiles; t += T) {
@@ -126,26 +180,32 @@ template <int G, int T>
     const float* v = V + (int64_t{t} * w + jmin) * 8;
     int32_t j = jmin;
     for (; j < jmax; ++j, v += 8) {
-      __m256 y[T];
+      __m256 y[T], mk[T];
 #pragma GCC unroll 4
-      for (int k = 0; k < T; ++k) y[k] = _mm256_loadu_ps(v + k * stride);
+      for (int k = 0; k < T; ++k) {
+        y[k] = _mm256_loadu_ps(v + k * stride);
+        if constexpr (Masked) mk[k] = lanes(rmask[int64_t{t + k} * w + j]);
+      }
 #pragma GCC unroll 8
       for (int c = 0; c < G; ++c) {
         if (j < j0[c]) continue;
         const __m256 m = _mm256_broadcast_ss(mult[c] + j);
 #pragma GCC unroll 4
-        for (int k = 0; k < T; ++k) x[c][k] = _mm256_add_ps(x[c][k], _mm256_mul_ps(m, y[k]));
+        for (int k = 0; k < T; ++k) x[c][k] = update<Masked>(x[c][k], m, y[k], mk[k]);
       }
     }
     for (; j < w; ++j, v += 8) {
-      __m256 y[T];
+      __m256 y[T], mk[T];
 #pragma GCC unroll 4
-      for (int k = 0; k < T; ++k) y[k] = _mm256_loadu_ps(v + k * stride);
+      for (int k = 0; k < T; ++k) {
+        y[k] = _mm256_loadu_ps(v + k * stride);
+        if constexpr (Masked) mk[k] = lanes(rmask[int64_t{t + k} * w + j]);
+      }
 #pragma GCC unroll 8
       for (int c = 0; c < G; ++c) {
         const __m256 m = _mm256_broadcast_ss(mult[c] + j);
 #pragma GCC unroll 4
-        for (int k = 0; k < T; ++k) x[c][k] = _mm256_add_ps(x[c][k], _mm256_mul_ps(m, y[k]));
+        for (int k = 0; k < T; ++k) x[c][k] = update<Masked>(x[c][k], m, y[k], mk[k]);
       }
     }
 #pragma GCC unroll 8
@@ -158,12 +218,29 @@ template <int G, int T>
 
 // The rows of R by eights for G columns: as many eights together as keep
 // about eight sums in registers, then one at a time.
-template <int G>
+template <int G, bool Masked>
 [[gnu::target("avx2")]] void rect_group_all(float* const* w1, const int32_t* R, int32_t tiles, const float* V,
-                                            int32_t w, const int32_t* j0, const float* const* mult) {
+                                            int32_t w, const int32_t* j0, const float* const* mult,
+                                            const uint8_t* rmask) {
   constexpr int T = G <= 2 ? 4 : G <= 4 ? 2 : 1;
-  int32_t t = rect_group<G, T>(w1, R, 0, tiles, V, w, j0, mult);
-  if constexpr (T > 1) rect_group<G, 1>(w1, R, t, tiles, V, w, j0, mult);
+  int32_t t = rect_group<G, T, Masked>(w1, R, 0, tiles, V, w, j0, mult, rmask);
+  if constexpr (T > 1) rect_group<G, 1, Masked>(w1, R, t, tiles, V, w, j0, mult, rmask);
+}
+
+template <bool Masked>
+void rect_group_of(int32_t g, float* const* w1, const int32_t* R, int32_t tiles, const float* V, int32_t w,
+                   const int32_t* j0, const float* const* m, const uint8_t* rmask) {
+  switch (g) {
+    case 1: rect_group_all<1, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
+    case 2: rect_group_all<2, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
+    case 3: rect_group_all<3, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
+    case 4: rect_group_all<4, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
+    case 5: rect_group_all<5, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
+    case 6: rect_group_all<6, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
+    case 7: rect_group_all<7, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
+    case 8: rect_group_all<8, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
+    default: break;
+  }
 }
 
 // y[i] = y[i] + m * x[i], i < n, contiguous.
@@ -179,6 +256,7 @@ bool g_vectors = true;
 int32_t g_width = 0;
 std::atomic<int64_t> g_built{0};
 std::atomic<int64_t> g_joint{0};
+std::atomic<int64_t> g_missing{0};
 
 bool have_avx2() {
   static const bool yes = __builtin_cpu_supports("avx2");
@@ -206,43 +284,60 @@ bool build(Runs& r, const ma50col::Arrays& a, int32_t M, int32_t NP, int32_t wid
     }
     std::fill(r.of.begin(), r.of.begin() + NP, 0);
 
-    // Which steps join the next (bit 1) and are wanted (bit 2).
+    // Which steps join the next (bit 1), are wanted (bit 2) and join the
+    // next with rows missing (bit 4, or 1 too).
     auto joins = [&](int64_t j0, int64_t j1) {
       int32_t* const stamp = r.place[static_cast<size_t>(workers::index())].data();
       for (int64_t j = j0; j < j1; ++j) {
         const int32_t J = static_cast<int32_t>(j) + 1;
         uint8_t s = 0;
-        if (wanted(J)) s = static_cast<uint8_t>(2 | (J < NP && joins_next(a, J, stamp) ? 1 : 0));
+        if (wanted(J) && J < NP) {
+          if (joins_next(a, J, stamp))
+            s = 1 | 4;
+          else if (joins_next_within(a, J, stamp))
+            s = 4;
+        }
+        if (wanted(J)) s |= 2;
         r.same[static_cast<size_t>(j)] = s;
       }
     };
     workers::parallel_for(NP, 4096, joins);
 
-    int64_t nrows = 0, nvals = 0;
+    int64_t nrows = 0, nvals = 0, nmasks = 0;
     std::vector<int64_t>& row_at = r.row_at;
     std::vector<int64_t>& val_at = r.val_at;
+    std::vector<int64_t>& mask_at = r.mask_at;
     row_at.clear();
     val_at.clear();
+    mask_at.clear();
     for (int32_t J = 1; J <= NP;) {
       if ((r.same[static_cast<size_t>(J - 1)] & 2) == 0 || !has_pivot(a, J)) {
         ++J;
         continue;
       }
       int32_t e = J;
-      while (e < NP && (r.same[static_cast<size_t>(e - 1)] & 1) != 0) ++e;
+      bool exact = true;
+      while (e < NP && (r.same[static_cast<size_t>(e - 1)] & 4) != 0) {
+        exact = exact && (r.same[static_cast<size_t>(e - 1)] & 1) != 0;
+        ++e;
+      }
       const int32_t w = e - J + 1;
       if (w >= width) {
         const Run u = layout(a, J, e);  // its arrays are placed once sized, below
         row_at.push_back(nrows);
         val_at.push_back(nvals);
+        // A run with rows missing marks which entries it has.
+        mask_at.push_back(exact ? -1 : nmasks);
         nrows += w + u.nr;
         nvals += u.rect + eights(u.nr) * w;
+        if (!exact) nmasks += u.rect - u.tri + eights(u.nr) / 8 * w;
         r.runs.push_back(u);
       }
       J = e + 1;
     }
     at_least(r.rows, static_cast<size_t>(nrows));
     at_least(r.vals, static_cast<size_t>(nvals));
+    at_least(r.masks, static_cast<size_t>(nmasks));
   } catch (const std::bad_alloc&) {
     r.runs.clear();
     return false;
@@ -251,6 +346,11 @@ bool build(Runs& r, const ma50col::Arrays& a, int32_t M, int32_t NP, int32_t wid
     Run& u = r.runs[k];
     u.rows = r.rows.data() + r.row_at[k];
     u.vals = r.vals.data() + r.val_at[k];
+    if (r.mask_at[k] >= 0) {
+      u.tmask = r.masks.data() + r.mask_at[k];
+      u.rmask = u.tmask + (u.rect - u.tri);
+      g_missing += 1;
+    }
     for (int32_t J = u.js; J <= u.je; ++J) r.of[static_cast<size_t>(J - 1)] = static_cast<int32_t>(k) + 1;
   }
   auto packs = [&](int64_t k0, int64_t k1) {
@@ -365,16 +465,25 @@ void pack(Runs& r, const ma50col::Arrays& a, int32_t run, int32_t* place) {
   }
   float* const tri = u.vals + u.tri;
   float* const rect = u.vals + u.rect;
+  if (u.tmask != nullptr) {
+    // Rows missing: their values are zero and their marks clear.
+    std::fill(tri, rect + eights(u.nr) * w, 0.0f);
+    std::fill(u.tmask, u.rmask + eights(u.nr) / 8 * w, uint8_t{0});
+  }
   for (int32_t j = 0; j < w; ++j) {
     const int32_t J = u.js + j;
-    float* const tc = tri + (int64_t{j} * w - int64_t{j} * (j + 1) / 2);
+    const int64_t tj = int64_t{j} * w - int64_t{j} * (j + 1) / 2;
+    float* const tc = tri + tj;
     for (int32_t q = at(a.iptru, J) + 2; q <= at(a.iptrl, J); ++q) {
       const int32_t k = at(place, at(a.irnf, q));
       const float v = at(a.fval, q);
-      if (k < 0)
+      if (k < 0) {
         tc[-1 - k - j - 1] = v;
-      else
+        if (u.tmask != nullptr) u.tmask[tj - 1 - k - j - 1] = 1;
+      } else {
         rect[(int64_t{k / 8} * w + j) * 8 + k % 8] = v;
+        if (u.rmask != nullptr) u.rmask[int64_t{k / 8} * w + j] |= static_cast<uint8_t>(1u << (k % 8));
+      }
     }
   }
 }
@@ -384,6 +493,7 @@ void set_width_for_tests(int32_t steps) { g_width = steps; }
 void set_vectors_for_tests(bool on) { g_vectors = on; }
 int64_t runs_built() { return g_built.load(); }
 int64_t joint_applications() { return g_joint.load(); }
+int64_t runs_with_rows_missing() { return g_missing.load(); }
 
 int32_t widest(const Runs& r) {
   int32_t w = 0;
@@ -405,8 +515,13 @@ void triangle(const Run& u, int32_t j0, float* wrk, float* mult, bool vectors) {
   for (int32_t j = j0; j < w; ++j) {
     const float m = -mult[j] * piv[j];
     mult[j] = m;
-    const float* const tc = tri + (int64_t{j} * w - int64_t{j} * (j + 1) / 2);
-    if (vectors)
+    const int64_t tj = int64_t{j} * w - int64_t{j} * (j + 1) / 2;
+    const float* const tc = tri + tj;
+    if (u.tmask != nullptr) {
+      const uint8_t* const has = u.tmask + tj;
+      for (int32_t jj = j + 1; jj < w; ++jj)
+        if (has[jj - j - 1] != 0) mult[jj] = mult[jj] + m * tc[jj - j - 1];
+    } else if (vectors)
       axpy_avx2(mult + j + 1, tc, w - 1 - j, m);
     else
       for (int32_t jj = j + 1; jj < w; ++jj) mult[jj] = mult[jj] + m * tc[jj - j - 1];
@@ -416,27 +531,10 @@ void triangle(const Run& u, int32_t j0, float* wrk, float* mult, bool vectors) {
 
 }  // namespace
 
-void apply(const Runs& r, int32_t run, int32_t J0, float* wrk, float* mult) {
-  const Run& u = r.runs[static_cast<size_t>(run - 1)];
-  const int32_t w = u.je - u.js + 1;
-  const int32_t j0 = J0 - u.js;
-  const bool vectors = have_avx2();
-  triangle(u, j0, wrk, mult, vectors);
-  const int32_t* const R = u.rows + w;
-  const float* const V = u.vals + u.rect;
-  if (vectors)
-    rect_avx2(wrk, R, u.nr, V, w, j0, mult);
-  else
-    rect_rows(wrk, R, 0, u.nr, V, w, j0, mult);
-}
+namespace {
 
-void apply_many(const Runs& r, int32_t run, int32_t g, const int32_t* J0, float* const* wrk, float* const* mult) {
-  if (g == 1) {
-    apply(r, run, J0[0], wrk[0], mult[0]);
-    return;
-  }
-  g_joint.fetch_add(1, std::memory_order_relaxed);
-  const Run& u = r.runs[static_cast<size_t>(run - 1)];
+// Run u applied to g columns (see apply_many).
+void apply_to(const Run& u, int32_t g, const int32_t* J0, float* const* wrk, float* const* mult) {
   const int32_t w = u.je - u.js + 1;
   const bool vectors = have_avx2();
   // The columns by their first step (insertion sort of at most kGroup).
@@ -458,17 +556,58 @@ void apply_many(const Runs& r, int32_t run, int32_t g, const int32_t* J0, float*
   const int32_t* const R = u.rows + w;
   const float* const V = u.vals + u.rect;
   const int32_t tiles = vectors ? u.nr / 8 : 0;
-  switch (tiles > 0 ? g : 0) {
-    case 2: rect_group_all<2>(w1, R, tiles, V, w, j0, m); break;
-    case 3: rect_group_all<3>(w1, R, tiles, V, w, j0, m); break;
-    case 4: rect_group_all<4>(w1, R, tiles, V, w, j0, m); break;
-    case 5: rect_group_all<5>(w1, R, tiles, V, w, j0, m); break;
-    case 6: rect_group_all<6>(w1, R, tiles, V, w, j0, m); break;
-    case 7: rect_group_all<7>(w1, R, tiles, V, w, j0, m); break;
-    case 8: rect_group_all<8>(w1, R, tiles, V, w, j0, m); break;
-    default: break;
+  if (u.rmask == nullptr) {
+    if (tiles > 0) rect_group_of<false>(g, w1, R, tiles, V, w, j0, m, nullptr);
+    for (int32_t c = 0; c < g; ++c) rect_rows(w1[c] + 1, R, tiles * 8, u.nr, V, w, j0[c], m[c]);
+    return;
   }
-  for (int32_t c = 0; c < g; ++c) rect_rows(w1[c] + 1, R, tiles * 8, u.nr, V, w, j0[c], m[c]);
+  // Rows missing: the vector kernel for the columns whose multipliers are
+  // all finite (its blended-out lanes compute m * 0), the others entry by
+  // entry.
+  int32_t n = 0;
+  for (int32_t c = 0; c < g; ++c) {
+    bool finite = true;
+    for (int32_t j = j0[c]; j < w; ++j) finite = finite && std::isfinite(m[c][j]);
+    if (!finite || tiles == 0) {
+      rect_rows_masked(w1[c] + 1, R, 0, u.nr, V, w, j0[c], m[c], u.rmask);
+      continue;
+    }
+    j0[n] = j0[c];
+    w1[n] = w1[c];
+    m[n] = m[c];
+    ++n;
+  }
+  if (n > 0) rect_group_of<true>(n, w1, R, tiles, V, w, j0, m, u.rmask);
+  for (int32_t c = 0; c < n; ++c) rect_rows_masked(w1[c] + 1, R, tiles * 8, u.nr, V, w, j0[c], m[c], u.rmask);
+}
+
+}  // namespace
+
+void apply(const Runs& r, int32_t run, int32_t J0, float* wrk, float* mult) {
+  const Run& u = r.runs[static_cast<size_t>(run - 1)];
+  if (u.rmask != nullptr) {
+    apply_to(u, 1, &J0, &wrk, &mult);
+    return;
+  }
+  const int32_t w = u.je - u.js + 1;
+  const int32_t j0 = J0 - u.js;
+  const bool vectors = have_avx2();
+  triangle(u, j0, wrk, mult, vectors);
+  const int32_t* const R = u.rows + w;
+  const float* const V = u.vals + u.rect;
+  if (vectors)
+    rect_avx2(wrk, R, u.nr, V, w, j0, mult);
+  else
+    rect_rows(wrk, R, 0, u.nr, V, w, j0, mult);
+}
+
+void apply_many(const Runs& r, int32_t run, int32_t g, const int32_t* J0, float* const* wrk, float* const* mult) {
+  if (g == 1) {
+    apply(r, run, J0[0], wrk[0], mult[0]);
+    return;
+  }
+  g_joint.fetch_add(1, std::memory_order_relaxed);
+  apply_to(r.runs[static_cast<size_t>(run - 1)], g, J0, wrk, mult);
 }
 
 }  // namespace qm::ma50super

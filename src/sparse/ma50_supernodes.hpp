@@ -18,6 +18,12 @@
 // What changes is the memory read: a value of 4 bytes per entry instead of
 // a row index and a value, and each work-vector entry loaded and stored
 // once per run instead of once per column.
+//
+// The runs that build() finds for the full block may also take steps whose
+// L column lacks some of the next column's rows (it still holds the next
+// step's pivot row, and no row the next lacks): the search still applies
+// the next step right after it, and the run keeps a mark for each entry it
+// has, so that the rows a step lacks keep their values there, untouched.
 #pragma once
 
 #include <atomic>
@@ -36,6 +42,12 @@ struct Run {
   float* vals = nullptr;   // the pivots' stored values (their reciprocals), from vals[0]
   int64_t tri = 0;         // column j of the triangle: vals[tri + j*w - j*(j+1)/2 ..], w-1-j values
   int64_t rect = 0;        // R's rows by eights: eight rows t, column j at vals[rect + (t*w + j)*8 ..]
+  // A run whose earlier steps miss some of the rows (null when none does):
+  // whether each value of the triangle is an entry (a byte each, as the
+  // triangle's values), and for eight rows t and step j which of them are
+  // (bit l of rmask[t*w + j] for row 8t+l).  Missing values are zero.
+  uint8_t* tmask = nullptr;
+  uint8_t* rmask = nullptr;
 };
 
 struct Runs {
@@ -56,7 +68,8 @@ struct Runs {
   std::vector<uint8_t> same;
   std::vector<std::vector<int32_t>> place;
   std::vector<int32_t> stamp;
-  std::vector<int64_t> row_at, val_at;
+  std::vector<int64_t> row_at, val_at, mask_at;
+  std::vector<uint8_t> masks;
   // Runs added one at a time: the first step of the joined steps not yet
   // in a run (0 none), the last step seen, whether memory ran out.
   int32_t pending = 0, last = 0;
@@ -65,8 +78,9 @@ struct Runs {
 
 // The runs of at least `width` steps among steps 1..NP for which wanted(J)
 // holds (wanted must hold for J+1 whenever it holds for J and J's column
-// has J+1's pivot row, as reachability does), with their values packed.
-// Kept storage is reused; false, with no runs, when memory runs out.
+// has J+1's pivot row, as reachability does), with their values packed;
+// steps whose columns lack rows of the next join too, marked.  Kept
+// storage is reused; false, with no runs, when memory runs out.
 bool build(Runs& r, const ma50col::Arrays& a, int32_t M, int32_t NP, int32_t width,
            const std::function<bool(int32_t)>& wanted);
 
@@ -198,7 +212,9 @@ bool take(Runs& r, const ma50col::Arrays& a, int32_t run, int32_t* place, Final&
 void set_width_for_tests(int32_t steps);
 void set_vectors_for_tests(bool on);
 int64_t runs_built();
-// For tests: the runs applied to several columns at once so far.
+// For tests: the runs applied to several columns at once so far, and the
+// runs with rows missing built so far.
 int64_t joint_applications();
+int64_t runs_with_rows_missing();
 
 }  // namespace qm::ma50super

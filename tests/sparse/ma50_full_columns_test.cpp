@@ -203,6 +203,7 @@ TEST(Ma50FullColumns, ThreadedColumnsGiveTheColumnLoopsFactors) {
   const ProgramWays restore;
   int64_t runs[2] = {0, 0};  // runs built at the program's width and at 2
   int64_t joint[2] = {0, 0};  // runs applied to several columns at once: 3 columns together, the program's own
+  const int64_t missing = ma50super::runs_with_rows_missing();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Analysed an = analyse(c.m, 4 * c.m.ne() + 4 * c.m.n);
@@ -236,6 +237,7 @@ TEST(Ma50FullColumns, ThreadedColumnsGiveTheColumnLoopsFactors) {
   EXPECT_GT(runs[1], runs[0]);
   EXPECT_GT(joint[0], 0);
   EXPECT_GT(joint[1], 0);
+  EXPECT_GT(ma50super::runs_with_rows_missing(), missing);
 }
 
 // Steps of one structure applied as runs in the sparse columns, by the

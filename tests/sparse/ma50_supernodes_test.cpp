@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -76,6 +77,23 @@ std::vector<std::vector<int32_t>> run_columns(int32_t w, int32_t nr, std::mt1993
   return cols;
 }
 
+// The same run with rows missing in earlier steps: each row of R is in
+// steps f..w and each pivot row K in steps f..K-1, f drawn for each, so
+// that every L column holds the next step's pivot row and otherwise only
+// rows of the next.
+std::vector<std::vector<int32_t>> run_columns_missing(int32_t w, int32_t nr, std::mt19937& gen) {
+  std::vector<std::vector<int32_t>> cols(static_cast<size_t>(w));
+  for (int32_t K = 2; K <= w; ++K)
+    for (int32_t J = 1 + static_cast<int32_t>(gen() % static_cast<uint32_t>(K - 1)); J <= K - 1; ++J)
+      cols[static_cast<size_t>(J - 1)].push_back(K);
+  for (int32_t i = 0; i < nr; ++i)
+    for (int32_t J = 1 + static_cast<int32_t>(gen() % static_cast<uint32_t>(w)); J <= w; ++J)
+      cols[static_cast<size_t>(J - 1)].push_back(w + 2 + i);
+  for (std::vector<int32_t>& c : cols) std::shuffle(c.begin(), c.end(), gen);
+  cols.push_back({w + 2});
+  return cols;
+}
+
 class Restore {
 public:
   ~Restore() {
@@ -94,6 +112,7 @@ TEST(Ma50Supernodes, TheRunsFoundAreTheStepsThatJoinTheNext) {
     const char* name;
     int32_t width, wanted_from, broken_after;
     std::vector<std::pair<int32_t, int32_t>> runs;
+    bool missing = false;  // rows missing in earlier steps
   };
   const std::vector<Case> cases = {
       {"all steps wanted", 4, 1, 0, {{1, 6}}},
@@ -101,6 +120,8 @@ TEST(Ma50Supernodes, TheRunsFoundAreTheStepsThatJoinTheNext) {
       {"wider than the run", 7, 1, 0, {}},
       {"a row more in steps 1..3", 2, 1, 3, {{1, 3}, {4, 6}}},
       {"a row more in steps 1..3, width 4", 4, 1, 3, {}},
+      {"rows missing in earlier steps", 4, 1, 0, {{1, 6}}, true},
+      {"rows missing, wanted from step 2", 2, 2, 0, {{2, 6}}, true},
   };
   for (int32_t threads : {1, 3}) {
     workers::set_count(threads);
@@ -108,14 +129,21 @@ TEST(Ma50Supernodes, TheRunsFoundAreTheStepsThatJoinTheNext) {
       SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
       std::mt19937 gen(5);
       const int32_t w = 6, nr = 11, M = w + 1 + nr + 2;
-      Layout l(M, run_columns(w, nr, gen, c.broken_after > 0 ? std::vector<int32_t>{M} : std::vector<int32_t>{},
-                              c.broken_after),
+      Layout l(M,
+               c.missing ? run_columns_missing(w, nr, gen)
+                         : run_columns(w, nr, gen, c.broken_after > 0 ? std::vector<int32_t>{M} : std::vector<int32_t>{},
+                                       c.broken_after),
                gen);
       ma50super::Runs runs;
       ASSERT_TRUE(ma50super::build(runs, l.arrays(), M, w + 1, c.width,
                                    [&](int32_t J) { return J >= c.wanted_from; }));
       std::vector<std::pair<int32_t, int32_t>> got;
-      for (const ma50super::Run& u : runs.runs) got.emplace_back(u.js, u.je);
+      for (const ma50super::Run& u : runs.runs) {
+        got.emplace_back(u.js, u.je);
+        // Only a run with rows missing marks its entries.
+        EXPECT_EQ(u.rmask != nullptr, c.missing);
+        EXPECT_EQ(u.tmask != nullptr, c.missing);
+      }
       EXPECT_EQ(got, c.runs);
       for (int32_t J = 1; J <= w + 1; ++J) {
         int32_t want = 0;
@@ -166,7 +194,9 @@ TEST(Ma50Supernodes, ARunLeavesTheWordsOfItsColumnsAppliedOneByOne) {
 
 // A run applied to several columns at once, each from a step of its own
 // (all from one step, from steps in ascending order, in mixed order), leaves
-// in each column the words of its L columns applied one by one.
+// in each column the words of its L columns applied one by one; so does a
+// run with rows missing in its earlier steps, infinite multipliers among
+// the special values included.
 TEST(Ma50Supernodes, ARunAppliedToSeveralColumnsLeavesEachColumnsWords) {
   const Restore restore;
   const float inf = std::numeric_limits<float>::infinity();
@@ -176,9 +206,10 @@ TEST(Ma50Supernodes, ARunAppliedToSeveralColumnsLeavesEachColumnsWords) {
   std::uniform_real_distribution<float> u(-2.0f, 2.0f);
   const int32_t w = 7;
   for (int32_t nr : {0, 5, 8, 37, 45, 70}) {
-    for (bool special : {false, true}) {
+    for (int variant = 0; variant < 4; ++variant) {
+      const bool special = variant % 2 == 1, missing = variant >= 2;
       const int32_t M = w + 1 + nr + 2;
-      Layout l(M, run_columns(w, nr, gen), gen);
+      Layout l(M, missing ? run_columns_missing(w, nr, gen) : run_columns(w, nr, gen), gen);
       if (special)
         for (float& v : l.fval)
           if (gen() % 7 == 0) v = specials[gen() % specials.size()];
@@ -189,8 +220,9 @@ TEST(Ma50Supernodes, ARunAppliedToSeveralColumnsLeavesEachColumnsWords) {
       for (int32_t g = 1; g <= ma50super::kGroup; ++g) {
         for (const char* order : {"one step", "ascending", "mixed"}) {
           for (bool vectors : {true, false}) {
-            SCOPED_TRACE("rows " + std::to_string(nr) + (special ? " with special values" : "") + ", " +
-                         std::to_string(g) + " columns from " + order + (vectors ? "" : ", no vectors"));
+            SCOPED_TRACE("rows " + std::to_string(nr) + (special ? " with special values" : "") +
+                         (missing ? ", rows missing" : "") + ", " + std::to_string(g) + " columns from " + order +
+                         (vectors ? "" : ", no vectors"));
             ma50super::set_vectors_for_tests(vectors);
             std::vector<int32_t> J0(static_cast<size_t>(g));
             for (int32_t c = 0; c < g; ++c) {
@@ -207,18 +239,66 @@ TEST(Ma50Supernodes, ARunAppliedToSeveralColumnsLeavesEachColumnsWords) {
               mult[static_cast<size_t>(c)].resize(static_cast<size_t>(w));
             }
             want = wrk;
+            // The same floating-point flags too (the program's arithmetic
+            // checks read them): no operation on an entry the run lacks.
+            const int flags = FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO;
+            std::feclearexcept(FE_ALL_EXCEPT);
             for (int32_t c = 0; c < g; ++c) {
               for (int32_t J = J0[static_cast<size_t>(c)]; J <= w; ++J)
                 ma50col::apply_column(a, want[static_cast<size_t>(c)].data(), J, J, ma50col::stored_entries(a, J));
               wp.push_back(wrk[static_cast<size_t>(c)].data());
               mp.push_back(mult[static_cast<size_t>(c)].data());
             }
+            const int want_flags = std::fetestexcept(flags);
+            std::feclearexcept(FE_ALL_EXCEPT);
             ma50super::apply_many(runs, 1, g, J0.data(), wp.data(), mp.data());
+            EXPECT_EQ(std::fetestexcept(flags), want_flags);
             for (int32_t c = 0; c < g; ++c)
               EXPECT_EQ(bits(wrk[static_cast<size_t>(c)]), bits(want[static_cast<size_t>(c)])) << "column " << c;
           }
         }
       }
+    }
+  }
+}
+
+// Step 1 of a run lacks the rows of step 2's column, and step 1's
+// multiplier is infinite: applied one by one, nothing is invalid (each
+// entry becomes an infinity of the multiplier's sign); the run must not
+// raise the invalid flag either by computing its missing entries (the
+// flags feed the program's arithmetic checks), alone or with another column.
+TEST(Ma50Supernodes, ARunWithRowsMissingRaisesNoFlagItsColumnsDoNot) {
+  const Restore restore;
+  std::mt19937 gen(41);
+  const int32_t M = 13;
+  std::vector<int32_t> rows;
+  for (int32_t i = 4; i <= 11; ++i) rows.push_back(i);
+  Layout l(M, {{2}, rows, {12}}, gen);
+  const ma50col::Arrays a = l.arrays();
+  ma50super::Runs runs;
+  ASSERT_TRUE(ma50super::build(runs, a, M, 3, 2, [](int32_t) { return true; }));
+  ASSERT_EQ(runs.runs.size(), 1u);
+  ASSERT_NE(runs.runs[0].rmask, nullptr);
+  for (int32_t g : {1, 2}) {
+    for (bool vectors : {true, false}) {
+      SCOPED_TRACE(std::to_string(g) + " columns" + (vectors ? "" : ", no vectors"));
+      ma50super::set_vectors_for_tests(vectors);
+      std::vector<std::vector<float>> wrk(static_cast<size_t>(g), std::vector<float>(static_cast<size_t>(M), 1.0f));
+      for (std::vector<float>& x : wrk) x[0] = std::numeric_limits<float>::infinity();
+      std::vector<std::vector<float>> want = wrk, mult(static_cast<size_t>(g), std::vector<float>(2));
+      std::feclearexcept(FE_ALL_EXCEPT);
+      for (std::vector<float>& x : want)
+        for (int32_t J = 1; J <= 2; ++J) ma50col::apply_column(a, x.data(), J, J, ma50col::stored_entries(a, J));
+      ASSERT_EQ(std::fetestexcept(FE_INVALID), 0);
+      std::vector<float*> wp, mp;
+      std::vector<int32_t> J0(static_cast<size_t>(g), 1);
+      for (int32_t c = 0; c < g; ++c) {
+        wp.push_back(wrk[static_cast<size_t>(c)].data());
+        mp.push_back(mult[static_cast<size_t>(c)].data());
+      }
+      ma50super::apply_many(runs, 1, g, J0.data(), wp.data(), mp.data());
+      EXPECT_EQ(std::fetestexcept(FE_INVALID), 0);
+      for (int32_t c = 0; c < g; ++c) EXPECT_EQ(bits(wrk[static_cast<size_t>(c)]), bits(want[static_cast<size_t>(c)]));
     }
   }
 }
