@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "sparse/kept_storage.hpp"
@@ -25,6 +26,7 @@ int32_t g_threshold = 0;
 // Columns solved together on a thread (at most ma50super::kGroup).
 constexpr int32_t kColumnsTogether = 8;
 int32_t g_group = 0;
+bool g_refuse_group = false;
 int32_t group() { return g_group > 0 ? std::min(g_group, ma50super::kGroup) : kColumnsTogether; }
 
 // Storage of each thread, kept from call to call (grown when a larger
@@ -63,6 +65,23 @@ struct Phase {
 // Pass 1 for column K: checks its rows, counts its U set (the steps its
 // search reaches) and records it as the first column reaching each of them
 // if no earlier one does.  False when a row is out of range or repeated.
+// Sizes every thread's work vectors (M values each) for the columns it
+// solves together and returns how many those are: one at a time, as
+// before, when the memory for more is not there.
+int32_t sized_group(Storage& st, size_t m) {
+  const int32_t G = group();
+  if (G > 1) {
+    try {
+      if (g_refuse_group) throw std::bad_alloc();
+      for (ThreadWork& t : st.threads) at_least(t.wrk, m * static_cast<size_t>(G));
+      return G;
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  for (ThreadWork& t : st.threads) at_least(t.wrk, m);
+  return 1;
+}
+
 bool reach(const Phase& ph, ThreadWork& t, int32_t K) {
   const Columns& c = ph.c;
   const ma50col::Arrays& a = c.arrays;
@@ -249,6 +268,7 @@ void columns(const Phase& ph, ThreadWork& t, int32_t K0, int32_t g) {
 
 void set_threshold_for_tests(int32_t columns) { g_threshold = columns; }
 void set_group_for_tests(int32_t columns) { g_group = columns; }
+void refuse_group_memory_for_tests(bool refuse) { g_refuse_group = refuse; }
 
 bool worth_it(int32_t N, int32_t NP, int32_t FR) {
   const int32_t least = g_threshold > 0 ? g_threshold : kColumns;
@@ -329,7 +349,7 @@ bool compute(Columns& c, int64_t& est, float& RINFO) {
   const size_t widest = static_cast<size_t>(ma50super::widest(st.runs));
 
   // 3. The columns, a group of them at a time on each thread.
-  const int32_t G = group();
+  const int32_t G = sized_group(st, m);
   const size_t gs = static_cast<size_t>(ma50super::kGroup);
   for (ThreadWork& t : st.threads) {
     t.mult.assign(widest * gs, 0.0f);
@@ -337,7 +357,6 @@ bool compute(Columns& c, int64_t& est, float& RINFO) {
     at_least(t.resume, n);
     at_least(t.lbuf, m + 1);
     at_least(t.copy, m);
-    at_least(t.wrk, m * static_cast<size_t>(G));
     for (int32_t i = 1; i <= c.M; ++i) at(t.mark.data(), i) = at(a.ip, i) > 0 ? c.N : 0;
     std::fill(t.wrk.begin(), t.wrk.begin() + static_cast<int64_t>(m * static_cast<size_t>(G)), 0.0f);
   }
@@ -388,9 +407,8 @@ bool refactorise(Columns& c, int64_t fb, float& RINFO) {
                    [&](int32_t J) { return st.in_u[static_cast<size_t>(J - 1)] != 0; });
   const size_t widest = static_cast<size_t>(ma50super::widest(st.runs));
   const size_t m = static_cast<size_t>(c.M);
-  const int32_t G = group();
+  const int32_t G = sized_group(st, m);
   for (ThreadWork& t : st.threads) {
-    at_least(t.wrk, m * static_cast<size_t>(G));
     t.mult.assign(widest * static_cast<size_t>(ma50super::kGroup), 0.0f);
     std::fill(t.wrk.begin(), t.wrk.begin() + static_cast<int64_t>(m * static_cast<size_t>(G)), 0.0f);
   }

@@ -66,7 +66,8 @@ bool refactorise(Columns& c, int64_t fb, float& RINFO);
 // go back to the program's own threshold.
 void set_threshold_for_tests(int32_t columns);
 // For tests: how many columns a thread solves together (0: the program's
-// own number).
+// own number), and whether the memory for more than one is refused.
 void set_group_for_tests(int32_t columns);
+void refuse_group_memory_for_tests(bool refuse);
 
 }  // namespace qm::ma50full

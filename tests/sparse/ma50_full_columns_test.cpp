@@ -171,6 +171,7 @@ public:
     ma50super::set_width_for_tests(0);
     ma50full::set_threshold_for_tests(0);
     ma50full::set_group_for_tests(0);
+    ma50full::refuse_group_memory_for_tests(false);
     ma50pipe::set_threshold_for_tests(0);
     workers::set_count(threads_);
   }
@@ -213,18 +214,21 @@ TEST(Ma50FullColumns, ThreadedColumnsGiveTheColumnLoopsFactors) {
     ASSERT_GE(loop.job2.info[0], 0);
     for (int32_t threads : {1, 4}) {
       for (int32_t width : {0, 2}) {
-        for (int32_t together : {1, 3, 0}) {
+        // -1: the program's own number, the memory for it refused (one
+        // column at a time then).
+        for (int32_t together : {1, 3, 0, -1}) {
           SCOPED_TRACE(std::to_string(threads) + " threads, width " + std::to_string(width) + ", " +
                        std::to_string(together) + " columns together");
           workers::set_count(threads);
           ma50super::set_width_for_tests(width);
-          ma50full::set_group_for_tests(together);
+          ma50full::set_group_for_tests(std::max(together, 0));
+          ma50full::refuse_group_memory_for_tests(together < 0);
           use(false, true);  // every full block on the threads
           const int64_t before = ma50super::runs_built(), shared = ma50super::joint_applications();
           const Both par = factorise(an);
           runs[width == 0 ? 0 : 1] += ma50super::runs_built() - before;
           const int64_t together_now = ma50super::joint_applications() - shared;
-          if (together == 1) EXPECT_EQ(together_now, 0);
+          if (together == 1 || together < 0) EXPECT_EQ(together_now, 0);
           else joint[together == 3 ? 0 : 1] += together_now;
           expect_same_factors(an, loop.job1, par.job1);
           expect_same_factors(an, loop.job2, par.job2);
