@@ -23,6 +23,11 @@ bool have_avx2() {
   return yes;
 }
 
+bool have_popcnt512() {
+  static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
+  return yes;
+}
+
 int32_t and_count_generic(const uint64_t* a, const uint64_t* b, int32_t n) {
   int32_t c = 0;
   for (int32_t w = 0; w < n; ++w) c += __builtin_popcountll(a[w] & b[w]);
@@ -40,6 +45,24 @@ int32_t and_count_generic(const uint64_t* a, const uint64_t* b, int32_t n) {
   return static_cast<int32_t>(c0 + c1);
 }
 
+// Eight words at a time, the last few under a mask.
+[[gnu::target("avx512f,avx512vpopcntdq")]] int32_t and_count_512(const uint64_t* a, const uint64_t* b, int32_t n) {
+  __m512i c = _mm512_setzero_si512();
+  int32_t w = 0;
+  for (; w + 8 <= n; w += 8)
+    c = _mm512_add_epi64(c, _mm512_popcnt_epi64(_mm512_and_si512(_mm512_loadu_si512(a + w), _mm512_loadu_si512(b + w))));
+  if (w < n) {
+    const __mmask8 m = static_cast<__mmask8>((1u << (n - w)) - 1u);
+    c = _mm512_add_epi64(c, _mm512_popcnt_epi64(_mm512_and_si512(_mm512_maskz_loadu_epi64(m, a + w),
+                                                                  _mm512_maskz_loadu_epi64(m, b + w))));
+  }
+  alignas(64) int64_t part[8];
+  _mm512_store_si512(part, c);
+  int64_t sum = 0;
+  for (const int64_t x : part) sum += x;
+  return static_cast<int32_t>(sum);
+}
+
 // An entry born (appended as a fill-in) in the step of slot b already has
 // that step's value: only the records of later slots apply to it (b = -1:
 // older than the panel).
@@ -54,6 +77,10 @@ int32_t and_count_generic(const uint64_t* a, const uint64_t* b, int32_t n) {
   }
   return v;
 }
+
+// The slots whose records apply to an entry born in slot b: those after
+// it (all for b = -1).
+inline uint32_t later_slots(int32_t b) { return ~((1u << (b + 1)) - 1u); }
 
 void apply_scalar(const int32_t* drow, const uint32_t* inpanel, const float* panel, const uint8_t* slot,
                   const float* mult, int32_t nrec, float* a, const int32_t* irn, const int8_t* born, int32_t n) {
@@ -129,9 +156,11 @@ void apply_scalar(const int32_t* drow, const uint32_t* inpanel, const float* pan
 }
 
 // Eight entries at a time, in chunks whose dense rows and panel bits are
-// looked up first.  With few records each record's panel values are
-// gathered; with more, the entries' panel rows are read whole and turned by
-// slot (records are in step order, so those with slots 0..7 come first).
+// looked up first; a fill-in's bits lose the slots up to its birth, so it
+// takes the same blend as an entry whose row a pivot column lacked (slots
+// increase with the records).  With few records each record's panel values
+// are gathered; with more, the entries' panel rows are read whole and turned
+// by slot (records are in step order, so those with slots 0..7 come first).
 [[gnu::target("avx2")]] void apply_avx2(const int32_t* drow, const uint32_t* inpanel, const float* panel,
                                          const uint8_t* slot, const float* mult, int32_t nrec, float* a,
                                          const int32_t* irn, const int8_t* born, int32_t n) {
@@ -153,17 +182,10 @@ void apply_scalar(const int32_t* drow, const uint32_t* inpanel, const float* pan
     const int32_t len = std::min(kChunk, (n - k0) / 8 * 8);
     for (int32_t l = 0; l < len; ++l) {
       dl[l] = drow[irn[k0 + l]];
-      il[l] = inpanel[dl[l]];
+      il[l] = inpanel[dl[l]] & later_slots(born[k0 + l]);
     }
     for (int32_t g = 0; g < len; g += 8) {
       float* const ak = a + k0 + g;
-      int64_t births8;  // the eight entries' births, all -1 when they are older than the panel
-      std::memcpy(&births8, born + k0 + g, 8);
-      if (births8 != -1) {
-        for (int32_t l = 0; l < 8; ++l)
-          ak[l] = apply_one(ak[l], dl[g + l], born[k0 + g + l], inpanel, panel, slot, mult, nrec);
-        continue;
-      }
       const __m256i in = _mm256_load_si256(reinterpret_cast<const __m256i*>(il + g));
       const bool all_in = _mm256_testc_si256(in, slotsv) != 0;
       __m256 v = _mm256_loadu_ps(ak);
@@ -269,7 +291,8 @@ void Pending::begin_step(const int32_t* rows, const float* vals, int32_t qcnt) {
 
 int32_t Pending::hits(int32_t j) const {
   const uint64_t* b = bits_.data() + static_cast<size_t>(dcol(j)) * static_cast<size_t>(words_);
-  return vectors_ ? and_count_popcnt(b, qbits_.data(), words_) : and_count_generic(b, qbits_.data(), words_);
+  if (!vectors_) return and_count_generic(b, qbits_.data(), words_);
+  return have_popcnt512() ? and_count_512(b, qbits_.data(), words_) : and_count_popcnt(b, qbits_.data(), words_);
 }
 
 int32_t Pending::missing(int32_t j, int32_t* out) const {
