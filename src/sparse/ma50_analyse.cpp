@@ -1378,7 +1378,7 @@ double try_holding_back(Ma50aState& s, double size) {
     if (s.ROWCNT(i) > 0) r.push_back(i);
   for (int32_t j = 1; j <= s.N; ++j)
     if (s.COLCNT(j) > 0 && s.IQ(j) > 0) c.push_back(j);
-  if (!s.lazy.start(s.M, s.N, s.LA, r, c, s.irn1(), s.iq1(), s.colcnt1(), w.held_bytes, w.vectors))
+  if (!s.lazy.start(s.M, s.N, s.LA, r, c, s.irn1(), s.iq1(), s.colcnt1(), w.held_bytes, w.vectors, w.wide))
     return size / 2.0;
   Ma50Stats& st = ma50_stats();
   st.held_rows = static_cast<int32_t>(r.size());

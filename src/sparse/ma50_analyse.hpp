@@ -63,6 +63,9 @@ struct Ma50Ways {
   Force by_rows = Force::automatic;
   // The column scans eight entries at a time where the processor can.
   bool vectors = true;
+  // With vectors, the held-back updates' counts of rows with 512-bit
+  // population counts where the processor has them.
+  bool wide = true;
   // The updates held back once the active submatrix is dense (automatic:
   // when it is held_share full and the bit sets of its pattern fit in
   // held_bytes; always: from the first step, where they fit).

@@ -233,7 +233,7 @@ void apply_scalar(const int32_t* drow, const uint32_t* inpanel, const float* pan
 
 bool Pending::start(int32_t M, int32_t N, int32_t LA, const std::vector<int32_t>& rows,
                     const std::vector<int32_t>& cols, const int32_t* irn, const int32_t* iq, const int32_t* colcnt,
-                    int64_t max_bytes, bool vectors) {
+                    int64_t max_bytes, bool vectors, bool wide) {
   const int64_t nr = static_cast<int64_t>(rows.size()), nc = static_cast<int64_t>(cols.size());
   const int64_t words = (nr + 63) / 64;
   const int64_t need = nc * words * 8 + nr * (4 * K + 8) + nc * (5 * K + 8) + 8 * (int64_t{M} + N) + LA;
@@ -266,6 +266,7 @@ bool Pending::start(int32_t M, int32_t N, int32_t LA, const std::vector<int32_t>
   born_.assign(static_cast<size_t>(LA) + 1, -1);
   slot_ = 0;
   vectors_ = vectors && have_avx2();
+  wide_ = vectors_ && wide && have_popcnt512();
   on_ = true;
   return true;
 }
@@ -292,7 +293,7 @@ void Pending::begin_step(const int32_t* rows, const float* vals, int32_t qcnt) {
 int32_t Pending::hits(int32_t j) const {
   const uint64_t* b = bits_.data() + static_cast<size_t>(dcol(j)) * static_cast<size_t>(words_);
   if (!vectors_) return and_count_generic(b, qbits_.data(), words_);
-  return have_popcnt512() ? and_count_512(b, qbits_.data(), words_) : and_count_popcnt(b, qbits_.data(), words_);
+  return wide_ ? and_count_512(b, qbits_.data(), words_) : and_count_popcnt(b, qbits_.data(), words_);
 }
 
 int32_t Pending::missing(int32_t j, int32_t* out) const {

@@ -43,9 +43,11 @@ public:
   // columns with their entries (IRN from IQ(j), COLCNT(j) of them, 1-based
   // views of the analysis' arrays).  False when the bit sets would exceed
   // `max_bytes`.  With `vectors` the work goes eight entries at a time
-  // where the processor can.
+  // where the processor can, and with `wide` too the counts of rows go
+  // eight words at a time where it has 512-bit population counts.
   bool start(int32_t M, int32_t N, int32_t LA, const std::vector<int32_t>& rows, const std::vector<int32_t>& cols,
-             const int32_t* irn, const int32_t* iq, const int32_t* colcnt, int64_t max_bytes, bool vectors);
+             const int32_t* irn, const int32_t* iq, const int32_t* colcnt, int64_t max_bytes, bool vectors,
+             bool wide = true);
   // The bytes taken.
   int64_t bytes() const;
 
@@ -115,6 +117,7 @@ private:
 
   bool on_ = false;
   bool vectors_ = true;
+  bool wide_ = true;
   int32_t words_ = 0;              // 64-bit words of a column's bit set
   int32_t slot_ = 0;               // panel column of the current step
   std::vector<int32_t> drow_;      // 1..M: dense row index (0-based), -1 none

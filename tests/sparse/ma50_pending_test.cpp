@@ -4,11 +4,12 @@
 // must end with the words it would have had with every step done at once:
 // value + multiplier x pivot column value, rounded twice, for the steps
 // whose pivot column held its row and that came after its birth.  Checked
-// against that sum, computed here entry by entry, with and without vectors,
-// on columns of a few entries and of several chunks, pivot columns holding
-// all, most or few of the column's rows, fill-ins born in the panel, and
-// special values; and the count of the pivot column's rows the column
-// holds, over bit sets of one word and of several.
+// against that sum, computed here entry by entry, for each kernel (entry by
+// entry, eight at a time, 512-bit counts), on columns of a few entries and
+// of several chunks, pivot columns holding all, most or few of the column's
+// rows, fill-ins born in the panel, and special values; and the count of
+// the pivot column's rows the column holds, over bit sets of one word and of
+// several.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,17 +47,24 @@ struct Case {
   double born_share;  // of its entries born in a step
 };
 
-std::string name(const Case& c, bool vectors) {
+// The kernels: entry by entry, eight at a time, and with 512-bit counts of
+// the rows held (each where the processor has it).
+struct Kernel {
+  const char* name;
+  bool vectors, wide;
+};
+constexpr Kernel kKernels[] = {{"no vectors", false, false}, {"vectors", true, false}, {"wide vectors", true, true}};
+
+std::string name(const Case& c, const Kernel& k) {
   return "n " + std::to_string(c.n) + ", rows in " + std::to_string(c.in_share) + ", every " +
-         std::to_string(c.flush_every) + ", born " + std::to_string(c.born_share) +
-         (vectors ? ", vectors" : ", no vectors");
+         std::to_string(c.flush_every) + ", born " + std::to_string(c.born_share) + ", " + k.name;
 }
 
 // Runs 40 steps on one column of c.n entries in a matrix of M rows and
 // returns the first entry whose words differ from the sum at once (-1:
 // none; 0: the count of the pivot column's rows in the column was wrong);
 // `checked_values` counts the calls of value() compared on the way.
-int32_t run(const Case& c, bool vectors, uint32_t seed, int32_t& checked_values) {
+int32_t run(const Case& c, const Kernel& kernel, uint32_t seed, int32_t& checked_values) {
   std::mt19937 rng(seed);
   const int32_t M = 2 * c.n + 10, N = 1, LA = c.n + 5;
   // 1-based arrays (index 0 unused): the column in slots 1..n, on distinct rows.
@@ -73,7 +81,9 @@ int32_t run(const Case& c, bool vectors, uint32_t seed, int32_t& checked_values)
   std::vector<int32_t> rows(static_cast<size_t>(M));
   for (int32_t i = 0; i < M; ++i) rows[static_cast<size_t>(i)] = i + 1;
   Pending p;
-  if (!p.start(M, N, LA, rows, {1}, irn.data(), iq.data(), colcnt.data(), int64_t{1} << 30, vectors)) return -2;
+  if (!p.start(M, N, LA, rows, {1}, irn.data(), iq.data(), colcnt.data(), int64_t{1} << 30, kernel.vectors,
+               kernel.wide))
+    return -2;
   std::uniform_real_distribution<double> u01(0.0, 1.0);
   std::vector<float> before;
   for (int32_t step = 0; step < 40; ++step) {
@@ -149,9 +159,9 @@ TEST(Ma50Pending, HeldBackRecordsLeaveEachEntryTheWordsOfEveryStepAtOnce) {
   uint32_t seed = 11;
   for (const Case& c : cases) {
     ++seed;
-    for (const bool vectors : {false, true}) {
-      const int32_t bad = run(c, vectors, seed, checked);
-      EXPECT_EQ(bad, -1) << name(c, vectors) << ": "
+    for (const Kernel& k : kKernels) {
+      const int32_t bad = run(c, k, seed, checked);
+      EXPECT_EQ(bad, -1) << name(c, k) << ": "
                          << (bad == 0 ? std::string("wrong count of the rows held")
                                       : "entry " + std::to_string(bad) + " differs");
     }

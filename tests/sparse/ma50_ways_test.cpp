@@ -332,8 +332,11 @@ std::vector<Way> forced_ways() {
   v.threads = 1;
   v.vectors = false;
   w.push_back({"updates held back from the first step, no vectors", v});
-  v.threads = 4;
   v.vectors = true;
+  v.wide = false;
+  w.push_back({"updates held back from the first step, no 512-bit counts", v});
+  v.wide = true;
+  v.threads = 4;
   v.fine_chunks = true;
   w.push_back({"updates held back from the first step, 4 threads, a few lines at a time", v});
   // At once: rows of fewer than four columns a thread in segments of the
