@@ -62,12 +62,9 @@ struct Phase {
   }
 };
 
-// Pass 1 for column K: checks its rows, counts its U set (the steps its
-// search reaches) and records it as the first column reaching each of them
-// if no earlier one does.  False when a row is out of range or repeated.
 // Sizes every thread's work vectors (M values each) for the columns it
-// solves together and returns how many those are: one at a time, as
-// before, when the memory for more is not there.
+// solves together and returns how many those are: one at a time when the
+// memory for more is not there.
 int32_t sized_group(Storage& st, size_t m) {
   const int32_t G = group();
   if (G > 1) {
@@ -82,6 +79,9 @@ int32_t sized_group(Storage& st, size_t m) {
   return 1;
 }
 
+// Pass 1 for column K: checks its rows, counts its U set (the steps its
+// search reaches) and records it as the first column reaching each of them
+// if no earlier one does.  False when a row is out of range or repeated.
 bool reach(const Phase& ph, ThreadWork& t, int32_t K) {
   const Columns& c = ph.c;
   const ma50col::Arrays& a = c.arrays;

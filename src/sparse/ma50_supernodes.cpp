@@ -4,8 +4,8 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <new>
 
 #include "sparse/kept_storage.hpp"
@@ -528,10 +528,6 @@ void triangle(const Run& u, int32_t j0, float* wrk, float* mult, bool vectors) {
   }
   for (int32_t j = j0; j < w; ++j) at(wrk, prow[j]) = mult[j];
 }
-
-}  // namespace
-
-namespace {
 
 // Run u applied to g columns (see apply_many).
 void apply_to(const Run& u, int32_t g, const int32_t* J0, float* const* wrk, float* const* mult) {
