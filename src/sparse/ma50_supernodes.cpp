@@ -159,12 +159,39 @@ template <bool Masked>
   return z;
 }
 
+// One step j of R's update for G columns, T eights of rows together (the
+// values of the step at v).  With `Skip` a column whose first step j0[c]
+// is after j leaves the step out.
+template <int G, int T, bool Masked, bool Skip>
+[[gnu::target("avx2"), gnu::always_inline]] inline void rect_step(__m256 (&x)[G][T], const float* v, int64_t stride,
+                                                                   int32_t t, int32_t w, int32_t j,
+                                                                   const int32_t* j0, const float* const* mult,
+                                                                   const uint8_t* rmask) {
+  __m256 y[T], mk[T];
+#pragma GCC unroll 4
+  for (int k = 0; k < T; ++k) {
+    y[k] = _mm256_loadu_ps(v + k * stride);
+    if constexpr (Masked) mk[k] = lanes(rmask[int64_t{t + k} * w + j]);
+  }
+#pragma GCC unroll 8
+  for (int c = 0; c < G; ++c) {
+    if constexpr (Skip) {
+      if (j < j0[c]) continue;
+    }
+    const __m256 m = _mm256_broadcast_ss(mult[c] + j);
+#pragma GCC unroll 4
+    for (int k = 0; k < T; ++k) x[c][k] = update<Masked>(x[c][k], m, y[k], mk[k]);
+  }
+}
+
 // R's update for G columns at once, T eights of rows together: each value
 // is loaded once and added into every column that applies its step (those
 // whose first step j0[c] is at or before it; j0 ascending).  Each column's
 // rows get the multiplication and the addition of the scalar loop, step
 // after step, so the order of the columns does not matter.  Masked: the
 // run misses rows in some steps (rmask), which keep their values there.
+// Up to the last column's first step the step asks which columns apply
+// it; after it every column does.
 template <int G, int T, bool Masked>
 [[gnu::target("avx2")]] int32_t rect_group(float* const* w1, const int32_t* R, int32_t t, int32_t tiles,
                                            const float* V, int32_t w, const int32_t* j0, const float* const* mult,
@@ -179,35 +206,8 @@ template <int G, int T, bool Masked>
       for (int k = 0; k < T; ++k) x[c][k] = gather8(w1[c], R + (t + k) * 8);
     const float* v = V + (int64_t{t} * w + jmin) * 8;
     int32_t j = jmin;
-    for (; j < jmax; ++j, v += 8) {
-      __m256 y[T], mk[T];
-#pragma GCC unroll 4
-      for (int k = 0; k < T; ++k) {
-        y[k] = _mm256_loadu_ps(v + k * stride);
-        if constexpr (Masked) mk[k] = lanes(rmask[int64_t{t + k} * w + j]);
-      }
-#pragma GCC unroll 8
-      for (int c = 0; c < G; ++c) {
-        if (j < j0[c]) continue;
-        const __m256 m = _mm256_broadcast_ss(mult[c] + j);
-#pragma GCC unroll 4
-        for (int k = 0; k < T; ++k) x[c][k] = update<Masked>(x[c][k], m, y[k], mk[k]);
-      }
-    }
-    for (; j < w; ++j, v += 8) {
-      __m256 y[T], mk[T];
-#pragma GCC unroll 4
-      for (int k = 0; k < T; ++k) {
-        y[k] = _mm256_loadu_ps(v + k * stride);
-        if constexpr (Masked) mk[k] = lanes(rmask[int64_t{t + k} * w + j]);
-      }
-#pragma GCC unroll 8
-      for (int c = 0; c < G; ++c) {
-        const __m256 m = _mm256_broadcast_ss(mult[c] + j);
-#pragma GCC unroll 4
-        for (int k = 0; k < T; ++k) x[c][k] = update<Masked>(x[c][k], m, y[k], mk[k]);
-      }
-    }
+    for (; j < jmax; ++j, v += 8) rect_step<G, T, Masked, true>(x, v, stride, t, w, j, j0, mult, rmask);
+    for (; j < w; ++j, v += 8) rect_step<G, T, Masked, false>(x, v, stride, t, w, j, j0, mult, rmask);
 #pragma GCC unroll 8
     for (int c = 0; c < G; ++c)
 #pragma GCC unroll 4
