@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
                 static_cast<long long>(st.steps), static_cast<long long>(st.by_rows),
                 static_cast<long long>(st.at_once), static_cast<long long>(st.held), st.held_rows,
                 static_cast<double>(st.held_bytes) / 1e6);
+    std::printf("  held back: %.4g multiply-adds; %lld steps with a pivot row of nearly every column left, "
+                "%.4g multiply-adds\n",
+                static_cast<double>(st.held_work), static_cast<long long>(st.front_steps),
+                static_cast<double>(st.front_work));
   }
   return 0;
 }

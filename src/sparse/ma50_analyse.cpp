@@ -1110,7 +1110,14 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
   const float apq = s.A(s.IQ(q));
   const int32_t others = qcnt - 1;
   const int32_t pcnt = s.ROWCNT(p);
-  ++ma50_stats().held;
+  Ma50Stats& st = ma50_stats();
+  ++st.held;
+  const int64_t work = int64_t{others} * pcnt;
+  st.held_work += work;
+  if (others > 0 && int64_t{pcnt} * 100 >= int64_t{s.N - s.nfront} * 99) {
+    ++st.front_steps;
+    st.front_work += work;
+  }
   if (others > 0) s.lazy.begin_step(s.IRN.at(s.IQ(q)) - 1, s.vq.data(), qcnt);
   s.lefts.resize(static_cast<size_t>(pcnt));
   s.mults.resize(static_cast<size_t>(pcnt));

@@ -95,6 +95,12 @@ struct Ma50Stats {
   int64_t at_once = 0;     // of them, with the columns updated at once
   int32_t held_rows = 0;   // rows left when holding back last started (0: never)
   int64_t held_bytes = 0;  // the largest memory taken by holding back
+  // The multiply-adds of the steps held back (rows of the pivot column
+  // times columns of the pivot row), and of those among them whose pivot
+  // row holds nearly every column without a position yet: there the dense
+  // end is one dense front of the pivot columns' rows by every column.
+  int64_t held_work = 0;
+  int64_t front_steps = 0, front_work = 0;
 };
 Ma50Stats& ma50_stats();
 // What the last call of MA50A knew when it ran out of storage in its pivot

@@ -416,6 +416,11 @@ TEST(Ma50Ways, EveryWayLeavesTheSameAnalysisAndFactors) {
   EXPECT_GT(ma50_stats().long_by_rows, 0);
   EXPECT_GT(ma50_stats().held, 0);
   EXPECT_GT(ma50_stats().steps, ma50_stats().held + ma50_stats().by_rows);
+  // Some dense ends become one dense front, and that front does most of
+  // their work.
+  EXPECT_GT(ma50_stats().front_steps, 0);
+  EXPECT_GT(ma50_stats().front_work * 2, ma50_stats().held_work);
+  EXPECT_LE(ma50_stats().front_work, ma50_stats().held_work);
   for (const Way& w : forced_ways()) {
     WaysScope scope(w.ways);
     ma50_stats() = Ma50Stats{};
