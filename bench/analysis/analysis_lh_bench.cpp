@@ -5,7 +5,7 @@
 // ways and the builds can be compared bit for bit on the model's matrices.
 //
 //   analysis_lh_bench model.lh LA [threads=T] [held=auto|never|always]
-//                     [rows=auto|never|always] [vectors=0|1] [share=S] [repeat=R]
+//                     [rows=auto|never|always] [vectors=0|1] [share=S] [front=auto|never|always] [repeat=R]
 //
 // LA is the length of A, IRN and JCN (0: 4 NE).  Prints, for each of R
 // runs, the wall time and the CPU time of the process (all threads).
@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     if (key == "rows") ma50_ways().by_rows = force_of(val);
     if (key == "vectors") ma50_ways().vectors = val != "0";
     if (key == "share") ma50_ways().held_share = std::atof(val.c_str());
+    if (key == "front") ma50_ways().front = force_of(val);
     if (key == "repeat") repeat = std::max(1, std::atoi(val.c_str()));
   }
   modellh::ModelLh m;
@@ -77,9 +78,9 @@ int main(int argc, char** argv) {
                 static_cast<long long>(st.at_once), static_cast<long long>(st.held), st.held_rows,
                 static_cast<double>(st.held_bytes) / 1e6);
     std::printf("  held back: %.4g multiply-adds; %lld steps with a pivot row of nearly every column left, "
-                "%.4g multiply-adds\n",
+                "%.4g multiply-adds; %lld steps with the dense copy\n",
                 static_cast<double>(st.held_work), static_cast<long long>(st.front_steps),
-                static_cast<double>(st.front_work));
+                static_cast<double>(st.front_work), static_cast<long long>(st.copied));
   }
   return 0;
 }

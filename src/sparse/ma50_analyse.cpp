@@ -245,7 +245,7 @@ struct Ma50aState {
 
 // Carries out the updates held back for column j.
 void col_current(Ma50aState& s, int32_t j) {
-  if (!s.lazy.on() || s.lazy.count(j) == 0) return;
+  if (!s.lazy.on() || !s.lazy.behind(j)) return;
   const int32_t cnt = s.COLCNT(j);
   s.lazy.flush(j, s.a1(), s.irn1(), cnt > 0 ? s.IQ(j) : 0, cnt);
 }
@@ -1095,6 +1095,23 @@ void take_row_early(Ma50aState& s, int32_t p, int32_t pcnt) {
   for (const int32_t h : s.chunkhole) s.colhole = std::min(s.colhole, h);
 }
 
+// Takes the dense copy of the active submatrix at the start of a panel when
+// it is time to (see Ma50Ways::front): its rows by falling counts, so that
+// the rows of the pivot columns come first and the sixteen-row blocks of
+// the others are left out of the records.
+void try_dense_front(Ma50aState& s, bool front) {
+  const Ma50Ways& w = ma50_ways();
+  if (w.front == Ma50Ways::Force::never) return;
+  if (w.front == Ma50Ways::Force::automatic && (!front || !w.vectors || !__builtin_cpu_supports("avx512f"))) return;
+  std::vector<int32_t> r, c;
+  for (int32_t i = 1; i <= s.M; ++i)
+    if (s.ROWCNT(i) > 0) r.push_back(i);
+  for (int32_t j = 1; j <= s.N; ++j)
+    if (s.COLCNT(j) > 0 && s.IQ(j) > 0) c.push_back(j);
+  std::stable_sort(r.begin(), r.end(), [&](int32_t a, int32_t b) { return s.ROWCNT(a) > s.ROWCNT(b); });
+  s.lazy.go_dense(r, c, s.a1(), s.irn1(), s.iq1(), s.colcnt1(), w.held_bytes, w.vectors);
+}
+
 // The same update with the updates held back (see ma50_pending.hpp).  First,
 // for every column of row p at once (on several threads: each reads only
 // its own column), the value the step leaves in the slot it frees, the
@@ -1114,10 +1131,13 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
   ++st.held;
   const int64_t work = int64_t{others} * pcnt;
   st.held_work += work;
-  if (others > 0 && int64_t{pcnt} * 100 >= int64_t{s.N - s.nfront} * 99) {
+  const bool front = others > 0 && int64_t{pcnt} * 100 >= int64_t{s.N - s.nfront} * 99;
+  if (front) {
     ++st.front_steps;
     st.front_work += work;
   }
+  if (others > 0 && !s.lazy.dense() && s.lazy.at_panel_start()) try_dense_front(s, front);
+  if (s.lazy.dense()) ++st.copied;
   if (others > 0) s.lazy.begin_step(s.IRN.at(s.IQ(q)) - 1, s.vq.data(), qcnt);
   s.lefts.resize(static_cast<size_t>(pcnt));
   s.mults.resize(static_cast<size_t>(pcnt));
@@ -1134,10 +1154,11 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
       if (kk + kAhead < end) prefetch_col_slots(s, s.JCN(pb + kk + kAhead), pb + kk + kAhead);
       const int32_t j = s.JCN(pb + kk);
       const int32_t kpj = col_slot(s, j, pb + kk), last = s.IQ(j) + s.COLCNT(j) - 1;
-      const float v = s.lazy.value(j, p, kpj, s.A(kpj));
+      if (kk + kAhead < end) s.lazy.prefetch_value(s.JCN(pb + kk + kAhead), p);
+      const float v = s.lazy.value(j, p, kpj, s.a1());
       // The value the step leaves in the slot it frees: row p's, or that of
       // the last entry, which moves into row p's place.
-      s.lefts[static_cast<size_t>(kk)] = kpj == last ? v : s.lazy.value(j, s.IRN(last), last, s.A(last));
+      s.lefts[static_cast<size_t>(kk)] = kpj == last ? v : s.lazy.value(j, s.IRN(last), last, s.a1());
       s.mults[static_cast<size_t>(kk)] = -v / apq;
       const int32_t hits = others > 0 ? s.lazy.hits(j) : 0;
       s.nhits[static_cast<size_t>(kk)] = hits;

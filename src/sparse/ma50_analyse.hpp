@@ -82,6 +82,12 @@ struct Ma50Ways {
   // the step has enough entries to update; always: whenever the step allows
   // it, for the tests).
   Force at_once = Force::automatic;
+  // With the updates held back: the dense front, a dense copy of the
+  // active submatrix (automatic: from a panel where the pivot row holds
+  // nearly every column left, where the processor has 512-bit vectors and
+  // the copy fits in held_bytes; always: from the first panel, where it
+  // fits, with or without the vectors).
+  Force front = Force::automatic;
 };
 Ma50Ways& ma50_ways();
 
@@ -101,6 +107,7 @@ struct Ma50Stats {
   // end is one dense front of the pivot columns' rows by every column.
   int64_t held_work = 0;
   int64_t front_steps = 0, front_work = 0;
+  int64_t copied = 0;  // steps held back with the dense copy
 };
 Ma50Stats& ma50_stats();
 // What the last call of MA50A knew when it ran out of storage in its pivot

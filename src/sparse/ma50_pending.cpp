@@ -275,7 +275,8 @@ int64_t Pending::bytes() const {
   if (!on_) return 0;
   return static_cast<int64_t>(bits_.size() * 8 + born_.size() + panel_.size() * 4 + inpanel_.size() * 4 + pn_.size() * 4 +
                               pslot_.size() + pmult_.size() * 4 + unproc_.size() + listed_.size() +
-                              (drow_.size() + dcol_.size()) * 4);
+                              (drow_.size() + dcol_.size()) * 4 + (front_.size() + fpanel_.size()) * 4 +
+                              fmask_.size() * 2 + (frow_.size() + fcol_.size()) * 4 + stale_.size());
 }
 
 void Pending::begin_step(const int32_t* rows, const float* vals, int32_t qcnt) {
@@ -287,6 +288,12 @@ void Pending::begin_step(const int32_t* rows, const float* vals, int32_t qcnt) {
     qbits_[static_cast<size_t>(d >> 6)] |= uint64_t{1} << (d & 63);
     qoff_[static_cast<size_t>(d)] = off;
     qrows_.push_back(d);
+  }
+  if (!dense_) return;
+  for (int32_t off = 2; off <= qcnt; ++off) {
+    const int64_t r = frow_[static_cast<size_t>(rows[off])];
+    fpanel_[static_cast<size_t>(slot_ * ldr_ + r)] = vals[off];
+    fmask_[static_cast<size_t>((r >> 4) * K + slot_)] |= static_cast<uint16_t>(1u << (r & 15));
   }
 }
 
@@ -315,12 +322,20 @@ void Pending::add_rows(int32_t j, const int32_t* offs, int32_t n) {
   }
 }
 
-float Pending::value(int32_t j, int32_t i, int32_t k, float v) const {
+float Pending::value(int32_t j, int32_t i, int32_t k, const float* A) const {
   const int32_t c = dcol(j);
-  if (c < 0) return v;
+  if (c < 0) return A[k];
   const int32_t nrec = pn_[static_cast<size_t>(c)];
+  float v;
+  int32_t born = -1;
+  if (dense_) {  // the copy's value, none of the records carried out
+    v = front_[static_cast<size_t>(fcol_[static_cast<size_t>(c)] * ldr_ + frow_[static_cast<size_t>(i)])];
+  } else {
+    v = A[k];
+    born = born_[static_cast<size_t>(k)];
+  }
   if (nrec == 0) return v;
-  return apply_one(v, drow_[static_cast<size_t>(i)], born_[static_cast<size_t>(k)], inpanel_.data(), panel_.data(),
+  return apply_one(v, drow_[static_cast<size_t>(i)], born, inpanel_.data(), panel_.data(),
                    pslot_.data() + static_cast<size_t>(c) * K, pmult_.data() + static_cast<size_t>(c) * K, nrec);
 }
 
@@ -364,7 +379,11 @@ void Pending::apply(int32_t dc, int32_t nrec, float* a, const int32_t* irn, cons
 void Pending::flush(int32_t j, float* A, const int32_t* IRN, int32_t first, int32_t n) {
   const size_t c = static_cast<size_t>(dcol(j));
   const int32_t nrec = pn_[c] - unproc_[c];
-  if (n > 0 && first > 0) {  // (an eliminated column has no slots any more)
+  if (dense_) {
+    if (nrec > 0) front_apply(static_cast<int32_t>(c), nrec);
+    if ((nrec > 0 || stale_[c] == 1) && n > 0 && first > 0) front_write(static_cast<int32_t>(c), A + first, IRN + first, n);
+    if (stale_[c] == 1) stale_[c] = 2;  // still on the list of stale columns
+  } else if (n > 0 && first > 0) {  // (an eliminated column has no slots any more)
     int8_t* const born = born_.data() + first;
     if (nrec > 0) apply(static_cast<int32_t>(c), nrec, A + first, IRN + first, born, n);
     // Every entry now has all records but this step's: none is newer.
@@ -378,7 +397,19 @@ void Pending::flush(int32_t j, float* A, const int32_t* IRN, int32_t first, int3
   pn_[c] -= nrec;
 }
 
+// The columns whose copy is ahead of their slots, written back.
+void Pending::write_stale(float* A, const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int32_t threads) {
+  if (stales_.empty()) return;
+  workers::run(threads, static_cast<int32_t>(stales_.size()), [&](int32_t t) {
+    const int32_t j = stales_[static_cast<size_t>(t)];
+    flush(j, A, IRN, IQ[j], COLCNT[j]);
+  });
+  for (const int32_t j : stales_) stale_[static_cast<size_t>(dcol(j))] = 0;
+  stales_.clear();
+}
+
 void Pending::flush_all(float* A, const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int32_t threads) {
+  write_stale(A, IRN, IQ, COLCNT, threads);
   if (waiting_.empty()) return;
   const int32_t n = static_cast<int32_t>(waiting_.size());
   workers::run(threads, n, [&](int32_t t) {
@@ -401,7 +432,23 @@ void Pending::end_step(float* A, const int32_t* IRN, const int32_t* IQ, const in
   for (const int32_t d : qrows_) qbits_[static_cast<size_t>(d >> 6)] = 0;
   qrows_.clear();
   if (++slot_ < K) return;
-  flush_all(A, IRN, IQ, COLCNT, threads);
+  if (dense_) {
+    // The records go into the copy only; the columns' slots wait.
+    front_apply_all(threads);
+    for (const int32_t j : waiting_) {
+      const size_t c = static_cast<size_t>(dcol(j));
+      if (pn_[c] > 0) {
+        if (stale_[c] == 0) stales_.push_back(j);
+        stale_[c] = 1;
+      }
+      pn_[c] = 0;
+      listed_[c] = 0;
+    }
+    waiting_.clear();
+    std::fill(fmask_.begin(), fmask_.end(), uint16_t{0});
+  } else {
+    flush_all(A, IRN, IQ, COLCNT, threads);
+  }
   std::fill(inpanel_.begin(), inpanel_.end(), 0u);
   slot_ = 0;
 }
@@ -418,6 +465,7 @@ void Pending::stop(float* A, const int32_t* IRN, const int32_t* IQ, const int32_
   std::vector<uint32_t>().swap(inpanel_);
   std::vector<int8_t>().swap(born_);
   for (auto* v : {&pslot_, &unproc_, &listed_}) std::vector<uint8_t>().swap(*v);
+  free_front();
 }
 
 }  // namespace qm::ma50k

@@ -26,6 +26,23 @@
 // Memory: a bit per active row and column (columns x rows / 8 bytes), a
 // byte per slot of the column file, the panel (rows x kSteps floats) and
 // the records of each column (kSteps multipliers).
+//
+// The dense front.  Late in the dense end each pivot row holds nearly every
+// column and each pivot column a good part of the rows: the active
+// submatrix is then one dense block and the records are most of the work.
+// From the start of a panel there, the values of the active submatrix can
+// live in a dense copy (rows by columns, every place without an entry
+// holding -0, which x + -0 leaves as x), and a column's records are then
+// carried out on its column of the copy, sixteen rows at a time, each row
+// in a pivot column getting v = v + mult x value in step order and the
+// others nothing: each entry goes through the same operations as in the
+// column file, and a fill-in born in the panel starts from -0 + its step's
+// value, the value it was born with.  The column file's values then lag
+// behind the copy; a column's are written back from it (all of them, so
+// the file's words are those it would hold) wherever they would have been
+// brought up to date: when the pivot search looks at the column, before it
+// moves or the file is compressed, and at the end.  Memory: the copy
+// (columns x rows floats) and the panel again by slots.
 #pragma once
 
 #include <cstddef>
@@ -63,9 +80,15 @@ public:
   // offsets offs[0..n-1] (its fill-ins, as missing gives them): touches only
   // column j's bits, so the columns of a step can record theirs at once.
   void add_rows(int32_t j, const int32_t* offs, int32_t n);
-  // The value v of column j's entry in row i (in slot k) with the
-  // column's recorded updates carried out.
-  float value(int32_t j, int32_t i, int32_t k, float v) const;
+  // The value of column j's entry in row i (in slot k of the column file
+  // A, 1-based) with the column's recorded updates carried out.
+  float value(int32_t j, int32_t i, int32_t k, const float* A) const;
+  // Asks for the word that value(j, i, ..) reads in the dense copy.
+  void prefetch_value(int32_t j, int32_t i) const {
+    if (!dense_) return;
+    const int32_t c = dcol(j);
+    if (c >= 0) __builtin_prefetch(front_.data() + fcol_[static_cast<size_t>(c)] * ldr_ + frow_[static_cast<size_t>(i)]);
+  }
   // The births of the slots of the column file (1-based: born()[k] for slot
   // k, -1 older than the panel), which the analysis keeps with the entries
   // when they move; a fill-in of column j in slot k is born in this step.
@@ -111,9 +134,34 @@ public:
   // Carries out everything and stops holding back.
   void stop(float* A, const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int32_t threads);
 
+  // Whether column j's values in the column file lag behind: it has records
+  // to carry out, or the dense copy is ahead of them.
+  bool behind(int32_t j) const {
+    const int32_t c = dcol(j);
+    return c >= 0 && (pn_[static_cast<size_t>(c)] > 0 || (dense_ && stale_[static_cast<size_t>(c)] == 1));
+  }
+  // The dense front (see above).  At the start of a panel, with nothing
+  // recorded, the dense copy can be taken: `rows` (1..M) the active rows in
+  // the order of the copy, `cols` (1..N) the active columns, whose entries
+  // (1-based A, IRN, IQ, COLCNT) it holds.  False when the copy would exceed
+  // `max_bytes` or the rows or columns are not all held back.  With
+  // `vectors` the records go sixteen rows at a time where the processor
+  // can.
+  bool at_panel_start() const { return on_ && slot_ == 0 && waiting_.empty(); }
+  bool go_dense(const std::vector<int32_t>& rows, const std::vector<int32_t>& cols, const float* A,
+                const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int64_t max_bytes, bool vectors);
+  bool dense() const { return dense_; }
+
 private:
   int32_t dcol(int32_t j) const { return dcol_[static_cast<size_t>(j)]; }
   void apply(int32_t dc, int32_t nrec, float* a, const int32_t* irn, const int8_t* born, int32_t n) const;
+  // Records 0..nrec-1 of dense column c carried out on its column of the
+  // copy; the copy's column written into the column's n slots.
+  void front_apply(int32_t c, int32_t nrec);
+  void front_write(int32_t c, float* a, const int32_t* irn, int32_t n) const;
+  void front_apply_all(int32_t threads);
+  void free_front();
+  void write_stale(float* A, const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int32_t threads);
 
   bool on_ = false;
   bool vectors_ = true;
@@ -135,6 +183,19 @@ private:
   std::vector<uint8_t> listed_;    // per dense column: in waiting_
   std::vector<int8_t> born_;       // 0..LA: per slot of the column file, see born()
   std::vector<int32_t> waiting_;   // columns (1..N) with records
+  // The dense front.
+  bool dense_ = false;
+  bool front_vectors_ = false;
+  int64_t ldr_ = 0;                // rows of the copy, a multiple of 16
+  std::vector<int32_t> frow_;      // 1..M: row of the copy, -1 none
+  std::vector<int32_t> fcol_;      // per dense column: column of the copy, -1 none
+  std::vector<float> front_;       // column f of the copy from f*ldr_
+  std::vector<float> fpanel_;      // slot u, row r of the copy: u*ldr_ + r
+  std::vector<uint16_t> fmask_;    // rows 16b..16b+15, slot u: [b*kSteps + u], bit l for row 16b+l in it
+  std::vector<uint8_t> stale_;     // per dense column: 1 the copy is ahead of the column file, 2 no longer
+                                   // but still listed, 0 neither
+  std::vector<int32_t> stales_;    // the columns of 1 and 2 (1..N), each once
+  std::vector<int32_t> front_full_, front_rest_;  // scratch of front_apply_all
 };
 
 }  // namespace qm::ma50k

@@ -9,7 +9,10 @@
 // of several chunks, pivot columns holding all, most or few of the column's
 // rows, fill-ins born in the panel, and special values; and the count of
 // the pivot column's rows the column holds, over bit sets of one word and of
-// several.
+// several.  The same with the dense copy of the column taken before the
+// first step (row by row, and sixteen rows at a time), without fill-ins:
+// the analysis' own fill-ins in the copy, which start from no entry, are
+// checked by the ways test on whole analyses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,9 +54,13 @@ struct Case {
 // the rows held (each where the processor has it).
 struct Kernel {
   const char* name;
-  bool vectors, wide;
+  bool vectors, wide, dense;
 };
-constexpr Kernel kKernels[] = {{"no vectors", false, false}, {"vectors", true, false}, {"wide vectors", true, true}};
+constexpr Kernel kKernels[] = {{"no vectors", false, false, false},
+                               {"vectors", true, false, false},
+                               {"wide vectors", true, true, false},
+                               {"dense copy, no vectors", false, false, true},
+                               {"dense copy, vectors", true, true, true}};
 
 std::string name(const Case& c, const Kernel& k) {
   return "n " + std::to_string(c.n) + ", rows in " + std::to_string(c.in_share) + ", every " +
@@ -84,6 +91,9 @@ int32_t run(const Case& c, const Kernel& kernel, uint32_t seed, int32_t& checked
   if (!p.start(M, N, LA, rows, {1}, irn.data(), iq.data(), colcnt.data(), int64_t{1} << 30, kernel.vectors,
                kernel.wide))
     return -2;
+  if (kernel.dense &&
+      !p.go_dense(rows, {1}, a.data(), irn.data(), iq.data(), colcnt.data(), int64_t{1} << 30, kernel.vectors))
+    return -3;
   std::uniform_real_distribution<double> u01(0.0, 1.0);
   std::vector<float> before;
   for (int32_t step = 0; step < 40; ++step) {
@@ -135,7 +145,7 @@ int32_t run(const Case& c, const Kernel& kernel, uint32_t seed, int32_t& checked
     p.done(1);
     // The value of an entry as the pivot search asks for it.
     for (int32_t k = 1 + step % 3; k <= c.n; k += 1 + c.n / 4) {
-      const float v = p.value(1, irn[static_cast<size_t>(k)], k, a[static_cast<size_t>(k)]);
+      const float v = p.value(1, irn[static_cast<size_t>(k)], k, a.data());
       if (testwords::bits({v}) != testwords::bits({now[static_cast<size_t>(k)]})) return k;
       ++checked_values;
     }
@@ -160,6 +170,7 @@ TEST(Ma50Pending, HeldBackRecordsLeaveEachEntryTheWordsOfEveryStepAtOnce) {
   for (const Case& c : cases) {
     ++seed;
     for (const Kernel& k : kKernels) {
+      if (k.dense && c.born_share > 0.0) continue;
       const int32_t bad = run(c, k, seed, checked);
       EXPECT_EQ(bad, -1) << name(c, k) << ": "
                          << (bad == 0 ? std::string("wrong count of the rows held")

@@ -339,6 +339,20 @@ std::vector<Way> forced_ways() {
   v.threads = 4;
   v.fine_chunks = true;
   w.push_back({"updates held back from the first step, 4 threads, a few lines at a time", v});
+  v = Ma50Ways{};
+  v.held = F::always;
+  v.front = F::always;
+  v.threads = 1;
+  w.push_back({"the dense copy from the first panel held back", v});
+  v.vectors = false;
+  w.push_back({"the dense copy from the first panel held back, no vectors", v});
+  v.vectors = true;
+  v.threads = 8;
+  v.fine_chunks = true;
+  w.push_back({"the dense copy from the first panel held back, 8 threads, a few lines at a time", v});
+  v = Ma50Ways{};
+  v.front = F::never;
+  w.push_back({"updates held back, no dense copy", v});
   // At once: rows of fewer than four columns a thread in segments of the
   // columns (of 8 entries with fine chunks), longer rows in parts.
   v = Ma50Ways{};
@@ -440,6 +454,12 @@ TEST(Ma50Ways, EveryWayLeavesTheSameAnalysisAndFactors) {
     }
     if (w.ways.held == Ma50Ways::Force::never) {
       EXPECT_EQ(st.held, 0) << w.name;
+    }
+    if (w.ways.front == Ma50Ways::Force::always) {
+      EXPECT_GT(st.copied, st.held / 2) << w.name;
+    }
+    if (w.ways.front == Ma50Ways::Force::never) {
+      EXPECT_EQ(st.copied, 0) << w.name;
     }
     if (w.ways.at_once == Ma50Ways::Force::always) {
       EXPECT_GT(st.at_once, st.steps / 4) << w.name;
