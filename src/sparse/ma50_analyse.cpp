@@ -237,7 +237,7 @@ struct Ma50aState {
   // 1-based pointers to the column file and the column starts and counts
   // (and the births of the updates held back, null when none are).
   float* a1() const { return A.data() - 1; }
-  int8_t* born1() { return lazy.on() ? lazy.born() : nullptr; }
+  int8_t* born1() { return lazy.on() ? lazy.born() : nullptr; }  // (null with the dense copy too)
   const int32_t* irn1() const { return IRN.data() - 1; }
   const int32_t* iq1() const { return IQ.data() - 1; }
   const int32_t* colcnt1() const { return COLCNT.data() - 1; }
@@ -491,7 +491,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
     all_current(s);  // the compression moves values and leaves them behind
     compress_from(first, s.A, s.IRN, s.IQ, s.N, s.colfree, true, s.cx, s.orgc.data());
     // Every entry now has all records (but this step's): none is newer.
-    if (s.lazy.on()) std::memset(s.born1() + first, -1, static_cast<size_t>(s.colfree - first));
+    if (s.born1() != nullptr) std::memset(s.born1() + first, -1, static_cast<size_t>(s.colfree - first));
     s.colhole = s.colfree;
     ++s.INFO(2);
     if (int64_t{s.colfree} + cnt + f - 1 > s.LA) {
@@ -527,7 +527,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   s.IRN(e) = 0;
   if (e != k) {
     col_moved_within(s, j, e, k);
-    if (s.lazy.on()) s.lazy.born()[k] = s.lazy.born()[e];
+    if (int8_t* const born = s.born1()) born[k] = born[e];
   }
   if (--s.COLCNT(j) == 0) s.IQ(j) = 0;
   return e;

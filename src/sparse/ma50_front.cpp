@@ -169,6 +169,7 @@ bool Pending::go_dense(const std::vector<int32_t>& rows, const std::vector<int32
   }
   front_vectors_ = vectors && have_avx512();
   dense_ = true;
+  std::vector<int8_t>().swap(born_);  // no births with the copy
   return true;
 }
 

@@ -340,6 +340,7 @@ float Pending::value(int32_t j, int32_t i, int32_t k, const float* A) const {
 }
 
 void Pending::born_in_step(int32_t j, int32_t k) {
+  if (dense_) return;
   born_[static_cast<size_t>(k)] = static_cast<int8_t>(slot_);
   // Listed, so that its births are cleared before the panel starts again.
   const size_t c = static_cast<size_t>(dcol(j));

@@ -92,7 +92,8 @@ public:
   // The births of the slots of the column file (1-based: born()[k] for slot
   // k, -1 older than the panel), which the analysis keeps with the entries
   // when they move; a fill-in of column j in slot k is born in this step.
-  int8_t* born() { return born_.data(); }
+  // None (null) with the dense copy, where a fill-in starts from -0.
+  int8_t* born() { return dense_ ? nullptr : born_.data(); }
   void born_in_step(int32_t j, int32_t k);
   // Records the update of column j by this step with multiplier `mult`;
   // the column's slots stay as they are.  Not yet carried out by the
