@@ -4,6 +4,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <new>
 
 #include "sparse/ma50_pending.hpp"
 #include "sparse/work_threads.hpp"
@@ -135,35 +136,43 @@ bool Pending::go_dense(const std::vector<int32_t>& rows, const std::vector<int32
   const int64_t need = nc * ldr * 4 + ldr * (4 * K + 2 * K / 16) + static_cast<int64_t>(drow_.size()) * 4 +
                        static_cast<int64_t>(pn_.size()) * 5;
   if (need + bytes() > max_bytes) return false;
+  // Every row and column of the copy must be held back, and every entry's
+  // row in the copy; otherwise there is no copy.
+  bool ok = true;
   try {
     ldr_ = ldr;
     frow_.assign(drow_.size(), -1);
-    for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t r = 0; r < rows.size() && ok; ++r) {
       const size_t i = static_cast<size_t>(rows[r]);
-      if (drow_[i] < 0) throw 0;
+      ok = drow_[i] >= 0;
       frow_[i] = static_cast<int32_t>(r);
     }
     fcol_.assign(pn_.size(), -1);
-    for (size_t f = 0; f < cols.size(); ++f) {
+    for (size_t f = 0; f < cols.size() && ok; ++f) {
       const int32_t c = dcol(cols[f]);
-      if (c < 0) throw 0;
-      fcol_[static_cast<size_t>(c)] = static_cast<int32_t>(f);
+      ok = c >= 0;
+      if (ok) fcol_[static_cast<size_t>(c)] = static_cast<int32_t>(f);
     }
-    front_.assign(static_cast<size_t>(nc * ldr), -0.0f);
-    for (size_t f = 0; f < cols.size(); ++f) {
+    if (ok) front_.assign(static_cast<size_t>(nc * ldr), -0.0f);
+    for (size_t f = 0; f < cols.size() && ok; ++f) {
       const int32_t j = cols[f];
       float* const d = front_.data() + static_cast<int64_t>(f) * ldr;
-      for (int32_t k = IQ[j]; k < IQ[j] + COLCNT[j]; ++k) {
+      for (int32_t k = IQ[j]; k < IQ[j] + COLCNT[j] && ok; ++k) {
         const int32_t r = frow_[static_cast<size_t>(IRN[k])];
-        if (r < 0) throw 0;
-        d[r] = A[k];
+        ok = r >= 0;
+        if (ok) d[r] = A[k];
       }
     }
-    fpanel_.assign(static_cast<size_t>(K * ldr), 0.0f);
-    fmask_.assign(static_cast<size_t>(ldr / 16 * K), 0);
-    stale_.assign(pn_.size(), 0);
-    stales_.clear();
-  } catch (...) {  // a row or a column not held back, or no memory: no copy
+    if (ok) {
+      fpanel_.assign(static_cast<size_t>(K * ldr), 0.0f);
+      fmask_.assign(static_cast<size_t>(ldr / 16 * K), 0);
+      stale_.assign(pn_.size(), 0);
+      stales_.clear();
+    }
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  if (!ok) {
     free_front();
     return false;
   }

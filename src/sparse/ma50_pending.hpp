@@ -104,7 +104,7 @@ public:
   // after column in the order of the pivot row.
   bool record(int32_t j, float mult);
   void list(int32_t j) { waiting_.push_back(j); }
-  // Asks for column j's words that done(j) and count(j) read: first the
+  // Asks for column j's words that done(j) and behind(j) read: first the
   // column's dense index (`stage` 0), later its flags (`stage` 1).
   void prefetch(int32_t j, int stage) const {
     if (stage == 0) {
@@ -120,7 +120,6 @@ public:
   void unpush(int32_t j);
   // 64-bit words of a column's bit set.
   int32_t words() const { return words_; }
-  int32_t count(int32_t j) const { return dcol(j) < 0 ? 0 : pn_[static_cast<size_t>(dcol(j))]; }
   bool unprocessed(int32_t j) const { return dcol(j) >= 0 && unproc_[static_cast<size_t>(dcol(j))] != 0; }
   // Carries out column j's records (all, or all but this step's when the
   // column is unprocessed) on its n entries from slot `first` of the

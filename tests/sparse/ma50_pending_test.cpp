@@ -12,7 +12,8 @@
 // several.  The same with the dense copy of the column taken before the
 // first step (row by row, and sixteen rows at a time), without fill-ins:
 // the analysis' own fill-ins in the copy, which start from no entry, are
-// checked by the ways test on whole analyses.
+// checked by the ways test on whole analyses.  And with the copy refused
+// for want of room: the records go on as without it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,12 +56,14 @@ struct Case {
 struct Kernel {
   const char* name;
   bool vectors, wide, dense;
+  bool refused = false;  // the copy asked for with no room for it: refused, the records as without
 };
 constexpr Kernel kKernels[] = {{"no vectors", false, false, false},
                                {"vectors", true, false, false},
                                {"wide vectors", true, true, false},
                                {"dense copy, no vectors", false, false, true},
-                               {"dense copy, vectors", true, true, true}};
+                               {"dense copy, vectors", true, true, true},
+                               {"dense copy refused", true, true, false, true}};
 
 std::string name(const Case& c, const Kernel& k) {
   return "n " + std::to_string(c.n) + ", rows in " + std::to_string(c.in_share) + ", every " +
@@ -94,6 +97,10 @@ int32_t run(const Case& c, const Kernel& kernel, uint32_t seed, int32_t& checked
   if (kernel.dense &&
       !p.go_dense(rows, {1}, a.data(), irn.data(), iq.data(), colcnt.data(), int64_t{1} << 30, kernel.vectors))
     return -3;
+  if (kernel.refused && (p.go_dense(rows, {1}, a.data(), irn.data(), iq.data(), colcnt.data(), p.bytes() + 64,
+                                    kernel.vectors) ||
+                         p.dense()))
+    return -4;
   std::uniform_real_distribution<double> u01(0.0, 1.0);
   std::vector<float> before;
   for (int32_t step = 0; step < 40; ++step) {
