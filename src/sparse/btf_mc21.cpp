@@ -8,6 +8,7 @@
 
 #include "btf_pattern_check.hpp"
 #include "sparse/btf.hpp"
+#include "sparse/kept_storage.hpp"
 
 namespace qm {
 namespace {
@@ -29,10 +30,7 @@ struct LastTransversal {
 };
 void forget(LastTransversal& t) {
   t.n = -1;
-  std::vector<int32_t>().swap(t.cnt);
-  std::vector<int32_t>().swap(t.cols);
-  std::vector<int32_t>().swap(t.match);
-  std::vector<int32_t>().swap(t.work);
+  kept::release(t.cnt, t.cols, t.match, t.work);
 }
 LastTransversal& last_transversal() {
   static LastTransversal t;

@@ -14,4 +14,10 @@ void at_least(std::vector<T>& v, size_t n) {
   if (v.size() < n) v.resize(n);
 }
 
+// Empties each vector and gives its memory back.
+template <class... T>
+void release(std::vector<T>&... v) {
+  (std::vector<T>().swap(v), ...);
+}
+
 }  // namespace qm::kept

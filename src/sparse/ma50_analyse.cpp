@@ -1102,7 +1102,7 @@ void take_row_early(Ma50aState& s, int32_t p, int32_t pcnt) {
 void try_dense_front(Ma50aState& s, bool front) {
   const Ma50Ways& w = ma50_ways();
   if (w.front == Ma50Ways::Force::never) return;
-  if (w.front == Ma50Ways::Force::automatic && (!front || !w.vectors || !__builtin_cpu_supports("avx512f"))) return;
+  if (w.front == Ma50Ways::Force::automatic && (!front || !w.vectors || !ma50k::Pending::dense_vectors())) return;
   std::vector<int32_t> r, c;
   for (int32_t i = 1; i <= s.M; ++i)
     if (s.ROWCNT(i) > 0) r.push_back(i);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <new>
 
+#include "sparse/kept_storage.hpp"
 #include "sparse/ma50_pending.hpp"
 #include "sparse/work_threads.hpp"
 
@@ -14,11 +15,6 @@ namespace qm::ma50k {
 namespace {
 
 constexpr int32_t K = Pending::kSteps;
-
-bool have_avx512() {
-  static const bool yes = __builtin_cpu_supports("avx512f");
-  return yes;
-}
 
 // Records 0..nrec-1 (slots `slot`, multipliers `mult`) on column d of the
 // copy, row by row: each row of a record's pivot column gets
@@ -89,6 +85,11 @@ void records_scalar(float* d, int64_t ldr, const float* panel, const uint16_t* m
 }
 
 }  // namespace
+
+bool Pending::dense_vectors() {
+  static const bool yes = __builtin_cpu_supports("avx512f");
+  return yes;
+}
 
 // The records of every column waiting, carried out on the copy at the end
 // of a panel: columns with a full panel four at a time, the others one by
@@ -176,9 +177,9 @@ bool Pending::go_dense(const std::vector<int32_t>& rows, const std::vector<int32
     free_front();
     return false;
   }
-  front_vectors_ = vectors && have_avx512();
+  front_vectors_ = vectors && dense_vectors();
   dense_ = true;
-  std::vector<int8_t>().swap(born_);  // no births with the copy
+  kept::release(born_);  // no births with the copy
   return true;
 }
 
@@ -201,13 +202,7 @@ void Pending::front_write(int32_t c, float* a, const int32_t* irn, int32_t n) co
 void Pending::free_front() {
   dense_ = false;
   ldr_ = 0;
-  std::vector<int32_t>().swap(frow_);
-  std::vector<int32_t>().swap(fcol_);
-  std::vector<float>().swap(front_);
-  std::vector<float>().swap(fpanel_);
-  std::vector<uint16_t>().swap(fmask_);
-  std::vector<uint8_t>().swap(stale_);
-  std::vector<int32_t>().swap(stales_);
+  kept::release(frow_, fcol_, front_, fpanel_, fmask_, stale_, stales_);
 }
 
 }  // namespace qm::ma50k

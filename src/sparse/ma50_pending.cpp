@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sparse/kept_storage.hpp"
 #include "sparse/work_threads.hpp"
 
 namespace qm::ma50k {
@@ -458,14 +459,8 @@ void Pending::stop(float* A, const int32_t* IRN, const int32_t* IQ, const int32_
   if (!on_) return;
   flush_all(A, IRN, IQ, COLCNT, threads);
   on_ = false;
-  for (auto* v : {&drow_, &dcol_, &qrows_, &qoff_, &pn_, &waiting_}) std::vector<int32_t>().swap(*v);
-  std::vector<uint64_t>().swap(bits_);
-  std::vector<uint64_t>().swap(qbits_);
-  std::vector<float>().swap(panel_);
-  std::vector<float>().swap(pmult_);
-  std::vector<uint32_t>().swap(inpanel_);
-  std::vector<int8_t>().swap(born_);
-  for (auto* v : {&pslot_, &unproc_, &listed_}) std::vector<uint8_t>().swap(*v);
+  kept::release(drow_, dcol_, qrows_, qoff_, pn_, waiting_, bits_, qbits_, panel_, pmult_, inpanel_, born_, pslot_,
+                unproc_, listed_);
   free_front();
 }
 

@@ -151,6 +151,9 @@ public:
   bool go_dense(const std::vector<int32_t>& rows, const std::vector<int32_t>& cols, const float* A,
                 const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int64_t max_bytes, bool vectors);
   bool dense() const { return dense_; }
+  // Whether the processor can carry out the records on the copy sixteen
+  // rows at a time.
+  static bool dense_vectors();
 
 private:
   int32_t dcol(int32_t j) const { return dcol_[static_cast<size_t>(j)]; }
