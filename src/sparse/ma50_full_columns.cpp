@@ -196,12 +196,15 @@ struct SearchedColumns {
   int32_t whole(int32_t c, int32_t run, int32_t J) const {
     return ma50super::whole_run_at(ph.st.runs, run, J, ulist[c], q[c]);
   }
-  void single(int32_t c) {
+  bool single(int32_t c) {
     const int32_t I = ulist[c][q[c]];
     const int32_t J = -at(ph.c.arrays.ip, I);
     ma50col::apply_column(ph.c.arrays, w[c], I, J, entries_for(ph, K[c], J));
     --q[c];
+    return true;
   }
+  bool finish(int32_t) const { return true; }
+  bool wait() const { return true; }
   float* wrk(int32_t c) const { return w[c]; }
   float* mult(int32_t c) const { return m[c]; }
   void ran(int32_t c, int32_t, int32_t, int32_t n) { q[c] -= n; }
@@ -221,7 +224,7 @@ struct StoredColumns {
   int32_t whole(int32_t c, int32_t run, int32_t J) const {
     return ma50super::whole_run_of(runs, run, J, q[c] - u0[c] + 1, [&](int32_t i) { return at(a.irnf, q[c] - i); });
   }
-  void single(int32_t c) {
+  bool single(int32_t c) {
     float* const wrk = w[c];
     const int32_t Jp = at(a.irnf, q[c]);
     const int32_t p = at(a.iptru, Jp) + 1;
@@ -231,7 +234,10 @@ struct StoredColumns {
     at(wrk, I) = 0.0f;
     ma50col::axpy(wrk, a.irnf + p, a.fval + p, at(a.iptrl, Jp) - p, mlt);
     --q[c];
+    return true;
   }
+  bool finish(int32_t) const { return true; }
+  bool wait() const { return true; }
   float* wrk(int32_t c) const { return w[c]; }
   float* mult(int32_t c) const { return m[c]; }
   void ran(int32_t c, int32_t run, int32_t J, int32_t n) {
@@ -249,12 +255,12 @@ struct StoredColumns {
 // operations counted afterwards in the column loop's order), stored.
 void columns(const Phase& ph, ThreadWork& t, int32_t K0, int32_t g) {
   const size_t m = static_cast<size_t>(ph.c.M);
-  const size_t widest = t.mult.size() / static_cast<size_t>(ma50super::kGroup);
+  const size_t room = t.mult.size() / static_cast<size_t>(ma50super::kGroup);
   SearchedColumns sc{ph, {}, {}, {}, {}, {}};
   for (int32_t c = 0; c < g; ++c) {
     sc.K[c] = K0 + c;
     sc.w[c] = t.wrk.data() + static_cast<size_t>(c) * m;
-    sc.m[c] = t.mult.data() + static_cast<size_t>(c) * widest;
+    sc.m[c] = t.mult.data() + static_cast<size_t>(c) * room;
     sc.q[c] = search_column(ph, t, sc.K[c], sc.w[c]) - 1;
     sc.ulist[c] = ph.c.arrays.irnf + ph.st.fr0[static_cast<size_t>(K0 + c - ph.c.NP - 1)];
   }
@@ -346,13 +352,13 @@ bool compute(Columns& c, int64_t& est, float& RINFO) {
   // The runs of one structure among the L columns reached.
   ma50super::build(st.runs, a, c.M, c.NP, ma50super::width(),
                    [&](int32_t J) { return st.kfirst[static_cast<size_t>(J - 1)] != kNone; });
-  const size_t widest = static_cast<size_t>(ma50super::widest(st.runs));
+  const size_t room = static_cast<size_t>(ma50super::mult_room(st.runs));
 
   // 3. The columns, a group of them at a time on each thread.
   const int32_t G = sized_group(st, m);
   const size_t gs = static_cast<size_t>(ma50super::kGroup);
   for (ThreadWork& t : st.threads) {
-    t.mult.assign(widest * gs, 0.0f);
+    t.mult.assign(room * gs, 0.0f);
     at_least(t.mark, m);
     at_least(t.resume, n);
     at_least(t.lbuf, m + 1);
@@ -405,11 +411,11 @@ bool refactorise(Columns& c, int64_t fb, float& RINFO) {
     }
   ma50super::build(st.runs, a, c.M, c.NP, ma50super::width(),
                    [&](int32_t J) { return st.in_u[static_cast<size_t>(J - 1)] != 0; });
-  const size_t widest = static_cast<size_t>(ma50super::widest(st.runs));
+  const size_t room = static_cast<size_t>(ma50super::mult_room(st.runs));
   const size_t m = static_cast<size_t>(c.M);
   const int32_t G = sized_group(st, m);
   for (ThreadWork& t : st.threads) {
-    t.mult.assign(widest * static_cast<size_t>(ma50super::kGroup), 0.0f);
+    t.mult.assign(room * static_cast<size_t>(ma50super::kGroup), 0.0f);
     std::fill(t.wrk.begin(), t.wrk.begin() + static_cast<int64_t>(m * static_cast<size_t>(G)), 0.0f);
   }
   auto columns = [&](int64_t k0, int64_t k1) {
@@ -422,7 +428,7 @@ bool refactorise(Columns& c, int64_t fb, float& RINFO) {
         const int32_t K = K0 + i;
         float* const wrk = t.wrk.data() + static_cast<size_t>(i) * m;
         sc.w[i] = wrk;
-        sc.m[i] = t.mult.data() + static_cast<size_t>(i) * widest;
+        sc.m[i] = t.mult.data() + static_cast<size_t>(i) * room;
         int32_t b, e;
         ph.range(K, b, e);
         for (int32_t q = b; q < e; ++q) at(wrk, c.AROW(q)) = c.AVAL(q);

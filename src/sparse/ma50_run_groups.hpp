@@ -6,15 +6,19 @@
 // list one after another as its own solve does, each in its own work
 // vector, and only the moment at which a run is applied is shared.  A
 // column goes on alone through steps outside runs until its next step is
-// the first of a whole run; when every column is at a run (or done), the
-// run that most of them are at (the first such run in the order of steps
-// when several are) is applied to those together, and they go on.  Since
+// the first of a whole run, or until it needs an L column that is not
+// final yet (in the sparse columns, one of a column of the same group: it
+// waits for that column to finish); when every column is at a run, done or
+// waiting, the run that most of them are at (the first such run in the
+// order of steps when several are) is applied to those together, and they
+// go on; when none is at a run, the waiting ones look again.  Since
 // no column's order of operations changes, each column's values are the
 // bits its own solve gives, whatever the columns are grouped with.
 //
 // Consecutive columns of the full block reach the same runs in the same
 // order: in c50's full block, groups of eight columns applied 87 per cent
-// of the runs' work together.
+// of the runs' work together.  The sparse columns at one thread
+// (ma50_sparse_pipeline.hpp) are solved eight at a time the same way.
 #pragma once
 
 #include <cstdint>
@@ -28,39 +32,59 @@ namespace qm::ma50super {
 //   cols.whole(c, run, J)   the steps of run `run` from J on that c applies
 //                           next, in order, or 0 when it does not apply
 //                           them whole from here;
-//   cols.single(c)          applies c's next step alone and moves on;
+//   cols.single(c)          applies c's next step alone and moves on, true;
+//                           false when that step's L column is not final
+//                           yet (c waits for it);
+//   cols.finish(c)          once c has applied all its steps: false stops
+//                           the solve (with false);
+//   cols.wait()             when every column left waits: false stops the
+//                           solve (with false), true to look again;
 //   cols.wrk(c), mult(c)    c's work vector (from 1) and scratch of the
-//                           widest run's steps;
+//                           widest run's steps (mult_room);
 //   cols.ran(c, run, J, n)  after n steps of run `run` from J were applied
 //                           to c: moves c on by n.
+// Columns that never wait (L columns all final) need only return true from
+// single, finish and wait; the solve then always returns true.
 template <class Cols>
-void solve_group(const Runs& r, int32_t g, Cols& cols) {
+bool solve_group(const Runs& r, int32_t g, Cols& cols) {
+  // run[c]: the run c is at, 0 done, -1 waiting for its next step.
   int32_t run[kGroup], first[kGroup], steps[kGroup];
-  // Takes column c alone up to its next whole run (run[c] = 0: done).
+  bool moved = false;  // a column got on since the last look
+  // Takes column c alone up to its next whole run, its end or a step it
+  // must wait for; false when finishing it stops the solve.
   auto to_run = [&](int32_t c) {
     for (;;) {
       const int32_t J = cols.step(c);
-      run[c] = 0;
-      if (J == 0) return;
+      if (J == 0) {
+        run[c] = 0;
+        moved = true;
+        return cols.finish(c);
+      }
       const int32_t u = run_of(r, J);
       const int32_t n = u > 0 ? cols.whole(c, u, J) : 0;
       if (n > 0) {
         run[c] = u;
         first[c] = J;
         steps[c] = n;
-        return;
+        moved = true;
+        return true;
       }
-      cols.single(c);
+      if (!cols.single(c)) {
+        run[c] = -1;
+        return true;
+      }
+      moved = true;
     }
   };
-  for (int32_t c = 0; c < g; ++c) to_run(c);
+  for (int32_t c = 0; c < g; ++c)
+    if (!to_run(c)) return false;
   int32_t J0[kGroup], which[kGroup];
   float* wrk[kGroup];
   float* mult[kGroup];
   for (;;) {
     int32_t best = 0, most = 0;
     for (int32_t c = 0; c < g; ++c) {
-      if (run[c] == 0) continue;
+      if (run[c] <= 0) continue;
       int32_t n = 0;
       for (int32_t d = 0; d < g; ++d) n += run[d] == run[c] ? 1 : 0;
       if (n > most || (n == most && run[c] < best)) {
@@ -68,7 +92,19 @@ void solve_group(const Runs& r, int32_t g, Cols& cols) {
         most = n;
       }
     }
-    if (best == 0) return;
+    if (best == 0) {
+      // Only waiting columns (or none) are left: look at them again.
+      bool waiting = false;
+      moved = false;
+      for (int32_t c = 0; c < g; ++c) {
+        if (run[c] != -1) continue;
+        waiting = true;
+        if (!to_run(c)) return false;
+      }
+      if (!waiting) return true;
+      if (!moved && !cols.wait()) return false;
+      continue;
+    }
     int32_t k = 0;
     for (int32_t c = 0; c < g; ++c) {
       if (run[c] != best) continue;
@@ -82,7 +118,7 @@ void solve_group(const Runs& r, int32_t g, Cols& cols) {
     for (int32_t i = 0; i < k; ++i) {
       const int32_t c = which[i];
       cols.ran(c, best, first[c], steps[c]);
-      to_run(c);
+      if (!to_run(c)) return false;
     }
   }
 }

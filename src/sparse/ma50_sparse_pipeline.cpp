@@ -7,9 +7,10 @@
 #include <cmath>
 #include <vector>
 
-#include "sparse/ma50_column_search.hpp"
-#include "sparse/ma50_supernodes.hpp"
 #include "sparse/kept_storage.hpp"
+#include "sparse/ma50_column_search.hpp"
+#include "sparse/ma50_run_groups.hpp"
+#include "sparse/ma50_supernodes.hpp"
 #include "sparse/work_threads.hpp"
 
 namespace qm::ma50pipe {
@@ -21,6 +22,10 @@ using ma50col::at;
 // would cost more than they save.
 constexpr int32_t kColumns = 2048;
 int32_t g_threshold = 0;
+
+// Columns solved together at one thread (at most ma50super::kGroup).
+int32_t g_together = 0;
+int32_t together() { return g_together > 0 ? std::min(g_together, ma50super::kGroup) : ma50super::kGroup; }
 
 // Looks with the processor's short pause before a waiting thread gives the
 // processor up at each look.
@@ -84,9 +89,11 @@ struct Pipeline {
     st.pruned.push_back(J);
   }
 
-  // The structure of columns 1..NP, as the column loop finds it, with the
-  // expected pivots.  False when the loop must do the phase.
-  bool structure() {
+  // The structure of the columns from the last one done up to `last`, as
+  // the column loop finds it, with the expected pivots.  False when the
+  // loop must do the phase.
+  int32_t structured = 0;  // the columns with their structure
+  bool structure(int32_t last) {
     const int64_t ast = static_cast<int64_t>(s.LFACT) + 1;
     const ma50col::Arrays arrays{s.irnf, s.fval, s.ip, s.iptrl, s.iptru, s.lend};
     const ma50col::Work work{s.resume, s.mark, nullptr};
@@ -96,7 +103,7 @@ struct Pipeline {
       return ma50col::Source{st.scanned.data() + st.scanned_at[static_cast<size_t>(jc)],
                              int64_t{at(s.iptru, jc)} + 2, -e};
     };
-    for (int32_t K = 1; K <= s.NP; ++K) {
+    for (int32_t K = structured + 1; K <= last; ++K) {
       if (stop.load(std::memory_order_relaxed)) return false;
       int32_t a, e;
       range(K, a, e);
@@ -163,47 +170,36 @@ struct Pipeline {
       // A run of one structure is made from the rows alone; the first
       // thread to take it once its values are done packs it.
       if (pivot_row != 0) ma50super::after_step(st.runs, arrays, K, false);
+      structured = K;
       ready.store(K, std::memory_order_release);
     }
     return true;
   }
 
-  // The values of column K in work vector w (zero, and left zero).  False
-  // when its pivot is not the expected one, or the pipeline is stopping.
-  bool values(int32_t K, float* w, int32_t part) {
-    float* const wrk = w - 1;
-    const ma50col::Arrays arrays{s.irnf, s.fval, s.ip, s.iptrl, s.iptru, s.lend};
-    int32_t* const place = st.runs.NP > 0 ? st.runs.place[static_cast<size_t>(part)].data() : nullptr;
-    float mult[ma50super::kChunk];
+  // Column K's entries into work vector w (indexed from 0).
+  void load(int32_t K, float* w) const {
     int32_t a, e;
     range(K, a, e);
-    for (int32_t q = a; q < e; ++q) wrk[s.AROW(q)] = s.AVAL(q);
+    for (int32_t q = a; q < e; ++q) w[s.AROW(q) - 1] = s.AVAL(q);
+  }
+
+  // Applies L column Jp (final) to work vector w as the solve's step.
+  void apply_step(int32_t Jp, float* w) const {
+    float* const wrk = w - 1;
+    const int32_t p = at(s.iptru, Jp) + 1;
+    const int32_t I = at(s.irnf, p);
+    const float m = -wrk[I] * at(s.fval, p);
+    wrk[I] = m;
+    ma50col::axpy(w, s.irnf + p, s.fval + p, at(s.iptrl, Jp) - p, m);
+  }
+
+  // Column K once its steps are applied in w: its U and L values stored
+  // (w left zero), its pivot checked and the column marked done.  False
+  // when its pivot is not the expected one.
+  bool finish(int32_t K, float* w) {
+    float* const wrk = w - 1;
     const int32_t fr0 = K == 1 ? 2 : at(s.iptrl, K - 1);
     const int32_t uend = at(s.iptru, K);
-    for (int32_t q = uend; q > fr0; --q) {
-      const int32_t Jp = at(s.irnf, q);
-      const int32_t run = ma50super::run_of(st.runs, Jp);
-      if (run > 0) {
-        const int32_t n =
-            ma50super::whole_run_of(st.runs, run, Jp, q - fr0, [&](int32_t i) { return at(s.irnf, q - i); });
-        if (n > 0 && ma50super::take(st.runs, arrays, run, place, [&](int32_t J) { return done(J); })) {
-          ma50super::apply(st.runs, run, Jp, w, mult);
-          q -= n - 1;
-          continue;
-        }
-      }
-      for (workers::Backoff b(kSpins); !done(Jp); b.wait()) {
-        if (stop.load(std::memory_order_relaxed)) {
-          std::fill(w, w + s.M, 0.0f);
-          return false;
-        }
-      }
-      const int32_t p = at(s.iptru, Jp) + 1;
-      const int32_t I = at(s.irnf, p);
-      const float m = -wrk[I] * at(s.fval, p);
-      wrk[I] = m;
-      ma50col::axpy(w, s.irnf + p, s.fval + p, at(s.iptrl, Jp) - p, m);
-    }
     for (int32_t q = fr0 + 1; q <= uend; ++q) {
       const int32_t I = at(s.irnf, at(s.iptru, at(s.irnf, q)) + 1);
       at(s.fval, q) = wrk[I];
@@ -225,6 +221,90 @@ struct Pipeline {
     }
     std::atomic_ref<uint8_t>(st.done[static_cast<size_t>(K)]).store(1, std::memory_order_release);
     return true;
+  }
+
+  // The values of column K in work vector w (zero, and left zero).  False
+  // when its pivot is not the expected one, or the pipeline is stopping.
+  bool values(int32_t K, float* w, int32_t part) {
+    const ma50col::Arrays arrays{s.irnf, s.fval, s.ip, s.iptrl, s.iptru, s.lend};
+    int32_t* const place = st.runs.NP > 0 ? st.runs.place[static_cast<size_t>(part)].data() : nullptr;
+    float mult[ma50super::kChunk];
+    load(K, w);
+    const int32_t fr0 = K == 1 ? 2 : at(s.iptrl, K - 1);
+    const int32_t uend = at(s.iptru, K);
+    for (int32_t q = uend; q > fr0; --q) {
+      const int32_t Jp = at(s.irnf, q);
+      const int32_t run = ma50super::run_of(st.runs, Jp);
+      if (run > 0) {
+        const int32_t n =
+            ma50super::whole_run_of(st.runs, run, Jp, q - fr0, [&](int32_t i) { return at(s.irnf, q - i); });
+        if (n > 0 && ma50super::take(st.runs, arrays, run, place, [&](int32_t J) { return done(J); })) {
+          ma50super::apply(st.runs, run, Jp, w, mult);
+          q -= n - 1;
+          continue;
+        }
+      }
+      for (workers::Backoff b(kSpins); !done(Jp); b.wait()) {
+        if (stop.load(std::memory_order_relaxed)) {
+          std::fill(w, w + s.M, 0.0f);
+          return false;
+        }
+      }
+      apply_step(Jp, w);
+    }
+    return finish(K, w);
+  }
+
+  // Columns K0 .. K0+g-1 (their structure known, every column before them
+  // done) solved together in work vectors w + c*M (zero, and left zero),
+  // each as values() solves it: the runs they apply are read once for all
+  // of them.  False when a pivot is not the expected one.
+  bool values_together(int32_t K0, int32_t g, float* w, int32_t part) {
+    struct Group {
+      Pipeline& pl;
+      ma50col::Arrays a;
+      int32_t* place;
+      int32_t K[ma50super::kGroup], q[ma50super::kGroup], fr0[ma50super::kGroup];
+      float* w[ma50super::kGroup];
+      float* m[ma50super::kGroup];
+
+      int32_t step(int32_t c) const { return q[c] > fr0[c] ? at(a.irnf, q[c]) : 0; }
+      int32_t whole(int32_t c, int32_t run, int32_t J) {
+        const int32_t n = ma50super::whole_run_of(pl.st.runs, run, J, q[c] - fr0[c],
+                                                  [&](int32_t i) { return at(a.irnf, q[c] - i); });
+        return n > 0 && ma50super::take(pl.st.runs, a, run, place, [&](int32_t j) { return pl.done(j); }) ? n : 0;
+      }
+      bool single(int32_t c) {
+        const int32_t Jp = at(a.irnf, q[c]);
+        if (!pl.done(Jp)) return false;
+        pl.apply_step(Jp, w[c]);
+        --q[c];
+        return true;
+      }
+      bool finish(int32_t c) { return pl.finish(K[c], w[c]); }
+      // Every column before the group is done and the first column left
+      // waits for none: a column that still waits is a fault, and the loop
+      // does the phase.
+      bool wait() const { return false; }
+      float* wrk(int32_t c) const { return w[c]; }
+      float* mult(int32_t c) const { return m[c]; }
+      void ran(int32_t c, int32_t, int32_t, int32_t n) { q[c] -= n; }
+    };
+    float mult[ma50super::kGroup][ma50super::kChunk];
+    Group gr{*this, {s.irnf, s.fval, s.ip, s.iptrl, s.iptru, s.lend},
+             st.runs.NP > 0 ? st.runs.place[static_cast<size_t>(part)].data() : nullptr, {}, {}, {}, {}, {}};
+    for (int32_t c = 0; c < g; ++c) {
+      const int32_t K = K0 + c;
+      gr.K[c] = K;
+      gr.w[c] = w + static_cast<size_t>(c) * static_cast<size_t>(s.M);
+      gr.m[c] = mult[c];
+      gr.fr0[c] = K == 1 ? 2 : at(s.iptrl, K - 1);
+      gr.q[c] = at(s.iptru, K);
+      load(K, gr.w[c]);
+    }
+    if (ma50super::solve_group(st.runs, g, gr)) return true;
+    std::fill(w, w + static_cast<size_t>(g) * static_cast<size_t>(s.M), 0.0f);
+    return false;
   }
 
   // Takes columns in order and computes their values once their structure
@@ -259,10 +339,11 @@ struct Pipeline {
 
 bool worth_it(int32_t NP) {
   const int32_t least = g_threshold > 0 ? g_threshold : kColumns;
-  return NP >= least && workers::count() > 1;
+  return NP >= least;
 }
 
 void set_threshold_for_tests(int32_t columns) { g_threshold = columns; }
+void set_together_for_tests(int32_t columns) { g_together = columns; }
 
 Stats& stats() {
   static Stats s;
@@ -273,8 +354,9 @@ bool factorise(const Sparse& s, Done& d, float& RINFO) {
   Storage& st = storage();
   const int32_t P = workers::count();
   const size_t m = static_cast<size_t>(s.M), n = static_cast<size_t>(s.N) + 1;
+  const int32_t G = P == 1 ? together() : 1;
   if (st.wrk.size() < static_cast<size_t>(P)) st.wrk.resize(static_cast<size_t>(P));
-  for (int32_t t = 0; t < P; ++t) at_least(st.wrk[static_cast<size_t>(t)], m);
+  for (int32_t t = 0; t < P; ++t) at_least(st.wrk[static_cast<size_t>(t)], m * static_cast<size_t>(G));
   at_least(st.done, n);
   at_least(st.scanned_at, n);
   at_least(st.pruned_by, n);
@@ -290,16 +372,33 @@ bool factorise(const Sparse& s, Done& d, float& RINFO) {
 
   Pipeline pl(s, st, RINFO);
   bool structure_ok = true;
-  auto part = [&](int64_t first, int64_t last) {
-    for (int64_t t = first; t < last; ++t) {
-      if (t == 0 && !pl.structure()) {
+  if (P == 1) {
+    // One thread: the structure of a group of columns, then their values
+    // together.
+    for (int32_t K0 = 1; K0 <= s.NP; K0 += G) {
+      const int32_t g = std::min(G, s.NP - K0 + 1);
+      if (!pl.structure(K0 + g - 1)) {
         structure_ok = false;
-        pl.stop.store(true, std::memory_order_relaxed);
+        break;
       }
-      pl.value_loop(st.wrk[static_cast<size_t>(t)].data(), static_cast<int32_t>(t));
+      if (!pl.values_together(K0, g, st.wrk[0].data(), 0)) {
+        pl.stop.store(true, std::memory_order_relaxed);
+        break;
+      }
     }
-  };
-  workers::parallel_for(P, 1, part);
+  } else {
+    // The structure on one thread, the values on all of them.
+    auto part = [&](int64_t first, int64_t last) {
+      for (int64_t t = first; t < last; ++t) {
+        if (t == 0 && !pl.structure(s.NP)) {
+          structure_ok = false;
+          pl.stop.store(true, std::memory_order_relaxed);
+        }
+        pl.value_loop(st.wrk[static_cast<size_t>(t)].data(), static_cast<int32_t>(t));
+      }
+    };
+    workers::parallel_for(P, 1, part);
+  }
 
   if (!structure_ok || pl.stop.load(std::memory_order_relaxed)) {
     // The column loop does the phase: IP, the marks and the flags as they

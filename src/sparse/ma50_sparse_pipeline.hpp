@@ -11,6 +11,9 @@
 // threads compute the values of the columns whose structure is known: each
 // column applies its L columns in the order of its own search, as the
 // column loop does, and waits for an L column only when it reaches it.
+// At one thread the structure of eight columns is found, then their values
+// together (ma50_run_groups.hpp), so that each run of one structure they
+// apply is read once for the eight.
 //
 // A column whose values fail the expected pivot (below the threshold, or
 // not above the zero tolerance) ends the pipeline, as does anything the
@@ -59,8 +62,8 @@ struct Done {
   int32_t pivots = 0;  // pivots chosen
 };
 
-// Whether columns 1..NP go this way: enough of them and more than one
-// thread.  The results are the same bits either way.
+// Whether columns 1..NP go this way: enough of them.  The results are the
+// same bits either way.
 bool worth_it(int32_t NP);
 
 // Columns 1..NP of a factorisation with pivot choice and no dropping,
@@ -71,8 +74,10 @@ bool worth_it(int32_t NP);
 bool factorise(const Sparse& s, Done& d, float& RINFO);
 
 // For tests: the fewest columns (NP) that go this way, and 0 to go back to
-// the program's own.
+// the program's own; the columns solved together at one thread (0: the
+// program's own).
 void set_threshold_for_tests(int32_t columns);
+void set_together_for_tests(int32_t columns);
 
 // For tests: pipelines run, and how many of them handed back to the loop.
 struct Stats {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "sparse/kept_storage.hpp"
@@ -501,6 +502,8 @@ int32_t widest(const Runs& r) {
   return w;
 }
 
+int32_t mult_room(const Runs& r) { return (widest(r) + 7) / 8 * 8; }
+
 namespace {
 
 // The triangle of run u from its step j0 on, on the pivot rows' values
@@ -529,16 +532,104 @@ void triangle(const Run& u, int32_t j0, float* wrk, float* mult, bool vectors) {
   for (int32_t j = j0; j < w; ++j) at(wrk, prow[j]) = mult[j];
 }
 
+// The triangle of a run for g columns at once, eight of the pivot rows at
+// a time: column c from its step j0[c] on, as triangle() gives it.  The vectors stay on a grid of eight from mult[c][0]
+// (each loaded where it was last stored, so that the load takes the stored
+// value at once), the lanes a step leaves as they are blended back, and
+// the columns' steps go one after another so that their chains overlap.
+// In a run with rows missing a lane is updated only where the triangle has
+// the entry.  mult[c] has room for w rounded up to eight.  A step with a
+// multiplier that is not finite goes lane by lane, as m * 0 in a lane left
+// out could raise a flag the step does not.
+[[gnu::target("avx2")]] void triangle_avx2(const Run& u, int32_t g, const int32_t* j0, float* const* wrk,
+                                           float* const* mult) {
+  const int32_t w = u.je - u.js + 1;
+  const int32_t* const prow = u.rows;
+  const float* const piv = u.vals;
+  const float* const tri = u.vals + u.tri;
+  const int32_t room = (w + 7) / 8 * 8;
+  int32_t jmin = w;
+  for (int32_t c = 0; c < g; ++c) {
+    for (int32_t j = j0[c]; j < w; ++j) mult[c][j] = at(wrk[c], prow[j]);
+    for (int32_t j = w; j < room; ++j) mult[c][j] = 0.0f;
+    jmin = std::min(jmin, j0[c]);
+  }
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  for (int32_t j = jmin; j < w; ++j) {
+    const int64_t tj = int64_t{j} * w - int64_t{j} * (j + 1) / 2;
+    const float* const tc = tri + tj;
+    const int32_t base = (j + 1) / 8 * 8;
+    const __m256i jv = _mm256_set1_epi32(j), wv = _mm256_set1_epi32(w);
+    const float pj = piv[j];
+    const int32_t len = w - 1 - j;  // the triangle's values of step j
+    const uint8_t* const has = u.tmask != nullptr ? u.tmask + tj : nullptr;
+    for (int32_t c = 0; c < g; ++c) {
+      if (j < j0[c]) continue;
+      float* const mc = mult[c];
+      const float m = -mc[j] * pj;
+      if (!std::isfinite(m)) {
+        mc[j] = m;
+        for (int32_t jj = j + 1; jj < w; ++jj)
+          if (has == nullptr || has[jj - j - 1] != 0) mc[jj] = mc[jj] + m * tc[jj - j - 1];
+        continue;
+      }
+      const __m256 mv = _mm256_set1_ps(m);
+      if (base > j) mc[j] = m;  // lane j is in none of the vectors below
+      for (int32_t b = base; b < w; b += 8) {
+        const __m256i idx = _mm256_add_epi32(lane, _mm256_set1_epi32(b));
+        __m256i upd = _mm256_and_si256(_mm256_cmpgt_epi32(idx, jv), _mm256_cmpgt_epi32(wv, idx));
+        if (has != nullptr) {
+          // The entries' marks for lanes b .. b+7 (marks k0 .. k0+7).
+          const int32_t k0 = b - j - 1;
+          __m256i hv;
+          if (k0 >= 0 && k0 + 8 <= len) {
+            uint64_t bytes;
+            std::memcpy(&bytes, has + k0, 8);
+            hv = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(bytes)));
+          } else {
+            alignas(32) int32_t h[8];
+            for (int32_t l = 0; l < 8; ++l) h[l] = k0 + l >= 0 && k0 + l < len ? has[k0 + l] : 0;
+            hv = _mm256_load_si256(reinterpret_cast<const __m256i*>(h));
+          }
+          upd = _mm256_andnot_si256(_mm256_cmpeq_epi32(hv, _mm256_setzero_si256()), upd);
+        }
+        // The triangle's values for the lanes updated (tc[jj - j - 1]),
+        // nothing read for the others.
+        const float* const from = reinterpret_cast<const float*>(
+            reinterpret_cast<uintptr_t>(tc) + static_cast<uintptr_t>(static_cast<intptr_t>(b - j - 1) * 4));
+        const __m256 t = _mm256_maskload_ps(from, upd);
+        const __m256 x = _mm256_loadu_ps(mc + b);
+        __m256 r = _mm256_blendv_ps(x, _mm256_add_ps(x, _mm256_mul_ps(mv, t)), _mm256_castsi256_ps(upd));
+        if (b <= j) r = _mm256_blendv_ps(r, mv, _mm256_castsi256_ps(_mm256_cmpeq_epi32(idx, jv)));
+        _mm256_storeu_ps(mc + b, r);
+      }
+    }
+  }
+  for (int32_t c = 0; c < g; ++c)
+    for (int32_t j = j0[c]; j < w; ++j) at(wrk[c], prow[j]) = mult[c][j];
+}
+
+// The triangles of g columns, column c from its step j0[c] on.
+void triangles(const Run& u, int32_t g, const int32_t* j0, float* const* wrk, float* const* mult, bool vectors) {
+  if (vectors) {
+    triangle_avx2(u, g, j0, wrk, mult);
+    return;
+  }
+  for (int32_t c = 0; c < g; ++c) triangle(u, j0[c], wrk[c], mult[c], vectors);
+}
+
 // Run u applied to g columns (see apply_many).
 void apply_to(const Run& u, int32_t g, const int32_t* J0, float* const* wrk, float* const* mult) {
   const int32_t w = u.je - u.js + 1;
   const bool vectors = have_avx2();
+  int32_t first[kGroup] = {};
+  for (int32_t c = 0; c < g; ++c) first[c] = J0[c] - u.js;
+  triangles(u, g, first, wrk, mult, vectors);
   // The columns by their first step (insertion sort of at most kGroup).
   int32_t j0[kGroup];
   float* w1[kGroup];
   const float* m[kGroup];
   for (int32_t c = 0; c < g; ++c) {
-    triangle(u, J0[c] - u.js, wrk[c], mult[c], vectors);
     int32_t k = c;
     for (; k > 0 && j0[k - 1] > J0[c] - u.js; --k) {
       j0[k] = j0[k - 1];
@@ -588,7 +679,7 @@ void apply(const Runs& r, int32_t run, int32_t J0, float* wrk, float* mult) {
   const int32_t w = u.je - u.js + 1;
   const int32_t j0 = J0 - u.js;
   const bool vectors = have_avx2();
-  triangle(u, j0, wrk, mult, vectors);
+  triangles(u, 1, &j0, &wrk, &mult, vectors);
   const int32_t* const R = u.rows + w;
   const float* const V = u.vals + u.rect;
   if (vectors)

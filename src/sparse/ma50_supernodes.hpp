@@ -92,14 +92,16 @@ inline int32_t run_of(const Runs& r, int32_t J) {
       .load(std::memory_order_acquire);
 }
 
-// The most steps in one of the runs build() made.
+// The most steps in one of the runs build() made, and the room the scratch
+// `mult` of apply() and apply_many() needs for them (rounded up to eight).
 int32_t widest(const Runs& r);
+int32_t mult_room(const Runs& r);
 
 // Applies steps J0 .. je of run `run` (1-based as in Runs::of) to the work
 // vector wrk (indexed from 1), as the solve applies their L columns one
 // after another: for each step its multiplier -wrk(I) * pivot is stored at
 // its pivot row I and its column is added with it.  mult is scratch of at
-// least je-js+1 values.
+// least je-js+1 values rounded up to eight.
 void apply(const Runs& r, int32_t run, int32_t J0, float* wrk, float* mult);
 
 // Applies run `run` to g columns at once (g at most kGroup): column c from
@@ -161,7 +163,7 @@ bool take(Runs& r, const ma50col::Arrays& a, int32_t run, int32_t* place, Final&
 // The solve of a column whose U list is ulist[0..nu-1] (ma50col::solve
 // without dropping), the runs taken whole where the list has them; RINFO,
 // when not null, counts the operations in the same order.  mult: scratch
-// of the widest run's steps.
+// of mult_room(r) values (kChunk for runs made one at a time).
 template <class EntriesOf>
 void solve(const Runs& r, const ma50col::Arrays& a, float* wrk, const int32_t* ulist, int32_t nu, float* mult,
            float* RINFO, EntriesOf&& entries) {

@@ -173,6 +173,7 @@ public:
     ma50full::set_group_for_tests(0);
     ma50full::refuse_group_memory_for_tests(false);
     ma50pipe::set_threshold_for_tests(0);
+    ma50pipe::set_together_for_tests(0);
     workers::set_count(threads_);
   }
   int32_t threads() const { return threads_; }
@@ -291,7 +292,8 @@ TEST(Ma50SparseRuns, RunsInTheSparseColumnsGiveTheFactorsOfOneColumnAtATime) {
 
 // The pipeline of the sparse columns gives the column loop's factors, with
 // the full block's columns in the loop or on the threads, at 2 and 4
-// threads (at 1 the loop does them).
+// threads, and at 1 with the columns solved one at a time, three together
+// and the program's number together.
 TEST(Ma50SparsePipeline, PipelineGivesTheColumnLoopsFactors) {
   struct Case {
     std::string name;
@@ -307,27 +309,37 @@ TEST(Ma50SparsePipeline, PipelineGivesTheColumnLoopsFactors) {
   cases.push_back({"random 900", testmat::random_sparse(900, 900, 0.006, 13, true)});
   cases.push_back({"blocks", testmat::block_triangular({1, 1, 400, 1, 300, 1}, 0.015, 0.002, 4)});
   const ProgramWays restore;
+  int64_t together = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Analysed an = analyse(c.m, 4 * c.m.ne() + 4 * c.m.n);
     use(false, false);
     const Both loop = factorise(an);
     ASSERT_GE(loop.job1.info[0], 0);
-    for (int32_t threads : {2, 4}) {
+    struct Way {
+      int32_t threads, together;
+    };
+    for (const Way way : {Way{2, 0}, Way{4, 0}, Way{1, 1}, Way{1, 3}, Way{1, 0}}) {
       for (bool full_on_threads : {false, true}) {
-        SCOPED_TRACE(std::to_string(threads) + (full_on_threads ? " threads, full block on them" : " threads"));
-        workers::set_count(threads);
+        SCOPED_TRACE(std::to_string(way.threads) + (full_on_threads ? " threads, full block on them" : " threads") +
+                     ", " + std::to_string(way.together) + " together");
+        workers::set_count(way.threads);
+        ma50pipe::set_together_for_tests(way.together);
         use(true, full_on_threads);
         const ma50pipe::Stats before = ma50pipe::stats();
+        const int64_t shared = ma50super::joint_applications();
         const Both par = factorise(an);
         // The pipeline ran and did the columns itself.
         EXPECT_GT(ma50pipe::stats().runs, before.runs);
         EXPECT_EQ(ma50pipe::stats().handed_back, before.handed_back);
+        // Columns solved together shared the runs they apply.
+        if (way.threads == 1 && way.together != 1 && !full_on_threads) together += ma50super::joint_applications() - shared;
         expect_same_factors(an, loop.job1, par.job1);
         expect_same_factors(an, loop.job2, par.job2);
       }
     }
   }
+  EXPECT_GT(together, 0);
 }
 
 // When the values are not the analysed ones, an expected pivot can fail the
@@ -356,16 +368,19 @@ TEST(Ma50SparsePipeline, HandingBackGivesTheColumnLoopsResults) {
     use(false, false);
     const Both loop = factorise(*c.an);
     EXPECT_EQ(loop.job1.info[0] == -3, c.shortage);
-    workers::set_count(4);
-    use(true, false);
-    const ma50pipe::Stats before = ma50pipe::stats();
-    const Both par = factorise(*c.an);
-    EXPECT_GT(ma50pipe::stats().handed_back, before.handed_back);
-    if (c.shortage) {
-      ASSERT_EQ(loop.job1.info, par.job1.info);
-    } else {
-      expect_same_factors(*c.an, loop.job1, par.job1);
-      expect_same_factors(*c.an, loop.job2, par.job2);
+    for (int32_t threads : {4, 1}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads");
+      workers::set_count(threads);
+      use(true, false);
+      const ma50pipe::Stats before = ma50pipe::stats();
+      const Both par = factorise(*c.an);
+      EXPECT_GT(ma50pipe::stats().handed_back, before.handed_back);
+      if (c.shortage) {
+        ASSERT_EQ(loop.job1.info, par.job1.info);
+      } else {
+        expect_same_factors(*c.an, loop.job1, par.job1);
+        expect_same_factors(*c.an, loop.job2, par.job2);
+      }
     }
   }
 }

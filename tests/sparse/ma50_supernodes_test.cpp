@@ -2,7 +2,8 @@
 // applying a run leaves every word of the work vector as applying its L
 // columns one after another does (the multipliers at the pivot rows
 // included), from any step of the run on, with the vector kernel and
-// without, for rows around the kernel's groups of eight and with signed
+// without, for runs of fewer steps than eight and of more, for rows
+// around the kernel's groups of eight and with signed
 // zeros, infinities, NaNs and values that overflow.  A NaN only has to be
 // a NaN: which of two NaN operands an addition passes on is the compiler's
 // choice of operand order.
@@ -163,9 +164,10 @@ TEST(Ma50Supernodes, ARunLeavesTheWordsOfItsColumnsAppliedOneByOne) {
   const std::vector<float> specials = {0.0f, -0.0f, inf, -inf, nan, big, -big, 1e-38f, -1e-45f, 1.0f};
   std::mt19937 gen(17);
   std::uniform_real_distribution<float> u(-2.0f, 2.0f);
+  for (int32_t w : {6, 21})
   for (int32_t nr : {0, 3, 8, 37, 45}) {
     for (bool special : {false, true}) {
-      const int32_t w = 6, M = w + 1 + nr + 2;
+      const int32_t M = w + 1 + nr + 2;
       Layout l(M, run_columns(w, nr, gen), gen);
       if (special)
         for (float& v : l.fval)
@@ -176,14 +178,15 @@ TEST(Ma50Supernodes, ARunLeavesTheWordsOfItsColumnsAppliedOneByOne) {
       ASSERT_EQ(runs.runs.size(), 1u);
       for (int32_t J0 : {1, 3, w}) {
         for (bool vectors : {true, false}) {
-          SCOPED_TRACE("rows " + std::to_string(nr) + (special ? " with special values" : "") + ", from step " +
+          SCOPED_TRACE(std::to_string(w) + " steps, rows " + std::to_string(nr) +
+                       (special ? " with special values" : "") + ", from step " +
                        std::to_string(J0) + (vectors ? "" : ", no vectors"));
           ma50super::set_vectors_for_tests(vectors);
           std::vector<float> wrk(static_cast<size_t>(M));
           for (float& v : wrk) v = special && gen() % 5 == 0 ? specials[gen() % specials.size()] : u(gen);
           std::vector<float> want = wrk;
           for (int32_t J = J0; J <= w; ++J) ma50col::apply_column(a, want.data(), J, J, ma50col::stored_entries(a, J));
-          std::vector<float> mult(static_cast<size_t>(w));
+          std::vector<float> mult(static_cast<size_t>(ma50super::mult_room(runs)));
           ma50super::apply(runs, ma50super::run_of(runs, J0), J0, wrk.data(), mult.data());
           EXPECT_EQ(bits(wrk), bits(want));
         }
@@ -204,7 +207,7 @@ TEST(Ma50Supernodes, ARunAppliedToSeveralColumnsLeavesEachColumnsWords) {
   const std::vector<float> specials = {0.0f, -0.0f, inf, -inf, nan, 1e-38f, -1e-45f};
   std::mt19937 gen(29);
   std::uniform_real_distribution<float> u(-2.0f, 2.0f);
-  const int32_t w = 7;
+  for (int32_t w : {7, 21})
   for (int32_t nr : {0, 5, 8, 37, 45, 70}) {
     for (int variant = 0; variant < 4; ++variant) {
       const bool special = variant % 2 == 1, missing = variant >= 2;
@@ -220,8 +223,8 @@ TEST(Ma50Supernodes, ARunAppliedToSeveralColumnsLeavesEachColumnsWords) {
       for (int32_t g = 1; g <= ma50super::kGroup; ++g) {
         for (const char* order : {"one step", "ascending", "mixed"}) {
           for (bool vectors : {true, false}) {
-            SCOPED_TRACE("rows " + std::to_string(nr) + (special ? " with special values" : "") +
-                         (missing ? ", rows missing" : "") + ", " + std::to_string(g) + " columns from " + order +
+            SCOPED_TRACE(std::to_string(w) + " steps, rows " + std::to_string(nr) +
+                         (special ? " with special values" : "") + (missing ? ", rows missing" : "") + ", " + std::to_string(g) + " columns from " + order +
                          (vectors ? "" : ", no vectors"));
             ma50super::set_vectors_for_tests(vectors);
             std::vector<int32_t> J0(static_cast<size_t>(g));
@@ -236,7 +239,7 @@ TEST(Ma50Supernodes, ARunAppliedToSeveralColumnsLeavesEachColumnsWords) {
               std::vector<float>& x = wrk[static_cast<size_t>(c)];
               x.resize(static_cast<size_t>(M));
               for (float& v : x) v = special && gen() % 5 == 0 ? specials[gen() % specials.size()] : u(gen);
-              mult[static_cast<size_t>(c)].resize(static_cast<size_t>(w));
+              mult[static_cast<size_t>(c)].resize(static_cast<size_t>(ma50super::mult_room(runs)));
             }
             want = wrk;
             // The same floating-point flags too (the program's arithmetic
@@ -285,7 +288,8 @@ TEST(Ma50Supernodes, ARunWithRowsMissingRaisesNoFlagItsColumnsDoNot) {
       ma50super::set_vectors_for_tests(vectors);
       std::vector<std::vector<float>> wrk(static_cast<size_t>(g), std::vector<float>(static_cast<size_t>(M), 1.0f));
       for (std::vector<float>& x : wrk) x[0] = std::numeric_limits<float>::infinity();
-      std::vector<std::vector<float>> want = wrk, mult(static_cast<size_t>(g), std::vector<float>(2));
+      std::vector<std::vector<float>> want = wrk,
+                                      mult(static_cast<size_t>(g), std::vector<float>(static_cast<size_t>(ma50super::mult_room(runs))));
       std::feclearexcept(FE_ALL_EXCEPT);
       for (std::vector<float>& x : want)
         for (int32_t J = 1; J <= 2; ++J) ma50col::apply_column(a, x.data(), J, J, ma50col::stored_entries(a, J));
