@@ -1147,18 +1147,41 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
   s.cnts.resize(static_cast<size_t>(pcnt));
   const int32_t pb = s.IP(p);
   const int32_t chunk = s.chunk;
+  const bool copied = s.lazy.dense();
   workers::run(s.threads, (pcnt + chunk - 1) / chunk, [&](int32_t c) {
     const int32_t end = std::min(pcnt, (c + 1) * chunk);
+    if (copied) {
+      // The copy's words of row p and of each column's last entry, read
+      // first in loops of their own (into mults and lefts): each read
+      // misses the caches, and here many are under way at once.
+      for (int32_t kk = c * chunk; kk < end; ++kk) {
+        const int32_t j = s.JCN(pb + kk);
+        if (s.lazy.held(j)) s.mults[static_cast<size_t>(kk)] = s.lazy.copy_word(j, p);
+      }
+      for (int32_t kk = c * chunk; kk < end; ++kk) {
+        const int32_t j = s.JCN(pb + kk);
+        s.cnts[static_cast<size_t>(kk)] = s.IRN(s.IQ(j) + s.COLCNT(j) - 1);
+      }
+      for (int32_t kk = c * chunk; kk < end; ++kk) {
+        const int32_t j = s.JCN(pb + kk);
+        if (s.lazy.held(j)) s.lefts[static_cast<size_t>(kk)] = s.lazy.copy_word(j, s.cnts[static_cast<size_t>(kk)]);
+      }
+    }
     for (int32_t kk = c * chunk; kk < end; ++kk) {
       if (kk + 2 * kAhead < end) prefetch_col(s, s.JCN(pb + kk + 2 * kAhead));
       if (kk + kAhead < end) prefetch_col_slots(s, s.JCN(pb + kk + kAhead), pb + kk + kAhead);
       const int32_t j = s.JCN(pb + kk);
       const int32_t kpj = col_slot(s, j, pb + kk), last = s.IQ(j) + s.COLCNT(j) - 1;
-      if (kk + kAhead < end) s.lazy.prefetch_value(s.JCN(pb + kk + kAhead), p);
-      const float v = s.lazy.value(j, p, kpj, s.a1());
+      const bool read = copied && s.lazy.held(j);
+      if (!read && kk + kAhead < end) s.lazy.prefetch_value(s.JCN(pb + kk + kAhead), p);
+      const float v = read ? s.lazy.with_records(j, p, s.mults[static_cast<size_t>(kk)]) : s.lazy.value(j, p, kpj, s.a1());
       // The value the step leaves in the slot it frees: row p's, or that of
       // the last entry, which moves into row p's place.
-      s.lefts[static_cast<size_t>(kk)] = kpj == last ? v : s.lazy.value(j, s.IRN(last), last, s.a1());
+      float left = v;
+      if (kpj != last)
+        left = read ? s.lazy.with_records(j, s.IRN(last), s.lefts[static_cast<size_t>(kk)])
+                    : s.lazy.value(j, s.IRN(last), last, s.a1());
+      s.lefts[static_cast<size_t>(kk)] = left;
       s.mults[static_cast<size_t>(kk)] = -v / apq;
       const int32_t hits = others > 0 ? s.lazy.hits(j) : 0;
       s.nhits[static_cast<size_t>(kk)] = hits;

@@ -323,18 +323,21 @@ void Pending::add_rows(int32_t j, const int32_t* offs, int32_t n) {
   }
 }
 
+float Pending::with_records(int32_t j, int32_t i, float v) const {
+  const int32_t c = dcol(j);
+  const int32_t nrec = pn_[static_cast<size_t>(c)];
+  if (nrec == 0) return v;
+  return apply_one(v, drow_[static_cast<size_t>(i)], -1, inpanel_.data(), panel_.data(),
+                   pslot_.data() + static_cast<size_t>(c) * K, pmult_.data() + static_cast<size_t>(c) * K, nrec);
+}
+
 float Pending::value(int32_t j, int32_t i, int32_t k, const float* A) const {
   const int32_t c = dcol(j);
   if (c < 0) return A[k];
+  if (dense_) return with_records(j, i, copy_word(j, i));
   const int32_t nrec = pn_[static_cast<size_t>(c)];
-  float v;
-  int32_t born = -1;
-  if (dense_) {  // the copy's value, none of the records carried out
-    v = front_[static_cast<size_t>(fcol_[static_cast<size_t>(c)] * ldr_ + frow_[static_cast<size_t>(i)])];
-  } else {
-    v = A[k];
-    born = born_[static_cast<size_t>(k)];
-  }
+  const float v = A[k];
+  const int32_t born = born_[static_cast<size_t>(k)];
   if (nrec == 0) return v;
   return apply_one(v, drow_[static_cast<size_t>(i)], born, inpanel_.data(), panel_.data(),
                    pslot_.data() + static_cast<size_t>(c) * K, pmult_.data() + static_cast<size_t>(c) * K, nrec);

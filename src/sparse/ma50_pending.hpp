@@ -83,6 +83,16 @@ public:
   // The value of column j's entry in row i (in slot k of the column file
   // A, 1-based) with the column's recorded updates carried out.
   float value(int32_t j, int32_t i, int32_t k, const float* A) const;
+  // With the dense copy taken, for a column j held back: the copy's word
+  // in row i, and value() from that word (v) on.  value(j, i, ..) is
+  // with_records(j, i, copy_word(j, i)); the two let a caller read the
+  // words of many columns first, in a loop of their own, so that their
+  // reads (which miss the caches) are under way together.
+  bool held(int32_t j) const { return dcol(j) >= 0; }
+  float copy_word(int32_t j, int32_t i) const {
+    return front_[static_cast<size_t>(fcol_[static_cast<size_t>(dcol(j))] * ldr_ + frow_[static_cast<size_t>(i)])];
+  }
+  float with_records(int32_t j, int32_t i, float v) const;
   // Asks for the word that value(j, i, ..) reads in the dense copy.
   void prefetch_value(int32_t j, int32_t i) const {
     if (!dense_) return;
