@@ -217,14 +217,75 @@ template <int G, int T, bool Masked>
   return t;
 }
 
+// The same with 512-bit vectors: two eights of rows (t and t+1, one vector
+// of sixteen) at a time, T such pairs together.  A row the step lacks is
+// left out of the addition by the mask (and its lane of the product is
+// m * 0, as in the blend of the 256-bit kernel).
+template <int G, int T, bool Masked>
+[[gnu::target("avx512f")]] int32_t rect_group512(float* const* w1, const int32_t* R, int32_t t, int32_t tiles,
+                                                 const float* V, int32_t w, const int32_t* j0,
+                                                 const float* const* mult, const uint8_t* rmask) {
+  const int64_t stride = int64_t{w} * 8;
+  const int32_t jmin = j0[0], jmax = j0[G - 1];
+  for (; t + 2 * T <= tiles; t += 2 * T) {
+    __m512 x[G][T];
+    __m512i idx[T];
+#pragma GCC unroll 4
+    for (int k = 0; k < T; ++k) idx[k] = _mm512_loadu_si512(R + (t + 2 * k) * 8);
+#pragma GCC unroll 8
+    for (int c = 0; c < G; ++c)
+#pragma GCC unroll 4
+      for (int k = 0; k < T; ++k)
+        x[c][k] = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), static_cast<__mmask16>(0xFFFF), idx[k], w1[c], 4);
+    const float* v = V + (int64_t{t} * w + jmin) * 8;
+    for (int32_t j = jmin; j < w; ++j, v += 8) {
+      __m512 y[T];
+      __mmask16 mk[T];
+#pragma GCC unroll 4
+      for (int k = 0; k < T; ++k) {
+        const float* const lo = v + 2 * k * stride;
+        // (Lanes 8 to 15 from the next eight's values, stride further on.)
+        y[k] = _mm512_mask_loadu_ps(_mm512_maskz_loadu_ps(static_cast<__mmask16>(0x00FF), lo),
+                                    static_cast<__mmask16>(0xFF00), lo + stride - 8);
+        if constexpr (Masked) {
+          const int64_t b = int64_t{t + 2 * k} * w + j;
+          mk[k] = static_cast<__mmask16>(rmask[b] | (rmask[b + w] << 8));
+        }
+      }
+#pragma GCC unroll 8
+      for (int c = 0; c < G; ++c) {
+        if (j < jmax && j < j0[c]) continue;
+        const __m512 m = _mm512_set1_ps(mult[c][j]);
+#pragma GCC unroll 4
+        for (int k = 0; k < T; ++k) {
+          if constexpr (Masked)
+            x[c][k] = _mm512_mask_add_ps(x[c][k], mk[k], x[c][k], _mm512_mul_ps(m, y[k]));
+          else
+            x[c][k] = _mm512_add_ps(x[c][k], _mm512_mul_ps(m, y[k]));
+        }
+      }
+    }
+#pragma GCC unroll 8
+    for (int c = 0; c < G; ++c)
+#pragma GCC unroll 4
+      for (int k = 0; k < T; ++k) _mm512_i32scatter_ps(w1[c], idx[k], x[c][k], 4);
+  }
+  return t;
+}
+
+bool have_avx512();
+
 // The rows of R by eights for G columns: as many eights together as keep
-// about eight sums in registers, then one at a time.
+// about eight sums in registers (pairs of eights with 512-bit vectors where
+// the processor has them), then one at a time.
 template <int G, bool Masked>
 [[gnu::target("avx2")]] void rect_group_all(float* const* w1, const int32_t* R, int32_t tiles, const float* V,
                                             int32_t w, const int32_t* j0, const float* const* mult,
                                             const uint8_t* rmask) {
   constexpr int T = G <= 2 ? 4 : G <= 4 ? 2 : 1;
-  int32_t t = rect_group<G, T, Masked>(w1, R, 0, tiles, V, w, j0, mult, rmask);
+  int32_t t = 0;
+  if (have_avx512()) t = rect_group512<G, T, Masked>(w1, R, 0, tiles, V, w, j0, mult, rmask);
+  t = rect_group<G, T, Masked>(w1, R, t, tiles, V, w, j0, mult, rmask);
   if constexpr (T > 1) rect_group<G, 1, Masked>(w1, R, t, tiles, V, w, j0, mult, rmask);
 }
 
@@ -262,6 +323,12 @@ std::atomic<int64_t> g_missing{0};
 bool have_avx2() {
   static const bool yes = __builtin_cpu_supports("avx2");
   return yes && g_vectors;
+}
+
+bool g_wide = true;
+bool have_avx512() {
+  static const bool yes = __builtin_cpu_supports("avx512f");
+  return yes && g_wide && g_vectors;
 }
 
 // Fewer steps than this are applied one column at a time: the packing and
@@ -492,6 +559,7 @@ void pack(Runs& r, const ma50col::Arrays& a, int32_t run, int32_t* place) {
 int32_t width() { return g_width > 0 ? g_width : kWidth; }
 void set_width_for_tests(int32_t steps) { g_width = steps; }
 void set_vectors_for_tests(bool on) { g_vectors = on; }
+void set_wide_vectors_for_tests(bool on) { g_wide = on; }
 int64_t runs_built() { return g_built.load(); }
 int64_t joint_applications() { return g_joint.load(); }
 int64_t runs_with_rows_missing() { return g_missing.load(); }

@@ -213,6 +213,8 @@ bool take(Runs& r, const ma50col::Arrays& a, int32_t run, int32_t* place, Final&
 // or off (where the processor has them), and the runs built so far.
 void set_width_for_tests(int32_t steps);
 void set_vectors_for_tests(bool on);
+// For tests: the 512-bit kernels on or off (with the vector kernels on).
+void set_wide_vectors_for_tests(bool on);
 int64_t runs_built();
 // For tests: the runs applied to several columns at once so far, and the
 // runs with rows missing built so far.

@@ -95,11 +95,24 @@ std::vector<std::vector<int32_t>> run_columns_missing(int32_t w, int32_t nr, std
   return cols;
 }
 
+// The kernels a run is applied with: the program's (512-bit vectors where
+// the processor has them), 256-bit vectors only, none.
+struct Vectors {
+  bool on, wide;
+  const char* name;
+};
+constexpr Vectors kVectors[] = {{true, true, ""}, {true, false, ", 256-bit vectors"}, {false, false, ", no vectors"}};
+void use(const Vectors& v) {
+  ma50super::set_vectors_for_tests(v.on);
+  ma50super::set_wide_vectors_for_tests(v.wide);
+}
+
 class Restore {
 public:
   ~Restore() {
     ma50super::set_width_for_tests(0);
     ma50super::set_vectors_for_tests(true);
+    ma50super::set_wide_vectors_for_tests(true);
     workers::set_count(threads_);
   }
 
@@ -177,11 +190,11 @@ TEST(Ma50Supernodes, ARunLeavesTheWordsOfItsColumnsAppliedOneByOne) {
       ASSERT_TRUE(ma50super::build(runs, a, M, w + 1, 2, [](int32_t) { return true; }));
       ASSERT_EQ(runs.runs.size(), 1u);
       for (int32_t J0 : {1, 3, w}) {
-        for (bool vectors : {true, false}) {
+        for (const Vectors vectors : kVectors) {
           SCOPED_TRACE(std::to_string(w) + " steps, rows " + std::to_string(nr) +
                        (special ? " with special values" : "") + ", from step " +
-                       std::to_string(J0) + (vectors ? "" : ", no vectors"));
-          ma50super::set_vectors_for_tests(vectors);
+                       std::to_string(J0) + vectors.name);
+          use(vectors);
           std::vector<float> wrk(static_cast<size_t>(M));
           for (float& v : wrk) v = special && gen() % 5 == 0 ? specials[gen() % specials.size()] : u(gen);
           std::vector<float> want = wrk;
@@ -222,11 +235,11 @@ TEST(Ma50Supernodes, ARunAppliedToSeveralColumnsLeavesEachColumnsWords) {
       ASSERT_EQ(runs.runs.size(), 1u);
       for (int32_t g = 1; g <= ma50super::kGroup; ++g) {
         for (const char* order : {"one step", "ascending", "mixed"}) {
-          for (bool vectors : {true, false}) {
+          for (const Vectors vectors : kVectors) {
             SCOPED_TRACE(std::to_string(w) + " steps, rows " + std::to_string(nr) +
                          (special ? " with special values" : "") + (missing ? ", rows missing" : "") + ", " + std::to_string(g) + " columns from " + order +
-                         (vectors ? "" : ", no vectors"));
-            ma50super::set_vectors_for_tests(vectors);
+                         vectors.name);
+            use(vectors);
             std::vector<int32_t> J0(static_cast<size_t>(g));
             for (int32_t c = 0; c < g; ++c) {
               const std::string o = order;
@@ -283,9 +296,9 @@ TEST(Ma50Supernodes, ARunWithRowsMissingRaisesNoFlagItsColumnsDoNot) {
   ASSERT_EQ(runs.runs.size(), 1u);
   ASSERT_NE(runs.runs[0].rmask, nullptr);
   for (int32_t g : {1, 2}) {
-    for (bool vectors : {true, false}) {
-      SCOPED_TRACE(std::to_string(g) + " columns" + (vectors ? "" : ", no vectors"));
-      ma50super::set_vectors_for_tests(vectors);
+    for (const Vectors vectors : kVectors) {
+      SCOPED_TRACE(std::to_string(g) + " columns" + vectors.name);
+      use(vectors);
       std::vector<std::vector<float>> wrk(static_cast<size_t>(g), std::vector<float>(static_cast<size_t>(M), 1.0f));
       for (std::vector<float>& x : wrk) x[0] = std::numeric_limits<float>::infinity();
       std::vector<std::vector<float>> want = wrk,
