@@ -89,10 +89,11 @@ struct Pipeline {
     st.pruned.push_back(J);
   }
 
-  // The structure of the columns from the last one done up to `last`, as
+  int32_t structured = 0;  // the columns with their structure (1..structured)
+
+  // The structure of the columns after those that have it up to `last`, as
   // the column loop finds it, with the expected pivots.  False when the
   // loop must do the phase.
-  int32_t structured = 0;  // the columns with their structure
   bool structure(int32_t last) {
     const int64_t ast = static_cast<int64_t>(s.LFACT) + 1;
     const ma50col::Arrays arrays{s.irnf, s.fval, s.ip, s.iptrl, s.iptru, s.lend};
