@@ -1152,8 +1152,9 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
     const int32_t end = std::min(pcnt, (c + 1) * chunk);
     if (copied) {
       // The copy's words of row p and of each column's last entry, read
-      // first in loops of their own (into mults and lefts): each read
-      // misses the caches, and here many are under way at once.
+      // first in loops of their own (into mults and lefts; cnts holds the
+      // last entry's row until the loop below sets it): each read misses
+      // the caches, and here many are under way at once.
       for (int32_t kk = c * chunk; kk < end; ++kk) {
         const int32_t j = s.JCN(pb + kk);
         if (s.lazy.held(j)) s.mults[static_cast<size_t>(kk)] = s.lazy.copy_word(j, p);

@@ -109,41 +109,6 @@ void rect_rows_masked(float* wrk, const int32_t* R, int32_t from, int32_t to, co
   for (int32_t l = 0; l < 8; ++l) w1[R[l]] = o[l];
 }
 
-// The same eight rows at a time, four eights together; a multiplication
-// and an addition per entry, as in the scalar loop.
-[[gnu::target("avx2")]] void rect_avx2(float* wrk, const int32_t* R, int32_t nr, const float* V, int32_t w,
-                                        int32_t j0, const float* mult) {
-  float* const w1 = wrk - 1;
-  const int32_t tiles = nr / 8;
-  const int64_t stride = int64_t{w} * 8;
-  int32_t t = 0;
-  for (; t + 4 <= tiles; t += 4) {
-    const int32_t* r = R + t * 8;
-    __m256 x0 = gather8(w1, r), x1 = gather8(w1, r + 8), x2 = gather8(w1, r + 16), x3 = gather8(w1, r + 24);
-    const float* v = V + (int64_t{t} * w + j0) * 8;
-    for (int32_t j = j0; j < w; ++j, v += 8) {
-      const __m256 m = _mm256_broadcast_ss(mult + j);
-      x0 = _mm256_add_ps(x0, _mm256_mul_ps(m, _mm256_loadu_ps(v)));
-      x1 = _mm256_add_ps(x1, _mm256_mul_ps(m, _mm256_loadu_ps(v + stride)));
-      x2 = _mm256_add_ps(x2, _mm256_mul_ps(m, _mm256_loadu_ps(v + 2 * stride)));
-      x3 = _mm256_add_ps(x3, _mm256_mul_ps(m, _mm256_loadu_ps(v + 3 * stride)));
-    }
-    scatter8(w1, r, x0);
-    scatter8(w1, r + 8, x1);
-    scatter8(w1, r + 16, x2);
-    scatter8(w1, r + 24, x3);
-  }
-  for (; t < tiles; ++t) {
-    const int32_t* r = R + t * 8;
-    __m256 x = gather8(w1, r);
-    const float* v = V + (int64_t{t} * w + j0) * 8;
-    for (int32_t j = j0; j < w; ++j, v += 8)
-      x = _mm256_add_ps(x, _mm256_mul_ps(_mm256_broadcast_ss(mult + j), _mm256_loadu_ps(v)));
-    scatter8(w1, r, x);
-  }
-  rect_rows(wrk, R, tiles * 8, nr, V, w, j0, mult);
-}
-
 // The lanes of eight rows that a run's step has (bit l of `bits`).
 [[gnu::target("avx2")]] inline __m256 lanes(uint8_t bits) {
   const __m256i sel = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
@@ -303,15 +268,6 @@ void rect_group_of(int32_t g, float* const* w1, const int32_t* R, int32_t tiles,
     case 8: rect_group_all<8, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
     default: break;
   }
-}
-
-// y[i] = y[i] + m * x[i], i < n, contiguous.
-[[gnu::target("avx2")]] void axpy_avx2(float* y, const float* x, int32_t n, float m) {
-  const __m256 mv = _mm256_set1_ps(m);
-  int32_t i = 0;
-  for (; i + 8 <= n; i += 8)
-    _mm256_storeu_ps(y + i, _mm256_add_ps(_mm256_loadu_ps(y + i), _mm256_mul_ps(mv, _mm256_loadu_ps(x + i))));
-  for (; i < n; ++i) y[i] = y[i] + m * x[i];
 }
 
 bool g_vectors = true;
@@ -574,10 +530,18 @@ int32_t mult_room(const Runs& r) { return (widest(r) + 7) / 8 * 8; }
 
 namespace {
 
+// Step j of a triangle (its values tc, its marks `has` when the run misses
+// rows, else null) on the multipliers mc, lane by lane: each later pivot
+// row gets mc + m * value where the step has it.
+void triangle_step(float* mc, int32_t j, int32_t w, float m, const float* tc, const uint8_t* has) {
+  for (int32_t jj = j + 1; jj < w; ++jj)
+    if (has == nullptr || has[jj - j - 1] != 0) mc[jj] = mc[jj] + m * tc[jj - j - 1];
+}
+
 // The triangle of run u from its step j0 on, on the pivot rows' values
 // gathered into mult: each becomes its step's multiplier once the steps
 // before it are applied; the multipliers go to the pivot rows.
-void triangle(const Run& u, int32_t j0, float* wrk, float* mult, bool vectors) {
+void triangle(const Run& u, int32_t j0, float* wrk, float* mult) {
   const int32_t w = u.je - u.js + 1;
   const int32_t* const prow = u.rows;
   const float* const piv = u.vals;
@@ -587,24 +551,17 @@ void triangle(const Run& u, int32_t j0, float* wrk, float* mult, bool vectors) {
     const float m = -mult[j] * piv[j];
     mult[j] = m;
     const int64_t tj = int64_t{j} * w - int64_t{j} * (j + 1) / 2;
-    const float* const tc = tri + tj;
-    if (u.tmask != nullptr) {
-      const uint8_t* const has = u.tmask + tj;
-      for (int32_t jj = j + 1; jj < w; ++jj)
-        if (has[jj - j - 1] != 0) mult[jj] = mult[jj] + m * tc[jj - j - 1];
-    } else if (vectors)
-      axpy_avx2(mult + j + 1, tc, w - 1 - j, m);
-    else
-      for (int32_t jj = j + 1; jj < w; ++jj) mult[jj] = mult[jj] + m * tc[jj - j - 1];
+    triangle_step(mult, j, w, m, tri + tj, u.tmask != nullptr ? u.tmask + tj : nullptr);
   }
   for (int32_t j = j0; j < w; ++j) at(wrk, prow[j]) = mult[j];
 }
 
 // The triangle of a run for g columns at once, eight of the pivot rows at
-// a time: column c from its step j0[c] on, as triangle() gives it.  The vectors stay on a grid of eight from mult[c][0]
-// (each loaded where it was last stored, so that the load takes the stored
-// value at once), the lanes a step leaves as they are blended back, and
-// the columns' steps go one after another so that their chains overlap.
+// a time: column c from its step j0[c] on, as triangle() gives it.  The
+// vectors stay on a grid of eight from mult[c][0] (each loaded where it was
+// last stored, so that the load takes the stored value at once), the lanes
+// a step leaves are blended back, and the columns' steps go one after
+// another so that their chains overlap.
 // In a run with rows missing a lane is updated only where the triangle has
 // the entry.  mult[c] has room for w rounded up to eight.  A step with a
 // multiplier that is not finite goes lane by lane, as m * 0 in a lane left
@@ -637,8 +594,7 @@ void triangle(const Run& u, int32_t j0, float* wrk, float* mult, bool vectors) {
       const float m = -mc[j] * pj;
       if (!std::isfinite(m)) {
         mc[j] = m;
-        for (int32_t jj = j + 1; jj < w; ++jj)
-          if (has == nullptr || has[jj - j - 1] != 0) mc[jj] = mc[jj] + m * tc[jj - j - 1];
+        triangle_step(mc, j, w, m, tc, has);
         continue;
       }
       const __m256 mv = _mm256_set1_ps(m);
@@ -683,7 +639,7 @@ void triangles(const Run& u, int32_t g, const int32_t* j0, float* const* wrk, fl
     triangle_avx2(u, g, j0, wrk, mult);
     return;
   }
-  for (int32_t c = 0; c < g; ++c) triangle(u, j0[c], wrk[c], mult[c], vectors);
+  for (int32_t c = 0; c < g; ++c) triangle(u, j0[c], wrk[c], mult[c]);
 }
 
 // Run u applied to g columns (see apply_many).
@@ -739,21 +695,7 @@ void apply_to(const Run& u, int32_t g, const int32_t* J0, float* const* wrk, flo
 }  // namespace
 
 void apply(const Runs& r, int32_t run, int32_t J0, float* wrk, float* mult) {
-  const Run& u = r.runs[static_cast<size_t>(run - 1)];
-  if (u.rmask != nullptr) {
-    apply_to(u, 1, &J0, &wrk, &mult);
-    return;
-  }
-  const int32_t w = u.je - u.js + 1;
-  const int32_t j0 = J0 - u.js;
-  const bool vectors = have_avx2();
-  triangles(u, 1, &j0, &wrk, &mult, vectors);
-  const int32_t* const R = u.rows + w;
-  const float* const V = u.vals + u.rect;
-  if (vectors)
-    rect_avx2(wrk, R, u.nr, V, w, j0, mult);
-  else
-    rect_rows(wrk, R, 0, u.nr, V, w, j0, mult);
+  apply_to(r.runs[static_cast<size_t>(run - 1)], 1, &J0, &wrk, &mult);
 }
 
 void apply_many(const Runs& r, int32_t run, int32_t g, const int32_t* J0, float* const* wrk, float* const* mult) {
