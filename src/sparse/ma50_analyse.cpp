@@ -221,6 +221,13 @@ struct Ma50aState {
   std::vector<Ma50Segment> segs;
   std::vector<int32_t> segat, segrows;
   std::vector<uint8_t> newlisted;    // the step puts the column on the list of columns with records
+  // The other rows of the pivot column when they are few (nfew of them,
+  // else nfew = 0), which the column updates compare rows with, and the
+  // offsets of the entries a column update met (per part of the pivot row
+  // in update_at_once).
+  std::vector<int32_t> fewrows, met;
+  int32_t nfew = 0;
+  std::vector<std::vector<int32_t>> partmet;
   int32_t threads = 1;
   int32_t chunk = 256;  // lines taken at once on a thread (kChunk)
   std::vector<int32_t> chunkhole, chunkmax;  // per chunk of a loop done at once
@@ -516,13 +523,13 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
 }
 
 // Removes the entry at position k of column j (the column's last entry
-// moves into the gap).
+// moves into the gap; its value too unless not `values`).
 // Returns the slot freed (the column's last).  Touches only column j's
 // slots and the cross reference of the entry moved, so columns can be done
 // at once.
-[[gnu::always_inline]] inline int32_t col_take_out(Ma50aState& s, int32_t j, int32_t k) {
+[[gnu::always_inline]] inline int32_t col_take_out(Ma50aState& s, int32_t j, int32_t k, bool values = true) {
   const int32_t e = s.IQ(j) + s.COLCNT(j) - 1;
-  s.A(k) = s.A(e);
+  if (values) s.A(k) = s.A(e);
   s.IRN(k) = s.IRN(e);
   s.IRN(e) = 0;
   if (e != k) {
@@ -540,9 +547,13 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
 // Row p's entry (in row-file slot rp) leaves column j, where the step has
 // worked out its values beforehand: the slot it frees gets `left`, the
 // value the step leaves there.
+// A column whose values live in the dense copy and lag behind there in the
+// column file is written back whole before anything reads its slots: its
+// last entry's value need not move (a read that misses the caches).
 void leave_column(Ma50aState& s, int32_t j, int32_t rp, float left) {
   const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
-  col_remove_at(s, j, col_slot(s, j, rp));
+  const bool values = !(s.lazy.dense() && s.lazy.behind(j));
+  s.colhole = std::min(s.colhole, col_take_out(s, j, col_slot(s, j, rp), values));
   s.A(last) = left;
 }
 
@@ -813,12 +824,9 @@ bool update_in_segments(Ma50aState& s, int32_t q, int32_t p, int32_t longer) {
     } else {
       const int32_t b = s.IQ(j) + g.begin;
       const int32_t* const irn = s.irn1();
-      if (ma50k::update_column(a + b, irn + b, g.len, mark, vq, mult, ma50_ways().vectors) > 0) {
-        for (int32_t k = b; k < b + g.len; ++k) {
-          const int32_t m = mark[irn[k]];
-          if (m > 0) out[n++] = m;
-        }
-      }
+      // (out has room for the rows of column q the segment can hold.)
+      n = ma50k::update_column(a + b, irn + b, g.len, mark, vq, mult, ma50_ways().vectors, s.fewrows.data(), s.nfew,
+                               out);
     }
     g.met = n;
   });
@@ -892,11 +900,14 @@ bool update_at_once(Ma50aState& s, int32_t q, int32_t p, int32_t longer, int64_t
     s.partseen.resize(static_cast<size_t>(parts));
     s.partfills.resize(static_cast<size_t>(parts));
   }
+  if (static_cast<int32_t>(s.partmet.size()) < parts) s.partmet.resize(static_cast<size_t>(parts));
   const int32_t words = qcnt / 64 + 1;
   workers::run(s.threads, parts, [&](int32_t t) {
     std::vector<uint64_t>& seen = s.partseen[static_cast<size_t>(t)];
     std::vector<int32_t>& fills = s.partfills[static_cast<size_t>(t)];
+    std::vector<int32_t>& met = s.partmet[static_cast<size_t>(t)];
     kept::at_least(seen, static_cast<size_t>(words));
+    kept::at_least(met, static_cast<size_t>(qcnt));
     fills.clear();
     float* const a = s.a1();
     const int32_t* const irn = s.irn1();
@@ -929,12 +940,13 @@ bool update_at_once(Ma50aState& s, int32_t q, int32_t p, int32_t longer, int64_t
           seen[static_cast<size_t>(h->off >> 6)] |= uint64_t{1} << (h->off & 63);
         }
       } else {
-        updated = ma50k::update_column(a + jb, irn + jb, jn, mark, vq, mult, w.vectors);
+        updated = ma50k::update_column(a + jb, irn + jb, jn, mark, vq, mult, w.vectors, s.fewrows.data(), s.nfew,
+                                       met.data());
         if (updated > 0 && updated < others) {
           std::fill_n(seen.data(), words, uint64_t{0});
-          for (int32_t k = jb; k <= last; ++k) {
-            const int32_t m = mark[irn[k]];
-            if (m > 0) seen[static_cast<size_t>(m >> 6)] |= uint64_t{1} << (m & 63);
+          for (int32_t r = 0; r < updated; ++r) {
+            const int32_t m = met[static_cast<size_t>(r)];
+            seen[static_cast<size_t>(m >> 6)] |= uint64_t{1} << (m & 63);
           }
         }
       }
@@ -996,8 +1008,16 @@ bool update_now(Ma50aState& s, int32_t q, int32_t p, int64_t colsum, int64_t row
     ++ma50_stats().by_rows;
     if (longer > 0) ++ma50_stats().long_by_rows;
   }
+  // The few other rows of column q, which the column updates compare rows
+  // with (column q's slots may move in a compression).
+  s.nfew = 0;
+  if (others >= 1 && others <= ma50k::kFewRows) {
+    s.nfew = others;
+    s.fewrows.assign(s.IRN.at(s.IQ(q) + 1), s.IRN.at(s.IQ(q) + 1) + others);
+  }
   if (update_at_once(s, q, p, longer, colsum, maxrow)) return true;
   const int32_t* const mark = s.ROWMARK.data() - 1;
+  kept::at_least(s.met, static_cast<size_t>(qcnt));
   int32_t* const hit = s.hit.data();
   // Row p's list is not changed here, but a compression may move it: its
   // start is read afresh every time.
@@ -1028,8 +1048,10 @@ bool update_now(Ma50aState& s, int32_t q, int32_t p, int64_t colsum, int64_t row
       }
     } else if (s.COLCNT(j) > 0) {
       const int32_t jb = s.IQ(j), jn = s.COLCNT(j);
-      updated = ma50k::update_column(s.A.at(jb), s.IRN.at(jb), jn, mark, vq, mult, ma50_ways().vectors);
-      if (updated > 0 && updated < others) ma50k::mark_hits(s.IRN.at(jb), jn, mark, hit, tag);
+      updated = ma50k::update_column(s.A.at(jb), s.IRN.at(jb), jn, mark, vq, mult, ma50_ways().vectors,
+                                     s.fewrows.data(), s.nfew, s.met.data());
+      if (updated > 0 && updated < others)
+        for (int32_t r = 0; r < updated; ++r) hit[static_cast<size_t>(s.met[static_cast<size_t>(r)])] = tag;
       if (s.droptol > 0.0f && updated > 0) {
         for (int32_t k = s.IQ(j); s.COLCNT(j) > 0 && k < s.IQ(j) + s.COLCNT(j);) {
           const int32_t i = s.IRN(k);

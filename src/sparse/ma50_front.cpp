@@ -57,7 +57,7 @@ void records_scalar(float* d, int64_t ldr, const float* panel, const uint16_t* m
   }
 }
 
-// Four columns whose records are a full panel (slots 0..15 in order), on
+// Four columns whose records are a full panel (slots 0..K-1 in order), on
 // the same rows: each value of the panel is read once for the four.
 [[gnu::target("avx512f")]] void full_records_avx512_x4(float* const* d, int64_t ldr, const float* panel,
                                                        const uint16_t* mask, const float* const* mult) {
@@ -102,7 +102,7 @@ void Pending::front_apply_all(int32_t threads) {
   for (const int32_t j : waiting_) {
     const size_t c = static_cast<size_t>(dcol(j));
     if (pn_[c] == 0) continue;
-    bool is_full = front_vectors_ && pn_[c] == K;
+    bool is_full = front_vectors_ && pn_[c] == K && steps_ == K;
     for (int32_t t = 0; is_full && t < K; ++t) is_full = pslot_[c * K + static_cast<size_t>(t)] == t;
     (is_full ? full : rest).push_back(static_cast<int32_t>(c));
   }
@@ -179,6 +179,7 @@ bool Pending::go_dense(const std::vector<int32_t>& rows, const std::vector<int32
   }
   front_vectors_ = vectors && dense_vectors();
   dense_ = true;
+  steps_ = K;  // (at the start of a panel)
   kept::release(born_);  // no births with the copy
   return true;
 }
