@@ -128,67 +128,76 @@ void MC21A(int32_t N, Arr<int32_t> COLS, int32_t LCOLS, Arr<int32_t> ROWBEG, Arr
 void MC21B(int32_t N, Arr<int32_t> COLS, int32_t /*LCOLS*/, Arr<int32_t> ROWBEG,
            Arr<int32_t> ROWCNT, Arr<int32_t> MATCH, int32_t& NMATCH, Arr<int32_t> CHAIN,
            Arr<int32_t> LOOKPOS, Arr<int32_t> VISITED, Arr<int32_t> SCANPOS) {
+  // The search goes from row to row and column to column at random, each
+  // round a few words of a row and of a column: those of a row lie
+  // together, and those of a column, so that a round waits for one line of
+  // each instead of one per array.  The arrays get their words back at the
+  // end (rows the search never reached keep what they held).
+  struct Row {
+    int32_t end, look, scan, chain;  // the row's last entry in COLS; LOOKPOS, SCANPOS, CHAIN
+  };
+  struct Col {
+    int32_t visited, match;
+  };
+  std::vector<Row> rows(static_cast<size_t>(N) + 1);
+  std::vector<Col> colv(static_cast<size_t>(N) + 1);
+  Row* const row = rows.data();
+  Col* const col = colv.data();
   for (int32_t i = 1; i <= N; ++i) {
-    LOOKPOS(i) = ROWCNT(i) - 1;
-    VISITED(i) = 0;
-    MATCH(i) = 0;
+    row[i] = {ROWBEG(i) + ROWCNT(i) - 1, ROWCNT(i) - 1, SCANPOS(i), CHAIN(i)};
+    col[i] = {0, 0};
   }
   NMATCH = 0;
-  // The search reads the arrays through plain 1-based pointers (the
-  // pattern was checked by MC21A).
+  // The search reads the pattern through a plain 1-based pointer (it was
+  // checked by MC21A).
   const int32_t* const cols = COLS.data() - 1;
-  const int32_t* const beg = ROWBEG.data() - 1;
   const int32_t* const cnt = ROWCNT.data() - 1;
-  int32_t* const match = MATCH.data() - 1;
-  int32_t* const chain = CHAIN.data() - 1;
-  int32_t* const look = LOOKPOS.data() - 1;
-  int32_t* const visited = VISITED.data() - 1;
-  int32_t* const scan = SCANPOS.data() - 1;
 
   for (int32_t r = 1; r <= N; ++r) {
     int32_t j = r;
-    chain[r] = -1;
+    row[r].chain = -1;
     int32_t free_col = 0;  // a free column found by a look-ahead in row j
     bool descend = true;   // true: row j is new on the path (look ahead first)
     // Each round either reaches a column not yet visited in this pass or
     // backtracks by one row, so a pass takes at most 2N + 1 rounds.
     for (int64_t round = 0; round <= 2 * int64_t{N} + 1; ++round) {
-      const int32_t end = beg[j] + cnt[j] - 1;
+      Row& rj = row[j];
+      const int32_t end = rj.end;
       if (descend) {
-        if (look[j] >= 0) {
-          for (int32_t p = end - look[j]; p <= end; ++p) {
+        if (rj.look >= 0) {
+          for (int32_t p = end - rj.look; p <= end; ++p) {
             const int32_t c = cols[p];
-            if (match[c] == 0) {
+            if (col[c].match == 0) {
               free_col = c;
-              look[j] = end - p;
+              rj.look = end - p;
               break;
             }
           }
           if (free_col != 0) break;
-          look[j] = -1;
+          rj.look = -1;
         }
-        scan[j] = cnt[j] - 1;
+        rj.scan = cnt[j] - 1;
       }
       // Depth-first scan of row j from where it last stopped.
       int32_t next = 0;
-      if (scan[j] >= 0) {
-        for (int32_t p = end - scan[j]; p <= end; ++p) {
-          const int32_t c = cols[p];
-          if (visited[c] != r) {
-            scan[j] = end - p;
-            visited[c] = r;
-            next = match[c];
+      if (rj.scan >= 0) {
+        for (int32_t p = end - rj.scan; p <= end; ++p) {
+          Col& cc = col[cols[p]];
+          if (cc.visited != r) {
+            rj.scan = end - p;
+            cc.visited = r;
+            next = cc.match;
             break;
           }
         }
-        if (next == 0) scan[j] = -1;
+        if (next == 0) rj.scan = -1;
       }
       if (next != 0) {
-        chain[next] = j;
+        row[next].chain = j;
         j = next;
         descend = true;
       } else {
-        j = chain[j];
+        j = rj.chain;
         if (j == -1) break;  // row r cannot be assigned
         descend = false;
       }
@@ -197,12 +206,16 @@ void MC21B(int32_t N, Arr<int32_t> COLS, int32_t /*LCOLS*/, Arr<int32_t> ROWBEG,
 
     // Assign the free column to row j and flip the path back to row r: each
     // earlier row takes the column through which the path left it.
-    match[free_col] = j;
+    col[free_col].match = j;
     ++NMATCH;
-    for (j = chain[j]; j != -1; j = chain[j]) {
-      const int32_t end = beg[j] + cnt[j] - 1;
-      match[cols[end - scan[j]]] = j;
-    }
+    for (j = row[j].chain; j != -1; j = row[j].chain) col[cols[row[j].end - row[j].scan]].match = j;
+  }
+  for (int32_t i = 1; i <= N; ++i) {
+    LOOKPOS(i) = row[i].look;
+    SCANPOS(i) = row[i].scan;
+    CHAIN(i) = row[i].chain;
+    VISITED(i) = col[i].visited;
+    MATCH(i) = col[i].match;
   }
 
   if (NMATCH == N) return;

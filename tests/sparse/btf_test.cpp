@@ -374,3 +374,102 @@ TEST(MC21A, ASecondCallWithTheSameRowsGivesWhatTheSearchLeft) {
     }
   }
 }
+
+namespace {
+
+// The search written plainly, an array per quantity: what MC21B must leave,
+// word for word, in MATCH and in its four work arrays (the pivots of the
+// analysis follow from the transversal, so any other maximal one would
+// change them).
+void plain_search(const Packed& p, std::vector<int32_t>& match, int32_t& nmatch, std::vector<int32_t>& chain,
+                  std::vector<int32_t>& look, std::vector<int32_t>& visited, std::vector<int32_t>& scan) {
+  const int32_t n = p.n;
+  auto col = [&](int32_t q) { return p.cols[static_cast<size_t>(q) - 1]; };
+  auto beg = [&](int32_t i) { return p.beg[static_cast<size_t>(i) - 1]; };
+  auto cnt = [&](int32_t i) { return p.cnt[static_cast<size_t>(i) - 1]; };
+  match.assign(static_cast<size_t>(n) + 1, 0);
+  visited.assign(static_cast<size_t>(n) + 1, 0);
+  look.assign(static_cast<size_t>(n) + 1, 0);
+  for (int32_t i = 1; i <= n; ++i) look[i] = cnt(i) - 1;
+  nmatch = 0;
+  for (int32_t r = 1; r <= n; ++r) {
+    int32_t j = r, free_col = 0;
+    bool descend = true;
+    chain[r] = -1;
+    for (;;) {
+      const int32_t end = beg(j) + cnt(j) - 1;
+      if (descend) {
+        for (int32_t q = end - look[j]; look[j] >= 0 && q <= end; ++q) {
+          if (match[col(q)] == 0) {
+            free_col = col(q);
+            look[j] = end - q;
+            break;
+          }
+        }
+        if (free_col != 0) break;
+        look[j] = -1;
+        scan[j] = cnt(j) - 1;
+      }
+      int32_t next = 0;
+      for (int32_t q = end - scan[j]; scan[j] >= 0 && q <= end; ++q) {
+        if (visited[col(q)] != r) {
+          scan[j] = end - q;
+          visited[col(q)] = r;
+          next = match[col(q)];
+          break;
+        }
+      }
+      if (next == 0) scan[j] = -1;
+      if (next != 0) {
+        chain[next] = j;
+        j = next;
+        descend = true;
+      } else {
+        j = chain[j];
+        if (j == -1) break;
+        descend = false;
+      }
+    }
+    if (free_col == 0) continue;
+    match[free_col] = j;
+    ++nmatch;
+    for (j = chain[j]; j != -1; j = chain[j]) match[col(beg(j) + cnt(j) - 1 - scan[j])] = j;
+  }
+}
+
+TEST(MC21A, LeavesWordForWordWhatThePlainSearchLeaves) {
+  std::vector<Coo> patterns;
+  for (uint64_t seed = 1; seed <= 6; ++seed) {
+    patterns.push_back(testmat::random_sparse(300, 300, 0.01, seed));
+    patterns.push_back(testmat::random_sparse(200, 200, 0.004, seed));  // long augmenting paths, rows left
+    patterns.push_back(testmat::structurally_singular(150, 7, 0.02, seed));
+    patterns.push_back(testmat::random_sparse(400, 400, 0.005, seed, true));
+  }
+  patterns.push_back(testmat::cycle_plus_diagonal(500, 3));
+  patterns.push_back(testmat::triangular(120, false, 0.1, 4));
+  int32_t compared = 0;
+  for (size_t t = 0; t < patterns.size(); ++t) {
+    mc21_testing::forget_last_transversal();
+    Packed p = pack_rows(patterns[t]);
+    const int32_t n = p.n;
+    std::vector<int32_t> match, chain(static_cast<size_t>(n) + 1, -9), look, visited, scan(static_cast<size_t>(n) + 1, -9);
+    int32_t nmatch = 0;
+    plain_search(p, match, nmatch, chain, look, visited, scan);
+    const Matched r = run_mc21(p);
+    ASSERT_GE(r.nmatch, 0) << "pattern " << t;
+    EXPECT_EQ(r.nmatch, nmatch) << "pattern " << t;
+    if (nmatch < n) continue;  // (the completion of MATCH is checked above)
+    ++compared;
+    for (int32_t i = 1; i <= n; ++i) {
+      const size_t k = static_cast<size_t>(i) - 1, nn = static_cast<size_t>(n);
+      ASSERT_EQ(r.match[k], match[static_cast<size_t>(i)]) << "pattern " << t << ", column " << i;
+      ASSERT_EQ(r.work[k], chain[static_cast<size_t>(i)]) << "pattern " << t << ", row " << i;
+      ASSERT_EQ(r.work[nn + k], look[static_cast<size_t>(i)]) << "pattern " << t << ", row " << i;
+      ASSERT_EQ(r.work[2 * nn + k], visited[static_cast<size_t>(i)]) << "pattern " << t << ", column " << i;
+      ASSERT_EQ(r.work[3 * nn + k], scan[static_cast<size_t>(i)]) << "pattern " << t << ", row " << i;
+    }
+  }
+  EXPECT_GE(compared, 8);
+}
+
+}  // namespace
