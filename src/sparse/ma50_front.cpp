@@ -33,56 +33,45 @@ void records_scalar(float* d, int64_t ldr, const float* panel, const uint16_t* m
   }
 }
 
-// The same sixteen rows at a time; sixteen rows in none of the records'
-// pivot columns are not touched.  The multiplication and the addition are
-// both under the rows' mask, so that rows outside a pivot column raise no
-// flags either.
-[[gnu::target("avx512f")]] void records_avx512(float* d, int64_t ldr, const float* panel, const uint16_t* mask,
-                                               const uint8_t* slot, const float* mult, int32_t nrec) {
-  __m512 mv[K];
-  for (int32_t t = 0; t < nrec; ++t) mv[t] = _mm512_set1_ps(mult[t]);
+// The same sixteen rows at a time, for G columns whose records have the
+// same slots (their multipliers mult[l][t]), on the same rows: each value
+// of the panel is read once for the G columns, which matters because the
+// panel does not stay in the nearest caches.  Sixteen rows in none of the
+// records' pivot columns are not touched.  The multiplication and the
+// addition are both under the rows' mask, so that rows outside a pivot
+// column raise no flags either.
+template <int G>
+[[gnu::target("avx512f")]] void records_avx512(float* const* d, int64_t ldr, const float* panel, const uint16_t* mask,
+                                               const uint8_t* slot, const float* const* mult, int32_t nrec) {
   for (int64_t r = 0; r < ldr; r += 16) {
     const uint16_t* m = mask + (r >> 4) * K;
     uint32_t any = 0;
     for (int32_t t = 0; t < nrec; ++t) any |= m[slot[t]];
     if (any == 0) continue;
-    __m512 v = _mm512_loadu_ps(d + r);
+    __m512 v[G];
+#pragma GCC unroll 8
+    for (int l = 0; l < G; ++l) v[l] = _mm512_loadu_ps(d[l] + r);
     for (int32_t t = 0; t < nrec; ++t) {
       const int32_t u = slot[t];
       const __mmask16 k = static_cast<__mmask16>(m[u]);
-      const __m512 p = _mm512_maskz_mul_ps(k, mv[t], _mm512_loadu_ps(panel + u * ldr + r));
-      v = _mm512_mask_add_ps(v, k, v, p);
+      if (k == 0) continue;
+      const __m512 p = _mm512_loadu_ps(panel + u * ldr + r);
+#pragma GCC unroll 8
+      for (int l = 0; l < G; ++l)
+        v[l] = _mm512_mask_add_ps(v[l], k, v[l], _mm512_maskz_mul_ps(k, _mm512_set1_ps(mult[l][t]), p));
     }
-    _mm512_storeu_ps(d + r, v);
+#pragma GCC unroll 8
+    for (int l = 0; l < G; ++l) _mm512_storeu_ps(d[l] + r, v[l]);
   }
 }
 
-// Four columns whose records are a full panel (slots 0..K-1 in order), on
-// the same rows: each value of the panel is read once for the four.
-[[gnu::target("avx512f")]] void full_records_avx512_x4(float* const* d, int64_t ldr, const float* panel,
-                                                       const uint16_t* mask, const float* const* mult) {
-  for (int64_t r = 0; r < ldr; r += 16) {
-    const uint16_t* m = mask + (r >> 4) * K;
-    uint32_t any = 0;
-    for (int32_t u = 0; u < K; ++u) any |= m[u];
-    if (any == 0) continue;
-    __m512 v0 = _mm512_loadu_ps(d[0] + r), v1 = _mm512_loadu_ps(d[1] + r);
-    __m512 v2 = _mm512_loadu_ps(d[2] + r), v3 = _mm512_loadu_ps(d[3] + r);
-    for (int32_t u = 0; u < K; ++u) {
-      const __mmask16 k = static_cast<__mmask16>(m[u]);
-      if (k == 0) continue;
-      const __m512 p = _mm512_loadu_ps(panel + u * ldr + r);
-      v0 = _mm512_mask_add_ps(v0, k, v0, _mm512_maskz_mul_ps(k, _mm512_set1_ps(mult[0][u]), p));
-      v1 = _mm512_mask_add_ps(v1, k, v1, _mm512_maskz_mul_ps(k, _mm512_set1_ps(mult[1][u]), p));
-      v2 = _mm512_mask_add_ps(v2, k, v2, _mm512_maskz_mul_ps(k, _mm512_set1_ps(mult[2][u]), p));
-      v3 = _mm512_mask_add_ps(v3, k, v3, _mm512_maskz_mul_ps(k, _mm512_set1_ps(mult[3][u]), p));
-    }
-    _mm512_storeu_ps(d[0] + r, v0);
-    _mm512_storeu_ps(d[1] + r, v1);
-    _mm512_storeu_ps(d[2] + r, v2);
-    _mm512_storeu_ps(d[3] + r, v3);
-  }
-}
+// Columns whose records go through the copy together.
+constexpr int32_t kGroup = 8;
+using GroupKernel = void (*)(float* const*, int64_t, const float*, const uint16_t*, const uint8_t*, const float* const*,
+                             int32_t);
+constexpr GroupKernel kGroupKernels[kGroup] = {records_avx512<1>, records_avx512<2>, records_avx512<3>,
+                                               records_avx512<4>, records_avx512<5>, records_avx512<6>,
+                                               records_avx512<7>, records_avx512<8>};
 
 }  // namespace
 
@@ -92,39 +81,52 @@ bool Pending::dense_vectors() {
 }
 
 // The records of every column waiting, carried out on the copy at the end
-// of a panel: columns with a full panel four at a time, the others one by
-// one.
+// of a panel: columns with the same slots (all of them for a column the
+// pivot search did not look at in the panel) kGroup at a time, with the
+// vectors; else one by one.
 void Pending::front_apply_all(int32_t threads) {
-  std::vector<int32_t>& full = front_full_;
-  std::vector<int32_t>& rest = front_rest_;
-  full.clear();
-  rest.clear();
+  std::vector<FrontGroup>& cols = front_cols_;
+  cols.clear();
   for (const int32_t j : waiting_) {
     const size_t c = static_cast<size_t>(dcol(j));
     if (pn_[c] == 0) continue;
-    bool is_full = front_vectors_ && pn_[c] == K && steps_ == K;
-    for (int32_t t = 0; is_full && t < K; ++t) is_full = pslot_[c * K + static_cast<size_t>(t)] == t;
-    (is_full ? full : rest).push_back(static_cast<int32_t>(c));
+    uint32_t slots = 0;
+    for (int32_t t = 0; t < pn_[c]; ++t) slots |= 1u << pslot_[c * K + static_cast<size_t>(t)];
+    cols.push_back({slots, static_cast<int32_t>(c)});
   }
-  while (full.size() % 4 != 0) {
-    rest.push_back(full.back());
-    full.pop_back();
-  }
-  const int32_t groups = static_cast<int32_t>(full.size() / 4);
-  workers::run(threads, groups + static_cast<int32_t>(rest.size()), [&](int32_t t) {
-    if (t >= groups) {
-      const int32_t c = rest[static_cast<size_t>(t - groups)];
+  if (!front_vectors_) {
+    workers::run(threads, static_cast<int32_t>(cols.size()), [&](int32_t t) {
+      const int32_t c = cols[static_cast<size_t>(t)].col;
       front_apply(c, pn_[static_cast<size_t>(c)]);
-      return;
-    }
-    float* d[4];
-    const float* mult[4];
-    for (int32_t l = 0; l < 4; ++l) {
-      const size_t c = static_cast<size_t>(full[static_cast<size_t>(4 * t + l)]);
+    });
+    return;
+  }
+  // Runs of the same slots, cut into groups.
+  std::sort(cols.begin(), cols.end(),
+            [](const FrontGroup& x, const FrontGroup& y) { return x.slots != y.slots ? x.slots < y.slots : x.col < y.col; });
+  std::vector<int32_t>& starts = front_starts_;
+  starts.clear();
+  for (size_t b = 0; b < cols.size();) {
+    size_t e = b;
+    while (e < cols.size() && cols[e].slots == cols[b].slots) ++e;
+    for (size_t g = b; g < e; g += kGroup) starts.push_back(static_cast<int32_t>(g));
+    b = e;
+  }
+  starts.push_back(static_cast<int32_t>(cols.size()));
+  workers::run(threads, static_cast<int32_t>(starts.size()) - 1, [&](int32_t t) {
+    // (a group ends where the next begins: at most kGroup columns, all of
+    // one run)
+    const int32_t b = starts[static_cast<size_t>(t)], e = starts[static_cast<size_t>(t) + 1];
+    float* d[kGroup];
+    const float* mult[kGroup];
+    for (int32_t l = 0; l < e - b; ++l) {
+      const size_t c = static_cast<size_t>(cols[static_cast<size_t>(b + l)].col);
       d[l] = front_.data() + static_cast<int64_t>(fcol_[c]) * ldr_;
       mult[l] = pmult_.data() + c * K;
     }
-    full_records_avx512_x4(d, ldr_, fpanel_.data(), fmask_.data(), mult);
+    const size_t c0 = static_cast<size_t>(cols[static_cast<size_t>(b)].col);
+    kGroupKernels[e - b - 1](d, ldr_, fpanel_.data(), fmask_.data(), pslot_.data() + c0 * K, mult,
+                              pn_[c0]);
   });
 }
 
@@ -189,7 +191,7 @@ void Pending::front_apply(int32_t c, int32_t nrec) {
   const uint8_t* slot = pslot_.data() + static_cast<size_t>(c) * K;
   const float* mult = pmult_.data() + static_cast<size_t>(c) * K;
   if (front_vectors_) {
-    records_avx512(d, ldr_, fpanel_.data(), fmask_.data(), slot, mult, nrec);
+    records_avx512<1>(&d, ldr_, fpanel_.data(), fmask_.data(), slot, &mult, nrec);
   } else {
     records_scalar(d, ldr_, fpanel_.data(), fmask_.data(), slot, mult, nrec);
   }

@@ -214,7 +214,12 @@ private:
   std::vector<uint8_t> stale_;     // per dense column: 1 the copy is ahead of the column file, 2 no longer
                                    // but still listed, 0 neither
   std::vector<int32_t> stales_;    // the columns of 1 and 2 (1..N), each once
-  std::vector<int32_t> front_full_, front_rest_;  // scratch of front_apply_all
+  struct FrontGroup {
+    uint32_t slots;  // the slots of the column's records
+    int32_t col;     // dense column
+  };
+  std::vector<FrontGroup> front_cols_;  // scratch of front_apply_all
+  std::vector<int32_t> front_starts_;
 };
 
 }  // namespace qm::ma50k
