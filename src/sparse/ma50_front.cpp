@@ -181,7 +181,6 @@ bool Pending::go_dense(const std::vector<int32_t>& rows, const std::vector<int32
   }
   front_vectors_ = vectors && dense_vectors();
   dense_ = true;
-  steps_ = K;  // (at the start of a panel)
   kept::release(born_);  // no births with the copy
   return true;
 }
