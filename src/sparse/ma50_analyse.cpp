@@ -523,13 +523,13 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
 }
 
 // Removes the entry at position k of column j (the column's last entry
-// moves into the gap; its value too unless not `values`).
+// moves into the gap).
 // Returns the slot freed (the column's last).  Touches only column j's
 // slots and the cross reference of the entry moved, so columns can be done
 // at once.
-[[gnu::always_inline]] inline int32_t col_take_out(Ma50aState& s, int32_t j, int32_t k, bool values = true) {
+[[gnu::always_inline]] inline int32_t col_take_out(Ma50aState& s, int32_t j, int32_t k) {
   const int32_t e = s.IQ(j) + s.COLCNT(j) - 1;
-  if (values) s.A(k) = s.A(e);
+  s.A(k) = s.A(e);
   s.IRN(k) = s.IRN(e);
   s.IRN(e) = 0;
   if (e != k) {
@@ -547,13 +547,9 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
 // Row p's entry (in row-file slot rp) leaves column j, where the step has
 // worked out its values beforehand: the slot it frees gets `left`, the
 // value the step leaves there.
-// A column whose values live in the dense copy and lag behind there in the
-// column file is written back whole before anything reads its slots: its
-// last entry's value need not move (a read that misses the caches).
 void leave_column(Ma50aState& s, int32_t j, int32_t rp, float left) {
   const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
-  const bool values = !(s.lazy.dense() && s.lazy.behind(j));
-  s.colhole = std::min(s.colhole, col_take_out(s, j, col_slot(s, j, rp), values));
+  col_remove_at(s, j, col_slot(s, j, rp));
   s.A(last) = left;
 }
 
