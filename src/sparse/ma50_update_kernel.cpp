@@ -46,7 +46,7 @@ inline void update_entry(float* a, const int32_t* irn, int32_t k, const int32_t*
     const __m256i rows = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(irn + k));
     const __m256i m = _mm256_i32gather_epi32(mark, rows, 4);
     const __m256i in = _mm256_cmpgt_epi32(m, zero);
-    unsigned bits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(in)));
+    const unsigned bits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(in)));
     if (bits == 0) continue;
     const __m256 v = _mm256_i32gather_ps(vq, m, 4);
     const __m256 old = _mm256_loadu_ps(a + k);
@@ -54,9 +54,10 @@ inline void update_entry(float* a, const int32_t* irn, int32_t k, const int32_t*
     _mm256_storeu_ps(a + k, _mm256_blendv_ps(old, sum, _mm256_castsi256_ps(in)));
     if (met != nullptr) {
       _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), m);
-      for (int32_t c = cnt; bits != 0; bits &= bits - 1) met[c++] = lanes[__builtin_ctz(bits)];
+      int32_t c = cnt;
+      for (unsigned b = bits; b != 0; b &= b - 1) met[c++] = lanes[__builtin_ctz(b)];
     }
-    cnt += __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(in))));
+    cnt += __builtin_popcount(bits);
   }
   return cnt + update_scalar(a + k, irn + k, n - k, mark, vq, mult, met == nullptr ? nullptr : met + cnt);
 }
