@@ -12,7 +12,7 @@ namespace testwords {
 
 inline std::vector<uint32_t> bits(const std::vector<float>& v) {
   std::vector<uint32_t> b(v.size());
-  std::memcpy(b.data(), v.data(), v.size() * sizeof(float));
+  if (!v.empty()) std::memcpy(b.data(), v.data(), v.size() * sizeof(float));
   for (size_t k = 0; k < v.size(); ++k)
     if (std::isnan(v[k])) b[k] = 0x7fc00000u;
   return b;
