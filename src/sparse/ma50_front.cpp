@@ -85,6 +85,13 @@ bool Pending::dense_vectors() {
 // pivot search did not look at in the panel) kGroup at a time, with the
 // vectors; else one by one.
 void Pending::front_apply_all(int32_t threads) {
+  if (!front_vectors_) {
+    workers::run(threads, static_cast<int32_t>(waiting_.size()), [&](int32_t t) {
+      const int32_t c = dcol(waiting_[static_cast<size_t>(t)]);
+      if (pn_[static_cast<size_t>(c)] > 0) front_apply(c, pn_[static_cast<size_t>(c)]);
+    });
+    return;
+  }
   std::vector<FrontGroup>& cols = front_cols_;
   cols.clear();
   for (const int32_t j : waiting_) {
@@ -93,13 +100,6 @@ void Pending::front_apply_all(int32_t threads) {
     uint32_t slots = 0;
     for (int32_t t = 0; t < pn_[c]; ++t) slots |= 1u << pslot_[c * K + static_cast<size_t>(t)];
     cols.push_back({slots, static_cast<int32_t>(c)});
-  }
-  if (!front_vectors_) {
-    workers::run(threads, static_cast<int32_t>(cols.size()), [&](int32_t t) {
-      const int32_t c = cols[static_cast<size_t>(t)].col;
-      front_apply(c, pn_[static_cast<size_t>(c)]);
-    });
-    return;
   }
   // Runs of the same slots, cut into groups.
   std::sort(cols.begin(), cols.end(),

@@ -83,6 +83,7 @@ template <int NQ>
   return cnt + update_scalar(a + k, irn + k, n - k, mark, vq, mult, met == nullptr ? nullptr : met + cnt);
 }
 
+static_assert(kFewRows == 8, "a kernel for each count of rows");
 using FewKernel = int32_t (*)(float*, const int32_t*, int32_t, const int32_t*, const int32_t*, const float*, float,
                               int32_t*);
 constexpr FewKernel kFewKernels[kFewRows] = {update_few_avx2<1>, update_few_avx2<2>, update_few_avx2<3>,
