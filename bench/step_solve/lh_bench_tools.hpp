@@ -17,6 +17,7 @@
 
 #include "model_lh.hpp"
 #include "runctl/array7.hpp"
+#include "runctl/large_pages.hpp"
 #include "sparse/ma48.hpp"
 
 namespace qm::lhbench {
@@ -40,14 +41,14 @@ struct Hash {
       h *= 1099511628211ull;
     }
   }
-  template <class T>
-  void vec(const std::vector<T>& v) {
+  template <class T, class A>
+  void vec(const std::vector<T, A>& v) {
     bytes(v.data(), v.size() * sizeof(T));
   }
 };
 
-template <class T>
-Arr<T> av(std::vector<T>& v) {
+template <class T, class A>
+Arr<T> av(std::vector<T, A>& v) {
   return Arr<T>(v.data(), static_cast<int64_t>(v.size()));
 }
 
@@ -70,8 +71,12 @@ inline int32_t la_of(const char* arg, int32_t ne) {
 // (the entries in its first NE places, the controls of MA48I), and the
 // checksum of everything the analysis leaves in them.
 struct Ma48aArrays {
-  std::vector<float> cntl, A;
-  std::vector<int32_t> icntl, IRN, JCN, KEEP, IW, info;
+  // The files in large pages, as the program's store has them.
+  std::vector<float> cntl;
+  large_vector<float> A;
+  std::vector<int32_t> icntl;
+  large_vector<int32_t> IRN, JCN;
+  std::vector<int32_t> KEEP, IW, info;
   float rinfo = 0.0f;
 
   Ma48aArrays(const modellh::ModelLh& m, int32_t la)

@@ -32,8 +32,8 @@ using namespace qm::lhbench;
 
 namespace {
 
-template <class T>
-bool dump(std::FILE* f, std::vector<T>& v, size_t n, bool write) {
+template <class T, class Al>
+bool dump(std::FILE* f, std::vector<T, Al>& v, size_t n, bool write) {
   return (write ? std::fwrite(v.data(), sizeof(T), n, f) : std::fread(v.data(), sizeof(T), n, f)) == n;
 }
 
@@ -58,8 +58,10 @@ int main(int argc, char** argv) {
   }
 
   Ma48aArrays x(m, la);
-  std::vector<float>&cntl = x.cntl, &A = x.A;
-  std::vector<int32_t>&icntl = x.icntl, &IRN = x.IRN, &JCN = x.JCN, &KEEP = x.KEEP, &IW = x.IW, &info = x.info;
+  std::vector<float>& cntl = x.cntl;
+  auto& A = x.A;
+  std::vector<int32_t>&icntl = x.icntl, &KEEP = x.KEEP, &IW = x.IW, &info = x.info;
+  auto &IRN = x.IRN, &JCN = x.JCN;
   float& rinfo = x.rinfo;
   const double t0 = cpu_ms(), w0 = wall_ms();
   const size_t nes = static_cast<size_t>(ne);

@@ -6,8 +6,6 @@
 // pages (see advise_large_pages).
 #pragma once
 
-#include <sys/mman.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,28 +14,9 @@
 #include <type_traits>
 #include <utility>
 
-namespace qm {
+#include "runctl/large_pages.hpp"
 
-// Asks the system to back the untouched storage p[0..bytes) with its large
-// (2 MB) pages where it can, when it is large enough to hold some: the
-// analysis and the factorisation reach their files' slots at random, and
-// with 4 KB pages nearly every such access misses the processor's address
-// translation cache.  Advice only: nothing changes in what the storage
-// holds, and a refusal is ignored.  A large page takes memory as a whole
-// once any of it is touched, which for storage used from its ends on costs
-// at most a large page at each frontier.
-inline void advise_large_pages(void* p, size_t bytes) {
-#ifdef MADV_HUGEPAGE
-  constexpr uintptr_t kLarge = uintptr_t{2} << 20;
-  if (p == nullptr || bytes < 2 * kLarge) return;
-  const uintptr_t b = (reinterpret_cast<uintptr_t>(p) + kLarge - 1) & ~(kLarge - 1);
-  const uintptr_t e = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kLarge - 1);
-  if (e > b) (void)madvise(reinterpret_cast<void*>(b), e - b, MADV_HUGEPAGE);
-#else
-  (void)p;
-  (void)bytes;
-#endif
-}
+namespace qm {
 
 template <class T>
 class ZeroedBuffer {

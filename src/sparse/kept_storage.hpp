@@ -9,15 +9,15 @@
 namespace qm::kept {
 
 // Grows v to n elements when it has fewer (new elements value-initialised).
-template <class T>
-void at_least(std::vector<T>& v, size_t n) {
+template <class T, class A>
+void at_least(std::vector<T, A>& v, size_t n) {
   if (v.size() < n) v.resize(n);
 }
 
 // Empties each vector and gives its memory back.
-template <class... T>
-void release(std::vector<T>&... v) {
-  (std::vector<T>().swap(v), ...);
+template <class... V>
+void release(V&... v) {
+  (V().swap(v), ...);
 }
 
 }  // namespace qm::kept

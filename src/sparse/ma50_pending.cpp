@@ -46,6 +46,20 @@ int32_t and_count_generic(const uint64_t* a, const uint64_t* b, int32_t n) {
   return static_cast<int32_t>(c0 + c1);
 }
 
+// The same over the words at[0..n-1] only.
+int32_t and_count_at_generic(const uint64_t* a, const uint64_t* b, const int32_t* at, int32_t n) {
+  int32_t c = 0;
+  for (int32_t t = 0; t < n; ++t) c += __builtin_popcountll(a[at[t]] & b[at[t]]);
+  return c;
+}
+
+[[gnu::target("popcnt")]] int32_t and_count_at_popcnt(const uint64_t* a, const uint64_t* b, const int32_t* at,
+                                                       int32_t n) {
+  int32_t c = 0;
+  for (int32_t t = 0; t < n; ++t) c += __builtin_popcountll(a[at[t]] & b[at[t]]);
+  return c;
+}
+
 // Eight words at a time, the last few under a mask.
 [[gnu::target("avx512f,avx512vpopcntdq")]] int32_t and_count_512(const uint64_t* a, const uint64_t* b, int32_t n) {
   __m512i c = _mm512_setzero_si512();
@@ -255,6 +269,14 @@ bool Pending::start(int32_t M, int32_t N, int32_t LA, const std::vector<int32_t>
   }
   qbits_.assign(static_cast<size_t>(words), 0);
   qrows_.clear();
+  fbits_.assign(static_cast<size_t>(words), 0);
+  frows_.clear();
+  ebits_.assign(static_cast<size_t>(words), 0);
+  ewords_.clear();
+  nqf_ = 0;
+  step_ = 0;
+  last_.assign(static_cast<size_t>(nc), -2);
+  prev_.assign(static_cast<size_t>(nc), -2);
   qoff_.assign(static_cast<size_t>(nr), 0);
   panel_.assign(static_cast<size_t>(nr * K), 0.0f);
   inpanel_.assign(static_cast<size_t>(nr), 0);
@@ -282,11 +304,20 @@ int64_t Pending::bytes() const {
 
 void Pending::begin_step(const int32_t* rows, const float* vals, int32_t qcnt) {
   qrows_.clear();
+  ++step_;
   for (int32_t off = 2; off <= qcnt; ++off) {
     const int32_t d = drow_[static_cast<size_t>(rows[off])];
     panel_[static_cast<size_t>(d) * K + static_cast<size_t>(slot_)] = vals[off];
     inpanel_[static_cast<size_t>(d)] |= 1u << slot_;
-    qbits_[static_cast<size_t>(d >> 6)] |= uint64_t{1} << (d & 63);
+    const size_t w = static_cast<size_t>(d >> 6);
+    const uint64_t bit = uint64_t{1} << (d & 63);
+    qbits_[w] |= bit;
+    if ((fbits_[w] & bit) != 0) {
+      ++nqf_;
+    } else {
+      if (ebits_[w] == 0) ewords_.push_back(static_cast<int32_t>(w));
+      ebits_[w] |= bit;
+    }
     qoff_[static_cast<size_t>(d)] = off;
     qrows_.push_back(d);
   }
@@ -299,17 +330,29 @@ void Pending::begin_step(const int32_t* rows, const float* vals, int32_t qcnt) {
 }
 
 int32_t Pending::hits(int32_t j) const {
-  const uint64_t* b = bits_.data() + static_cast<size_t>(dcol(j)) * static_cast<size_t>(words_);
+  const int32_t c = dcol(j);
+  const uint64_t* b = bits_.data() + static_cast<size_t>(c) * static_cast<size_t>(words_);
+  if (few_new(c)) {
+    const int32_t n = static_cast<int32_t>(ewords_.size());
+    return nqf_ + (vectors_ ? and_count_at_popcnt(b, ebits_.data(), ewords_.data(), n)
+                            : and_count_at_generic(b, ebits_.data(), ewords_.data(), n));
+  }
   if (!vectors_) return and_count_generic(b, qbits_.data(), words_);
   return wide_ ? and_count_512(b, qbits_.data(), words_) : and_count_popcnt(b, qbits_.data(), words_);
 }
 
 int32_t Pending::missing(int32_t j, int32_t* out) const {
-  const uint64_t* b = bits_.data() + static_cast<size_t>(dcol(j)) * static_cast<size_t>(words_);
+  const int32_t c = dcol(j);
+  const uint64_t* b = bits_.data() + static_cast<size_t>(c) * static_cast<size_t>(words_);
   int32_t n = 0;
-  for (int32_t w = 0; w < words_; ++w) {
-    for (uint64_t x = qbits_[static_cast<size_t>(w)] & ~b[w]; x != 0; x &= x - 1)
+  const auto word = [&](const uint64_t* q, int32_t w) {
+    for (uint64_t x = q[w] & ~b[w]; x != 0; x &= x - 1)
       out[n++] = qoff_[static_cast<size_t>(w) * 64 + static_cast<size_t>(__builtin_ctzll(x))];
+  };
+  if (few_new(c)) {
+    for (const int32_t w : ewords_) word(ebits_.data(), w);
+  } else {
+    for (int32_t w = 0; w < words_; ++w) word(qbits_.data(), w);
   }
   std::sort(out, out + n);
   return n;
@@ -356,6 +399,10 @@ void Pending::born_in_step(int32_t j, int32_t k) {
 
 bool Pending::record(int32_t j, float mult) {
   const size_t c = static_cast<size_t>(dcol(j));
+  if (last_[c] != step_) {
+    prev_[c] = last_[c];
+    last_[c] = step_;
+  }
   const int32_t t = pn_[c]++;
   pslot_[c * K + static_cast<size_t>(t)] = static_cast<uint8_t>(slot_);
   pmult_[c * K + static_cast<size_t>(t)] = mult;
@@ -434,8 +481,14 @@ void Pending::flush_all(float* A, const int32_t* IRN, const int32_t* IQ, const i
 }
 
 void Pending::end_step(float* A, const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int32_t threads) {
-  for (const int32_t d : qrows_) qbits_[static_cast<size_t>(d >> 6)] = 0;
+  // This step's pivot column rows become the next step's covered rows.
+  for (const int32_t d : frows_) fbits_[static_cast<size_t>(d >> 6)] = 0;
+  std::swap(fbits_, qbits_);
+  std::swap(frows_, qrows_);
   qrows_.clear();
+  for (const int32_t w : ewords_) ebits_[static_cast<size_t>(w)] = 0;
+  ewords_.clear();
+  nqf_ = 0;
   if (++slot_ < K) return;
   if (dense_) {
     // The records go into the copy only; the columns' slots wait.
@@ -463,7 +516,7 @@ void Pending::stop(float* A, const int32_t* IRN, const int32_t* IQ, const int32_
   flush_all(A, IRN, IQ, COLCNT, threads);
   on_ = false;
   kept::release(drow_, dcol_, qrows_, qoff_, pn_, waiting_, bits_, qbits_, panel_, pmult_, inpanel_, born_, pslot_,
-                unproc_, listed_);
+                unproc_, listed_, fbits_, frows_, ebits_, ewords_, last_, prev_);
   free_front();
 }
 

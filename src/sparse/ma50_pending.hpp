@@ -21,7 +21,11 @@
 //
 // Which rows each column holds (needed at every step for the fill-ins) is
 // kept as a bit set per column over the rows active when holding back
-// began, so that a step need not read the columns' row indices.
+// began, so that a step need not read the columns' row indices.  Every
+// column of a step's pivot row holds every row of its pivot column once the
+// step's fill-ins are in; in the dense end the next pivot column is mostly
+// those rows again, so for such a column only the words of the rows new to
+// the pivot column are read.
 //
 // Memory: a bit per active row and column (columns x rows / 8 bytes), a
 // byte per slot of the column file, the panel (rows x kSteps floats) and
@@ -48,6 +52,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "runctl/large_pages.hpp"
 
 namespace qm::ma50k {
 
@@ -111,7 +117,10 @@ public:
   // j's records, so that the columns of a step can be recorded at once on
   // several threads (each column by one).  True when the column is not yet
   // on the list of columns with records: list(j) must then follow, column
-  // after column in the order of the pivot row.
+  // after column in the order of the pivot row.  By the step's end a
+  // column recorded must hold every row of the step's pivot column (its
+  // fill-ins given to add_rows): the next step's hits and missing count on
+  // it.
   bool record(int32_t j, float mult);
   void list(int32_t j) { waiting_.push_back(j); }
   // Asks for column j's words that done(j) and behind(j) read: first the
@@ -167,6 +176,15 @@ public:
 
 private:
   int32_t dcol(int32_t j) const { return dcol_[static_cast<size_t>(j)]; }
+  // Whether dense column c was in the last step's pivot row (it then holds
+  // every row of fbits_) and this step's other rows lie in few enough words
+  // to be read alone.
+  bool few_new(int32_t c) const {
+    const int32_t l = last_[static_cast<size_t>(c)];
+    const int32_t before = l == step_ ? prev_[static_cast<size_t>(c)] : l;
+    return before == step_ - 1 && static_cast<int64_t>(ewords_.size()) * kFewWords <= words_;
+  }
+  static constexpr int32_t kFewWords = 4;
   void apply(int32_t dc, int32_t nrec, float* a, const int32_t* irn, const int8_t* born, int32_t n) const;
   // Records 0..nrec-1 of dense column c carried out on its column of the
   // copy; the copy's column written into the column's n slots.
@@ -183,9 +201,21 @@ private:
   int32_t slot_ = 0;               // panel column of the current step
   std::vector<int32_t> drow_;      // 1..M: dense row index (0-based), -1 none
   std::vector<int32_t> dcol_;      // 1..N: dense column index, -1 none
-  std::vector<uint64_t> bits_;     // dense column c: words c*words_ ..
+  large_vector<uint64_t> bits_;    // dense column c: words c*words_ ..
   std::vector<uint64_t> qbits_;    // the rows of the step's pivot column
   std::vector<int32_t> qrows_;     // their dense indices (to clear qbits_)
+  // The rows of the last step's pivot column (but its pivot), which every
+  // column of that step's pivot row holds since (its fill-ins made it so,
+  // and bits are never taken out): for such a column a step's count and
+  // fill-ins need only the bits of this step's other rows (ebits_).
+  std::vector<uint64_t> fbits_;
+  std::vector<int32_t> frows_;     // their dense indices (to clear fbits_)
+  std::vector<uint64_t> ebits_;    // the rows of this step's pivot column not in fbits_
+  std::vector<int32_t> ewords_;    // the words of ebits_ not zero, each once
+  int32_t nqf_ = 0;                // the rows of this step's pivot column in fbits_
+  int32_t step_ = 0;               // steps begun since holding back started
+  std::vector<int32_t> last_;      // per dense column: the last step that recorded it,
+  std::vector<int32_t> prev_;      // and the one before
   std::vector<int32_t> qoff_;      // dense row d: its offset in the pivot column
   std::vector<float> panel_;       // dense row d: d*kSteps + slot
   std::vector<uint32_t> inpanel_;  // dense row d: bit slot set when the row has a value there
@@ -194,7 +224,7 @@ private:
   std::vector<float> pmult_;       // c*kSteps + t: its multiplier
   std::vector<uint8_t> unproc_;    // per dense column: this step's record not yet processed
   std::vector<uint8_t> listed_;    // per dense column: in waiting_
-  std::vector<int8_t> born_;       // 0..LA: per slot of the column file, see born()
+  large_vector<int8_t> born_;      // 0..LA: per slot of the column file, see born()
   std::vector<int32_t> waiting_;   // columns (1..N) with records
   // The dense front.
   bool dense_ = false;
@@ -202,7 +232,7 @@ private:
   int64_t ldr_ = 0;                // rows of the copy, a multiple of 16
   std::vector<int32_t> frow_;      // 1..M: row of the copy, -1 none
   std::vector<int32_t> fcol_;      // per dense column: column of the copy, -1 none
-  std::vector<float> front_;       // column f of the copy from f*ldr_
+  large_vector<float> front_;      // column f of the copy from f*ldr_
   std::vector<float> fpanel_;      // slot u, row r of the copy: u*ldr_ + r
   std::vector<uint16_t> fmask_;    // rows 16b..16b+15, slot u: [b*kSteps + u], bit l for row 16b+l in it
   std::vector<uint8_t> stale_;     // per dense column: 1 the copy is ahead of the column file, 2 no longer

@@ -103,6 +103,11 @@ int32_t run(const Case& c, const Kernel& kernel, uint32_t seed, int32_t& checked
     return -4;
   std::uniform_real_distribution<double> u01(0.0, 1.0);
   std::vector<float> before;
+  // The rows the column's bit set holds: its entries', and those the
+  // analysis would have added as fill-ins at each step (the pivot column's
+  // rows it lacked; their values are not followed here).
+  std::vector<char> held(static_cast<size_t>(M) + 1, 0);
+  for (int32_t k = 1; k <= c.n; ++k) held[static_cast<size_t>(irn[static_cast<size_t>(k)])] = 1;
   for (int32_t step = 0; step < 40; ++step) {
     // The pivot column: offsets 2.. hold its other rows (some of the
     // column's, some not) and their values; row -> value for the sum.
@@ -130,10 +135,25 @@ int32_t run(const Case& c, const Kernel& kernel, uint32_t seed, int32_t& checked
       }
     }
     p.begin_step(qrows.data(), qvals.data(), qcnt);
-    // The rows of the pivot column the column holds, from its bit set.
+    // The rows of the pivot column the column holds, from its bit set, and
+    // those it lacks, which go into it as the analysis' fill-ins do.
     int32_t hits = 0;
-    for (int32_t k = 1; k <= c.n; ++k) hits += in[static_cast<size_t>(irn[static_cast<size_t>(k)])];
+    std::vector<int32_t> lack;
+    for (int32_t off = 2; off <= qcnt; ++off) {
+      const int32_t i = qrows[static_cast<size_t>(off)];
+      if (held[static_cast<size_t>(i)] != 0) {
+        ++hits;
+      } else {
+        lack.push_back(off);
+        held[static_cast<size_t>(i)] = 1;
+      }
+    }
     if (p.hits(1) != hits) return 0;
+    std::vector<int32_t> got(static_cast<size_t>(qcnt) + 1);
+    const int32_t nlack = p.missing(1, got.data());
+    got.resize(static_cast<size_t>(nlack));
+    if (got != lack) return 0;
+    p.add_rows(1, got.data(), nlack);
     if (p.record(1, mult)) p.list(1);
     // Carried out with this step's record still unprocessed (a move in the
     // middle of the step): the entries must have every earlier step.
@@ -180,7 +200,7 @@ TEST(Ma50Pending, HeldBackRecordsLeaveEachEntryTheWordsOfEveryStepAtOnce) {
       if (k.dense && c.born_share > 0.0) continue;
       const int32_t bad = run(c, k, seed, checked);
       EXPECT_EQ(bad, -1) << name(c, k) << ": "
-                         << (bad == 0 ? std::string("wrong count of the rows held")
+                         << (bad == 0 ? std::string("wrong count of the rows held, or wrong rows lacked")
                                       : "entry " + std::to_string(bad) + " differs");
     }
   }
