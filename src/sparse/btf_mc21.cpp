@@ -2,12 +2,14 @@
 // look-ahead: one row at a time is given a column, augmenting along an
 // alternating path when all of its columns are taken.
 #include <algorithm>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <vector>
 
 #include "btf_pattern_check.hpp"
 #include "sparse/btf.hpp"
+#include "runctl/large_pages.hpp"
 #include "sparse/kept_storage.hpp"
 
 namespace qm {
@@ -129,75 +131,91 @@ void MC21B(int32_t N, Arr<int32_t> COLS, int32_t /*LCOLS*/, Arr<int32_t> ROWBEG,
            Arr<int32_t> ROWCNT, Arr<int32_t> MATCH, int32_t& NMATCH, Arr<int32_t> CHAIN,
            Arr<int32_t> LOOKPOS, Arr<int32_t> VISITED, Arr<int32_t> SCANPOS) {
   // The search goes from row to row and column to column at random, each
-  // round a few words of a row and of a column: those of a row lie
-  // together, and those of a column, so that a round waits for one line of
-  // each instead of one per array.  The arrays get their words back at the
-  // end (rows the search never reached keep what they held).
-  struct Row {
-    int32_t end, look, scan, chain;  // the row's last entry in COLS; LOOKPOS, SCANPOS, CHAIN
-  };
+  // round a few words of a row, some of its entries and a column's words.
+  // Each row's words and then its entries lie together in one block of
+  // `pat`, so that a round waits for the row's block and the column's words
+  // instead of also for the row's entries elsewhere; during the search a
+  // row is named by its block (the matched row of a column, the row a path
+  // came from).  The arrays get their words back at the end (rows the
+  // search never reached keep what they held).
+  constexpr int32_t kLook = 0, kScan = 1, kChain = 2, kId = 3, kCnt = 4, kHead = 5;
+  constexpr int32_t kUnset = -2;  // the row's chain was never set: CHAIN keeps its word
   struct Col {
-    int32_t visited, match;
+    int32_t visited, match;  // VISITED; the block of the row holding the column (0: none)
   };
-  std::vector<Row> rows(static_cast<size_t>(N) + 1);
-  std::vector<Col> colv(static_cast<size_t>(N) + 1);
-  Row* const row = rows.data();
-  Col* const col = colv.data();
+  std::vector<int32_t> at(static_cast<size_t>(N) + 1);
+  size_t len = 1;  // (block 0 is no row)
   for (int32_t i = 1; i <= N; ++i) {
-    row[i] = {ROWBEG(i) + ROWCNT(i) - 1, ROWCNT(i) - 1, SCANPOS(i), CHAIN(i)};
-    col[i] = {0, 0};
+    at[static_cast<size_t>(i)] = static_cast<int32_t>(len);
+    len += static_cast<size_t>(kHead + std::max(ROWCNT(i), 0));
+  }
+  // (Blocks are named by 32-bit offsets; a pattern too large for them is
+  // more than the program's files can hold.)
+  if (len > static_cast<size_t>(std::numeric_limits<int32_t>::max())) throw std::bad_alloc();
+  large_vector<int32_t> pats(len);
+  std::vector<Col> colv(static_cast<size_t>(N) + 1, Col{0, 0});
+  int32_t* const pat = pats.data();
+  Col* const col = colv.data();
+  // The pattern through a plain 1-based pointer (it was checked by MC21A).
+  const int32_t* const cols = COLS.data() - 1;
+  for (int32_t i = 1; i <= N; ++i) {
+    int32_t* const b = pat + at[static_cast<size_t>(i)];
+    const int32_t c = std::max(ROWCNT(i), 0);
+    b[kLook] = ROWCNT(i) - 1;
+    b[kScan] = SCANPOS(i);
+    b[kChain] = kUnset;
+    b[kId] = i;
+    b[kCnt] = c;
+    if (c > 0) std::copy(cols + ROWBEG(i), cols + ROWBEG(i) + c, b + kHead);
   }
   NMATCH = 0;
-  // The search reads the pattern through a plain 1-based pointer (it was
-  // checked by MC21A).
-  const int32_t* const cols = COLS.data() - 1;
-  const int32_t* const cnt = ROWCNT.data() - 1;
 
   for (int32_t r = 1; r <= N; ++r) {
-    int32_t j = r;
-    row[r].chain = -1;
+    int32_t j = at[static_cast<size_t>(r)];
+    pat[j + kChain] = -1;
     int32_t free_col = 0;  // a free column found by a look-ahead in row j
     bool descend = true;   // true: row j is new on the path (look ahead first)
     // Each round either reaches a column not yet visited in this pass or
     // backtracks by one row, so a pass takes at most 2N + 1 rounds.
     for (int64_t round = 0; round <= 2 * int64_t{N} + 1; ++round) {
-      Row& rj = row[j];
-      const int32_t end = rj.end;
+      int32_t* const rj = pat + j;
+      const int32_t* const e = rj + kHead;
+      const int32_t end = rj[kCnt] - 1;
       if (descend) {
-        if (rj.look >= 0) {
-          for (int32_t p = end - rj.look; p <= end; ++p) {
-            const int32_t c = cols[p];
+        if (rj[kLook] >= 0) {
+          for (int32_t p = end - rj[kLook]; p <= end; ++p) {
+            const int32_t c = e[p];
             if (col[c].match == 0) {
               free_col = c;
-              rj.look = end - p;
+              rj[kLook] = end - p;
               break;
             }
           }
           if (free_col != 0) break;
-          rj.look = -1;
+          rj[kLook] = -1;
         }
-        rj.scan = cnt[j] - 1;
+        rj[kScan] = end;
       }
       // Depth-first scan of row j from where it last stopped.
       int32_t next = 0;
-      if (rj.scan >= 0) {
-        for (int32_t p = end - rj.scan; p <= end; ++p) {
-          Col& cc = col[cols[p]];
+      if (rj[kScan] >= 0) {
+        for (int32_t p = end - rj[kScan]; p <= end; ++p) {
+          Col& cc = col[e[p]];
           if (cc.visited != r) {
-            rj.scan = end - p;
+            rj[kScan] = end - p;
             cc.visited = r;
             next = cc.match;
             break;
           }
         }
-        if (next == 0) rj.scan = -1;
+        if (next == 0) rj[kScan] = -1;
       }
       if (next != 0) {
-        row[next].chain = j;
+        pat[next + kChain] = j;
         j = next;
         descend = true;
       } else {
-        j = rj.chain;
+        j = rj[kChain];
         if (j == -1) break;  // row r cannot be assigned
         descend = false;
       }
@@ -208,14 +226,17 @@ void MC21B(int32_t N, Arr<int32_t> COLS, int32_t /*LCOLS*/, Arr<int32_t> ROWBEG,
     // earlier row takes the column through which the path left it.
     col[free_col].match = j;
     ++NMATCH;
-    for (j = row[j].chain; j != -1; j = row[j].chain) col[cols[row[j].end - row[j].scan]].match = j;
+    for (j = pat[j + kChain]; j != -1; j = pat[j + kChain])
+      col[pat[j + kHead + pat[j + kCnt] - 1 - pat[j + kScan]]].match = j;
   }
+  const auto id = [&](int32_t block) { return pat[block + kId]; };
   for (int32_t i = 1; i <= N; ++i) {
-    LOOKPOS(i) = row[i].look;
-    SCANPOS(i) = row[i].scan;
-    CHAIN(i) = row[i].chain;
+    const int32_t* const b = pat + at[static_cast<size_t>(i)];
+    LOOKPOS(i) = b[kLook];
+    SCANPOS(i) = b[kScan];
+    if (b[kChain] != kUnset) CHAIN(i) = b[kChain] == -1 ? -1 : id(b[kChain]);
     VISITED(i) = col[i].visited;
-    MATCH(i) = col[i].match;
+    MATCH(i) = col[i].match == 0 ? 0 : id(col[i].match);
   }
 
   if (NMATCH == N) return;
