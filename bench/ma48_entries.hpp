@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "sparse/ma48.hpp"
 
@@ -12,7 +11,9 @@ namespace bench {
 // Entries in the MA48 factors: the L and U columns and the full block of
 // every factorised block, the entries of the triangular blocks, and the
 // entries of the off-diagonal blocks.
-inline int64_t ma48_entries(int32_t n, const std::vector<int32_t>& KEEP, const int32_t* IRN) {
+// KEEP is any table of the record's words with operator[] (0-based).
+template <class Keep>
+int64_t ma48_entries(int32_t n, const Keep& KEEP, const int32_t* IRN) {
   auto K = [&KEEP](int64_t i) { return KEEP[static_cast<size_t>(i - 1)]; };
   const int32_t nb = K(qm::ma48_keep_offsets(n, n, 1).KBLOCK + 3);
   const qm::Ma48KeepOffsets o = qm::ma48_keep_offsets(n, n, nb);

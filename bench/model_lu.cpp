@@ -63,9 +63,10 @@ void run_ours(const Matrix& a, int64_t la) {
   qm::ZeroedBuffer<int32_t> IRN, JCN;
   qm::MA48I(av(cntl), av(icntl));
   cntl[1] = 0.1f;  // the pivot threshold U of a run
-  std::vector<int32_t> KEEP(static_cast<size_t>(qm::ma48_keep_length_max(n, n, false)));
-  std::vector<int32_t> IW(static_cast<size_t>(qm::ma48a_iw_length(n, n)));
-  std::vector<int32_t> IWB(static_cast<size_t>(qm::ma48b_iw_length(n, n)));
+  // The work arrays too, as the program's tables.
+  qm::ZeroedBuffer<int32_t> KEEP(static_cast<size_t>(qm::ma48_keep_length_max(n, n, false)));
+  qm::ZeroedBuffer<int32_t> IW(static_cast<size_t>(qm::ma48a_iw_length(n, n)));
+  qm::ZeroedBuffer<int32_t> IWB(static_cast<size_t>(qm::ma48b_iw_length(n, n)));
   float rinfo = 0.0f;
   int tries = 0;
   double ta = 0, tb = 0;

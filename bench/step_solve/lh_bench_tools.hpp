@@ -71,12 +71,13 @@ inline int32_t la_of(const char* arg, int32_t ne) {
 // (the entries in its first NE places, the controls of MA48I), and the
 // checksum of everything the analysis leaves in them.
 struct Ma48aArrays {
-  // The files in large pages, as the program's store has them.
+  // The files and the work arrays in large pages, as the program's tables
+  // have them.
   std::vector<float> cntl;
   large_vector<float> A;
   std::vector<int32_t> icntl;
-  large_vector<int32_t> IRN, JCN;
-  std::vector<int32_t> KEEP, IW, info;
+  large_vector<int32_t> IRN, JCN, KEEP, IW;
+  std::vector<int32_t> info;
   float rinfo = 0.0f;
 
   Ma48aArrays(const modellh::ModelLh& m, int32_t la)

@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
   Ma48aArrays x(m, la);
   std::vector<float>& cntl = x.cntl;
   auto& A = x.A;
-  std::vector<int32_t>&icntl = x.icntl, &KEEP = x.KEEP, &IW = x.IW, &info = x.info;
-  auto &IRN = x.IRN, &JCN = x.JCN;
+  std::vector<int32_t>&icntl = x.icntl, &info = x.info;
+  auto &IRN = x.IRN, &JCN = x.JCN, &KEEP = x.KEEP, &IW = x.IW;
   float& rinfo = x.rinfo;
   const double t0 = cpu_ms(), w0 = wall_ms();
   const size_t nes = static_cast<size_t>(ne);
