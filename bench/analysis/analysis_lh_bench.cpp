@@ -5,7 +5,11 @@
 // ways and the builds can be compared bit for bit on the model's matrices.
 //
 //   analysis_lh_bench model.lh LA [threads=T] [held=auto|never|always]
-//                     [rows=auto|never|always] [vectors=0|1] [share=S] [front=auto|never|always] [repeat=R]
+//                     [rows=auto|never|always] [vectors=0|1] [share=S] [front=auto|never|always]
+//                     [fdens=D] [repeat=R]
+//
+// share: the density from which the updates are held back; fdens: the
+// density from which the dense copy is taken (Ma50Ways).
 //
 // LA is the length of A, IRN and JCN (0: 4 NE).  Prints, for each of R
 // runs, the wall time and the CPU time of the process (all threads).
@@ -52,6 +56,7 @@ int main(int argc, char** argv) {
     if (key == "vectors") ma50_ways().vectors = val != "0";
     if (key == "share") ma50_ways().held_share = std::atof(val.c_str());
     if (key == "front") ma50_ways().front = force_of(val);
+    if (key == "fdens") ma50_ways().front_density = std::atof(val.c_str());
     if (key == "repeat") repeat = std::max(1, std::atoi(val.c_str()));
   }
   modellh::ModelLh m;

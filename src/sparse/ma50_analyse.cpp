@@ -1120,7 +1120,11 @@ void take_row_early(Ma50aState& s, int32_t p, int32_t pcnt) {
 void try_dense_front(Ma50aState& s, bool front) {
   const Ma50Ways& w = ma50_ways();
   if (w.front == Ma50Ways::Force::never) return;
-  if (w.front == Ma50Ways::Force::automatic && (!front || !w.vectors || !ma50k::Pending::dense_vectors())) return;
+  const double rows = static_cast<double>(s.M - s.nrowpiv), cols = static_cast<double>(s.N - s.nfront);
+  const bool dense_enough = static_cast<double>(s.active) >= w.front_density * rows * cols;
+  if (w.front == Ma50Ways::Force::automatic &&
+      (!(front || dense_enough) || !w.vectors || !ma50k::Pending::dense_vectors()))
+    return;
   std::vector<int32_t> r, c;
   for (int32_t i = 1; i <= s.M; ++i)
     if (s.ROWCNT(i) > 0) r.push_back(i);

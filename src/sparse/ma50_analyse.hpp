@@ -84,10 +84,14 @@ struct Ma50Ways {
   Force at_once = Force::automatic;
   // With the updates held back: the dense front, a dense copy of the
   // active submatrix (automatic: from a panel where the pivot row holds
-  // nearly every column left, where the processor has 512-bit vectors and
-  // the copy fits in held_bytes; always: from the first panel, where it
-  // fits, with or without the vectors).
+  // nearly every column left or the active submatrix is front_density
+  // full, where the processor has 512-bit vectors and the copy fits in
+  // held_bytes; always: from the first panel, where it fits, with or
+  // without the vectors).  The density comes first where the dense rows
+  // begin: the steps before their pivot rows hold every column fill the
+  // column file fastest, and cost less in the copy.
   Force front = Force::automatic;
+  double front_density = 0.15;
 };
 Ma50Ways& ma50_ways();
 
