@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "btf_pattern_check.hpp"
-#include "sparse/btf.hpp"
 #include "runctl/large_pages.hpp"
+#include "sparse/btf.hpp"
 #include "sparse/kept_storage.hpp"
 
 namespace qm {
@@ -136,10 +136,10 @@ void MC21B(int32_t N, Arr<int32_t> COLS, int32_t /*LCOLS*/, Arr<int32_t> ROWBEG,
   // `pat`, so that a round waits for the row's block and the column's words
   // instead of also for the row's entries elsewhere; during the search a
   // row is named by its block (the matched row of a column, the row a path
-  // came from).  The arrays get their words back at the end (rows the
-  // search never reached keep what they held).
+  // came from).  The arrays get their words back at the end (every row is
+  // the root of its own pass, so its chain is set; a row given a column by
+  // its own look-ahead never scans and keeps SCANPOS's word).
   constexpr int32_t kLook = 0, kScan = 1, kChain = 2, kId = 3, kCnt = 4, kHead = 5;
-  constexpr int32_t kUnset = -2;  // the row's chain was never set: CHAIN keeps its word
   struct Col {
     int32_t visited, match;  // VISITED; the block of the row holding the column (0: none)
   };
@@ -163,7 +163,7 @@ void MC21B(int32_t N, Arr<int32_t> COLS, int32_t /*LCOLS*/, Arr<int32_t> ROWBEG,
     const int32_t c = std::max(ROWCNT(i), 0);
     b[kLook] = ROWCNT(i) - 1;
     b[kScan] = SCANPOS(i);
-    b[kChain] = kUnset;
+    b[kChain] = -1;
     b[kId] = i;
     b[kCnt] = c;
     if (c > 0) std::copy(cols + ROWBEG(i), cols + ROWBEG(i) + c, b + kHead);
@@ -234,7 +234,7 @@ void MC21B(int32_t N, Arr<int32_t> COLS, int32_t /*LCOLS*/, Arr<int32_t> ROWBEG,
     const int32_t* const b = pat + at[static_cast<size_t>(i)];
     LOOKPOS(i) = b[kLook];
     SCANPOS(i) = b[kScan];
-    if (b[kChain] != kUnset) CHAIN(i) = b[kChain] == -1 ? -1 : id(b[kChain]);
+    CHAIN(i) = b[kChain] == -1 ? -1 : id(b[kChain]);
     VISITED(i) = col[i].visited;
     MATCH(i) = col[i].match == 0 ? 0 : id(col[i].match);
   }

@@ -1113,6 +1113,14 @@ void take_row_early(Ma50aState& s, int32_t p, int32_t pcnt) {
   for (const int32_t h : s.chunkhole) s.colhole = std::min(s.colhole, h);
 }
 
+// The rows with entries and the active columns with entries, in order.
+void active_lines(const Ma50aState& s, std::vector<int32_t>& r, std::vector<int32_t>& c) {
+  for (int32_t i = 1; i <= s.M; ++i)
+    if (s.ROWCNT(i) > 0) r.push_back(i);
+  for (int32_t j = 1; j <= s.N; ++j)
+    if (s.COLCNT(j) > 0 && s.IQ(j) > 0) c.push_back(j);
+}
+
 // Takes the dense copy of the active submatrix at the start of a panel when
 // it is time to (see Ma50Ways::front): its rows by falling counts, so that
 // the rows of the pivot columns come first and the sixteen-row blocks of
@@ -1126,10 +1134,7 @@ void try_dense_front(Ma50aState& s, bool front) {
       (!(front || dense_enough) || !w.vectors || !ma50k::Pending::dense_vectors()))
     return;
   std::vector<int32_t> r, c;
-  for (int32_t i = 1; i <= s.M; ++i)
-    if (s.ROWCNT(i) > 0) r.push_back(i);
-  for (int32_t j = 1; j <= s.N; ++j)
-    if (s.COLCNT(j) > 0 && s.IQ(j) > 0) c.push_back(j);
+  active_lines(s, r, c);
   std::stable_sort(r.begin(), r.end(), [&](int32_t a, int32_t b) { return s.ROWCNT(a) > s.ROWCNT(b); });
   s.lazy.go_dense(r, c, s.a1(), s.irn1(), s.iq1(), s.colcnt1(), w.held_bytes, w.vectors);
 }
@@ -1448,10 +1453,7 @@ double try_holding_back(Ma50aState& s, double size) {
   const double rows = static_cast<double>(s.M - s.nrowpiv), cols = static_cast<double>(s.N - s.nfront);
   if (cols * std::ceil(rows / 64.0) * 8.0 > static_cast<double>(w.held_bytes)) return size / 2.0;
   std::vector<int32_t> r, c;
-  for (int32_t i = 1; i <= s.M; ++i)
-    if (s.ROWCNT(i) > 0) r.push_back(i);
-  for (int32_t j = 1; j <= s.N; ++j)
-    if (s.COLCNT(j) > 0 && s.IQ(j) > 0) c.push_back(j);
+  active_lines(s, r, c);
   if (!s.lazy.start(s.M, s.N, s.LA, r, c, s.irn1(), s.iq1(), s.colcnt1(), w.held_bytes, w.vectors, w.wide))
     return size / 2.0;
   Ma50Stats& st = ma50_stats();

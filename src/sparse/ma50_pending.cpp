@@ -299,7 +299,8 @@ int64_t Pending::bytes() const {
   return static_cast<int64_t>(bits_.size() * 8 + born_.size() + panel_.size() * 4 + inpanel_.size() * 4 + pn_.size() * 4 +
                               pslot_.size() + pmult_.size() * 4 + unproc_.size() + listed_.size() +
                               (drow_.size() + dcol_.size()) * 4 + (front_.size() + fpanel_.size()) * 4 +
-                              fmask_.size() * 2 + (frow_.size() + fcol_.size()) * 4 + stale_.size());
+                              fmask_.size() * 2 + (frow_.size() + fcol_.size()) * 4 + stale_.size() +
+                              (qbits_.size() + fbits_.size() + ebits_.size()) * 8 + (last_.size() + prev_.size()) * 4);
 }
 
 void Pending::begin_step(const int32_t* rows, const float* vals, int32_t qcnt) {
