@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     if (key == "share") ma50_ways().held_share = std::atof(val.c_str());
     if (key == "front") ma50_ways().front = force_of(val);
     if (key == "fdens") ma50_ways().front_density = std::atof(val.c_str());
+    if (key == "compact") ma50_ways().front_compact = std::atoi(val.c_str());
     if (key == "repeat") repeat = std::max(1, std::atoi(val.c_str()));
   }
   modellh::ModelLh m;

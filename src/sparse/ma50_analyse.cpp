@@ -1136,7 +1136,7 @@ void try_dense_front(Ma50aState& s, bool front) {
   std::vector<int32_t> r, c;
   active_lines(s, r, c);
   std::stable_sort(r.begin(), r.end(), [&](int32_t a, int32_t b) { return s.ROWCNT(a) > s.ROWCNT(b); });
-  s.lazy.go_dense(r, c, s.a1(), s.irn1(), s.iq1(), s.colcnt1(), w.held_bytes, w.vectors);
+  s.lazy.go_dense(r, c, s.a1(), s.irn1(), s.iq1(), s.colcnt1(), w.held_bytes, w.vectors, w.front_compact);
 }
 
 // The same update with the updates held back (see ma50_pending.hpp).  First,
@@ -1294,7 +1294,11 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
       return fail_in_column(s, q, p, s.filloff.data() + at, f);
     }
   }
-  if (others > 0) s.lazy.end_step(s.a1(), s.irn1(), s.iq1(), s.colcnt1(), s.threads);
+  if (others > 0) {
+    const int32_t laid_out = s.lazy.compactions();
+    s.lazy.end_step(s.a1(), s.irn1(), s.iq1(), s.colcnt1(), s.threads);
+    st.compactions += s.lazy.compactions() - laid_out;
+  }
   return true;
 }
 

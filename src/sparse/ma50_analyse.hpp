@@ -92,6 +92,10 @@ struct Ma50Ways {
   // column file fastest, and cost less in the copy.
   Force front = Force::automatic;
   double front_density = 0.15;
+  // The copy laid out again without the rows that were pivot rows once
+  // one in front_compact of its rows was (0: never): a panel's end then
+  // goes through fewer rows.
+  int32_t front_compact = 8;
 };
 Ma50Ways& ma50_ways();
 
@@ -112,6 +116,7 @@ struct Ma50Stats {
   int64_t held_work = 0;
   int64_t front_steps = 0, front_work = 0;
   int64_t copied = 0;  // steps held back with the dense copy
+  int64_t compactions = 0;  // times the copy was laid out again
 };
 Ma50Stats& ma50_stats();
 // What the last call of MA50A knew when it ran out of storage in its pivot

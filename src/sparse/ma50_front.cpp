@@ -132,7 +132,7 @@ void Pending::front_apply_all(int32_t threads) {
 
 bool Pending::go_dense(const std::vector<int32_t>& rows, const std::vector<int32_t>& cols, const float* A,
                        const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int64_t max_bytes,
-                       bool vectors) {
+                       bool vectors, int32_t compact) {
   if (!at_panel_start() || dense_ || rows.empty() || cols.empty()) return false;
   const int64_t ldr = (static_cast<int64_t>(rows.size()) + 15) / 16 * 16;
   const int64_t nc = static_cast<int64_t>(cols.size());
@@ -151,11 +151,15 @@ bool Pending::go_dense(const std::vector<int32_t>& rows, const std::vector<int32
       frow_[i] = static_cast<int32_t>(r);
     }
     fcol_.assign(pn_.size(), -1);
+    fj_.assign(cols.begin(), cols.end());
     for (size_t f = 0; f < cols.size() && ok; ++f) {
       const int32_t c = dcol(cols[f]);
       ok = c >= 0;
       if (ok) fcol_[static_cast<size_t>(c)] = static_cast<int32_t>(f);
     }
+    fgone_.assign(rows.size(), 0);
+    fgones_ = 0;
+    frows_n_ = static_cast<int64_t>(rows.size());
     if (ok) front_.assign(static_cast<size_t>(nc * ldr), -0.0f);
     for (size_t f = 0; f < cols.size() && ok; ++f) {
       const int32_t j = cols[f];
@@ -180,6 +184,7 @@ bool Pending::go_dense(const std::vector<int32_t>& rows, const std::vector<int32
     return false;
   }
   front_vectors_ = vectors && dense_vectors();
+  fcompact_ = compact;
   dense_ = true;
   kept::release(born_);  // no births with the copy
   return true;
@@ -201,10 +206,72 @@ void Pending::front_write(int32_t c, float* a, const int32_t* irn, int32_t n) co
   for (int32_t k = 0; k < n; ++k) a[k] = d[frow_[static_cast<size_t>(irn[k])]];
 }
 
+// The copy without the rows that were pivot rows since it was taken or
+// last laid out (no column holds them any more) and without the columns no
+// longer active (in no pivot row from now on) whose slots need nothing
+// from the copy; rows and columns keep their order.  Each column moves to
+// its new place in the same memory: a word goes to the same place or an
+// earlier one.  A column alone moves word after word, in order, so that it
+// reads each word before it writes there; several columns move at once,
+// on the threads, when the new places of all of them end before the old
+// place of the first begins.
+void Pending::compact_front(const int32_t* IQ, const int32_t* COLCNT, int32_t threads) {
+  std::vector<int32_t> to(static_cast<size_t>(frows_n_), -1);
+  int32_t rows = 0;
+  for (size_t r = 0; r < to.size(); ++r)
+    if (fgone_[r] == 0) to[r] = rows++;
+  const int64_t ldr = (int64_t{rows} + 15) / 16 * 16;
+  std::vector<int64_t> from;  // the old place of each column kept
+  size_t nf = 0;
+  for (size_t f = 0; f < fj_.size(); ++f) {
+    const int32_t j = fj_[f];
+    const size_t c = static_cast<size_t>(dcol(j));
+    if ((COLCNT[j] <= 0 || IQ[j] <= 0) && stale_[c] != 1) {
+      fcol_[c] = -1;
+      continue;
+    }
+    from.push_back(static_cast<int64_t>(f) * ldr_);
+    fcol_[c] = static_cast<int32_t>(nf);
+    fj_[nf++] = j;
+  }
+  fj_.resize(nf);
+  const int64_t n_old = frows_n_;
+  const auto move = [&](size_t f) {
+    const float* const src = front_.data() + from[f];
+    float* const dst = front_.data() + static_cast<int64_t>(f) * ldr;
+    for (int64_t r = 0; r < n_old; ++r) {
+      const int32_t t = to[static_cast<size_t>(r)];
+      if (t >= 0) dst[t] = src[r];
+    }
+    std::fill(dst + rows, dst + ldr, -0.0f);
+  };
+  for (size_t a = 0; a < nf;) {
+    size_t b = a + 1;
+    while (b < nf && static_cast<int64_t>(b + 1) * ldr <= from[a]) ++b;
+    if (b == a + 1) {
+      move(a);
+    } else {
+      workers::run(threads, static_cast<int32_t>(b - a), [&](int32_t t) { move(a + static_cast<size_t>(t)); });
+    }
+    a = b;
+  }
+  for (int32_t& r : frow_)
+    if (r >= 0) r = to[static_cast<size_t>(r)];
+  ldr_ = ldr;
+  frows_n_ = rows;
+  front_.resize(nf * static_cast<size_t>(ldr));
+  fgone_.assign(static_cast<size_t>(rows), 0);
+  fgones_ = 0;
+  fpanel_.assign(static_cast<size_t>(K * ldr), 0.0f);
+  fmask_.assign(static_cast<size_t>(ldr / 16 * K), 0);
+  ++compactions_;
+}
+
 void Pending::free_front() {
   dense_ = false;
   ldr_ = 0;
-  kept::release(frow_, fcol_, front_, fpanel_, fmask_, stale_, stales_);
+  fgones_ = frows_n_ = 0;
+  kept::release(frow_, fcol_, fj_, fgone_, front_, fpanel_, fmask_, stale_, stales_);
 }
 
 }  // namespace qm::ma50k

@@ -288,6 +288,7 @@ bool Pending::start(int32_t M, int32_t N, int32_t LA, const std::vector<int32_t>
   waiting_.clear();
   born_.assign(static_cast<size_t>(LA) + 1, -1);
   slot_ = 0;
+  compactions_ = 0;
   vectors_ = vectors && have_avx2();
   wide_ = vectors_ && wide && have_popcnt512();
   on_ = true;
@@ -299,7 +300,8 @@ int64_t Pending::bytes() const {
   return static_cast<int64_t>(bits_.size() * 8 + born_.size() + panel_.size() * 4 + inpanel_.size() * 4 + pn_.size() * 4 +
                               pslot_.size() + pmult_.size() * 4 + unproc_.size() + listed_.size() +
                               (drow_.size() + dcol_.size()) * 4 + (front_.size() + fpanel_.size()) * 4 +
-                              fmask_.size() * 2 + (frow_.size() + fcol_.size()) * 4 + stale_.size() +
+                              fmask_.size() * 2 + (frow_.size() + fcol_.size() + fj_.size()) * 4 + stale_.size() +
+                              fgone_.size() +
                               (qbits_.size() + fbits_.size() + ebits_.size()) * 8 + (last_.size() + prev_.size()) * 4);
 }
 
@@ -323,6 +325,14 @@ void Pending::begin_step(const int32_t* rows, const float* vals, int32_t qcnt) {
     qrows_.push_back(d);
   }
   if (!dense_) return;
+  // The pivot row (offset 1) leaves every column in this step.
+  if (qcnt >= 1) {
+    const int32_t r = frow_[static_cast<size_t>(rows[1])];
+    if (r >= 0 && fgone_[static_cast<size_t>(r)] == 0) {
+      fgone_[static_cast<size_t>(r)] = 1;
+      ++fgones_;
+    }
+  }
   for (int32_t off = 2; off <= qcnt; ++off) {
     const int64_t r = frow_[static_cast<size_t>(rows[off])];
     fpanel_[static_cast<size_t>(slot_ * ldr_ + r)] = vals[off];
@@ -505,6 +515,7 @@ void Pending::end_step(float* A, const int32_t* IRN, const int32_t* IQ, const in
     }
     waiting_.clear();
     std::fill(fmask_.begin(), fmask_.end(), uint16_t{0});
+    if (fcompact_ > 0 && fgones_ * fcompact_ >= frows_n_) compact_front(IQ, COLCNT, threads);
   } else {
     flush_all(A, IRN, IQ, COLCNT, threads);
   }

@@ -167,9 +167,14 @@ public:
   // `vectors` the records go sixteen rows at a time where the processor
   // can.
   bool at_panel_start() const { return on_ && slot_ == 0 && waiting_.empty(); }
+  // The copy is laid out again without the rows that were pivot rows at a
+  // panel's start once one in `compact` of its rows was (0: never).
   bool go_dense(const std::vector<int32_t>& rows, const std::vector<int32_t>& cols, const float* A,
-                const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int64_t max_bytes, bool vectors);
+                const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int64_t max_bytes, bool vectors,
+                int32_t compact);
   bool dense() const { return dense_; }
+  // How many times the copy was laid out again since holding back started.
+  int32_t compactions() const { return compactions_; }
   // Whether the processor can carry out the records on the copy sixteen
   // rows at a time.
   static bool dense_vectors();
@@ -191,6 +196,9 @@ private:
   void front_apply(int32_t c, int32_t nrec);
   void front_write(int32_t c, float* a, const int32_t* irn, int32_t n) const;
   void front_apply_all(int32_t threads);
+  // At a panel's start, once enough rows of the copy have left (pivot
+  // rows): the copy laid out again without them (IQ, COLCNT 1-based).
+  void compact_front(const int32_t* IQ, const int32_t* COLCNT, int32_t threads);
   void free_front();
   void write_stale(float* A, const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int32_t threads);
 
@@ -232,6 +240,12 @@ private:
   int64_t ldr_ = 0;                // rows of the copy, a multiple of 16
   std::vector<int32_t> frow_;      // 1..M: row of the copy, -1 none
   std::vector<int32_t> fcol_;      // per dense column: column of the copy, -1 none
+  std::vector<int32_t> fj_;        // column f of the copy: its column (1..N)
+  std::vector<uint8_t> fgone_;     // row r of the copy: 1 once it was a pivot row
+  int64_t fgones_ = 0;             // rows of the copy gone
+  int64_t frows_n_ = 0;            // rows of the copy in use (ldr_ rounds it up)
+  int32_t fcompact_ = 0;           // see go_dense
+  int32_t compactions_ = 0;
   large_vector<float> front_;      // column f of the copy from f*ldr_
   std::vector<float> fpanel_;      // slot u, row r of the copy: u*ldr_ + r
   std::vector<uint16_t> fmask_;    // rows 16b..16b+15, slot u: [b*kSteps + u], bit l for row 16b+l in it

@@ -24,6 +24,7 @@
 #include "sparse/ma48.hpp"
 #include "sparse/ma48_factorise.hpp"
 #include "sparse/ma50_analyse.hpp"
+#include "sparse/ma50_pending.hpp"
 #include "test_matrices.hpp"
 
 using namespace qm;
@@ -350,6 +351,22 @@ std::vector<Way> forced_ways() {
   v.threads = 8;
   v.fine_chunks = true;
   w.push_back({"the dense copy from the first panel held back, 8 threads, a few lines at a time", v});
+  // The copy laid out again at every panel's start where a row has left,
+  // its columns moved one by one and, further on, many at once.
+  v = Ma50Ways{};
+  v.held = F::always;
+  v.front = F::always;
+  v.front_compact = 1 << 20;
+  v.threads = 1;
+  w.push_back({"the dense copy from the first panel, laid out again at every panel", v});
+  v.threads = 8;
+  v.fine_chunks = true;
+  w.push_back({"the dense copy from the first panel, laid out again at every panel, 8 threads", v});
+  v = Ma50Ways{};
+  v.held = F::always;
+  v.front = F::always;
+  v.front_compact = 0;
+  w.push_back({"the dense copy from the first panel, never laid out again", v});
   v = Ma50Ways{};
   v.front = F::never;
   w.push_back({"updates held back, no dense copy", v});
@@ -460,6 +477,12 @@ TEST(Ma50Ways, EveryWayLeavesTheSameAnalysisAndFactors) {
     }
     if (w.ways.front == Ma50Ways::Force::never) {
       EXPECT_EQ(st.copied, 0) << w.name;
+    }
+    if (w.ways.front == Ma50Ways::Force::always && w.ways.front_compact > 1000) {
+      EXPECT_GT(st.compactions, st.copied / ma50k::Pending::kSteps / 4) << w.name;
+    }
+    if (w.ways.front_compact == 0) {
+      EXPECT_EQ(st.compactions, 0) << w.name;
     }
     if (w.ways.at_once == Ma50Ways::Force::always) {
       EXPECT_GT(st.at_once, st.steps / 4) << w.name;
