@@ -633,8 +633,130 @@ void triangle(const Run& u, int32_t j0, float* wrk, float* mult) {
     for (int32_t j = j0[c]; j < w; ++j) at(wrk[c], prow[j]) = mult[c][j];
 }
 
+// Steps of a block of a wide triangle (see triangle_blocks).
+constexpr int32_t kBlockSteps = 32;
+
+bool have_avx512_masks() {
+  static const bool yes = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+  return yes && have_avx512();
+}
+
+// The marks of the triangle's values at v[0..15] under the lanes k (a
+// run without rows missing has all of them).
+[[gnu::target("avx512f,avx512bw,avx512vl")]] inline __mmask16 has16(const uint8_t* has, __mmask16 k) {
+  if (has == nullptr) return k;
+  const __m128i h = _mm_maskz_loadu_epi8(k, has);
+  return _mm_test_epi8_mask(h, h);
+}
+
+// A pointer `back` elements before p, for a load whose lanes before p are
+// masked out.
+template <class T>
+inline const T* before(const T* p, int64_t back) {
+  return reinterpret_cast<const T*>(reinterpret_cast<uintptr_t>(p) - static_cast<uintptr_t>(back) * sizeof(T));
+}
+
+// Pivot rows r .. r+15 of G columns (those that have reached step b0; the
+// others are left out) brought through steps b0 .. b1-1, all of them after
+// b1: sixteen rows of each column held in a register over the block, each
+// triangle value loaded once for the G columns, each row getting its
+// multiplication and addition of every step in the order of the steps.
+template <int G>
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void triangle_rect(const Run& u, int32_t b0, int32_t b1,
+                                                                const int32_t* j0, float* const* mult) {
+  const int32_t w = u.je - u.js + 1;
+  const float* const tri = u.vals + u.tri;
+  for (int32_t r = b1; r < w; r += 16) {
+    const __mmask16 rows = w - r >= 16 ? static_cast<__mmask16>(0xFFFF) : static_cast<__mmask16>((1u << (w - r)) - 1u);
+    __m512 x[G];
+#pragma GCC unroll 8
+    for (int c = 0; c < G; ++c) x[c] = _mm512_maskz_loadu_ps(rows, mult[c] + r);
+    for (int32_t j = b0; j < b1; ++j) {
+      const int64_t tj = int64_t{j} * w - int64_t{j} * (j + 1) / 2;
+      const int64_t off = r - j - 1;  // rows r.. in step j's values
+      const __mmask16 k =
+          has16(u.tmask != nullptr ? u.tmask + tj + off : nullptr, rows);
+      if (k == 0) continue;
+      const __m512 t = _mm512_maskz_loadu_ps(k, tri + tj + off);
+#pragma GCC unroll 8
+      for (int c = 0; c < G; ++c) {
+        if (j < j0[c]) continue;
+        const __m512 p = _mm512_maskz_mul_ps(k, _mm512_set1_ps(mult[c][j]), t);
+        x[c] = _mm512_mask_add_ps(x[c], k, x[c], p);
+      }
+    }
+#pragma GCC unroll 8
+    for (int c = 0; c < G; ++c) _mm512_mask_storeu_ps(mult[c] + r, rows, x[c]);
+  }
+}
+
+// The triangle of a wide run for g columns (column c from its step j0[c]
+// on), as triangle() gives each of them, by blocks of kBlockSteps steps:
+// the block's own steps on its pivot rows, column after column, step
+// after step (each step's multiplier from its row's value once the steps
+// before it are in); then every later pivot row through the block's steps
+// (triangle_rect).  Every row thus gets the operations of every step in
+// their order.  Lanes not updated (past the run, values the run lacks) are
+// left out by the masks, which keep them from raising any flag, so that a
+// multiplier that is not finite needs no other way.
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void triangle_blocks(const Run& u, int32_t g, const int32_t* j0,
+                                                                  float* const* wrk, float* const* mult) {
+  const int32_t w = u.je - u.js + 1;
+  const int32_t* const prow = u.rows;
+  const float* const piv = u.vals;
+  const float* const tri = u.vals + u.tri;
+  const int32_t room = (w + 7) / 8 * 8;
+  int32_t jmin = w;
+  for (int32_t c = 0; c < g; ++c) {
+    for (int32_t j = j0[c]; j < w; ++j) mult[c][j] = at(wrk[c], prow[j]);
+    for (int32_t j = w; j < room; ++j) mult[c][j] = 0.0f;
+    jmin = std::min(jmin, j0[c]);
+  }
+  for (int32_t b0 = jmin; b0 < w; b0 += kBlockSteps) {
+    const int32_t b1 = std::min(w, b0 + kBlockSteps);
+    for (int32_t j = b0; j < b1; ++j) {
+      const int64_t tj = int64_t{j} * w - int64_t{j} * (j + 1) / 2;
+      const uint8_t* const has = u.tmask != nullptr ? before(u.tmask + tj, j + 1) : nullptr;
+      const float* const tc = before(tri + tj, j + 1);  // tc[jj]: row jj's value of step j
+      for (int32_t c = 0; c < g; ++c) {
+        if (j < j0[c]) continue;
+        float* const mc = mult[c];
+        const float m = -mc[j] * piv[j];
+        mc[j] = m;
+        const __m512 mv = _mm512_set1_ps(m);
+        for (int32_t r = j + 1; r < b1; r += 16) {
+          const __mmask16 rows =
+              b1 - r >= 16 ? static_cast<__mmask16>(0xFFFF) : static_cast<__mmask16>((1u << (b1 - r)) - 1u);
+          const __mmask16 k = has16(has != nullptr ? has + r : nullptr, rows);
+          if (k == 0) continue;
+          const __m512 x = _mm512_maskz_loadu_ps(k, mc + r);
+          const __m512 p = _mm512_maskz_mul_ps(k, mv, _mm512_maskz_loadu_ps(k, tc + r));
+          _mm512_mask_storeu_ps(mc + r, k, _mm512_add_ps(x, p));
+        }
+      }
+    }
+    if (b1 >= w) break;
+    switch (g) {
+      case 1: triangle_rect<1>(u, b0, b1, j0, mult); break;
+      case 2: triangle_rect<2>(u, b0, b1, j0, mult); break;
+      case 3: triangle_rect<3>(u, b0, b1, j0, mult); break;
+      case 4: triangle_rect<4>(u, b0, b1, j0, mult); break;
+      case 5: triangle_rect<5>(u, b0, b1, j0, mult); break;
+      case 6: triangle_rect<6>(u, b0, b1, j0, mult); break;
+      case 7: triangle_rect<7>(u, b0, b1, j0, mult); break;
+      default: triangle_rect<8>(u, b0, b1, j0, mult); break;
+    }
+  }
+  for (int32_t c = 0; c < g; ++c)
+    for (int32_t j = j0[c]; j < w; ++j) at(wrk[c], prow[j]) = mult[c][j];
+}
+
 // The triangles of g columns, column c from its step j0[c] on.
 void triangles(const Run& u, int32_t g, const int32_t* j0, float* const* wrk, float* const* mult, bool vectors) {
+  if (vectors && u.je - u.js + 1 > 2 * kBlockSteps && have_avx512_masks()) {
+    triangle_blocks(u, g, j0, wrk, mult);
+    return;
+  }
   if (vectors) {
     triangle_avx2(u, g, j0, wrk, mult);
     return;

@@ -177,7 +177,7 @@ TEST(Ma50Supernodes, ARunLeavesTheWordsOfItsColumnsAppliedOneByOne) {
   const std::vector<float> specials = {0.0f, -0.0f, inf, -inf, nan, big, -big, 1e-38f, -1e-45f, 1.0f};
   std::mt19937 gen(17);
   std::uniform_real_distribution<float> u(-2.0f, 2.0f);
-  for (int32_t w : {6, 21})
+  for (int32_t w : {6, 21, 150})
   for (int32_t nr : {0, 3, 8, 37, 45}) {
     for (bool special : {false, true}) {
       const int32_t M = w + 1 + nr + 2;
@@ -212,7 +212,8 @@ TEST(Ma50Supernodes, ARunLeavesTheWordsOfItsColumnsAppliedOneByOne) {
 // (all from one step, from steps in ascending order, in mixed order), leaves
 // in each column the words of its L columns applied one by one; so does a
 // run with rows missing in its earlier steps, infinite multipliers among
-// the special values included.
+// the special values included.  The wide run goes through its triangle by
+// blocks of steps, the columns starting in different blocks.
 TEST(Ma50Supernodes, ARunAppliedToSeveralColumnsLeavesEachColumnsWords) {
   const Restore restore;
   const float inf = std::numeric_limits<float>::infinity();
@@ -220,7 +221,7 @@ TEST(Ma50Supernodes, ARunAppliedToSeveralColumnsLeavesEachColumnsWords) {
   const std::vector<float> specials = {0.0f, -0.0f, inf, -inf, nan, 1e-38f, -1e-45f};
   std::mt19937 gen(29);
   std::uniform_real_distribution<float> u(-2.0f, 2.0f);
-  for (int32_t w : {7, 21})
+  for (int32_t w : {7, 21, 150})
   for (int32_t nr : {0, 5, 8, 37, 45, 70}) {
     for (int variant = 0; variant < 4; ++variant) {
       const bool special = variant % 2 == 1, missing = variant >= 2;
@@ -251,7 +252,12 @@ TEST(Ma50Supernodes, ARunAppliedToSeveralColumnsLeavesEachColumnsWords) {
             for (int32_t c = 0; c < g; ++c) {
               std::vector<float>& x = wrk[static_cast<size_t>(c)];
               x.resize(static_cast<size_t>(M));
-              for (float& v : x) v = special && gen() % 5 == 0 ? specials[gen() % specials.size()] : u(gen);
+              // (with rows missing, many rows at -0, which an addition of
+              // a zero the run lacks would turn into +0)
+              for (float& v : x)
+                v = special && gen() % 5 == 0 ? specials[gen() % specials.size()]
+                    : missing && gen() % 3 == 0 ? -0.0f
+                                                : u(gen);
               mult[static_cast<size_t>(c)].resize(static_cast<size_t>(ma50super::mult_room(runs)));
             }
             want = wrk;
