@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     if (key == "front") ma50_ways().front = force_of(val);
     if (key == "fdens") ma50_ways().front_density = std::atof(val.c_str());
     if (key == "compact") ma50_ways().front_compact = std::atoi(val.c_str());
+    if (key == "compact_mb") ma50_ways().front_compact_bytes = std::atoll(val.c_str()) << 20;
     if (key == "repeat") repeat = std::max(1, std::atoi(val.c_str()));
   }
   modellh::ModelLh m;
@@ -84,9 +85,10 @@ int main(int argc, char** argv) {
                 static_cast<long long>(st.at_once), static_cast<long long>(st.held), st.held_rows,
                 static_cast<double>(st.held_bytes) / 1e6);
     std::printf("  held back: %.4g multiply-adds; %lld steps with a pivot row of nearly every column left, "
-                "%.4g multiply-adds; %lld steps with the dense copy\n",
+                "%.4g multiply-adds; %lld steps with the dense copy, laid out again %lld times\n",
                 static_cast<double>(st.held_work), static_cast<long long>(st.front_steps),
-                static_cast<double>(st.front_work), static_cast<long long>(st.copied));
+                static_cast<double>(st.front_work), static_cast<long long>(st.copied),
+                static_cast<long long>(st.compactions));
   }
   return 0;
 }

@@ -93,9 +93,11 @@ struct Ma50Ways {
   Force front = Force::automatic;
   double front_density = 0.15;
   // The copy laid out again without the rows that were pivot rows once
-  // one in front_compact of its rows was (0: never): a panel's end then
-  // goes through fewer rows.
+  // one in front_compact of its rows was (0: never), when it takes at
+  // least front_compact_bytes: a panel's end then goes through fewer rows,
+  // which pays where the copy is read from the memory, not the caches.
   int32_t front_compact = 8;
+  int64_t front_compact_bytes = int64_t{128} << 20;
 };
 Ma50Ways& ma50_ways();
 

@@ -132,7 +132,7 @@ void Pending::front_apply_all(int32_t threads) {
 
 bool Pending::go_dense(const std::vector<int32_t>& rows, const std::vector<int32_t>& cols, const float* A,
                        const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int64_t max_bytes,
-                       bool vectors, int32_t compact) {
+                       bool vectors, int32_t compact, int64_t compact_bytes) {
   if (!at_panel_start() || dense_ || rows.empty() || cols.empty()) return false;
   const int64_t ldr = (static_cast<int64_t>(rows.size()) + 15) / 16 * 16;
   const int64_t nc = static_cast<int64_t>(cols.size());
@@ -185,6 +185,7 @@ bool Pending::go_dense(const std::vector<int32_t>& rows, const std::vector<int32
   }
   front_vectors_ = vectors && dense_vectors();
   fcompact_ = compact;
+  fcompact_bytes_ = compact_bytes;
   dense_ = true;
   kept::release(born_);  // no births with the copy
   return true;

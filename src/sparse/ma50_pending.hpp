@@ -168,10 +168,11 @@ public:
   // can.
   bool at_panel_start() const { return on_ && slot_ == 0 && waiting_.empty(); }
   // The copy is laid out again without the rows that were pivot rows at a
-  // panel's start once one in `compact` of its rows was (0: never).
+  // panel's start once one in `compact` of its rows was (0: never), while
+  // it takes `compact_bytes` or more.
   bool go_dense(const std::vector<int32_t>& rows, const std::vector<int32_t>& cols, const float* A,
                 const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int64_t max_bytes, bool vectors,
-                int32_t compact);
+                int32_t compact, int64_t compact_bytes);
   bool dense() const { return dense_; }
   // How many times the copy was laid out again since holding back started.
   int32_t compactions() const { return compactions_; }
@@ -245,6 +246,7 @@ private:
   int64_t fgones_ = 0;             // rows of the copy gone
   int64_t frows_n_ = 0;            // rows of the copy in use (ldr_ rounds it up)
   int32_t fcompact_ = 0;           // see go_dense
+  int64_t fcompact_bytes_ = 0;
   int32_t compactions_ = 0;
   large_vector<float> front_;      // column f of the copy from f*ldr_
   std::vector<float> fpanel_;      // slot u, row r of the copy: u*ldr_ + r

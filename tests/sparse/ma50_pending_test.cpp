@@ -95,10 +95,10 @@ int32_t run(const Case& c, const Kernel& kernel, uint32_t seed, int32_t& checked
                kernel.wide))
     return -2;
   if (kernel.dense &&
-      !p.go_dense(rows, {1}, a.data(), irn.data(), iq.data(), colcnt.data(), int64_t{1} << 30, kernel.vectors, 0))
+      !p.go_dense(rows, {1}, a.data(), irn.data(), iq.data(), colcnt.data(), int64_t{1} << 30, kernel.vectors, 0, 0))
     return -3;
   if (kernel.refused && (p.go_dense(rows, {1}, a.data(), irn.data(), iq.data(), colcnt.data(), p.bytes() + 64,
-                                    kernel.vectors, 0) ||
+                                    kernel.vectors, 0, 0) ||
                          p.dense()))
     return -4;
   std::uniform_real_distribution<double> u01(0.0, 1.0);

@@ -357,6 +357,7 @@ std::vector<Way> forced_ways() {
   v.held = F::always;
   v.front = F::always;
   v.front_compact = 1 << 20;
+  v.front_compact_bytes = 0;
   v.threads = 1;
   w.push_back({"the dense copy from the first panel, laid out again at every panel", v});
   v.threads = 8;
