@@ -1195,6 +1195,16 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
         const int32_t j = s.JCN(pb + kk);
         if (s.lazy.held(j)) s.lefts[static_cast<size_t>(kk)] = s.lazy.copy_word(j, s.cnts[static_cast<size_t>(kk)]);
       }
+      // Then the records on those words, in a loop of their own too: each
+      // value's additions are a chain, and here the chains of many columns
+      // overlap (none of this step's records is made yet).
+      for (int32_t kk = c * chunk; kk < end; ++kk) {
+        const int32_t j = s.JCN(pb + kk);
+        if (!s.lazy.held(j)) continue;
+        s.mults[static_cast<size_t>(kk)] = s.lazy.with_records(j, p, s.mults[static_cast<size_t>(kk)]);
+        s.lefts[static_cast<size_t>(kk)] =
+            s.lazy.with_records(j, s.cnts[static_cast<size_t>(kk)], s.lefts[static_cast<size_t>(kk)]);
+      }
     }
     for (int32_t kk = c * chunk; kk < end; ++kk) {
       if (kk + 2 * kAhead < end) prefetch_col(s, s.JCN(pb + kk + 2 * kAhead));
@@ -1203,13 +1213,12 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
       const int32_t kpj = col_slot(s, j, pb + kk), last = s.IQ(j) + s.COLCNT(j) - 1;
       const bool read = copied && s.lazy.held(j);
       if (!read && kk + kAhead < end) s.lazy.prefetch_value(s.JCN(pb + kk + kAhead), p);
-      const float v = read ? s.lazy.with_records(j, p, s.mults[static_cast<size_t>(kk)]) : s.lazy.value(j, p, kpj, s.a1());
+      const float v = read ? s.mults[static_cast<size_t>(kk)] : s.lazy.value(j, p, kpj, s.a1());
       // The value the step leaves in the slot it frees: row p's, or that of
       // the last entry, which moves into row p's place.
       float left = v;
       if (kpj != last)
-        left = read ? s.lazy.with_records(j, s.IRN(last), s.lefts[static_cast<size_t>(kk)])
-                    : s.lazy.value(j, s.IRN(last), last, s.a1());
+        left = read ? s.lefts[static_cast<size_t>(kk)] : s.lazy.value(j, s.IRN(last), last, s.a1());
       s.lefts[static_cast<size_t>(kk)] = left;
       s.mults[static_cast<size_t>(kk)] = -v / apq;
       const int32_t hits = others > 0 ? s.lazy.hits(j) : 0;
