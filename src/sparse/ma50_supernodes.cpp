@@ -641,7 +641,7 @@ bool have_avx512_masks() {
   return yes && have_avx512();
 }
 
-// The marks of the triangle's values at v[0..15] under the lanes k (a
+// The marks of the triangle's values has[0..15] under the lanes k (a
 // run without rows missing has all of them).
 [[gnu::target("avx512f,avx512bw,avx512vl")]] inline __mmask16 has16(const uint8_t* has, __mmask16 k) {
   if (has == nullptr) return k;
