@@ -159,7 +159,6 @@ bool Pending::go_dense(const std::vector<int32_t>& rows, const std::vector<int32
     }
     fgone_.assign(rows.size(), 0);
     fgones_ = 0;
-    frows_n_ = static_cast<int64_t>(rows.size());
     if (ok) front_.assign(static_cast<size_t>(nc * ldr), -0.0f);
     for (size_t f = 0; f < cols.size() && ok; ++f) {
       const int32_t j = cols[f];
@@ -217,7 +216,7 @@ void Pending::front_write(int32_t c, float* a, const int32_t* irn, int32_t n) co
 // on the threads, when the new places of all of them end before the old
 // place of the first begins.
 void Pending::compact_front(const int32_t* IQ, const int32_t* COLCNT, int32_t threads) {
-  std::vector<int32_t> to(static_cast<size_t>(frows_n_), -1);
+  std::vector<int32_t> to(fgone_.size(), -1);
   int32_t rows = 0;
   for (size_t r = 0; r < to.size(); ++r)
     if (fgone_[r] == 0) to[r] = rows++;
@@ -236,7 +235,7 @@ void Pending::compact_front(const int32_t* IQ, const int32_t* COLCNT, int32_t th
     fj_[nf++] = j;
   }
   fj_.resize(nf);
-  const int64_t n_old = frows_n_;
+  const int64_t n_old = static_cast<int64_t>(fgone_.size());
   const auto move = [&](size_t f) {
     const float* const src = front_.data() + from[f];
     float* const dst = front_.data() + static_cast<int64_t>(f) * ldr;
@@ -259,7 +258,6 @@ void Pending::compact_front(const int32_t* IQ, const int32_t* COLCNT, int32_t th
   for (int32_t& r : frow_)
     if (r >= 0) r = to[static_cast<size_t>(r)];
   ldr_ = ldr;
-  frows_n_ = rows;
   front_.resize(nf * static_cast<size_t>(ldr));
   fgone_.assign(static_cast<size_t>(rows), 0);
   fgones_ = 0;
@@ -271,7 +269,7 @@ void Pending::compact_front(const int32_t* IQ, const int32_t* COLCNT, int32_t th
 void Pending::free_front() {
   dense_ = false;
   ldr_ = 0;
-  fgones_ = frows_n_ = 0;
+  fgones_ = 0;
   kept::release(frow_, fcol_, fj_, fgone_, front_, fpanel_, fmask_, stale_, stales_);
 }
 

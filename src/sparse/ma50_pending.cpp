@@ -515,7 +515,7 @@ void Pending::end_step(float* A, const int32_t* IRN, const int32_t* IQ, const in
     }
     waiting_.clear();
     std::fill(fmask_.begin(), fmask_.end(), uint16_t{0});
-    if (fcompact_ > 0 && fgones_ * fcompact_ >= frows_n_ &&
+    if (fcompact_ > 0 && fgones_ * fcompact_ >= static_cast<int64_t>(fgone_.size()) &&
         static_cast<int64_t>(front_.size()) * 4 >= fcompact_bytes_)
       compact_front(IQ, COLCNT, threads);
   } else {

@@ -242,9 +242,8 @@ private:
   std::vector<int32_t> frow_;      // 1..M: row of the copy, -1 none
   std::vector<int32_t> fcol_;      // per dense column: column of the copy, -1 none
   std::vector<int32_t> fj_;        // column f of the copy: its column (1..N)
-  std::vector<uint8_t> fgone_;     // row r of the copy: 1 once it was a pivot row
+  std::vector<uint8_t> fgone_;     // row r of the copy in use: 1 once it was a pivot row
   int64_t fgones_ = 0;             // rows of the copy gone
-  int64_t frows_n_ = 0;            // rows of the copy in use (ldr_ rounds it up)
   int32_t fcompact_ = 0;           // see go_dense
   int64_t fcompact_bytes_ = 0;
   int32_t compactions_ = 0;

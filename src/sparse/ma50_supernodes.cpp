@@ -556,6 +556,28 @@ void triangle(const Run& u, int32_t j0, float* wrk, float* mult) {
   for (int32_t j = j0; j < w; ++j) at(wrk, prow[j]) = mult[j];
 }
 
+// The pivot rows' values of g columns (column c from its step j0[c] on)
+// gathered into mult, each with room for the run's steps rounded up to
+// eight, the room past them zero; returns the first step of any column.
+int32_t gather_pivot_rows(const Run& u, int32_t g, const int32_t* j0, float* const* wrk, float* const* mult) {
+  const int32_t w = u.je - u.js + 1;
+  const int32_t room = (w + 7) / 8 * 8;
+  int32_t jmin = w;
+  for (int32_t c = 0; c < g; ++c) {
+    for (int32_t j = j0[c]; j < w; ++j) mult[c][j] = at(wrk[c], u.rows[j]);
+    for (int32_t j = w; j < room; ++j) mult[c][j] = 0.0f;
+    jmin = std::min(jmin, j0[c]);
+  }
+  return jmin;
+}
+
+// The multipliers back to the pivot rows.
+void scatter_pivot_rows(const Run& u, int32_t g, const int32_t* j0, float* const* wrk, float* const* mult) {
+  const int32_t w = u.je - u.js + 1;
+  for (int32_t c = 0; c < g; ++c)
+    for (int32_t j = j0[c]; j < w; ++j) at(wrk[c], u.rows[j]) = mult[c][j];
+}
+
 // The triangle of a run for g columns at once, eight of the pivot rows at
 // a time: column c from its step j0[c] on, as triangle() gives it.  The
 // vectors stay on a grid of eight from mult[c][0] (each loaded where it was
@@ -569,16 +591,9 @@ void triangle(const Run& u, int32_t j0, float* wrk, float* mult) {
 [[gnu::target("avx2")]] void triangle_avx2(const Run& u, int32_t g, const int32_t* j0, float* const* wrk,
                                            float* const* mult) {
   const int32_t w = u.je - u.js + 1;
-  const int32_t* const prow = u.rows;
   const float* const piv = u.vals;
   const float* const tri = u.vals + u.tri;
-  const int32_t room = (w + 7) / 8 * 8;
-  int32_t jmin = w;
-  for (int32_t c = 0; c < g; ++c) {
-    for (int32_t j = j0[c]; j < w; ++j) mult[c][j] = at(wrk[c], prow[j]);
-    for (int32_t j = w; j < room; ++j) mult[c][j] = 0.0f;
-    jmin = std::min(jmin, j0[c]);
-  }
+  const int32_t jmin = gather_pivot_rows(u, g, j0, wrk, mult);
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   for (int32_t j = jmin; j < w; ++j) {
     const int64_t tj = int64_t{j} * w - int64_t{j} * (j + 1) / 2;
@@ -629,8 +644,7 @@ void triangle(const Run& u, int32_t j0, float* wrk, float* mult) {
       }
     }
   }
-  for (int32_t c = 0; c < g; ++c)
-    for (int32_t j = j0[c]; j < w; ++j) at(wrk[c], prow[j]) = mult[c][j];
+  scatter_pivot_rows(u, g, j0, wrk, mult);
 }
 
 // Steps of a block of a wide triangle (see triangle_blocks).
@@ -702,16 +716,9 @@ template <int G>
 [[gnu::target("avx512f,avx512bw,avx512vl")]] void triangle_blocks(const Run& u, int32_t g, const int32_t* j0,
                                                                   float* const* wrk, float* const* mult) {
   const int32_t w = u.je - u.js + 1;
-  const int32_t* const prow = u.rows;
   const float* const piv = u.vals;
   const float* const tri = u.vals + u.tri;
-  const int32_t room = (w + 7) / 8 * 8;
-  int32_t jmin = w;
-  for (int32_t c = 0; c < g; ++c) {
-    for (int32_t j = j0[c]; j < w; ++j) mult[c][j] = at(wrk[c], prow[j]);
-    for (int32_t j = w; j < room; ++j) mult[c][j] = 0.0f;
-    jmin = std::min(jmin, j0[c]);
-  }
+  const int32_t jmin = gather_pivot_rows(u, g, j0, wrk, mult);
   for (int32_t b0 = jmin; b0 < w; b0 += kBlockSteps) {
     const int32_t b1 = std::min(w, b0 + kBlockSteps);
     for (int32_t j = b0; j < b1; ++j) {
@@ -747,8 +754,7 @@ template <int G>
       default: triangle_rect<8>(u, b0, b1, j0, mult); break;
     }
   }
-  for (int32_t c = 0; c < g; ++c)
-    for (int32_t j = j0[c]; j < w; ++j) at(wrk[c], prow[j]) = mult[c][j];
+  scatter_pivot_rows(u, g, j0, wrk, mult);
 }
 
 // The triangles of g columns, column c from its step j0[c] on.
