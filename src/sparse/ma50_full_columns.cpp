@@ -23,11 +23,18 @@ using ma50col::at;
 constexpr int32_t kColumns = 1024;
 int32_t g_threshold = 0;
 
-// Columns solved together on a thread (at most ma50super::kGroup).
+// Columns solved together on a thread (at most ma50super::kGroup): all
+// that a group can take at one thread; fewer on several, where the groups'
+// work vectors would crowd the shared cache and fewer, larger groups would
+// share the columns out among the threads less evenly (c50's full block
+// at 15 threads: 4.0 s with groups of 32, 3.6 s with groups of 8).
 constexpr int32_t kColumnsTogether = 8;
 int32_t g_group = 0;
 bool g_refuse_group = false;
-int32_t group() { return g_group > 0 ? std::min(g_group, ma50super::kGroup) : kColumnsTogether; }
+int32_t group() {
+  if (g_group > 0) return std::min(g_group, ma50super::kGroup);
+  return workers::count() == 1 ? ma50super::kGroup : kColumnsTogether;
+}
 
 // Storage of each thread, kept from call to call (grown when a larger
 // matrix comes), so that a step's factorisation allocates nothing once the

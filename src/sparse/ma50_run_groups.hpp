@@ -19,9 +19,9 @@
 // gives, whatever the columns are grouped with.
 //
 // Consecutive columns of the full block reach mostly the same runs, so
-// that groups of eight apply most of the runs' work together.  The sparse
-// columns at one thread (ma50_sparse_pipeline.hpp) are solved eight at a
-// time the same way.
+// that groups of them apply most of the runs' work together (32 at one
+// thread, eight on each of several).  The sparse columns at one thread
+// (ma50_sparse_pipeline.hpp) are solved 32 at a time the same way.
 #pragma once
 
 #include <cstdint>

@@ -11,9 +11,9 @@
 // threads compute the values of the columns whose structure is known: each
 // column applies its L columns in the order of its own search, as the
 // column loop does, and waits for an L column only when it reaches it.
-// At one thread the structure of eight columns is found, then their values
-// together (ma50_run_groups.hpp), so that each run of one structure they
-// apply is read once for the eight.
+// At one thread the structure of a group of columns (ma50super::kGroup) is
+// found, then their values together (ma50_run_groups.hpp), so that each run
+// of one structure they apply is read from memory once for the group.
 //
 // A column whose values fail the expected pivot (below the threshold, or
 // not above the zero tolerance) ends the pipeline, as does anything the

@@ -182,59 +182,65 @@ template <int G, int T, bool Masked>
   return t;
 }
 
-// The same with 512-bit vectors: two eights of rows (t and t+1, one vector
-// of sixteen) at a time, T such pairs together.  A row the step lacks is
-// left out of the addition by the mask (and its lane of the product is
-// m * 0, as in the blend of the 256-bit kernel).
+// The same with 512-bit vectors for the two eights of rows from t (one
+// vector of sixteen), T such pairs together.  A row the step lacks is left
+// out of the addition by the mask (and its lane of the product is m * 0, as
+// in the blend of the 256-bit kernel).
+template <int G, int T, bool Masked>
+[[gnu::target("avx512f"), gnu::always_inline]] inline void rect_tile512(float* const* w1, const int32_t* R, int32_t t,
+                                                                       const float* V, int32_t w, const int32_t* j0,
+                                                                       const float* const* mult,
+                                                                       const uint8_t* rmask) {
+  const int64_t stride = int64_t{w} * 8;
+  const int32_t jmin = j0[0], jmax = j0[G - 1];
+  __m512 x[G][T];
+  __m512i idx[T];
+#pragma GCC unroll 4
+  for (int k = 0; k < T; ++k) idx[k] = _mm512_loadu_si512(R + (t + 2 * k) * 8);
+#pragma GCC unroll 8
+  for (int c = 0; c < G; ++c)
+#pragma GCC unroll 4
+    for (int k = 0; k < T; ++k)
+      x[c][k] = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), static_cast<__mmask16>(0xFFFF), idx[k], w1[c], 4);
+  const float* v = V + (int64_t{t} * w + jmin) * 8;
+  for (int32_t j = jmin; j < w; ++j, v += 8) {
+    __m512 y[T];
+    __mmask16 mk[T];
+#pragma GCC unroll 4
+    for (int k = 0; k < T; ++k) {
+      const float* const lo = v + 2 * k * stride;
+      // (Lanes 8 to 15 from the next eight's values, stride further on.)
+      y[k] = _mm512_mask_loadu_ps(_mm512_maskz_loadu_ps(static_cast<__mmask16>(0x00FF), lo),
+                                  static_cast<__mmask16>(0xFF00), lo + stride - 8);
+      if constexpr (Masked) {
+        const int64_t b = int64_t{t + 2 * k} * w + j;
+        mk[k] = static_cast<__mmask16>(rmask[b] | (rmask[b + w] << 8));
+      }
+    }
+#pragma GCC unroll 8
+    for (int c = 0; c < G; ++c) {
+      if (j < jmax && j < j0[c]) continue;
+      const __m512 m = _mm512_set1_ps(mult[c][j]);
+#pragma GCC unroll 4
+      for (int k = 0; k < T; ++k) {
+        if constexpr (Masked)
+          x[c][k] = _mm512_mask_add_ps(x[c][k], mk[k], x[c][k], _mm512_mul_ps(m, y[k]));
+        else
+          x[c][k] = _mm512_add_ps(x[c][k], _mm512_mul_ps(m, y[k]));
+      }
+    }
+  }
+#pragma GCC unroll 8
+  for (int c = 0; c < G; ++c)
+#pragma GCC unroll 4
+    for (int k = 0; k < T; ++k) _mm512_i32scatter_ps(w1[c], idx[k], x[c][k], 4);
+}
+
 template <int G, int T, bool Masked>
 [[gnu::target("avx512f")]] int32_t rect_group512(float* const* w1, const int32_t* R, int32_t t, int32_t tiles,
                                                  const float* V, int32_t w, const int32_t* j0,
                                                  const float* const* mult, const uint8_t* rmask) {
-  const int64_t stride = int64_t{w} * 8;
-  const int32_t jmin = j0[0], jmax = j0[G - 1];
-  for (; t + 2 * T <= tiles; t += 2 * T) {
-    __m512 x[G][T];
-    __m512i idx[T];
-#pragma GCC unroll 4
-    for (int k = 0; k < T; ++k) idx[k] = _mm512_loadu_si512(R + (t + 2 * k) * 8);
-#pragma GCC unroll 8
-    for (int c = 0; c < G; ++c)
-#pragma GCC unroll 4
-      for (int k = 0; k < T; ++k)
-        x[c][k] = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), static_cast<__mmask16>(0xFFFF), idx[k], w1[c], 4);
-    const float* v = V + (int64_t{t} * w + jmin) * 8;
-    for (int32_t j = jmin; j < w; ++j, v += 8) {
-      __m512 y[T];
-      __mmask16 mk[T];
-#pragma GCC unroll 4
-      for (int k = 0; k < T; ++k) {
-        const float* const lo = v + 2 * k * stride;
-        // (Lanes 8 to 15 from the next eight's values, stride further on.)
-        y[k] = _mm512_mask_loadu_ps(_mm512_maskz_loadu_ps(static_cast<__mmask16>(0x00FF), lo),
-                                    static_cast<__mmask16>(0xFF00), lo + stride - 8);
-        if constexpr (Masked) {
-          const int64_t b = int64_t{t + 2 * k} * w + j;
-          mk[k] = static_cast<__mmask16>(rmask[b] | (rmask[b + w] << 8));
-        }
-      }
-#pragma GCC unroll 8
-      for (int c = 0; c < G; ++c) {
-        if (j < jmax && j < j0[c]) continue;
-        const __m512 m = _mm512_set1_ps(mult[c][j]);
-#pragma GCC unroll 4
-        for (int k = 0; k < T; ++k) {
-          if constexpr (Masked)
-            x[c][k] = _mm512_mask_add_ps(x[c][k], mk[k], x[c][k], _mm512_mul_ps(m, y[k]));
-          else
-            x[c][k] = _mm512_add_ps(x[c][k], _mm512_mul_ps(m, y[k]));
-        }
-      }
-    }
-#pragma GCC unroll 8
-    for (int c = 0; c < G; ++c)
-#pragma GCC unroll 4
-      for (int k = 0; k < T; ++k) _mm512_i32scatter_ps(w1[c], idx[k], x[c][k], 4);
-  }
+  for (; t + 2 * T <= tiles; t += 2 * T) rect_tile512<G, T, Masked>(w1, R, t, V, w, j0, mult, rmask);
   return t;
 }
 
@@ -254,6 +260,38 @@ template <int G, bool Masked>
   if constexpr (T > 1) rect_group<G, 1, Masked>(w1, R, t, tiles, V, w, j0, mult, rmask);
 }
 
+// Columns whose sums a kernel keeps in registers at once.
+constexpr int32_t kInRegisters = 8;
+
+// More columns than the registers hold: sixteen rows for each eight of
+// the columns in turn (`full` eights, then the last G2 columns), so that
+// all but the first read the rows' values from the nearest cache instead
+// of memory.
+template <int G2, bool Masked>
+[[gnu::target("avx512f")]] int32_t rect_eights512(int32_t full, float* const* w1, const int32_t* R, int32_t t,
+                                                  int32_t tiles, const float* V, int32_t w, const int32_t* j0,
+                                                  const float* const* mult, const uint8_t* rmask) {
+  const int32_t last = full * kInRegisters;
+  for (; t + 2 <= tiles; t += 2) {
+    for (int32_t c = 0; c < last; c += kInRegisters)
+      rect_tile512<kInRegisters, 1, Masked>(w1 + c, R, t, V, w, j0 + c, mult + c, rmask);
+    rect_tile512<G2, 1, Masked>(w1 + last, R, t, V, w, j0 + last, mult + last, rmask);
+  }
+  return t;
+}
+
+template <int G2, bool Masked>
+[[gnu::target("avx2")]] void rect_eights_all(int32_t full, float* const* w1, const int32_t* R, int32_t tiles,
+                                             const float* V, int32_t w, const int32_t* j0, const float* const* mult,
+                                             const uint8_t* rmask) {
+  int32_t t = 0;
+  if (have_avx512()) t = rect_eights512<G2, Masked>(full, w1, R, 0, tiles, V, w, j0, mult, rmask);
+  const int32_t last = full * kInRegisters;
+  for (int32_t c = 0; c < last; c += kInRegisters)
+    rect_group<kInRegisters, 1, Masked>(w1 + c, R, t, tiles, V, w, j0 + c, mult + c, rmask);
+  rect_group<G2, 1, Masked>(w1 + last, R, t, tiles, V, w, j0 + last, mult + last, rmask);
+}
+
 template <bool Masked>
 void rect_group_of(int32_t g, float* const* w1, const int32_t* R, int32_t tiles, const float* V, int32_t w,
                    const int32_t* j0, const float* const* m, const uint8_t* rmask) {
@@ -266,7 +304,21 @@ void rect_group_of(int32_t g, float* const* w1, const int32_t* R, int32_t tiles,
     case 6: rect_group_all<6, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
     case 7: rect_group_all<7, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
     case 8: rect_group_all<8, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
-    default: break;
+    default: {
+      // The eights before the last columns (from one to eight of them).
+      const int32_t full = (g - 1) / kInRegisters;
+      switch (g - full * kInRegisters) {
+        case 1: rect_eights_all<1, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
+        case 2: rect_eights_all<2, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
+        case 3: rect_eights_all<3, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
+        case 4: rect_eights_all<4, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
+        case 5: rect_eights_all<5, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
+        case 6: rect_eights_all<6, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
+        case 7: rect_eights_all<7, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
+        default: rect_eights_all<8, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
+      }
+      break;
+    }
   }
 }
 
@@ -759,6 +811,13 @@ template <int G>
 
 // The triangles of g columns, column c from its step j0[c] on.
 void triangles(const Run& u, int32_t g, const int32_t* j0, float* const* wrk, float* const* mult, bool vectors) {
+  // (Each column's triangle is its own: more columns than the registers
+  // hold go in parts.)
+  if (g > kInRegisters) {
+    triangles(u, kInRegisters, j0, wrk, mult, vectors);
+    triangles(u, g - kInRegisters, j0 + kInRegisters, wrk + kInRegisters, mult + kInRegisters, vectors);
+    return;
+  }
   if (vectors && u.je - u.js + 1 > 2 * kBlockSteps && have_avx512_masks()) {
     triangle_blocks(u, g, j0, wrk, mult);
     return;

@@ -106,8 +106,11 @@ void apply(const Runs& r, int32_t run, int32_t J0, float* wrk, float* mult);
 
 // Applies run `run` to g columns at once (g at most kGroup): column c from
 // its step J0[c] on, in its work vector wrk[c] with scratch mult[c], each
-// as apply() would.  Each value of R is read once for all the columns.
-constexpr int32_t kGroup = 8;
+// as apply() would.  Each value of R is read from memory once for all the
+// columns: sixteen of its rows are taken through the steps for eight of the
+// columns at a time (their sums held in registers), then for the next
+// eight, which find the rows' values in the nearest cache.
+constexpr int32_t kGroup = 32;
 void apply_many(const Runs& r, int32_t run, int32_t g, const int32_t* J0, float* const* wrk, float* const* mult);
 
 // The number of steps of run `run` from J0 on if ulist[t], ulist[t-1], ...

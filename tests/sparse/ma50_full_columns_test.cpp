@@ -216,8 +216,9 @@ TEST(Ma50FullColumns, ThreadedColumnsGiveTheColumnLoopsFactors) {
     for (int32_t threads : {1, 4}) {
       for (int32_t width : {0, 2}) {
         // -1: the program's own number, the memory for it refused (one
-        // column at a time then).
-        for (int32_t together : {1, 3, 0, -1}) {
+        // column at a time then); 11: more than the kernels hold in
+        // registers at once (an eight of columns, then three).
+        for (int32_t together : {1, 3, 11, 0, -1}) {
           SCOPED_TRACE(std::to_string(threads) + " threads, width " + std::to_string(width) + ", " +
                        std::to_string(together) + " columns together");
           workers::set_count(threads);
@@ -319,7 +320,7 @@ TEST(Ma50SparsePipeline, PipelineGivesTheColumnLoopsFactors) {
     struct Way {
       int32_t threads, together;
     };
-    for (const Way way : {Way{2, 0}, Way{4, 0}, Way{1, 1}, Way{1, 3}, Way{1, 0}}) {
+    for (const Way way : {Way{2, 0}, Way{4, 0}, Way{1, 1}, Way{1, 3}, Way{1, 11}, Way{1, 0}}) {
       for (bool full_on_threads : {false, true}) {
         SCOPED_TRACE(std::to_string(way.threads) + (full_on_threads ? " threads, full block on them" : " threads") +
                      ", " + std::to_string(way.together) + " together");

@@ -234,7 +234,9 @@ TEST(Ma50Supernodes, ARunAppliedToSeveralColumnsLeavesEachColumnsWords) {
       ma50super::Runs runs;
       ASSERT_TRUE(ma50super::build(runs, a, M, w + 1, 2, [](int32_t) { return true; }));
       ASSERT_EQ(runs.runs.size(), 1u);
-      for (int32_t g = 1; g <= ma50super::kGroup; ++g) {
+      // Up to a group's most columns: one to eight (one register set), and
+      // more, in eights and the rest (the last one to eight columns).
+      for (int32_t g : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 16, 17, ma50super::kGroup}) {
         for (const char* order : {"one step", "ascending", "mixed"}) {
           for (const Vectors vectors : kVectors) {
             SCOPED_TRACE(std::to_string(w) + " steps, rows " + std::to_string(nr) +
