@@ -3,12 +3,16 @@
 // The products y(i) + t(l) * A(i, l) are formed one l after another for
 // each element, as the reference loops do; the speed comes from the order
 // of the loops around them: a tile of 16 rows by up to 4 columns stays in
-// registers while l runs over the panel, and the tiles of different columns
-// go to different threads.  The compiler makes an AVX2 version of the tile
-// loop besides the baseline one and the processor's choice is taken at run
-// time; neither fuses a multiply with an add (-ffp-contract=off), so both
-// give the same bits.
+// registers while l runs over the panel (32 rows with 512-bit vectors where
+// the processor has them), the rows go by blocks whose panel values stay in
+// the nearest caches over all the columns, and the tiles of different
+// columns go to different threads.  The compiler makes an AVX2 version of
+// the tile loop besides the baseline one and the processor's choice is
+// taken at run time; none of them fuses a multiply with an add
+// (-ffp-contract=off), so all give the same bits.
 #include "sparse/dense_block_ops.hpp"
+
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +106,58 @@ __attribute__((target_clones("avx2", "default"))) void tile_update(int32_t m, in
   }
 }
 
+// The same for the rows in pairs of packed tiles (32 rows, from P) with
+// 512-bit vectors, where the processor has them: 2 NC sums of sixteen in
+// registers, the same multiplication and addition per element in the order
+// of l.  Returns the rows done (a multiple of 32); the caller does the rest.
+template <int NC>
+[[gnu::target("avx512f")]] int32_t tile_update512(int32_t m, int32_t k, const float* P, const float* t, float* y,
+                                                  int64_t ldy) {
+  int32_t i = 0;
+  for (; i + 32 <= m; i += 32) {
+    __m512 lo[NC], hi[NC];
+#pragma GCC unroll 4
+    for (int c = 0; c < NC; ++c) {
+      lo[c] = _mm512_loadu_ps(y + c * ldy + i);
+      hi[c] = _mm512_loadu_ps(y + c * ldy + i + 16);
+    }
+    const float* a = P + int64_t{i} * k;
+    const float* b = a + int64_t{16} * k;
+    for (int32_t l = 0; l < k; ++l, a += 16, b += 16) {
+      const __m512 u = _mm512_loadu_ps(a);
+      const __m512 v = _mm512_loadu_ps(b);
+#pragma GCC unroll 4
+      for (int c = 0; c < NC; ++c) {
+        const __m512 x = _mm512_set1_ps(t[c * k + l]);
+        lo[c] = _mm512_add_ps(lo[c], _mm512_mul_ps(x, u));
+        hi[c] = _mm512_add_ps(hi[c], _mm512_mul_ps(x, v));
+      }
+    }
+#pragma GCC unroll 4
+    for (int c = 0; c < NC; ++c) {
+      _mm512_storeu_ps(y + c * ldy + i, lo[c]);
+      _mm512_storeu_ps(y + c * ldy + i + 16, hi[c]);
+    }
+  }
+  return i;
+}
+
+bool have_avx512() {
+  static const bool yes = __builtin_cpu_supports("avx512f");
+  return yes;
+}
+
+// The tile loop for NC columns: pairs of packed tiles with 512-bit vectors
+// where the processor has them, the rest as tile_update does it.
+template <int NC>
+void update_columns(int32_t m, int32_t k, const float* A, int64_t lda, const float* P, const float* t, float* y,
+                    int64_t ldy) {
+  int32_t done = 0;
+  if (P != nullptr && have_avx512()) done = tile_update512<NC>(m, k, P, t, y, ldy);
+  if (done == m) return;
+  tile_update<NC>(m - done, k, A + done, lda, P != nullptr ? P + int64_t{done} * k : nullptr, t, y + done, ldy);
+}
+
 // Columns c0..c1-1 after a panel (see after_panel).
 struct AfterPanel {
   int32_t m, p0, kb;
@@ -136,6 +192,8 @@ const float* pack_panel(int32_t m, int32_t p0, int32_t kb, const float* A, int64
 }
 
 constexpr int32_t kMaxPanel = 256;
+// The panel values of a block of rows in the update after a panel: 256 KB.
+constexpr int32_t kBlockPanelFloats = 65536;
 
 void after_panel_columns(const AfterPanel& w, int32_t c0, int32_t c1) {
   const int32_t m = w.m, p0 = w.p0, kb = w.kb;
@@ -176,18 +234,26 @@ void after_panel_columns(const AfterPanel& w, int32_t c0, int32_t c1) {
   }
   const float alpha = g_minus_one;
   float t[4 * kMaxPanel];
-  for (int32_t j = first; j < c1;) {
-    const int32_t nc = std::min(4, c1 - j);
-    for (int32_t c = 0; c < nc; ++c)
-      for (int32_t l = 0; l < kb; ++l) t[c * kb + l] = alpha * A[(j + c) * lda + p0 + l];
-    float* y = A + j * lda + p0 + kb;
-    switch (nc) {
-      case 4: tile_update<4>(rows, kb, L, lda, w.packed, t, y, lda); break;
-      case 3: tile_update<3>(rows, kb, L, lda, w.packed, t, y, lda); break;
-      case 2: tile_update<2>(rows, kb, L, lda, w.packed, t, y, lda); break;
-      default: tile_update<1>(rows, kb, L, lda, w.packed, t, y, lda); break;
+  // The rows by blocks whose panel values stay in the nearest caches while
+  // every column goes through them (instead of the whole panel read again
+  // for each four columns); a block starts on a packed tile.
+  const int32_t block = std::max(32, kBlockPanelFloats / kb / 32 * 32);
+  for (int32_t r0 = 0; r0 < rows; r0 += block) {
+    const int32_t nr = std::min(block, rows - r0);
+    const float* const P = w.packed != nullptr ? w.packed + int64_t{r0} * kb : nullptr;
+    for (int32_t j = first; j < c1;) {
+      const int32_t nc = std::min(4, c1 - j);
+      for (int32_t c = 0; c < nc; ++c)
+        for (int32_t l = 0; l < kb; ++l) t[c * kb + l] = alpha * A[(j + c) * lda + p0 + l];
+      float* y = A + j * lda + p0 + kb + r0;
+      switch (nc) {
+        case 4: update_columns<4>(nr, kb, L + r0, lda, P, t, y, lda); break;
+        case 3: update_columns<3>(nr, kb, L + r0, lda, P, t, y, lda); break;
+        case 2: update_columns<2>(nr, kb, L + r0, lda, P, t, y, lda); break;
+        default: update_columns<1>(nr, kb, L + r0, lda, P, t, y, lda); break;
+      }
+      j += nc;
     }
-    j += nc;
   }
 }
 

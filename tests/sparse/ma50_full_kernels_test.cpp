@@ -299,6 +299,9 @@ TEST(Ma50FullKernels, BlockedKernelGivesTheReferenceBlasBits) {
       {70, 70, 3, 2, 0.0f},   {97, 61, 32, 3, 0.0f},  {45, 130, 32, 1, 0.0f}, {130, 130, 16, 2, 1e-3f},
       {260, 260, 32, 0, 0.0f}, {203, 199, 1, 1, 0.0f}, {300, 300, 300, 0, 0.0f}, {310, 290, 270, 1, 0.0f},
       {517, 517, 32, 1, 0.0f}, {40, 40, 8, 4, 0.0f},    {90, 90, 32, 4, 0.0f},  {90, 70, 5, 4, 0.0f},
+      // Rows after a panel in more than one block of the update (2,048
+      // rows for a panel of 32, 320 for one of 200), the last block partial.
+      {2600, 70, 32, 3, 0.0f}, {1000, 300, 200, 1, 0.0f},
   };
   const int32_t threads_before = workers::count();
   for (const Case& c : cases) {
