@@ -26,7 +26,7 @@ int32_t g_threshold = 0;
 // Columns solved together on a thread (at most ma50super::kGroup): all
 // that a group can take at one thread; fewer on several, where the groups'
 // work vectors would crowd the shared cache and fewer, larger groups would
-// share the columns out among the threads less evenly (c50's full block
+// share the columns out among the threads less evenly (c50's factorisation
 // at 15 threads: 4.0 s with groups of 32, 3.6 s with groups of 8).
 constexpr int32_t kColumnsTogether = 8;
 int32_t g_group = 0;

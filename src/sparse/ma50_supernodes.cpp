@@ -295,6 +295,7 @@ template <int G2, bool Masked>
 template <bool Masked>
 void rect_group_of(int32_t g, float* const* w1, const int32_t* R, int32_t tiles, const float* V, int32_t w,
                    const int32_t* j0, const float* const* m, const uint8_t* rmask) {
+  if (g < 1 || g > kGroup) return;
   switch (g) {
     case 1: rect_group_all<1, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
     case 2: rect_group_all<2, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
