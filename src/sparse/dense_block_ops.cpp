@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "sparse/processor_features.hpp"
 #include "sparse/work_threads.hpp"
 
 namespace qm::dense {
@@ -142,18 +143,13 @@ template <int NC>
   return i;
 }
 
-bool have_avx512() {
-  static const bool yes = __builtin_cpu_supports("avx512f");
-  return yes;
-}
-
 // The tile loop for NC columns: pairs of packed tiles with 512-bit vectors
 // where the processor has them, the rest as tile_update does it.
 template <int NC>
 void update_columns(int32_t m, int32_t k, const float* A, int64_t lda, const float* P, const float* t, float* y,
                     int64_t ldy) {
   int32_t done = 0;
-  if (P != nullptr && have_avx512()) done = tile_update512<NC>(m, k, P, t, y, ldy);
+  if (P != nullptr && cpu::avx512f()) done = tile_update512<NC>(m, k, P, t, y, ldy);
   if (done == m) return;
   tile_update<NC>(m - done, k, A + done, lda, P != nullptr ? P + int64_t{done} * k : nullptr, t, y + done, ldy);
 }

@@ -8,6 +8,7 @@
 
 #include "sparse/kept_storage.hpp"
 #include "sparse/ma50_pending.hpp"
+#include "sparse/processor_features.hpp"
 #include "sparse/work_threads.hpp"
 
 namespace qm::ma50k {
@@ -75,10 +76,7 @@ constexpr GroupKernel kGroupKernels[kGroup] = {records_avx512<1>, records_avx512
 
 }  // namespace
 
-bool Pending::dense_vectors() {
-  static const bool yes = __builtin_cpu_supports("avx512f");
-  return yes;
-}
+bool Pending::dense_vectors() { return cpu::avx512f(); }
 
 // The records of every column waiting, carried out on the copy at the end
 // of a panel: columns with the same slots (all of them for a column the

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "sparse/kept_storage.hpp"
+#include "sparse/processor_features.hpp"
 #include "sparse/work_threads.hpp"
 
 namespace qm::ma50super {
@@ -280,10 +281,16 @@ template <int G2, bool Masked>
   return t;
 }
 
+// All of R for `full` eights of columns and G2 more; with no eight before
+// them, the G2 columns alone as rect_group_all takes them.
 template <int G2, bool Masked>
 [[gnu::target("avx2")]] void rect_eights_all(int32_t full, float* const* w1, const int32_t* R, int32_t tiles,
                                              const float* V, int32_t w, const int32_t* j0, const float* const* mult,
                                              const uint8_t* rmask) {
+  if (full == 0) {
+    rect_group_all<G2, Masked>(w1, R, tiles, V, w, j0, mult, rmask);
+    return;
+  }
   int32_t t = 0;
   if (have_avx512()) t = rect_eights512<G2, Masked>(full, w1, R, 0, tiles, V, w, j0, mult, rmask);
   const int32_t last = full * kInRegisters;
@@ -296,30 +303,17 @@ template <bool Masked>
 void rect_group_of(int32_t g, float* const* w1, const int32_t* R, int32_t tiles, const float* V, int32_t w,
                    const int32_t* j0, const float* const* m, const uint8_t* rmask) {
   if (g < 1 || g > kGroup) return;
-  switch (g) {
-    case 1: rect_group_all<1, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
-    case 2: rect_group_all<2, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
-    case 3: rect_group_all<3, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
-    case 4: rect_group_all<4, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
-    case 5: rect_group_all<5, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
-    case 6: rect_group_all<6, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
-    case 7: rect_group_all<7, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
-    case 8: rect_group_all<8, Masked>(w1, R, tiles, V, w, j0, m, rmask); break;
-    default: {
-      // The eights before the last columns (from one to eight of them).
-      const int32_t full = (g - 1) / kInRegisters;
-      switch (g - full * kInRegisters) {
-        case 1: rect_eights_all<1, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
-        case 2: rect_eights_all<2, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
-        case 3: rect_eights_all<3, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
-        case 4: rect_eights_all<4, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
-        case 5: rect_eights_all<5, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
-        case 6: rect_eights_all<6, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
-        case 7: rect_eights_all<7, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
-        default: rect_eights_all<8, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
-      }
-      break;
-    }
+  // The eights before the last columns (from one to eight of them).
+  const int32_t full = (g - 1) / kInRegisters;
+  switch (g - full * kInRegisters) {
+    case 1: rect_eights_all<1, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
+    case 2: rect_eights_all<2, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
+    case 3: rect_eights_all<3, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
+    case 4: rect_eights_all<4, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
+    case 5: rect_eights_all<5, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
+    case 6: rect_eights_all<6, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
+    case 7: rect_eights_all<7, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
+    default: rect_eights_all<8, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
   }
 }
 
@@ -329,16 +323,10 @@ std::atomic<int64_t> g_built{0};
 std::atomic<int64_t> g_joint{0};
 std::atomic<int64_t> g_missing{0};
 
-bool have_avx2() {
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes && g_vectors;
-}
+bool have_avx2() { return cpu::avx2() && g_vectors; }
 
 bool g_wide = true;
-bool have_avx512() {
-  static const bool yes = __builtin_cpu_supports("avx512f");
-  return yes && g_wide && g_vectors;
-}
+bool have_avx512() { return cpu::avx512f() && g_wide && g_vectors; }
 
 // Fewer steps than this are applied one column at a time: the packing and
 // the gathering would cost more than they save.

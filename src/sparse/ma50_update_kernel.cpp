@@ -8,6 +8,8 @@
 
 #include <immintrin.h>
 
+#include "sparse/processor_features.hpp"
+
 namespace qm::ma50k {
 
 namespace {
@@ -90,11 +92,6 @@ constexpr FewKernel kFewKernels[kFewRows] = {update_few_avx2<1>, update_few_avx2
                                              update_few_avx2<4>, update_few_avx2<5>, update_few_avx2<6>,
                                              update_few_avx2<7>, update_few_avx2<8>};
 
-bool have_avx2() {
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes;
-}
-
 // The first slot from k on (below end) that is used (index not 0).
 [[gnu::target("avx2")]] int32_t next_used_avx2(const int32_t* idx, int32_t k, int32_t end) {
   const __m256i zero = _mm256_setzero_si256();
@@ -125,7 +122,7 @@ bool have_avx2() {
 
 int32_t update_column(float* a, const int32_t* irn, int32_t n, const int32_t* mark, const float* vq,
                       float mult, bool vectors, const int32_t* qrows, int32_t nq, int32_t* met) {
-  if (vectors && n >= 16 && have_avx2()) {
+  if (vectors && n >= 16 && cpu::avx2()) {
     if (qrows != nullptr && nq >= 1 && nq <= kFewRows) return kFewKernels[nq - 1](a, irn, n, qrows, mark, vq, mult, met);
     return update_avx2(a, irn, n, mark, vq, mult, met);
   }
@@ -133,13 +130,13 @@ int32_t update_column(float* a, const int32_t* irn, int32_t n, const int32_t* ma
 }
 
 int32_t next_used(const int32_t* idx, int32_t k, int32_t end) {
-  if (have_avx2()) return next_used_avx2(idx, k, end);
+  if (cpu::avx2()) return next_used_avx2(idx, k, end);
   while (k < end && idx[k] == 0) ++k;
   return k;
 }
 
 int32_t next_free_or_head(const int32_t* idx, int32_t k, int32_t end) {
-  if (have_avx2()) return next_free_or_head_avx2(idx, k, end);
+  if (cpu::avx2()) return next_free_or_head_avx2(idx, k, end);
   while (k < end && idx[k] > 0) ++k;
   return k;
 }
