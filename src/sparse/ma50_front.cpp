@@ -34,42 +34,106 @@ void records_scalar(float* d, int64_t ldr, const float* panel, const uint16_t* m
   }
 }
 
-// The same sixteen rows at a time, for G columns whose records have the
-// same slots (their multipliers mult[l][t]), on the same rows: each value
-// of the panel is read once for the G columns, which matters because the
-// panel does not stay in the nearest caches.  Sixteen rows in none of the
-// records' pivot columns are not touched.  The multiplication and the
+// Sixteen rows (from r) of G columns: each record whose pivot column has
+// rows there gives them v = v + mult x value.  The multiplication and the
 // addition are both under the rows' mask, so that rows outside a pivot
-// column raise no flags either.
+// column raise no flags either.  mt[t * G + l]: column l's multiplier of
+// record t.
+template <int G>
+[[gnu::target("avx512f")]] inline void records16(float* const* d, int64_t ldr, int64_t r, const float* panel,
+                                                 const uint16_t* m, const uint8_t* slot, const float* mt,
+                                                 int32_t nrec) {
+  __m512 v[G];
+#pragma GCC unroll 8
+  for (int l = 0; l < G; ++l) v[l] = _mm512_loadu_ps(d[l] + r);
+  for (int32_t t = 0; t < nrec; ++t) {
+    const int32_t u = slot[t];
+    const __mmask16 k = static_cast<__mmask16>(m[u]);
+    if (k == 0) continue;
+    const __m512 p = _mm512_loadu_ps(panel + u * ldr + r);
+#pragma GCC unroll 8
+    for (int l = 0; l < G; ++l)
+      v[l] = _mm512_mask_add_ps(v[l], k, v[l], _mm512_maskz_mul_ps(k, _mm512_set1_ps(mt[t * G + l]), p));
+  }
+#pragma GCC unroll 8
+  for (int l = 0; l < G; ++l) _mm512_storeu_ps(d[l] + r, v[l]);
+}
+
+// The records of G columns whose records have the same slots (their
+// multipliers mult[l][t]), on the same rows: each value of the panel is read
+// once for the G columns, which matters because the panel does not stay in
+// the nearest caches.  Rows go 32 at a time, so that each multiplier, read
+// once, serves two vectors of rows (the loads, not the arithmetic, bounded
+// the pass with sixteen); sixteen rows in none of the records' pivot
+// columns are not touched.  Each row gets its records in their order, as
+// row by row.
 template <int G>
 [[gnu::target("avx512f")]] void records_avx512(float* const* d, int64_t ldr, const float* panel, const uint16_t* mask,
-                                               const uint8_t* slot, const float* const* mult, int32_t nrec) {
-  for (int64_t r = 0; r < ldr; r += 16) {
-    const uint16_t* m = mask + (r >> 4) * K;
-    uint32_t any = 0;
-    for (int32_t t = 0; t < nrec; ++t) any |= m[slot[t]];
-    if (any == 0) continue;
-    __m512 v[G];
+                                               const uint16_t* any, const uint8_t* slot, const float* const* mult,
+                                               int32_t nrec) {
+  alignas(64) float mt[K * G];
+  for (int32_t t = 0; t < nrec; ++t)
+    for (int l = 0; l < G; ++l) mt[t * G + l] = mult[l][t];
+  int64_t r = 0;
+  for (; r + 32 <= ldr; r += 32) {
+    const uint16_t* const m0 = mask + (r >> 4) * K;
+    const uint16_t* const m1 = m0 + K;
+    uint32_t any0 = 0, any1 = 0;
+    if (any != nullptr) {
+      any0 = any[r >> 4];
+      any1 = any[(r >> 4) + 1];
+    } else {
+      for (int32_t t = 0; t < nrec; ++t) {
+        any0 |= m0[slot[t]];
+        any1 |= m1[slot[t]];
+      }
+    }
+    if (any0 == 0 || any1 == 0) {
+      if (any0 != 0) records16<G>(d, ldr, r, panel, m0, slot, mt, nrec);
+      if (any1 != 0) records16<G>(d, ldr, r + 16, panel, m1, slot, mt, nrec);
+      continue;
+    }
+    __m512 v0[G], v1[G];
 #pragma GCC unroll 8
-    for (int l = 0; l < G; ++l) v[l] = _mm512_loadu_ps(d[l] + r);
+    for (int l = 0; l < G; ++l) {
+      v0[l] = _mm512_loadu_ps(d[l] + r);
+      v1[l] = _mm512_loadu_ps(d[l] + r + 16);
+    }
     for (int32_t t = 0; t < nrec; ++t) {
       const int32_t u = slot[t];
-      const __mmask16 k = static_cast<__mmask16>(m[u]);
-      if (k == 0) continue;
-      const __m512 p = _mm512_loadu_ps(panel + u * ldr + r);
+      const __mmask16 k0 = static_cast<__mmask16>(m0[u]), k1 = static_cast<__mmask16>(m1[u]);
+      if ((k0 | k1) == 0) continue;
+      const __m512 p0 = _mm512_loadu_ps(panel + u * ldr + r);
+      const __m512 p1 = _mm512_loadu_ps(panel + u * ldr + r + 16);
 #pragma GCC unroll 8
-      for (int l = 0; l < G; ++l)
-        v[l] = _mm512_mask_add_ps(v[l], k, v[l], _mm512_maskz_mul_ps(k, _mm512_set1_ps(mult[l][t]), p));
+      for (int l = 0; l < G; ++l) {
+        const __m512 b = _mm512_set1_ps(mt[t * G + l]);
+        v0[l] = _mm512_mask_add_ps(v0[l], k0, v0[l], _mm512_maskz_mul_ps(k0, b, p0));
+        v1[l] = _mm512_mask_add_ps(v1[l], k1, v1[l], _mm512_maskz_mul_ps(k1, b, p1));
+      }
     }
 #pragma GCC unroll 8
-    for (int l = 0; l < G; ++l) _mm512_storeu_ps(d[l] + r, v[l]);
+    for (int l = 0; l < G; ++l) {
+      _mm512_storeu_ps(d[l] + r, v0[l]);
+      _mm512_storeu_ps(d[l] + r + 16, v1[l]);
+    }
+  }
+  if (r < ldr) {
+    const uint16_t* const m = mask + (r >> 4) * K;
+    uint32_t rows = 0;
+    if (any != nullptr) {
+      rows = any[r >> 4];
+    } else {
+      for (int32_t t = 0; t < nrec; ++t) rows |= m[slot[t]];
+    }
+    if (rows != 0) records16<G>(d, ldr, r, panel, m, slot, mt, nrec);
   }
 }
 
 // Columns whose records go through the copy together.
 constexpr int32_t kGroup = 8;
-using GroupKernel = void (*)(float* const*, int64_t, const float*, const uint16_t*, const uint8_t*, const float* const*,
-                             int32_t);
+using GroupKernel = void (*)(float* const*, int64_t, const float*, const uint16_t*, const uint16_t*, const uint8_t*,
+                             const float* const*, int32_t);
 constexpr GroupKernel kGroupKernels[kGroup] = {records_avx512<1>, records_avx512<2>, records_avx512<3>,
                                                records_avx512<4>, records_avx512<5>, records_avx512<6>,
                                                records_avx512<7>, records_avx512<8>};
@@ -111,6 +175,15 @@ void Pending::front_apply_all(int32_t threads) {
     b = e;
   }
   starts.push_back(static_cast<int32_t>(cols.size()));
+  // The rows of each sixteen in any pivot column of the panel: what a
+  // column with every slot's record needs there (most columns).
+  const size_t blocks = fany_.size();  // ldr_ / 16
+  for (size_t b = 0; b < blocks; ++b) {
+    uint32_t rows = 0;
+    for (int32_t u = 0; u < K; ++u) rows |= fmask_[b * K + static_cast<size_t>(u)];
+    fany_[b] = static_cast<uint16_t>(rows);
+  }
+  constexpr uint32_t kEvery = (uint64_t{1} << K) - 1;
   workers::run(threads, static_cast<int32_t>(starts.size()) - 1, [&](int32_t t) {
     // (a group ends where the next begins: at most kGroup columns, all of
     // one run)
@@ -123,8 +196,8 @@ void Pending::front_apply_all(int32_t threads) {
       mult[l] = pmult_.data() + c * K;
     }
     const size_t c0 = static_cast<size_t>(cols[static_cast<size_t>(b)].col);
-    kGroupKernels[e - b - 1](d, ldr_, fpanel_.data(), fmask_.data(), pslot_.data() + c0 * K, mult,
-                              pn_[c0]);
+    const uint16_t* const any = cols[static_cast<size_t>(b)].slots == kEvery ? fany_.data() : nullptr;
+    kGroupKernels[e - b - 1](d, ldr_, fpanel_.data(), fmask_.data(), any, pslot_.data() + c0 * K, mult, pn_[c0]);
   });
 }
 
@@ -134,7 +207,7 @@ bool Pending::go_dense(const std::vector<int32_t>& rows, const std::vector<int32
   if (!at_panel_start() || dense_ || rows.empty() || cols.empty()) return false;
   const int64_t ldr = (static_cast<int64_t>(rows.size()) + 15) / 16 * 16;
   const int64_t nc = static_cast<int64_t>(cols.size());
-  const int64_t need = nc * ldr * 4 + ldr * (4 * K + 2 * K / 16) + static_cast<int64_t>(drow_.size()) * 4 +
+  const int64_t need = nc * ldr * 4 + ldr * (4 * K + 2 * K / 16) + ldr / 8 + static_cast<int64_t>(drow_.size()) * 4 +
                        static_cast<int64_t>(pn_.size()) * 5;
   if (need + bytes() > max_bytes) return false;
   // Every row and column of the copy must be held back, and every entry's
@@ -170,6 +243,7 @@ bool Pending::go_dense(const std::vector<int32_t>& rows, const std::vector<int32
     if (ok) {
       fpanel_.assign(static_cast<size_t>(K * ldr), 0.0f);
       fmask_.assign(static_cast<size_t>(ldr / 16 * K), 0);
+      fany_.assign(static_cast<size_t>(ldr / 16), 0);
       stale_.assign(pn_.size(), 0);
       stales_.clear();
     }
@@ -184,6 +258,7 @@ bool Pending::go_dense(const std::vector<int32_t>& rows, const std::vector<int32
   fcompact_ = compact;
   fcompact_bytes_ = compact_bytes;
   dense_ = true;
+  steps_ = K;  // (at the start of a panel)
   kept::release(born_);  // no births with the copy
   return true;
 }
@@ -193,7 +268,7 @@ void Pending::front_apply(int32_t c, int32_t nrec) {
   const uint8_t* slot = pslot_.data() + static_cast<size_t>(c) * K;
   const float* mult = pmult_.data() + static_cast<size_t>(c) * K;
   if (front_vectors_) {
-    records_avx512<1>(&d, ldr_, fpanel_.data(), fmask_.data(), slot, &mult, nrec);
+    records_avx512<1>(&d, ldr_, fpanel_.data(), fmask_.data(), nullptr, slot, &mult, nrec);
   } else {
     records_scalar(d, ldr_, fpanel_.data(), fmask_.data(), slot, mult, nrec);
   }
@@ -261,6 +336,7 @@ void Pending::compact_front(const int32_t* IQ, const int32_t* COLCNT, int32_t th
   fgones_ = 0;
   fpanel_.assign(static_cast<size_t>(K * ldr), 0.0f);
   fmask_.assign(static_cast<size_t>(ldr / 16 * K), 0);
+  fany_.assign(static_cast<size_t>(ldr / 16), 0);
   ++compactions_;
 }
 
@@ -268,7 +344,7 @@ void Pending::free_front() {
   dense_ = false;
   ldr_ = 0;
   fgones_ = 0;
-  kept::release(frow_, fcol_, fj_, fgone_, front_, fpanel_, fmask_, stale_, stales_);
+  kept::release(frow_, fcol_, fj_, fgone_, front_, fpanel_, fmask_, fany_, stale_, stales_);
 }
 
 }  // namespace qm::ma50k
