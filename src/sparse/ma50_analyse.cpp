@@ -523,13 +523,15 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
 }
 
 // Removes the entry at position k of column j (the column's last entry
-// moves into the gap).
+// moves into the gap; its value too unless `value` is false, for a column
+// whose slots get every value from the dense copy before anything reads
+// them).
 // Returns the slot freed (the column's last).  Touches only column j's
 // slots and the cross reference of the entry moved, so columns can be done
 // at once.
-[[gnu::always_inline]] inline int32_t col_take_out(Ma50aState& s, int32_t j, int32_t k) {
+[[gnu::always_inline]] inline int32_t col_take_out(Ma50aState& s, int32_t j, int32_t k, bool value = true) {
   const int32_t e = s.IQ(j) + s.COLCNT(j) - 1;
-  s.A(k) = s.A(e);
+  if (value) s.A(k) = s.A(e);
   s.IRN(k) = s.IRN(e);
   s.IRN(e) = 0;
   if (e != k) {
@@ -546,10 +548,15 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
 
 // Row p's entry (in row-file slot rp) leaves column j, where the step has
 // worked out its values beforehand: the slot it frees gets `left`, the
-// value the step leaves there.
-void leave_column(Ma50aState& s, int32_t j, int32_t rp, float left) {
+// value the step leaves there.  With `lagging` the column's values in its
+// slots are behind the dense copy, which gives them all back (by their
+// rows) before anything reads them: the value of the entry that moves is
+// not carried along (it would be overwritten unread), which spares a read
+// that misses the caches for nearly every column of a step in the dense
+// front.
+void leave_column(Ma50aState& s, int32_t j, int32_t rp, float left, bool lagging = false) {
   const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
-  col_remove_at(s, j, col_slot(s, j, rp));
+  s.colhole = std::min(s.colhole, col_take_out(s, j, col_slot(s, j, rp), !lagging));
   s.A(last) = left;
 }
 
@@ -1286,7 +1293,9 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
     if (s.taken.empty() || s.taken[static_cast<size_t>(kk)] == 0) {
       if (kk + 2 * kAhead < pcnt) prefetch_col(s, s.JCN(rp + 2 * kAhead));
       if (kk + kAhead < pcnt) prefetch_col_slots(s, s.JCN(rp + kAhead), rp + kAhead);
-      leave_column(s, j, rp, s.lefts[static_cast<size_t>(kk)]);
+      // (With the copy, a column held back that this step recorded is
+      // written back from the copy whole before its slots are read.)
+      leave_column(s, j, rp, s.lefts[static_cast<size_t>(kk)], copied && others > 0 && s.lazy.held(j));
     }
     if (others == 0) continue;
     const int32_t at = s.fillat[static_cast<size_t>(kk)], f = s.fillat[static_cast<size_t>(kk) + 1] - at;
