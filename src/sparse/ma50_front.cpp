@@ -258,7 +258,6 @@ bool Pending::go_dense(const std::vector<int32_t>& rows, const std::vector<int32
   fcompact_ = compact;
   fcompact_bytes_ = compact_bytes;
   dense_ = true;
-  steps_ = K;  // (at the start of a panel)
   kept::release(born_);  // no births with the copy
   return true;
 }

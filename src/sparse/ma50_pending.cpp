@@ -18,9 +18,6 @@ namespace qm::ma50k {
 namespace {
 
 constexpr int32_t K = Pending::kSteps;
-constexpr int32_t kShift = 5;  // K = 2^kShift
-static_assert(K == 1 << kShift && K <= 32, "a row's panel bits are one word");
-static_assert(Pending::kSparseSteps == 16, "the column file's records go eight slots at a time, twice");
 
 bool have_avx2() {
   static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
@@ -188,7 +185,7 @@ void apply_scalar(const int32_t* drow, const uint32_t* inpanel, const float* pan
   uint32_t slots = 0;  // the records' slots
   for (int32_t r = 0; r < nrec; ++r) slots |= 1u << slot[r];
   const __m256i slotsv = _mm256_set1_epi32(static_cast<int32_t>(slots));
-  const bool full = nrec == Pending::kSparseSteps && slots == 0xFFFFu;  // slot[r] == r
+  const bool full = nrec == K && slots == 0xFFFFu;  // slot[r] == r
   __m256 mv[K];
   for (int32_t r = 0; r < nrec; ++r) mv[r] = _mm256_set1_ps(mult[r]);
   const bool by_rows = nrec > 2;
@@ -225,7 +222,7 @@ void apply_scalar(const int32_t* drow, const uint32_t* inpanel, const float* pan
         }
       } else {
         const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(dl + g));
-        const __m256i base = _mm256_slli_epi32(d, kShift);  // d * K
+        const __m256i base = _mm256_slli_epi32(d, 4);  // d * K
         for (int32_t r = 0; r < nrec; ++r) {
           const int32_t u = slot[r];
           const __m256i has = _mm256_cmpgt_epi32(_mm256_and_si256(in, _mm256_set1_epi32(1 << u)), zero);
@@ -292,7 +289,6 @@ bool Pending::start(int32_t M, int32_t N, int32_t LA, const std::vector<int32_t>
   born_.assign(static_cast<size_t>(LA) + 1, -1);
   slot_ = 0;
   compactions_ = 0;
-  steps_ = kSparseSteps;
   vectors_ = vectors && have_avx2();
   wide_ = vectors_ && wide && have_popcnt512();
   on_ = true;
@@ -504,7 +500,7 @@ void Pending::end_step(float* A, const int32_t* IRN, const int32_t* IQ, const in
   for (const int32_t w : ewords_) ebits_[static_cast<size_t>(w)] = 0;
   ewords_.clear();
   nqf_ = 0;
-  if (++slot_ < steps_) return;
+  if (++slot_ < K) return;
   if (dense_) {
     // The records go into the copy only; the columns' slots wait.
     front_apply_all(threads);

@@ -59,12 +59,7 @@ namespace qm::ma50k {
 
 class Pending {
 public:
-  // Steps held back at most: a panel holds kSparseSteps steps while the
-  // records are carried out on the column file, kSteps with the dense copy
-  // (where each panel is a pass over the copy, which is bound by the
-  // memory: the longer the panel, the fewer the passes).
-  static constexpr int32_t kSteps = 32;
-  static constexpr int32_t kSparseSteps = 16;
+  static constexpr int32_t kSteps = 16;  // steps held back at most
 
   bool on() const { return on_; }
   // Starts holding back: `rows` (1..M) the active rows, `cols` the active
@@ -213,7 +208,6 @@ private:
   bool wide_ = true;
   int32_t words_ = 0;              // 64-bit words of a column's bit set
   int32_t slot_ = 0;               // panel column of the current step
-  int32_t steps_ = kSparseSteps;   // steps of a panel
   std::vector<int32_t> drow_;      // 1..M: dense row index (0-based), -1 none
   std::vector<int32_t> dcol_;      // 1..N: dense column index, -1 none
   large_vector<uint64_t> bits_;    // dense column c: words c*words_ ..
@@ -233,7 +227,7 @@ private:
   std::vector<int32_t> prev_;      // and the one before
   std::vector<int32_t> qoff_;      // dense row d: its offset in the pivot column
   std::vector<float> panel_;       // dense row d: d*kSteps + slot
-  std::vector<uint32_t> inpanel_;  // dense row d: bit slot set when the row has a value there (kSteps bits)
+  std::vector<uint32_t> inpanel_;  // dense row d: bit slot set when the row has a value there
   std::vector<int32_t> pn_;        // per dense column: records
   std::vector<uint8_t> pslot_;     // c*kSteps + t: panel slot of record t
   std::vector<float> pmult_;       // c*kSteps + t: its multiplier
