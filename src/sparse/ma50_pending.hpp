@@ -37,7 +37,7 @@
 // From the start of a panel there, the values of the active submatrix can
 // live in a dense copy (rows by columns, every place without an entry
 // holding -0, which x + -0 leaves as x), and a column's records are then
-// carried out on its column of the copy, sixteen rows at a time, each row
+// carried out on its column of the copy, in blocks of sixteen rows, each row
 // in a pivot column getting v = v + mult x value in step order and the
 // others nothing: each entry goes through the same operations as in the
 // column file, and a fill-in born in the panel starts from -0 + its step's
