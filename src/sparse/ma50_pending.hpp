@@ -164,8 +164,8 @@ public:
   // the order of the copy, `cols` (1..N) the active columns, whose entries
   // (1-based A, IRN, IQ, COLCNT) it holds.  False when the copy would exceed
   // `max_bytes` or the rows or columns are not all held back.  With
-  // `vectors` the records go sixteen rows at a time where the processor
-  // can.
+  // `vectors` the records go in vectors of sixteen rows where the
+  // processor can.
   bool at_panel_start() const { return on_ && slot_ == 0 && waiting_.empty(); }
   // The copy is laid out again without the rows that were pivot rows at a
   // panel's start once one in `compact` of its rows was (0: never), while
