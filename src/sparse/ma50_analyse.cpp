@@ -542,8 +542,8 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   return e;
 }
 
-[[gnu::always_inline]] inline void col_remove_at(Ma50aState& s, int32_t j, int32_t k) {
-  s.colhole = std::min(s.colhole, col_take_out(s, j, k));
+[[gnu::always_inline]] inline void col_remove_at(Ma50aState& s, int32_t j, int32_t k, bool value = true) {
+  s.colhole = std::min(s.colhole, col_take_out(s, j, k, value));
 }
 
 // Row p's entry (in row-file slot rp) leaves column j, where the step has
@@ -556,7 +556,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
 // front.
 void leave_column(Ma50aState& s, int32_t j, int32_t rp, float left, bool lagging = false) {
   const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
-  s.colhole = std::min(s.colhole, col_take_out(s, j, col_slot(s, j, rp), !lagging));
+  col_remove_at(s, j, col_slot(s, j, rp), !lagging);
   s.A(last) = left;
 }
 

@@ -74,20 +74,18 @@ template <int G>
   alignas(64) float mt[K * G];
   for (int32_t t = 0; t < nrec; ++t)
     for (int l = 0; l < G; ++l) mt[t * G + l] = mult[l][t];
+  // The rows of block b (rows 16b..16b+15) in some record's pivot column.
+  const auto rows_in = [&](int64_t b) -> uint32_t {
+    if (any != nullptr) return any[b];
+    uint32_t rows = 0;
+    for (int32_t t = 0; t < nrec; ++t) rows |= mask[b * K + slot[t]];
+    return rows;
+  };
   int64_t r = 0;
   for (; r + 32 <= ldr; r += 32) {
     const uint16_t* const m0 = mask + (r >> 4) * K;
     const uint16_t* const m1 = m0 + K;
-    uint32_t any0 = 0, any1 = 0;
-    if (any != nullptr) {
-      any0 = any[r >> 4];
-      any1 = any[(r >> 4) + 1];
-    } else {
-      for (int32_t t = 0; t < nrec; ++t) {
-        any0 |= m0[slot[t]];
-        any1 |= m1[slot[t]];
-      }
-    }
+    const uint32_t any0 = rows_in(r >> 4), any1 = rows_in((r >> 4) + 1);
     if (any0 == 0 || any1 == 0) {
       if (any0 != 0) records16<G>(d, ldr, r, panel, m0, slot, mt, nrec);
       if (any1 != 0) records16<G>(d, ldr, r + 16, panel, m1, slot, mt, nrec);
@@ -118,16 +116,7 @@ template <int G>
       _mm512_storeu_ps(d[l] + r + 16, v1[l]);
     }
   }
-  if (r < ldr) {
-    const uint16_t* const m = mask + (r >> 4) * K;
-    uint32_t rows = 0;
-    if (any != nullptr) {
-      rows = any[r >> 4];
-    } else {
-      for (int32_t t = 0; t < nrec; ++t) rows |= m[slot[t]];
-    }
-    if (rows != 0) records16<G>(d, ldr, r, panel, m, slot, mt, nrec);
-  }
+  if (r < ldr && rows_in(r >> 4) != 0) records16<G>(d, ldr, r, panel, mask + (r >> 4) * K, slot, mt, nrec);
 }
 
 // Columns whose records go through the copy together.
