@@ -64,7 +64,8 @@ struct Ma50Ways {
   // The column scans eight entries at a time where the processor can.
   bool vectors = true;
   // With vectors, the held-back updates' counts of rows with 512-bit
-  // population counts where the processor has them.
+  // population counts, and the records on the dense copy with 512-bit
+  // vectors, where the processor has them (else 256-bit ones).
   bool wide = true;
   // The updates held back once the active submatrix is dense (automatic:
   // when it is held_share full and the bit sets of its pattern fit in
@@ -85,7 +86,7 @@ struct Ma50Ways {
   // With the updates held back: the dense front, a dense copy of the
   // active submatrix (automatic: from a panel where the pivot row holds
   // nearly every column left or the active submatrix is front_density
-  // full, where the processor has 512-bit vectors and the copy fits in
+  // full, where the processor has 256- or 512-bit vectors and the copy fits in
   // held_bytes; always: from the first panel, where it fits, with or
   // without the vectors).  The density comes first where the dense rows
   // begin: the steps before their pivot rows hold every column fill the

@@ -4,6 +4,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "sparse/kept_storage.hpp"
@@ -119,6 +120,78 @@ template <int G>
   if (r < ldr && rows_in(r >> 4) != 0) records16<G>(d, ldr, r, panel, mask + (r >> 4) * K, slot, mt, nrec);
 }
 
+// The lanes of eight rows that bits 0..7 name.
+[[gnu::target("avx2")]] inline __m256 lanes8(uint32_t bits) {
+  const __m256i sel = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+  return _mm256_castsi256_ps(
+      _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int32_t>(bits)), sel), sel));
+}
+
+// The same with 256-bit vectors, eight rows at a time (the registers hold
+// one vector of rows for each of eight columns).  Without masked
+// arithmetic, a record whose pivot column lacks some of the eight rows
+// works on them too, with the value zero there and the product then made
+// -0, which adding leaves every value as it was (-0 included) and raises
+// nothing the row's own value does not.  With a multiplier that is not
+// finite (m x 0 would raise a flag), the multiplier is zero there too and
+// the rows take their old values back by a blend.
+template <int G>
+[[gnu::target("avx2")]] void records_avx2(float* const* d, int64_t ldr, const float* panel, const uint16_t* mask,
+                                           const uint16_t* any, const uint8_t* slot, const float* const* mult,
+                                           int32_t nrec) {
+  alignas(32) float mt[K * G];
+  bool finite = true;
+  for (int32_t t = 0; t < nrec; ++t)
+    for (int l = 0; l < G; ++l) {
+      mt[t * G + l] = mult[l][t];
+      finite = finite && std::isfinite(mult[l][t]);
+    }
+  const __m256 negzero = _mm256_set1_ps(-0.0f);
+  for (int64_t b = 0; b * 16 < ldr; ++b) {
+    const uint16_t* const m = mask + b * K;
+    uint32_t rows = 0;
+    if (any != nullptr) {
+      rows = any[b];
+    } else {
+      for (int32_t t = 0; t < nrec; ++t) rows |= m[slot[t]];
+    }
+    for (int32_t h = 0; h < 2; ++h) {
+      if (((rows >> (8 * h)) & 0xFFu) == 0) continue;
+      const int64_t r = b * 16 + 8 * h;
+      __m256 v[G];
+#pragma GCC unroll 8
+      for (int l = 0; l < G; ++l) v[l] = _mm256_loadu_ps(d[l] + r);
+      for (int32_t t = 0; t < nrec; ++t) {
+        const int32_t u = slot[t];
+        const uint32_t bits = (static_cast<uint32_t>(m[u]) >> (8 * h)) & 0xFFu;
+        if (bits == 0) continue;
+        const __m256 p = _mm256_loadu_ps(panel + u * ldr + r);
+        if (bits == 0xFFu) {
+#pragma GCC unroll 8
+          for (int l = 0; l < G; ++l) v[l] = _mm256_add_ps(v[l], _mm256_mul_ps(_mm256_set1_ps(mt[t * G + l]), p));
+          continue;
+        }
+        const __m256 k = lanes8(bits);
+        const __m256 pk = _mm256_and_ps(p, k);
+        if (finite) {
+          const __m256 out = _mm256_andnot_ps(k, negzero);
+#pragma GCC unroll 8
+          for (int l = 0; l < G; ++l)
+            v[l] = _mm256_add_ps(v[l], _mm256_or_ps(_mm256_mul_ps(_mm256_set1_ps(mt[t * G + l]), pk), out));
+          continue;
+        }
+#pragma GCC unroll 8
+        for (int l = 0; l < G; ++l) {
+          const __m256 s = _mm256_add_ps(v[l], _mm256_mul_ps(_mm256_and_ps(_mm256_set1_ps(mt[t * G + l]), k), pk));
+          v[l] = _mm256_blendv_ps(v[l], s, k);
+        }
+      }
+#pragma GCC unroll 8
+      for (int l = 0; l < G; ++l) _mm256_storeu_ps(d[l] + r, v[l]);
+    }
+  }
+}
+
 // Columns whose records go through the copy together.
 constexpr int32_t kGroup = 8;
 using GroupKernel = void (*)(float* const*, int64_t, const float*, const uint16_t*, const uint16_t*, const uint8_t*,
@@ -126,10 +199,13 @@ using GroupKernel = void (*)(float* const*, int64_t, const float*, const uint16_
 constexpr GroupKernel kGroupKernels[kGroup] = {records_avx512<1>, records_avx512<2>, records_avx512<3>,
                                                records_avx512<4>, records_avx512<5>, records_avx512<6>,
                                                records_avx512<7>, records_avx512<8>};
+constexpr GroupKernel kGroupKernels256[kGroup] = {records_avx2<1>, records_avx2<2>, records_avx2<3>,
+                                                  records_avx2<4>, records_avx2<5>, records_avx2<6>,
+                                                  records_avx2<7>, records_avx2<8>};
 
 }  // namespace
 
-bool Pending::dense_vectors() { return cpu::avx512f(); }
+bool Pending::dense_vectors() { return cpu::avx512f() || cpu::avx2(); }
 
 // The records of every column waiting, carried out on the copy at the end
 // of a panel: columns with the same slots (all of them for a column the
@@ -186,7 +262,8 @@ void Pending::front_apply_all(int32_t threads) {
     }
     const size_t c0 = static_cast<size_t>(cols[static_cast<size_t>(b)].col);
     const uint16_t* const any = cols[static_cast<size_t>(b)].slots == kEvery ? fany_.data() : nullptr;
-    kGroupKernels[e - b - 1](d, ldr_, fpanel_.data(), fmask_.data(), any, pslot_.data() + c0 * K, mult, pn_[c0]);
+    (front_wide_ ? kGroupKernels : kGroupKernels256)[e - b - 1](d, ldr_, fpanel_.data(), fmask_.data(), any,
+                                                                 pslot_.data() + c0 * K, mult, pn_[c0]);
   });
 }
 
@@ -244,6 +321,7 @@ bool Pending::go_dense(const std::vector<int32_t>& rows, const std::vector<int32
     return false;
   }
   front_vectors_ = vectors && dense_vectors();
+  front_wide_ = front_vectors_ && wide_asked_ && cpu::avx512f();
   fcompact_ = compact;
   fcompact_bytes_ = compact_bytes;
   dense_ = true;
@@ -255,8 +333,10 @@ void Pending::front_apply(int32_t c, int32_t nrec) {
   float* const d = front_.data() + static_cast<int64_t>(fcol_[static_cast<size_t>(c)]) * ldr_;
   const uint8_t* slot = pslot_.data() + static_cast<size_t>(c) * K;
   const float* mult = pmult_.data() + static_cast<size_t>(c) * K;
-  if (front_vectors_) {
+  if (front_vectors_ && front_wide_) {
     records_avx512<1>(&d, ldr_, fpanel_.data(), fmask_.data(), nullptr, slot, &mult, nrec);
+  } else if (front_vectors_) {
+    records_avx2<1>(&d, ldr_, fpanel_.data(), fmask_.data(), nullptr, slot, &mult, nrec);
   } else {
     records_scalar(d, ldr_, fpanel_.data(), fmask_.data(), slot, mult, nrec);
   }

@@ -291,6 +291,7 @@ bool Pending::start(int32_t M, int32_t N, int32_t LA, const std::vector<int32_t>
   compactions_ = 0;
   vectors_ = vectors && have_avx2();
   wide_ = vectors_ && wide && have_popcnt512();
+  wide_asked_ = wide;
   on_ = true;
   return true;
 }

@@ -164,8 +164,9 @@ public:
   // the order of the copy, `cols` (1..N) the active columns, whose entries
   // (1-based A, IRN, IQ, COLCNT) it holds.  False when the copy would exceed
   // `max_bytes` or the rows or columns are not all held back.  With
-  // `vectors` the records go in vectors of sixteen rows where the
-  // processor can.
+  // `vectors` the records go in vectors where the processor can: sixteen
+  // rows at a time with 512-bit vectors unless start() was given no `wide`,
+  // else eight with 256-bit ones.
   bool at_panel_start() const { return on_ && slot_ == 0 && waiting_.empty(); }
   // The copy is laid out again without the rows that were pivot rows at a
   // panel's start once one in `compact` of its rows was (0: never), while
@@ -176,8 +177,8 @@ public:
   bool dense() const { return dense_; }
   // How many times the copy was laid out again since holding back started.
   int32_t compactions() const { return compactions_; }
-  // Whether the processor can carry out the records on the copy sixteen
-  // rows at a time.
+  // Whether the processor can carry out the records on the copy in vectors
+  // (of 256 or 512 bits).
   static bool dense_vectors();
 
 private:
@@ -206,6 +207,7 @@ private:
   bool on_ = false;
   bool vectors_ = true;
   bool wide_ = true;
+  bool wide_asked_ = true;         // `wide` as start() was given it
   int32_t words_ = 0;              // 64-bit words of a column's bit set
   int32_t slot_ = 0;               // panel column of the current step
   std::vector<int32_t> drow_;      // 1..M: dense row index (0-based), -1 none
@@ -238,6 +240,7 @@ private:
   // The dense front.
   bool dense_ = false;
   bool front_vectors_ = false;
+  bool front_wide_ = false;        // the records on the copy with 512-bit vectors
   int64_t ldr_ = 0;                // rows of the copy, a multiple of 16
   std::vector<int32_t> frow_;      // 1..M: row of the copy, -1 none
   std::vector<int32_t> fcol_;      // per dense column: column of the copy, -1 none

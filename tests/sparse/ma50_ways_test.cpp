@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -240,6 +243,9 @@ struct Trial50 {
   int32_t limit = 3, mode = 0, held = 0;
   float droptol = 0.0f;
   double room = 6.0;
+  // Every NaN of A hashed as one (ways may differ in a NaN's sign and
+  // payload, which nothing reads).
+  bool nan_blind = false;
 };
 
 std::vector<Trial50> trials50() {
@@ -300,6 +306,9 @@ uint64_t run50(const Trial50& tr) {
   MA50A(m, n, ne, la, av(A), av(IRN), av(JCN), av(IQ), av(cntl), av(icntl), av(IP), np, av(colhead), av(rowcnt),
         av(rowprev), av(rownext), av(rowmark), av(ifirst), av(colcnt), av(colprev), av(colnext), av(info), rinfo);
   sparse_diag::set_diag_hook({});
+  if (tr.nan_blind)
+    for (float& x : A)
+      if (std::isnan(x)) x = std::numeric_limits<float>::quiet_NaN();
   ResultHash h;
   for (const auto* v : {&IRN, &JCN, &IQ, &IP, &colhead, &rowcnt, &rowprev, &rownext, &rowmark, &ifirst, &colcnt,
                         &colprev, &colnext, &info})
@@ -348,6 +357,9 @@ std::vector<Way> forced_ways() {
   v.vectors = false;
   w.push_back({"the dense copy from the first panel held back, no vectors", v});
   v.vectors = true;
+  v.wide = false;
+  w.push_back({"the dense copy from the first panel held back, 256-bit vectors", v});
+  v.wide = true;
   v.threads = 8;
   v.fine_chunks = true;
   w.push_back({"the dense copy from the first panel held back, 8 threads, a few lines at a time", v});
@@ -498,6 +510,59 @@ TEST(Ma50Ways, EveryWayLeavesTheSameDirectAnalysis) {
   for (const Way& w : forced_ways()) {
     WaysScope scope(w.ways);
     for (size_t k = 0; k < table.size(); ++k) EXPECT_EQ(run50(table[k]), automatic[k]) << w.name << ": " << table[k].name;
+  }
+}
+
+// Entries near the largest float: values overflow, and with small pivots
+// multipliers too, so that a record's multiplier is infinite where its
+// pivot column lacks rows.  The dense copy's vectors must leave the same
+// words as the records taken row by row (but for NaNs' signs and payloads)
+// and raise the same flags: m x 0 in a lane left out would raise the
+// invalid flag, or make the row's value a NaN.
+TEST(Ma50Ways, TheDenseCopysVectorsTakeInfiniteValuesAsTheScalarRecordsDo) {
+  struct Case {
+    const char* name;
+    float huge, small;  // every 97th entry from the 500th times huge, every fifth column times small
+    int flags;          // what the records row by row raise
+  };
+  const Case cases[] = {{"values overflow", 1.0e37f, 1.0f, FE_OVERFLOW},
+                        {"multipliers overflow", 1.0e37f, 1.0e-4f, FE_OVERFLOW | FE_INVALID}};
+  const int kFlags = FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO;
+  using F = Ma50Ways::Force;
+  for (const Case& c : cases) {
+    Trial50 tr;
+    tr.name = c.name;
+    tr.m = testmat::merged(dense_end(250, 50, 22));
+    for (size_t k = 0; k < tr.m.val.size(); ++k)
+      if (tr.m.col[k] % 5 == 0) tr.m.val[k] *= c.small;
+    for (size_t k = 500; k < tr.m.val.size(); k += 97) tr.m.val[k] *= c.huge;
+    tr.held = 7;
+    tr.nan_blind = true;
+    Ma50Ways v;
+    v.held = F::always;
+    v.front = F::always;
+    v.threads = 1;
+    const auto with = [&](const Ma50Ways& w, int& flags) {
+      WaysScope scope(w);
+      std::feclearexcept(FE_ALL_EXCEPT);
+      const uint64_t h = run50(tr);
+      flags = std::fetestexcept(kFlags);
+      std::feclearexcept(FE_ALL_EXCEPT);
+      return h;
+    };
+    v.vectors = false;
+    int want = 0;
+    const uint64_t scalar = with(v, want);
+    EXPECT_EQ(want, c.flags) << c.name << ": the trial no longer raises what it should";
+    ma50_stats() = Ma50Stats{};
+    v.vectors = true;
+    for (const bool wide : {false, true}) {
+      v.wide = wide;
+      int got = 0;
+      EXPECT_EQ(with(v, got), scalar) << c.name << ", " << (wide ? "512" : "256") << "-bit vectors";
+      EXPECT_EQ(got, want) << c.name << ", " << (wide ? "512" : "256") << "-bit vectors";
+    }
+    EXPECT_GT(ma50_stats().copied, 0) << c.name;
   }
 }
 
