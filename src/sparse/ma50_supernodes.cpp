@@ -619,12 +619,51 @@ void scatter_pivot_rows(const Run& u, int32_t g, const int32_t* j0, float* const
     for (int32_t j = j0[c]; j < w; ++j) at(wrk[c], u.rows[j]) = mult[c][j];
 }
 
+// The marks has[k0 .. k0+7] of a step's len triangle values as eight
+// lanes (0 past either end).
+[[gnu::target("avx2")]] inline __m256i marks8(const uint8_t* has, int32_t k0, int32_t len) {
+  if (k0 >= 0 && k0 + 8 <= len) {
+    uint64_t bytes;
+    std::memcpy(&bytes, has + k0, 8);
+    return _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(bytes)));
+  }
+  alignas(32) int32_t h[8];
+  for (int32_t l = 0; l < 8; ++l) h[l] = k0 + l >= 0 && k0 + l < len ? has[k0 + l] : 0;
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(h));
+}
+
+// Step j (multiplier m, finite; its len triangle values tc, its marks
+// `has` or null) on the lanes j+1 .. end-1 of mc, with lane j taking m:
+// the vectors stay on a grid of eight from mc[0] (each loaded where it was
+// last stored, so that the load takes the stored value at once), and the
+// lanes the step leaves are blended back.
+[[gnu::target("avx2")]] inline void step_avx2(float* mc, int32_t j, int32_t end, int32_t len, float m,
+                                             const float* tc, const uint8_t* has) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i jv = _mm256_set1_epi32(j), ev = _mm256_set1_epi32(end);
+  const int32_t base = (j + 1) / 8 * 8;
+  const __m256 mv = _mm256_set1_ps(m);
+  if (base > j) mc[j] = m;  // lane j is in none of the vectors below
+  for (int32_t b = base; b < end; b += 8) {
+    const __m256i idx = _mm256_add_epi32(lane, _mm256_set1_epi32(b));
+    __m256i upd = _mm256_and_si256(_mm256_cmpgt_epi32(idx, jv), _mm256_cmpgt_epi32(ev, idx));
+    if (has != nullptr)
+      upd = _mm256_andnot_si256(_mm256_cmpeq_epi32(marks8(has, b - j - 1, len), _mm256_setzero_si256()), upd);
+    // The triangle's values for the lanes updated (tc[jj - j - 1]),
+    // nothing read for the others.
+    const float* const from = reinterpret_cast<const float*>(
+        reinterpret_cast<uintptr_t>(tc) + static_cast<uintptr_t>(static_cast<intptr_t>(b - j - 1) * 4));
+    const __m256 t = _mm256_maskload_ps(from, upd);
+    const __m256 x = _mm256_loadu_ps(mc + b);
+    __m256 r = _mm256_blendv_ps(x, _mm256_add_ps(x, _mm256_mul_ps(mv, t)), _mm256_castsi256_ps(upd));
+    if (b <= j) r = _mm256_blendv_ps(r, mv, _mm256_castsi256_ps(_mm256_cmpeq_epi32(idx, jv)));
+    _mm256_storeu_ps(mc + b, r);
+  }
+}
+
 // The triangle of a run for g columns at once, eight of the pivot rows at
-// a time: column c from its step j0[c] on, as triangle() gives it.  The
-// vectors stay on a grid of eight from mult[c][0] (each loaded where it was
-// last stored, so that the load takes the stored value at once), the lanes
-// a step leaves are blended back, and the columns' steps go one after
-// another so that their chains overlap.
+// a time: column c from its step j0[c] on, as triangle() gives it, the
+// columns' steps one after another so that their chains overlap.
 // In a run with rows missing a lane is updated only where the triangle has
 // the entry.  mult[c] has room for w rounded up to eight.  A step with a
 // multiplier that is not finite goes lane by lane, as m * 0 in a lane left
@@ -635,54 +674,20 @@ void scatter_pivot_rows(const Run& u, int32_t g, const int32_t* j0, float* const
   const float* const piv = u.vals;
   const float* const tri = u.vals + u.tri;
   const int32_t jmin = gather_pivot_rows(u, g, j0, wrk, mult);
-  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   for (int32_t j = jmin; j < w; ++j) {
     const int64_t tj = int64_t{j} * w - int64_t{j} * (j + 1) / 2;
     const float* const tc = tri + tj;
-    const int32_t base = (j + 1) / 8 * 8;
-    const __m256i jv = _mm256_set1_epi32(j), wv = _mm256_set1_epi32(w);
-    const float pj = piv[j];
-    const int32_t len = w - 1 - j;  // the triangle's values of step j
     const uint8_t* const has = u.tmask != nullptr ? u.tmask + tj : nullptr;
     for (int32_t c = 0; c < g; ++c) {
       if (j < j0[c]) continue;
       float* const mc = mult[c];
-      const float m = -mc[j] * pj;
+      const float m = -mc[j] * piv[j];
       if (!std::isfinite(m)) {
         mc[j] = m;
         triangle_step(mc, j, w, m, tc, has);
         continue;
       }
-      const __m256 mv = _mm256_set1_ps(m);
-      if (base > j) mc[j] = m;  // lane j is in none of the vectors below
-      for (int32_t b = base; b < w; b += 8) {
-        const __m256i idx = _mm256_add_epi32(lane, _mm256_set1_epi32(b));
-        __m256i upd = _mm256_and_si256(_mm256_cmpgt_epi32(idx, jv), _mm256_cmpgt_epi32(wv, idx));
-        if (has != nullptr) {
-          // The entries' marks for lanes b .. b+7 (marks k0 .. k0+7).
-          const int32_t k0 = b - j - 1;
-          __m256i hv;
-          if (k0 >= 0 && k0 + 8 <= len) {
-            uint64_t bytes;
-            std::memcpy(&bytes, has + k0, 8);
-            hv = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(bytes)));
-          } else {
-            alignas(32) int32_t h[8];
-            for (int32_t l = 0; l < 8; ++l) h[l] = k0 + l >= 0 && k0 + l < len ? has[k0 + l] : 0;
-            hv = _mm256_load_si256(reinterpret_cast<const __m256i*>(h));
-          }
-          upd = _mm256_andnot_si256(_mm256_cmpeq_epi32(hv, _mm256_setzero_si256()), upd);
-        }
-        // The triangle's values for the lanes updated (tc[jj - j - 1]),
-        // nothing read for the others.
-        const float* const from = reinterpret_cast<const float*>(
-            reinterpret_cast<uintptr_t>(tc) + static_cast<uintptr_t>(static_cast<intptr_t>(b - j - 1) * 4));
-        const __m256 t = _mm256_maskload_ps(from, upd);
-        const __m256 x = _mm256_loadu_ps(mc + b);
-        __m256 r = _mm256_blendv_ps(x, _mm256_add_ps(x, _mm256_mul_ps(mv, t)), _mm256_castsi256_ps(upd));
-        if (b <= j) r = _mm256_blendv_ps(r, mv, _mm256_castsi256_ps(_mm256_cmpeq_epi32(idx, jv)));
-        _mm256_storeu_ps(mc + b, r);
-      }
+      step_avx2(mc, j, w, w - 1 - j, m, tc, has);
     }
   }
   scatter_pivot_rows(u, g, j0, wrk, mult);
@@ -798,6 +803,111 @@ template <int G>
   scatter_pivot_rows(u, g, j0, wrk, mult);
 }
 
+// Pivot rows r .. r+7 of G columns through steps b0 .. b1-1 (see
+// triangle_rect), with 256-bit vectors: a lane whose row the step lacks,
+// or past the run, takes the value 0 and then the product -0, which
+// adding leaves as it was and which raises nothing for a finite
+// multiplier (the caller's condition).
+template <int G>
+[[gnu::target("avx2")]] void triangle_rect_avx2(const Run& u, int32_t b0, int32_t b1, const int32_t* j0,
+                                                float* const* mult) {
+  const int32_t w = u.je - u.js + 1;
+  const float* const tri = u.vals + u.tri;
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256 negzero = _mm256_set1_ps(-0.0f);
+  for (int32_t r = b1; r < w; r += 8) {
+    const __m256i rows = _mm256_cmpgt_epi32(_mm256_set1_epi32(w - r), lane);
+    __m256 x[G];
+#pragma GCC unroll 8
+    for (int c = 0; c < G; ++c) x[c] = _mm256_maskload_ps(mult[c] + r, rows);
+    for (int32_t j = b0; j < b1; ++j) {
+      const int64_t tj = int64_t{j} * w - int64_t{j} * (j + 1) / 2;
+      const int32_t off = r - j - 1;  // rows r.. in step j's values
+      __m256i k = rows;
+      if (u.tmask != nullptr)
+        k = _mm256_andnot_si256(_mm256_cmpeq_epi32(marks8(u.tmask + tj, off, w - 1 - j), _mm256_setzero_si256()), k);
+      if (_mm256_testz_si256(k, k)) continue;
+      const __m256 t = _mm256_maskload_ps(tri + tj + off, k);
+      const __m256 out = _mm256_andnot_ps(_mm256_castsi256_ps(k), negzero);
+#pragma GCC unroll 8
+      for (int c = 0; c < G; ++c) {
+        if (j < j0[c]) continue;
+        x[c] = _mm256_add_ps(x[c], _mm256_or_ps(_mm256_mul_ps(_mm256_set1_ps(mult[c][j]), t), out));
+      }
+    }
+#pragma GCC unroll 8
+    for (int c = 0; c < G; ++c) _mm256_maskstore_ps(mult[c] + r, rows, x[c]);
+  }
+}
+
+// Steps b0 .. b1-1 of g columns on the later pivot rows (b1 on), lane by
+// lane: for a block with a multiplier that is not finite.
+void triangle_rect_lanes(const Run& u, int32_t b0, int32_t b1, int32_t g, const int32_t* j0, float* const* mult) {
+  const int32_t w = u.je - u.js + 1;
+  const float* const tri = u.vals + u.tri;
+  for (int32_t c = 0; c < g; ++c) {
+    float* const mc = mult[c];
+    for (int32_t j = std::max(b0, j0[c]); j < b1; ++j) {
+      const int64_t tj = int64_t{j} * w - int64_t{j} * (j + 1) / 2;
+      const float* const tc = tri + tj;
+      const uint8_t* const has = u.tmask != nullptr ? u.tmask + tj : nullptr;
+      for (int32_t jj = b1; jj < w; ++jj)
+        if (has == nullptr || has[jj - j - 1] != 0) mc[jj] = mc[jj] + mc[j] * tc[jj - j - 1];
+    }
+  }
+}
+
+// The triangle of a wide run for g columns by blocks of kBlockSteps steps,
+// as triangle_blocks takes it, with 256-bit vectors: the block's own steps
+// as triangle_avx2 takes them (up to the block's end), then the later
+// pivot rows eight at a time through the block's steps
+// (triangle_rect_avx2), or lane by lane where a multiplier of the block is
+// not finite.
+[[gnu::target("avx2")]] void triangle_blocks_avx2(const Run& u, int32_t g, const int32_t* j0, float* const* wrk,
+                                                  float* const* mult) {
+  const int32_t w = u.je - u.js + 1;
+  const float* const piv = u.vals;
+  const float* const tri = u.vals + u.tri;
+  const int32_t jmin = gather_pivot_rows(u, g, j0, wrk, mult);
+  for (int32_t b0 = jmin; b0 < w; b0 += kBlockSteps) {
+    const int32_t b1 = std::min(w, b0 + kBlockSteps);
+    bool finite = true;
+    for (int32_t j = b0; j < b1; ++j) {
+      const int64_t tj = int64_t{j} * w - int64_t{j} * (j + 1) / 2;
+      const float* const tc = tri + tj;
+      const uint8_t* const has = u.tmask != nullptr ? u.tmask + tj : nullptr;
+      for (int32_t c = 0; c < g; ++c) {
+        if (j < j0[c]) continue;
+        float* const mc = mult[c];
+        const float m = -mc[j] * piv[j];
+        if (!std::isfinite(m)) {
+          finite = false;
+          mc[j] = m;
+          triangle_step(mc, j, b1, m, tc, has);
+          continue;
+        }
+        step_avx2(mc, j, b1, w - 1 - j, m, tc, has);
+      }
+    }
+    if (b1 >= w) break;
+    if (!finite) {
+      triangle_rect_lanes(u, b0, b1, g, j0, mult);
+      continue;
+    }
+    switch (g) {
+      case 1: triangle_rect_avx2<1>(u, b0, b1, j0, mult); break;
+      case 2: triangle_rect_avx2<2>(u, b0, b1, j0, mult); break;
+      case 3: triangle_rect_avx2<3>(u, b0, b1, j0, mult); break;
+      case 4: triangle_rect_avx2<4>(u, b0, b1, j0, mult); break;
+      case 5: triangle_rect_avx2<5>(u, b0, b1, j0, mult); break;
+      case 6: triangle_rect_avx2<6>(u, b0, b1, j0, mult); break;
+      case 7: triangle_rect_avx2<7>(u, b0, b1, j0, mult); break;
+      default: triangle_rect_avx2<8>(u, b0, b1, j0, mult); break;
+    }
+  }
+  scatter_pivot_rows(u, g, j0, wrk, mult);
+}
+
 // The triangles of g columns, column c from its step j0[c] on.
 void triangles(const Run& u, int32_t g, const int32_t* j0, float* const* wrk, float* const* mult, bool vectors) {
   // (Each column's triangle is its own: more columns than the registers
@@ -809,6 +919,10 @@ void triangles(const Run& u, int32_t g, const int32_t* j0, float* const* wrk, fl
   }
   if (vectors && u.je - u.js + 1 > 2 * kBlockSteps && have_avx512_masks()) {
     triangle_blocks(u, g, j0, wrk, mult);
+    return;
+  }
+  if (vectors && u.je - u.js + 1 > 2 * kBlockSteps) {
+    triangle_blocks_avx2(u, g, j0, wrk, mult);
     return;
   }
   if (vectors) {

@@ -255,11 +255,14 @@ TEST(Ma50Supernodes, ARunAppliedToSeveralColumnsLeavesEachColumnsWords) {
               std::vector<float>& x = wrk[static_cast<size_t>(c)];
               x.resize(static_cast<size_t>(M));
               // (with rows missing, many rows at -0, which an addition of
-              // a zero the run lacks would turn into +0)
+              // a zero the run lacks would turn into +0; every fourth
+              // column all -0, so that zero multipliers keep rows at -0
+              // that only the steps they lack would make +0)
+              const bool zeros = missing && c % 4 == 3;
               for (float& v : x)
                 v = special && gen() % 5 == 0 ? specials[gen() % specials.size()]
-                    : missing && gen() % 3 == 0 ? -0.0f
-                                                : u(gen);
+                    : zeros || (missing && gen() % 3 == 0) ? -0.0f
+                                                           : u(gen);
               mult[static_cast<size_t>(c)].resize(static_cast<size_t>(ma50super::mult_room(runs)));
             }
             want = wrk;
