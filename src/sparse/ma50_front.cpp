@@ -139,11 +139,15 @@ template <int G>
 [[gnu::target("avx2")]] void records_avx2(float* const* d, int64_t ldr, const float* panel, const uint16_t* mask,
                                            const uint16_t* any, const uint8_t* slot, const float* const* mult,
                                            int32_t nrec) {
+  // (Each multiplier in a vector of its own, broadcast once for the whole
+  // column rather than for every eight rows.)
   alignas(32) float mt[K * G];
+  __m256 mv[K * G];
   bool finite = true;
   for (int32_t t = 0; t < nrec; ++t)
     for (int l = 0; l < G; ++l) {
       mt[t * G + l] = mult[l][t];
+      mv[t * G + l] = _mm256_set1_ps(mult[l][t]);
       finite = finite && std::isfinite(mult[l][t]);
     }
   const __m256 negzero = _mm256_set1_ps(-0.0f);
@@ -168,7 +172,7 @@ template <int G>
         const __m256 p = _mm256_loadu_ps(panel + u * ldr + r);
         if (bits == 0xFFu) {
 #pragma GCC unroll 8
-          for (int l = 0; l < G; ++l) v[l] = _mm256_add_ps(v[l], _mm256_mul_ps(_mm256_set1_ps(mt[t * G + l]), p));
+          for (int l = 0; l < G; ++l) v[l] = _mm256_add_ps(v[l], _mm256_mul_ps(mv[t * G + l], p));
           continue;
         }
         const __m256 k = lanes8(bits);
@@ -177,7 +181,7 @@ template <int G>
           const __m256 out = _mm256_andnot_ps(k, negzero);
 #pragma GCC unroll 8
           for (int l = 0; l < G; ++l)
-            v[l] = _mm256_add_ps(v[l], _mm256_or_ps(_mm256_mul_ps(_mm256_set1_ps(mt[t * G + l]), pk), out));
+            v[l] = _mm256_add_ps(v[l], _mm256_or_ps(_mm256_mul_ps(mv[t * G + l], pk), out));
           continue;
         }
 #pragma GCC unroll 8
