@@ -141,12 +141,10 @@ template <int G>
                                            int32_t nrec) {
   // (Each multiplier in a vector of its own, broadcast once for the whole
   // column rather than for every eight rows.)
-  alignas(32) float mt[K * G];
   __m256 mv[K * G];
   bool finite = true;
   for (int32_t t = 0; t < nrec; ++t)
     for (int l = 0; l < G; ++l) {
-      mt[t * G + l] = mult[l][t];
       mv[t * G + l] = _mm256_set1_ps(mult[l][t]);
       finite = finite && std::isfinite(mult[l][t]);
     }
@@ -186,7 +184,7 @@ template <int G>
         }
 #pragma GCC unroll 8
         for (int l = 0; l < G; ++l) {
-          const __m256 s = _mm256_add_ps(v[l], _mm256_mul_ps(_mm256_and_ps(_mm256_set1_ps(mt[t * G + l]), k), pk));
+          const __m256 s = _mm256_add_ps(v[l], _mm256_mul_ps(_mm256_and_ps(mv[t * G + l], k), pk));
           v[l] = _mm256_blendv_ps(v[l], s, k);
         }
       }
