@@ -10,6 +10,7 @@
 #include "sparse/kept_storage.hpp"
 #include "sparse/ma50_pending.hpp"
 #include "sparse/processor_features.hpp"
+#include "sparse/vector_lanes.hpp"
 #include "sparse/work_threads.hpp"
 
 namespace qm::ma50k {
@@ -33,6 +34,16 @@ void records_scalar(float* d, int64_t ldr, const float* panel, const uint16_t* m
     }
     d[r] = v;
   }
+}
+
+// The rows of block b (rows 16b..16b+15) in some record's pivot column:
+// from `any` where the caller worked them out for the panel, else from
+// the records' slots.
+inline uint32_t block_rows(const uint16_t* mask, const uint16_t* any, const uint8_t* slot, int32_t nrec, int64_t b) {
+  if (any != nullptr) return any[b];
+  uint32_t rows = 0;
+  for (int32_t t = 0; t < nrec; ++t) rows |= mask[b * K + slot[t]];
+  return rows;
 }
 
 // Sixteen rows (from r) of G columns: each record whose pivot column has
@@ -75,13 +86,7 @@ template <int G>
   alignas(64) float mt[K * G];
   for (int32_t t = 0; t < nrec; ++t)
     for (int l = 0; l < G; ++l) mt[t * G + l] = mult[l][t];
-  // The rows of block b (rows 16b..16b+15) in some record's pivot column.
-  const auto rows_in = [&](int64_t b) -> uint32_t {
-    if (any != nullptr) return any[b];
-    uint32_t rows = 0;
-    for (int32_t t = 0; t < nrec; ++t) rows |= mask[b * K + slot[t]];
-    return rows;
-  };
+  const auto rows_in = [&](int64_t b) { return block_rows(mask, any, slot, nrec, b); };
   int64_t r = 0;
   for (; r + 32 <= ldr; r += 32) {
     const uint16_t* const m0 = mask + (r >> 4) * K;
@@ -120,13 +125,6 @@ template <int G>
   if (r < ldr && rows_in(r >> 4) != 0) records16<G>(d, ldr, r, panel, mask + (r >> 4) * K, slot, mt, nrec);
 }
 
-// The lanes of eight rows that bits 0..7 name.
-[[gnu::target("avx2")]] inline __m256 lanes8(uint32_t bits) {
-  const __m256i sel = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-  return _mm256_castsi256_ps(
-      _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int32_t>(bits)), sel), sel));
-}
-
 // The same with 256-bit vectors, eight rows at a time (the registers hold
 // one vector of rows for each of eight columns).  Without masked
 // arithmetic, a record whose pivot column lacks some of the eight rows
@@ -151,12 +149,7 @@ template <int G>
   const __m256 negzero = _mm256_set1_ps(-0.0f);
   for (int64_t b = 0; b * 16 < ldr; ++b) {
     const uint16_t* const m = mask + b * K;
-    uint32_t rows = 0;
-    if (any != nullptr) {
-      rows = any[b];
-    } else {
-      for (int32_t t = 0; t < nrec; ++t) rows |= m[slot[t]];
-    }
+    const uint32_t rows = block_rows(mask, any, slot, nrec, b);
     for (int32_t h = 0; h < 2; ++h) {
       if (((rows >> (8 * h)) & 0xFFu) == 0) continue;
       const int64_t r = b * 16 + 8 * h;
@@ -173,7 +166,7 @@ template <int G>
           for (int l = 0; l < G; ++l) v[l] = _mm256_add_ps(v[l], _mm256_mul_ps(mv[t * G + l], p));
           continue;
         }
-        const __m256 k = lanes8(bits);
+        const __m256 k = simd::lanes8(bits);
         const __m256 pk = _mm256_and_ps(p, k);
         if (finite) {
           const __m256 out = _mm256_andnot_ps(k, negzero);
@@ -335,7 +328,7 @@ void Pending::front_apply(int32_t c, int32_t nrec) {
   float* const d = front_.data() + static_cast<int64_t>(fcol_[static_cast<size_t>(c)]) * ldr_;
   const uint8_t* slot = pslot_.data() + static_cast<size_t>(c) * K;
   const float* mult = pmult_.data() + static_cast<size_t>(c) * K;
-  if (front_vectors_ && front_wide_) {
+  if (front_wide_) {
     records_avx512<1>(&d, ldr_, fpanel_.data(), fmask_.data(), nullptr, slot, &mult, nrec);
   } else if (front_vectors_) {
     records_avx2<1>(&d, ldr_, fpanel_.data(), fmask_.data(), nullptr, slot, &mult, nrec);

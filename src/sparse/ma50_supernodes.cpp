@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "sparse/kept_storage.hpp"
 #include "sparse/processor_features.hpp"
+#include "sparse/vector_lanes.hpp"
 #include "sparse/work_threads.hpp"
 
 namespace qm::ma50super {
@@ -110,12 +112,6 @@ void rect_rows_masked(float* wrk, const int32_t* R, int32_t from, int32_t to, co
   for (int32_t l = 0; l < 8; ++l) w1[R[l]] = o[l];
 }
 
-// The lanes of eight rows that a run's step has (bit l of `bits`).
-[[gnu::target("avx2")]] inline __m256 lanes(uint8_t bits) {
-  const __m256i sel = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-  return _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(bits), sel), sel));
-}
-
 // x + m * y where the step has the row, x where it does not.  (Where it
 // does not, m * y is m * 0 and x + m * 0 is x or raises nothing x's own
 // entries do not: the callers take this way only with finite multipliers.)
@@ -138,7 +134,7 @@ template <int G, int T, bool Masked, bool Skip>
 #pragma GCC unroll 4
   for (int k = 0; k < T; ++k) {
     y[k] = _mm256_loadu_ps(v + k * stride);
-    if constexpr (Masked) mk[k] = lanes(rmask[int64_t{t + k} * w + j]);
+    if constexpr (Masked) mk[k] = simd::lanes8(rmask[int64_t{t + k} * w + j]);  // the rows the step has
   }
 #pragma GCC unroll 8
   for (int c = 0; c < G; ++c) {
@@ -299,22 +295,30 @@ template <int G2, bool Masked>
   rect_group<G2, 1, Masked>(w1 + last, R, t, tiles, V, w, j0 + last, mult + last, rmask);
 }
 
+// Calls f(std::integral_constant<int, G>{}) for G = g: the kernel
+// instantiated for g columns, 1 to kInRegisters (more: kInRegisters).
+template <class F>
+void by_columns(int32_t g, F&& f) {
+  switch (g) {
+    case 1: f(std::integral_constant<int, 1>{}); break;
+    case 2: f(std::integral_constant<int, 2>{}); break;
+    case 3: f(std::integral_constant<int, 3>{}); break;
+    case 4: f(std::integral_constant<int, 4>{}); break;
+    case 5: f(std::integral_constant<int, 5>{}); break;
+    case 6: f(std::integral_constant<int, 6>{}); break;
+    case 7: f(std::integral_constant<int, 7>{}); break;
+    default: f(std::integral_constant<int, kInRegisters>{}); break;
+  }
+}
+
 template <bool Masked>
 void rect_group_of(int32_t g, float* const* w1, const int32_t* R, int32_t tiles, const float* V, int32_t w,
                    const int32_t* j0, const float* const* m, const uint8_t* rmask) {
   if (g < 1 || g > kGroup) return;
   // The eights before the last columns (from one to eight of them).
   const int32_t full = (g - 1) / kInRegisters;
-  switch (g - full * kInRegisters) {
-    case 1: rect_eights_all<1, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
-    case 2: rect_eights_all<2, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
-    case 3: rect_eights_all<3, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
-    case 4: rect_eights_all<4, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
-    case 5: rect_eights_all<5, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
-    case 6: rect_eights_all<6, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
-    case 7: rect_eights_all<7, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
-    default: rect_eights_all<8, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); break;
-  }
+  by_columns(g - full * kInRegisters,
+             [&](auto G2) { rect_eights_all<G2, Masked>(full, w1, R, tiles, V, w, j0, m, rmask); });
 }
 
 bool g_vectors = true;
@@ -573,9 +577,10 @@ namespace {
 
 // Step j of a triangle (its values tc, its marks `has` when the run misses
 // rows, else null) on the multipliers mc, lane by lane: each later pivot
-// row gets mc + m * value where the step has it.
-void triangle_step(float* mc, int32_t j, int32_t w, float m, const float* tc, const uint8_t* has) {
-  for (int32_t jj = j + 1; jj < w; ++jj)
+// row from `from` (at least j + 1) up to `end` gets mc + m * value where
+// the step has it.
+void triangle_step(float* mc, int32_t j, int32_t from, int32_t end, float m, const float* tc, const uint8_t* has) {
+  for (int32_t jj = from; jj < end; ++jj)
     if (has == nullptr || has[jj - j - 1] != 0) mc[jj] = mc[jj] + m * tc[jj - j - 1];
 }
 
@@ -592,7 +597,7 @@ void triangle(const Run& u, int32_t j0, float* wrk, float* mult) {
     const float m = -mult[j] * piv[j];
     mult[j] = m;
     const int64_t tj = int64_t{j} * w - int64_t{j} * (j + 1) / 2;
-    triangle_step(mult, j, w, m, tri + tj, u.tmask != nullptr ? u.tmask + tj : nullptr);
+    triangle_step(mult, j, j + 1, w, m, tri + tj, u.tmask != nullptr ? u.tmask + tj : nullptr);
   }
   for (int32_t j = j0; j < w; ++j) at(wrk, prow[j]) = mult[j];
 }
@@ -684,7 +689,7 @@ void scatter_pivot_rows(const Run& u, int32_t g, const int32_t* j0, float* const
       const float m = -mc[j] * piv[j];
       if (!std::isfinite(m)) {
         mc[j] = m;
-        triangle_step(mc, j, w, m, tc, has);
+        triangle_step(mc, j, j + 1, w, m, tc, has);
         continue;
       }
       step_avx2(mc, j, w, w - 1 - j, m, tc, has);
@@ -789,16 +794,7 @@ template <int G>
       }
     }
     if (b1 >= w) break;
-    switch (g) {
-      case 1: triangle_rect<1>(u, b0, b1, j0, mult); break;
-      case 2: triangle_rect<2>(u, b0, b1, j0, mult); break;
-      case 3: triangle_rect<3>(u, b0, b1, j0, mult); break;
-      case 4: triangle_rect<4>(u, b0, b1, j0, mult); break;
-      case 5: triangle_rect<5>(u, b0, b1, j0, mult); break;
-      case 6: triangle_rect<6>(u, b0, b1, j0, mult); break;
-      case 7: triangle_rect<7>(u, b0, b1, j0, mult); break;
-      default: triangle_rect<8>(u, b0, b1, j0, mult); break;
-    }
+    by_columns(g, [&](auto G) { triangle_rect<G>(u, b0, b1, j0, mult); });
   }
   scatter_pivot_rows(u, g, j0, wrk, mult);
 }
@@ -850,9 +846,7 @@ void triangle_rect_lanes(const Run& u, int32_t b0, int32_t b1, int32_t g, const 
     for (int32_t j = std::max(b0, j0[c]); j < b1; ++j) {
       const int64_t tj = int64_t{j} * w - int64_t{j} * (j + 1) / 2;
       const float* const tc = tri + tj;
-      const uint8_t* const has = u.tmask != nullptr ? u.tmask + tj : nullptr;
-      for (int32_t jj = b1; jj < w; ++jj)
-        if (has == nullptr || has[jj - j - 1] != 0) mc[jj] = mc[jj] + mc[j] * tc[jj - j - 1];
+      triangle_step(mc, j, b1, w, mc[j], tc, u.tmask != nullptr ? u.tmask + tj : nullptr);
     }
   }
 }
@@ -883,7 +877,7 @@ void triangle_rect_lanes(const Run& u, int32_t b0, int32_t b1, int32_t g, const 
         if (!std::isfinite(m)) {
           finite = false;
           mc[j] = m;
-          triangle_step(mc, j, b1, m, tc, has);
+          triangle_step(mc, j, j + 1, b1, m, tc, has);
           continue;
         }
         step_avx2(mc, j, b1, w - 1 - j, m, tc, has);
@@ -894,16 +888,7 @@ void triangle_rect_lanes(const Run& u, int32_t b0, int32_t b1, int32_t g, const 
       triangle_rect_lanes(u, b0, b1, g, j0, mult);
       continue;
     }
-    switch (g) {
-      case 1: triangle_rect_avx2<1>(u, b0, b1, j0, mult); break;
-      case 2: triangle_rect_avx2<2>(u, b0, b1, j0, mult); break;
-      case 3: triangle_rect_avx2<3>(u, b0, b1, j0, mult); break;
-      case 4: triangle_rect_avx2<4>(u, b0, b1, j0, mult); break;
-      case 5: triangle_rect_avx2<5>(u, b0, b1, j0, mult); break;
-      case 6: triangle_rect_avx2<6>(u, b0, b1, j0, mult); break;
-      case 7: triangle_rect_avx2<7>(u, b0, b1, j0, mult); break;
-      default: triangle_rect_avx2<8>(u, b0, b1, j0, mult); break;
-    }
+    by_columns(g, [&](auto G) { triangle_rect_avx2<G>(u, b0, b1, j0, mult); });
   }
   scatter_pivot_rows(u, g, j0, wrk, mult);
 }
