@@ -345,18 +345,33 @@ void row_to_end(Ma50aState& s, int32_t i) {
   s.rx[r] = static_cast<uint32_t>(k) - s.orgc[static_cast<size_t>(j)];
 }
 
-// The entry now in slot `to` of column j came from slot `from` of the same
-// column (the same for row i).
-[[gnu::always_inline]] inline void col_moved_within(Ma50aState& s, int32_t j, int32_t from, int32_t to) {
-  const int32_t i = s.IRN(to);
-  s.cx[to] = s.cx[from];
-  s.rx[row_slot(s, i, to)] = static_cast<uint32_t>(to) - s.orgc[static_cast<size_t>(j)];
-}
+// An entry leaving its line (column or row `line`) from slot k, with what
+// the leaving reads: the line's last slot e and, when e != k, the entry
+// there, which moves into the gap: its index `moved` (a row for a column,
+// a column for a row), its cross reference x and the origin of its line in
+// the other file.  The reads come first and the writes after, so that the
+// leavings of many lines, which touch separate words, can have their reads
+// (nearly all of them misses of the caches) under way together.
+struct Leaving {
+  int32_t line, k, e, moved;
+  uint32_t x, org;
+};
 
-[[gnu::always_inline]] inline void row_moved_within(Ma50aState& s, int32_t i, int32_t from, int32_t to) {
-  const int32_t j = s.JCN(to);
-  s.rx[to] = s.rx[from];
-  s.cx[col_slot(s, j, to)] = static_cast<uint32_t>(to) - s.orgr[static_cast<size_t>(i)];
+// The reads of a column's (a row's) leaving, in two parts: the entry that
+// moves, then the origin of its row (column).
+[[gnu::always_inline]] inline void col_leaving_entry(const Ma50aState& s, Leaving& l) {
+  l.moved = s.IRN(l.e);
+  l.x = s.cx[l.e];
+}
+[[gnu::always_inline]] inline void row_leaving_entry(const Ma50aState& s, Leaving& l) {
+  l.moved = s.JCN(l.e);
+  l.x = s.rx[l.e];
+}
+[[gnu::always_inline]] inline void col_leaving_origin(const Ma50aState& s, Leaving& l) {
+  if (l.e != l.k) l.org = s.orgr[static_cast<size_t>(l.moved)];
+}
+[[gnu::always_inline]] inline void row_leaving_origin(const Ma50aState& s, Leaving& l) {
+  if (l.e != l.k) l.org = s.orgc[static_cast<size_t>(l.moved)];
 }
 
 // Offset of the first v among p[0..n-1], or n when there is none.  Eight
@@ -388,17 +403,32 @@ void move_slots(float* a, int8_t* b, int32_t* idx, uint32_t* x, int32_t from, in
 
 // --- the row file ------------------------------------------------------------
 // Removes the entry in slot k of row i's list (the last index moves into
-// the gap).
-// Returns the slot freed (the row's last).  Touches only row i's slots and
-// the cross reference of the entry moved, so rows can be done at once.
+// the gap): the writes, once the leaving's words are read (see Leaving).
+// Touches only row i's slots and the cross reference of the entry moved, so
+// rows can be done at once.
+[[gnu::always_inline]] inline void row_take_out(Ma50aState& s, const Leaving& l) {
+  s.JCN(l.k) = l.moved;
+  s.JCN(l.e) = 0;
+  if (l.e != l.k) {
+    s.rx[l.k] = l.x;
+    s.cx[l.org + l.x] = static_cast<uint32_t>(l.k) - s.orgr[static_cast<size_t>(l.line)];
+  }
+  if (--s.ROWCNT(l.line) == 0) s.IP(l.line) = 0;
+}
+
+// The first of a row's leaving: its slot k and its last.
+[[gnu::always_inline]] inline Leaving row_leaving(const Ma50aState& s, int32_t i, int32_t k) {
+  return Leaving{i, k, s.IP(i) + s.ROWCNT(i) - 1, 0, 0, 0};
+}
+
+// The whole of it, one read after the other; returns the slot freed (the
+// row's last).
 [[gnu::always_inline]] inline int32_t row_take_out(Ma50aState& s, int32_t i, int32_t k) {
-  const int32_t e = s.IP(i) + s.ROWCNT(i) - 1;
-  int32_t* const jcn = s.JCN.data() - 1;
-  jcn[k] = jcn[e];
-  jcn[e] = 0;
-  if (e != k) row_moved_within(s, i, e, k);
-  if (--s.ROWCNT(i) == 0) s.IP(i) = 0;
-  return e;
+  Leaving l = row_leaving(s, i, k);
+  row_leaving_entry(s, l);
+  row_leaving_origin(s, l);
+  row_take_out(s, l);
+  return l.e;
 }
 
 [[gnu::always_inline]] inline void row_remove_at(Ma50aState& s, int32_t i, int32_t k) {
@@ -525,21 +555,33 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
 // Removes the entry at position k of column j (the column's last entry
 // moves into the gap; its value too unless `value` is false, for a column
 // whose slots get every value from the dense copy before anything reads
-// them).
-// Returns the slot freed (the column's last).  Touches only column j's
-// slots and the cross reference of the entry moved, so columns can be done
-// at once.
-[[gnu::always_inline]] inline int32_t col_take_out(Ma50aState& s, int32_t j, int32_t k, bool value = true) {
-  const int32_t e = s.IQ(j) + s.COLCNT(j) - 1;
-  if (value) s.A(k) = s.A(e);
-  s.IRN(k) = s.IRN(e);
-  s.IRN(e) = 0;
-  if (e != k) {
-    col_moved_within(s, j, e, k);
-    if (int8_t* const born = s.born1()) born[k] = born[e];
+// them): the writes, once the leaving's words are read.  Touches only
+// column j's slots and the cross reference of the entry moved, so columns
+// can be done at once.
+[[gnu::always_inline]] inline void col_take_out(Ma50aState& s, const Leaving& l, bool value) {
+  if (value) s.A(l.k) = s.A(l.e);
+  s.IRN(l.k) = l.moved;
+  s.IRN(l.e) = 0;
+  if (l.e != l.k) {
+    s.cx[l.k] = l.x;
+    s.rx[l.org + l.x] = static_cast<uint32_t>(l.k) - s.orgc[static_cast<size_t>(l.line)];
+    if (int8_t* const born = s.born1()) born[l.k] = born[l.e];
   }
-  if (--s.COLCNT(j) == 0) s.IQ(j) = 0;
-  return e;
+  if (--s.COLCNT(l.line) == 0) s.IQ(l.line) = 0;
+}
+
+// The first of a column's leaving, and the whole of it (returning the slot
+// freed, the column's last).
+[[gnu::always_inline]] inline Leaving col_leaving(const Ma50aState& s, int32_t j, int32_t k) {
+  return Leaving{j, k, s.IQ(j) + s.COLCNT(j) - 1, 0, 0, 0};
+}
+
+[[gnu::always_inline]] inline int32_t col_take_out(Ma50aState& s, int32_t j, int32_t k, bool value = true) {
+  Leaving l = col_leaving(s, j, k);
+  col_leaving_entry(s, l);
+  col_leaving_origin(s, l);
+  col_take_out(s, l, value);
+  return l.e;
 }
 
 [[gnu::always_inline]] inline void col_remove_at(Ma50aState& s, int32_t j, int32_t k, bool value = true) {
@@ -558,6 +600,44 @@ void leave_column(Ma50aState& s, int32_t j, int32_t rp, float left, bool lagging
   const int32_t last = s.IQ(j) + s.COLCNT(j) - 1;
   col_remove_at(s, j, col_slot(s, j, rp), !lagging);
   s.A(last) = left;
+}
+
+// Row p's entries (in row-file slots pb + kk for kk in [from, to)) leave
+// their columns, as leave_column does one by one, with lefts[kk] the value
+// each step leaves in the slot it frees and lag(kk) whether the column's
+// values lag behind the dense copy.  For a step that adds no fill-ins, where
+// nothing else moves a column's slots or a row's origin in between.  The
+// columns are taken in stages over a batch (see Leaving): the words that
+// lead to their slots, the slots' words, the moved entries' row origins,
+// then the writes.  Returns the first slot freed.
+template <class Lag>
+int32_t leave_columns_staged(Ma50aState& s, int32_t pb, int32_t from, int32_t to, const Lag& lag) {
+  constexpr int32_t kBatch = 64;
+  Leaving ls[kBatch];
+  int32_t hole = std::numeric_limits<int32_t>::max();
+  for (int32_t b0 = from; b0 < to; b0 += kBatch) {
+    const int32_t n = std::min(kBatch, to - b0);
+    for (int32_t t = 0; t < n; ++t) {
+      const int32_t j = s.JCN(pb + b0 + t);
+      ls[t] = col_leaving(s, j, col_slot(s, j, pb + b0 + t));
+    }
+    for (int32_t t = 0; t < n; ++t) {
+      col_leaving_entry(s, ls[t]);
+      __builtin_prefetch(s.IRN.data() + (ls[t].k - 1), 1);
+      __builtin_prefetch(s.cx + ls[t].k, 1);
+      __builtin_prefetch(s.A.data() + (ls[t].e - 1), 1);
+    }
+    for (int32_t t = 0; t < n; ++t) {
+      col_leaving_origin(s, ls[t]);
+      if (ls[t].e != ls[t].k) __builtin_prefetch(s.rx + (ls[t].org + ls[t].x), 1);
+    }
+    for (int32_t t = 0; t < n; ++t) {
+      col_take_out(s, ls[t], !lag(b0 + t));
+      hole = std::min(hole, ls[t].e);
+      s.A(ls[t].e) = s.lefts[static_cast<size_t>(b0 + t)];
+    }
+  }
+  return hole;
 }
 
 float col_amax(Ma50aState& s, int32_t j) {
@@ -697,7 +777,6 @@ void prefetch_slots(const Arr<int32_t>& idx, const float* vals, const uint32_t* 
   __builtin_prefetch(x + e, 1);
 }
 
-void prefetch_row(const Ma50aState& s, int32_t i) { prefetch_line(s.IP, s.ROWCNT, s.orgr, i); }
 void prefetch_col(const Ma50aState& s, int32_t j) { prefetch_line(s.IQ, s.COLCNT, s.orgc, j); }
 
 // Column j's words in the count lists, to be written; with `neighbours`
@@ -716,11 +795,7 @@ void prefetch_col_links(const Ma50aState& s, int32_t j, bool neighbours) {
   if (next[j] != 0) __builtin_prefetch(prev + next[j], 1);
 }
 
-// Row i's slots of its entry in column-file slot k and of its last entry;
-// column j's of its entry in row-file slot r and of its last entry.
-void prefetch_row_slots(const Ma50aState& s, int32_t i, int32_t k) {
-  prefetch_slots(s.JCN, nullptr, s.rx, row_slot(s, i, k), s.IP(i) + s.ROWCNT(i) - 1);
-}
+// Column j's slots of its entry in row-file slot r and of its last entry.
 void prefetch_col_slots(const Ma50aState& s, int32_t j, int32_t r) {
   prefetch_slots(s.IRN, s.A.data(), s.cx, col_slot(s, j, r), s.IQ(j) + s.COLCNT(j) - 1);
 }
@@ -1215,7 +1290,9 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
     }
     for (int32_t kk = c * chunk; kk < end; ++kk) {
       if (kk + 2 * kAhead < end) prefetch_col(s, s.JCN(pb + kk + 2 * kAhead));
-      if (kk + kAhead < end) prefetch_col_slots(s, s.JCN(pb + kk + kAhead), pb + kk + kAhead);
+      // (The slots' words only where the values come from the slots: with
+      // the copy they are read when the column leaves row p, later.)
+      if (!copied && kk + kAhead < end) prefetch_col_slots(s, s.JCN(pb + kk + kAhead), pb + kk + kAhead);
       const int32_t j = s.JCN(pb + kk);
       const int32_t kpj = col_slot(s, j, pb + kk), last = s.IQ(j) + s.COLCNT(j) - 1;
       const bool read = copied && s.lazy.held(j);
@@ -1282,6 +1359,26 @@ bool update_held(Ma50aState& s, int32_t q, int32_t p, int32_t maxrow) {
   // column q).
   const bool early = int64_t{s.colfree} - 1 + colroom <= s.LA && s.active + 2 * fills + maxrow + 1 <= s.LA;
   s.taken.clear();
+  if (fills == 0) {
+    // No column of the step gains a fill-in: nothing but row p's leaving
+    // happens to its columns in the step, and nothing moves meanwhile, so
+    // they leave row p in stages, on threads when they are many.
+    const auto lag = [&](int32_t kk) { return copied && others > 0 && s.lazy.held(s.JCN(pb + kk)); };
+    const int32_t nchunks = s.threads > 1 && pcnt >= 4 * chunk ? (pcnt + chunk - 1) / chunk : 1;
+    s.chunkhole.assign(static_cast<size_t>(nchunks), std::numeric_limits<int32_t>::max());
+    workers::run(nchunks > 1 ? s.threads : 1, nchunks, [&](int32_t c) {
+      const int32_t end = nchunks == 1 ? pcnt : std::min(pcnt, (c + 1) * chunk);
+      s.chunkhole[static_cast<size_t>(c)] = leave_columns_staged(s, pb, c * chunk, end, lag);
+    });
+    for (const int32_t h : s.chunkhole) s.colhole = std::min(s.colhole, h);
+    if (others > 0) {
+      for (int32_t kk = 0; kk < pcnt; ++kk) s.lazy.done(s.JCN(pb + kk));
+      const int32_t laid_out = s.lazy.compactions();
+      s.lazy.end_step(s.a1(), s.irn1(), s.iq1(), s.colcnt1(), s.threads);
+      st.compactions += s.lazy.compactions() - laid_out;
+    }
+    return true;
+  }
   if (early) take_row_early(s, p, pcnt);
   for (int32_t kk = 0; kk < pcnt; ++kk) {
     const int32_t rp = s.IP(p) + kk;
@@ -1379,18 +1476,37 @@ bool eliminate(Ma50aState& s, int32_t q, int32_t p, float cost, float& RINFO) {
       int32_t hole = std::numeric_limits<int32_t>::max(), longest = 0;
       int64_t sum = 0;
       const int32_t last = nchunks == 1 ? qcnt : std::min(qcnt, (c + 1) * chunk);
-      for (int32_t off = c * chunk + 1; off <= last; ++off) {
-        const int32_t k = qb + off - 1;
-        const int32_t i = s.IRN(k);
-        // The rows are met at random: what a later one needs is asked for
-        // ahead of time (first its start and count, then its slots).
-        if (off + 2 * kAhead <= last) prefetch_row(s, s.IRN(k + 2 * kAhead));
-        if (off + kAhead <= last) prefetch_row_slots(s, s.IRN(k + kAhead), k + kAhead);
-        if (i != p) s.ROWMARK(i) = off;
-        hole = std::min(hole, row_take_out(s, i, row_slot(s, i, k)));
-        if (i != p) {
-          sum += s.ROWCNT(i);
-          longest = std::max(longest, s.ROWCNT(i));
+      // The rows are met at random: they leave column q in stages over a
+      // batch (see Leaving), each row touching its own slots and the cross
+      // reference of its own moved entry only.
+      constexpr int32_t kBatch = 64;
+      Leaving ls[kBatch];
+      for (int32_t o0 = c * chunk + 1; o0 <= last; o0 += kBatch) {
+        const int32_t n = std::min(kBatch, last - o0 + 1);
+        for (int32_t t = 0; t < n; ++t) {
+          const int32_t k = qb + o0 + t - 1;
+          const int32_t i = s.IRN(k);
+          ls[t] = row_leaving(s, i, row_slot(s, i, k));
+          __builtin_prefetch(s.ROWMARK.data() + (i - 1), 1);
+        }
+        for (int32_t t = 0; t < n; ++t) {
+          row_leaving_entry(s, ls[t]);
+          __builtin_prefetch(s.JCN.data() + (ls[t].k - 1), 1);
+          __builtin_prefetch(s.rx + ls[t].k, 1);
+        }
+        for (int32_t t = 0; t < n; ++t) {
+          row_leaving_origin(s, ls[t]);
+          if (ls[t].e != ls[t].k) __builtin_prefetch(s.cx + (ls[t].org + ls[t].x), 1);
+        }
+        for (int32_t t = 0; t < n; ++t) {
+          const int32_t i = ls[t].line;
+          if (i != p) s.ROWMARK(i) = o0 + t;
+          row_take_out(s, ls[t]);
+          hole = std::min(hole, ls[t].e);
+          if (i != p) {
+            sum += s.ROWCNT(i);
+            longest = std::max(longest, s.ROWCNT(i));
+          }
         }
       }
       s.chunkhole[static_cast<size_t>(c)] = hole;
