@@ -605,11 +605,16 @@ void triangle(const Run& u, int32_t j0, float* wrk, float* mult) {
 // The pivot rows' values of g columns (column c from its step j0[c] on)
 // gathered into mult, each with room for the run's steps rounded up to
 // eight, the room past them zero; returns the first step of any column.
+// The lanes of the vector of eight holding a column's first step that lie
+// before it are zeroed too: the 256-bit step loads and adds on whole
+// vectors and blends those lanes back, and what the caller's scratch held
+// there (a signalling NaN, say) must not raise a flag.
 int32_t gather_pivot_rows(const Run& u, int32_t g, const int32_t* j0, float* const* wrk, float* const* mult) {
   const int32_t w = u.je - u.js + 1;
   const int32_t room = (w + 7) / 8 * 8;
   int32_t jmin = w;
   for (int32_t c = 0; c < g; ++c) {
+    for (int32_t j = j0[c] / 8 * 8; j < j0[c]; ++j) mult[c][j] = 0.0f;
     for (int32_t j = j0[c]; j < w; ++j) mult[c][j] = at(wrk[c], u.rows[j]);
     for (int32_t j = w; j < room; ++j) mult[c][j] = 0.0f;
     jmin = std::min(jmin, j0[c]);

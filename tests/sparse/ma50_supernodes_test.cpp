@@ -213,7 +213,9 @@ TEST(Ma50Supernodes, ARunLeavesTheWordsOfItsColumnsAppliedOneByOne) {
 // in each column the words of its L columns applied one by one; so does a
 // run with rows missing in its earlier steps, infinite multipliers among
 // the special values included.  The wide run goes through its triangle by
-// blocks of steps, the columns starting in different blocks.
+// blocks of steps, the columns starting in different blocks.  The scratch
+// for the multipliers comes holding signalling NaNs: no lane the run does
+// not use may be operated on (the flags are compared too).
 TEST(Ma50Supernodes, ARunAppliedToSeveralColumnsLeavesEachColumnsWords) {
   const Restore restore;
   const float inf = std::numeric_limits<float>::infinity();
@@ -263,7 +265,11 @@ TEST(Ma50Supernodes, ARunAppliedToSeveralColumnsLeavesEachColumnsWords) {
                 v = special && gen() % 5 == 0 ? specials[gen() % specials.size()]
                     : zeros || (missing && gen() % 3 == 0) ? -0.0f
                                                            : u(gen);
-              mult[static_cast<size_t>(c)].resize(static_cast<size_t>(ma50super::mult_room(runs)));
+              // (the scratch as the program's callers leave it: whatever
+              // was there, here a signalling NaN, which any operation on it
+              // would show in the invalid flag)
+              mult[static_cast<size_t>(c)].assign(static_cast<size_t>(ma50super::mult_room(runs)),
+                                                  std::numeric_limits<float>::signaling_NaN());
             }
             want = wrk;
             // The same floating-point flags too (the program's arithmetic
