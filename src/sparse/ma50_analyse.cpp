@@ -1218,6 +1218,7 @@ void try_dense_front(Ma50aState& s, bool front) {
   std::vector<int32_t> r, c;
   active_lines(s, r, c);
   std::stable_sort(r.begin(), r.end(), [&](int32_t a, int32_t b) { return s.ROWCNT(a) > s.ROWCNT(b); });
+  s.lazy.front_tiles(w.front_tile_rows, w.front_tile_groups);
   s.lazy.go_dense(r, c, s.a1(), s.irn1(), s.iq1(), s.colcnt1(), w.held_bytes, w.vectors, w.front_compact,
                   w.front_compact_bytes);
 }

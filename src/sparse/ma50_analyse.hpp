@@ -99,6 +99,11 @@ struct Ma50Ways {
   // which pays where the copy is read from the memory, not the caches.
   int32_t front_compact = 8;
   int64_t front_compact_bytes = int64_t{128} << 20;
+  // The records on the copy at a panel's end: front_tile_rows rows at a
+  // time, up to front_tile_groups groups of columns together on a thread
+  // (see Pending::front_tiles).
+  int32_t front_tile_rows = 2048;
+  int32_t front_tile_groups = 32;
 };
 Ma50Ways& ma50_ways();
 

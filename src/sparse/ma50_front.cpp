@@ -82,13 +82,13 @@ template <int G>
 template <int G>
 [[gnu::target("avx512f")]] void records_avx512(float* const* d, int64_t ldr, const float* panel, const uint16_t* mask,
                                                const uint16_t* any, const uint8_t* slot, const float* const* mult,
-                                               int32_t nrec) {
+                                               int32_t nrec, int64_t r0, int64_t r1) {
   alignas(64) float mt[K * G];
   for (int32_t t = 0; t < nrec; ++t)
     for (int l = 0; l < G; ++l) mt[t * G + l] = mult[l][t];
   const auto rows_in = [&](int64_t b) { return block_rows(mask, any, slot, nrec, b); };
-  int64_t r = 0;
-  for (; r + 32 <= ldr; r += 32) {
+  int64_t r = r0;
+  for (; r + 32 <= r1; r += 32) {
     const uint16_t* const m0 = mask + (r >> 4) * K;
     const uint16_t* const m1 = m0 + K;
     const uint32_t any0 = rows_in(r >> 4), any1 = rows_in((r >> 4) + 1);
@@ -122,7 +122,7 @@ template <int G>
       _mm512_storeu_ps(d[l] + r + 16, v1[l]);
     }
   }
-  if (r < ldr && rows_in(r >> 4) != 0) records16<G>(d, ldr, r, panel, mask + (r >> 4) * K, slot, mt, nrec);
+  if (r < r1 && rows_in(r >> 4) != 0) records16<G>(d, ldr, r, panel, mask + (r >> 4) * K, slot, mt, nrec);
 }
 
 // The same with 256-bit vectors, eight rows at a time (the registers hold
@@ -136,7 +136,7 @@ template <int G>
 template <int G>
 [[gnu::target("avx2")]] void records_avx2(float* const* d, int64_t ldr, const float* panel, const uint16_t* mask,
                                            const uint16_t* any, const uint8_t* slot, const float* const* mult,
-                                           int32_t nrec) {
+                                           int32_t nrec, int64_t r0, int64_t r1) {
   // (Each multiplier in a vector of its own, broadcast once for the whole
   // column rather than for every eight rows.)
   __m256 mv[K * G];
@@ -147,7 +147,7 @@ template <int G>
       finite = finite && std::isfinite(mult[l][t]);
     }
   const __m256 negzero = _mm256_set1_ps(-0.0f);
-  for (int64_t b = 0; b * 16 < ldr; ++b) {
+  for (int64_t b = r0 / 16; b * 16 < r1; ++b) {
     const uint16_t* const m = mask + b * K;
     const uint32_t rows = block_rows(mask, any, slot, nrec, b);
     for (int32_t h = 0; h < 2; ++h) {
@@ -161,9 +161,10 @@ template <int G>
         const uint32_t bits = (static_cast<uint32_t>(m[u]) >> (8 * h)) & 0xFFu;
         if (bits == 0) continue;
         const __m256 p = _mm256_loadu_ps(panel + u * ldr + r);
+        const __m256* const mt = mv + static_cast<size_t>(t) * G;
         if (bits == 0xFFu) {
 #pragma GCC unroll 8
-          for (int l = 0; l < G; ++l) v[l] = _mm256_add_ps(v[l], _mm256_mul_ps(mv[t * G + l], p));
+          for (int l = 0; l < G; ++l) v[l] = _mm256_add_ps(v[l], _mm256_mul_ps(mt[l], p));
           continue;
         }
         const __m256 k = simd::lanes8(bits);
@@ -172,12 +173,12 @@ template <int G>
           const __m256 out = _mm256_andnot_ps(k, negzero);
 #pragma GCC unroll 8
           for (int l = 0; l < G; ++l)
-            v[l] = _mm256_add_ps(v[l], _mm256_or_ps(_mm256_mul_ps(mv[t * G + l], pk), out));
+            v[l] = _mm256_add_ps(v[l], _mm256_or_ps(_mm256_mul_ps(mt[l], pk), out));
           continue;
         }
 #pragma GCC unroll 8
         for (int l = 0; l < G; ++l) {
-          const __m256 s = _mm256_add_ps(v[l], _mm256_mul_ps(_mm256_and_ps(mv[t * G + l], k), pk));
+          const __m256 s = _mm256_add_ps(v[l], _mm256_mul_ps(_mm256_and_ps(mt[l], k), pk));
           v[l] = _mm256_blendv_ps(v[l], s, k);
         }
       }
@@ -190,7 +191,8 @@ template <int G>
 // Columns whose records go through the copy together.
 constexpr int32_t kGroup = 8;
 using GroupKernel = void (*)(float* const*, int64_t, const float*, const uint16_t*, const uint16_t*, const uint8_t*,
-                             const float* const*, int32_t);
+                             const float* const*, int32_t, int64_t, int64_t);
+
 constexpr GroupKernel kGroupKernels[kGroup] = {records_avx512<1>, records_avx512<2>, records_avx512<3>,
                                                records_avx512<4>, records_avx512<5>, records_avx512<6>,
                                                records_avx512<7>, records_avx512<8>};
@@ -244,21 +246,35 @@ void Pending::front_apply_all(int32_t threads) {
     fany_[b] = static_cast<uint16_t>(rows);
   }
   constexpr uint32_t kEvery = (uint64_t{1} << K) - 1;
-  workers::run(threads, static_cast<int32_t>(starts.size()) - 1, [&](int32_t t) {
-    // (a group ends where the next begins: at most kGroup columns, all of
-    // one run)
-    const int32_t b = starts[static_cast<size_t>(t)], e = starts[static_cast<size_t>(t) + 1];
-    float* d[kGroup];
-    const float* mult[kGroup];
-    for (int32_t l = 0; l < e - b; ++l) {
-      const size_t c = static_cast<size_t>(cols[static_cast<size_t>(b + l)].col);
-      d[l] = front_.data() + static_cast<int64_t>(fcol_[c]) * ldr_;
-      mult[l] = pmult_.data() + c * K;
+  // Each thread takes a run of groups and goes through the copy's rows a
+  // tile at a time, every group of the run on a tile before the next tile:
+  // the panel's values for a tile (kSteps x ftile_rows_ floats) then stay
+  // in the processor's second cache from one group to the next, where the
+  // panel of a tall copy would not.  Each row of a column still gets its
+  // records in their order.
+  const int32_t groups = static_cast<int32_t>(starts.size()) - 1;
+  const int32_t per = threads <= 1 ? ftile_groups_ : std::clamp(groups / (32 * threads), 1, ftile_groups_);
+  const GroupKernel* const kernels = front_wide_ ? kGroupKernels : kGroupKernels256;
+  workers::run(threads, (groups + per - 1) / per, [&](int32_t t) {
+    const int32_t g0 = t * per, g1 = std::min(groups, g0 + per);
+    for (int64_t r0 = 0; r0 < ldr_; r0 += ftile_rows_) {
+      const int64_t r1 = std::min(ldr_, r0 + ftile_rows_);
+      for (int32_t g = g0; g < g1; ++g) {
+        // (a group ends where the next begins: at most kGroup columns, all
+        // of one run)
+        const int32_t b = starts[static_cast<size_t>(g)], e = starts[static_cast<size_t>(g) + 1];
+        float* d[kGroup];
+        const float* mult[kGroup];
+        for (int32_t l = 0; l < e - b; ++l) {
+          const size_t c = static_cast<size_t>(cols[static_cast<size_t>(b + l)].col);
+          d[l] = front_.data() + static_cast<int64_t>(fcol_[c]) * ldr_;
+          mult[l] = pmult_.data() + c * K;
+        }
+        const size_t c0 = static_cast<size_t>(cols[static_cast<size_t>(b)].col);
+        const uint16_t* const any = cols[static_cast<size_t>(b)].slots == kEvery ? fany_.data() : nullptr;
+        kernels[e - b - 1](d, ldr_, fpanel_.data(), fmask_.data(), any, pslot_.data() + c0 * K, mult, pn_[c0], r0, r1);
+      }
     }
-    const size_t c0 = static_cast<size_t>(cols[static_cast<size_t>(b)].col);
-    const uint16_t* const any = cols[static_cast<size_t>(b)].slots == kEvery ? fany_.data() : nullptr;
-    (front_wide_ ? kGroupKernels : kGroupKernels256)[e - b - 1](d, ldr_, fpanel_.data(), fmask_.data(), any,
-                                                                 pslot_.data() + c0 * K, mult, pn_[c0]);
   });
 }
 
@@ -329,9 +345,9 @@ void Pending::front_apply(int32_t c, int32_t nrec) {
   const uint8_t* slot = pslot_.data() + static_cast<size_t>(c) * K;
   const float* mult = pmult_.data() + static_cast<size_t>(c) * K;
   if (front_wide_) {
-    records_avx512<1>(&d, ldr_, fpanel_.data(), fmask_.data(), nullptr, slot, &mult, nrec);
+    records_avx512<1>(&d, ldr_, fpanel_.data(), fmask_.data(), nullptr, slot, &mult, nrec, 0, ldr_);
   } else if (front_vectors_) {
-    records_avx2<1>(&d, ldr_, fpanel_.data(), fmask_.data(), nullptr, slot, &mult, nrec);
+    records_avx2<1>(&d, ldr_, fpanel_.data(), fmask_.data(), nullptr, slot, &mult, nrec, 0, ldr_);
   } else {
     records_scalar(d, ldr_, fpanel_.data(), fmask_.data(), slot, mult, nrec);
   }

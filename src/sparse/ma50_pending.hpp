@@ -49,6 +49,7 @@
 // (columns x rows floats) and the panel again by slots.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -175,6 +176,15 @@ public:
                 const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int64_t max_bytes, bool vectors,
                 int32_t compact, int64_t compact_bytes);
   bool dense() const { return dense_; }
+  // The records at a panel's end go through the copy `rows` rows at a time
+  // (rounded up to a multiple of 32), each thread taking up to `groups` of
+  // the groups of columns whose records have the same slots together: one
+  // thread takes that many, several share them out so that each has about
+  // 32 parts.  Every row gets its records in their order whatever these are.
+  void front_tiles(int32_t rows, int32_t groups) {
+    ftile_rows_ = (std::max(rows, 1) + 31) / 32 * 32;
+    ftile_groups_ = std::max(groups, 1);
+  }
   // How many times the copy was laid out again since holding back started.
   int32_t compactions() const { return compactions_; }
   // Whether the processor can carry out the records on the copy in vectors
@@ -250,6 +260,8 @@ private:
   int32_t fcompact_ = 0;           // see go_dense
   int64_t fcompact_bytes_ = 0;
   int32_t compactions_ = 0;
+  int32_t ftile_rows_ = 2048;      // see front_tiles
+  int32_t ftile_groups_ = 32;
   large_vector<float> front_;      // column f of the copy from f*ldr_
   std::vector<float> fpanel_;      // slot u, row r of the copy: u*ldr_ + r
   std::vector<uint16_t> fmask_;    // rows 16b..16b+15, slot u: [b*kSteps + u], bit l for row 16b+l in it

@@ -363,6 +363,21 @@ std::vector<Way> forced_ways() {
   v.threads = 8;
   v.fine_chunks = true;
   w.push_back({"the dense copy from the first panel held back, 8 threads, a few lines at a time", v});
+  // The records at a panel's end 32 rows at a time, three groups of
+  // columns together on one thread (the last part of the groups shorter),
+  // and on eight threads.
+  v = Ma50Ways{};
+  v.held = F::always;
+  v.front = F::always;
+  v.front_tile_rows = 32;
+  v.front_tile_groups = 3;
+  v.threads = 1;
+  w.push_back({"the dense copy from the first panel, its records by tiles of 32 rows", v});
+  v.wide = false;
+  w.push_back({"the dense copy from the first panel, its records by tiles of 32 rows, 256-bit vectors", v});
+  v.wide = true;
+  v.threads = 8;
+  w.push_back({"the dense copy from the first panel, its records by tiles of 32 rows, 8 threads", v});
   // The copy laid out again at every panel's start where a row has left,
   // its columns moved one by one and, further on, many at once.
   v = Ma50Ways{};
