@@ -112,14 +112,16 @@ void rect_rows_masked(float* wrk, const int32_t* R, int32_t from, int32_t to, co
   for (int32_t l = 0; l < 8; ++l) w1[R[l]] = o[l];
 }
 
-// x + m * y where the step has the row, x where it does not.  (Where it
-// does not, m * y is m * 0 and x + m * 0 is x or raises nothing x's own
-// entries do not: the callers take this way only with finite multipliers.)
+// x + m * y where the step has the row, x where it does not.  Where it
+// does not, y is zero and m * y is made -0 (`out` holds -0 in those lanes,
+// +0 in the others): x + -0 is x, -0 included, and raises nothing x's own
+// entries do not (the callers take this way only with finite multipliers,
+// so that m * 0 is a zero).  An or instead of a blend after the addition:
+// on some processors the blend shares the multiplications' units.
 template <bool Masked>
-[[gnu::target("avx2")]] inline __m256 update(__m256 x, __m256 m, __m256 y, __m256 k) {
-  const __m256 z = _mm256_add_ps(x, _mm256_mul_ps(m, y));
-  if constexpr (Masked) return _mm256_blendv_ps(x, z, k);
-  return z;
+[[gnu::target("avx2")]] inline __m256 update(__m256 x, __m256 m, __m256 y, __m256 out) {
+  if constexpr (Masked) return _mm256_add_ps(x, _mm256_or_ps(_mm256_mul_ps(m, y), out));
+  return _mm256_add_ps(x, _mm256_mul_ps(m, y));
 }
 
 // One step j of R's update for G columns, T eights of rows together (the
@@ -130,11 +132,13 @@ template <int G, int T, bool Masked, bool Skip>
                                                                    int32_t t, int32_t w, int32_t j,
                                                                    const int32_t* j0, const float* const* mult,
                                                                    const uint8_t* rmask) {
-  __m256 y[T], mk[T];
+  __m256 y[T], out[T];
 #pragma GCC unroll 4
   for (int k = 0; k < T; ++k) {
     y[k] = _mm256_loadu_ps(v + k * stride);
-    if constexpr (Masked) mk[k] = simd::lanes8(rmask[int64_t{t + k} * w + j]);  // the rows the step has
+    // (-0 in the lanes of the rows the step lacks)
+    if constexpr (Masked)
+      out[k] = _mm256_andnot_ps(simd::lanes8(rmask[int64_t{t + k} * w + j]), _mm256_set1_ps(-0.0f));
   }
 #pragma GCC unroll 8
   for (int c = 0; c < G; ++c) {
@@ -143,7 +147,7 @@ template <int G, int T, bool Masked, bool Skip>
     }
     const __m256 m = _mm256_broadcast_ss(mult[c] + j);
 #pragma GCC unroll 4
-    for (int k = 0; k < T; ++k) x[c][k] = update<Masked>(x[c][k], m, y[k], mk[k]);
+    for (int k = 0; k < T; ++k) x[c][k] = update<Masked>(x[c][k], m, y[k], out[k]);
   }
 }
 
