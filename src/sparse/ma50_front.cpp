@@ -146,7 +146,6 @@ template <int G>
       mv[t * G + l] = _mm256_set1_ps(mult[l][t]);
       finite = finite && std::isfinite(mult[l][t]);
     }
-  const __m256 negzero = _mm256_set1_ps(-0.0f);
   for (int64_t b = r0 / 16; b * 16 < r1; ++b) {
     const uint16_t* const m = mask + b * K;
     const uint32_t rows = block_rows(mask, any, slot, nrec, b);
@@ -170,7 +169,7 @@ template <int G>
         const __m256 k = simd::lanes8(bits);
         const __m256 pk = _mm256_and_ps(p, k);
         if (finite) {
-          const __m256 out = _mm256_andnot_ps(k, negzero);
+          const __m256 out = simd::negzero_outside(k);
 #pragma GCC unroll 8
           for (int l = 0; l < G; ++l)
             v[l] = _mm256_add_ps(v[l], _mm256_or_ps(_mm256_mul_ps(mt[l], pk), out));

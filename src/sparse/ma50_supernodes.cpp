@@ -138,7 +138,7 @@ template <int G, int T, bool Masked, bool Skip>
     y[k] = _mm256_loadu_ps(v + k * stride);
     // (-0 in the lanes of the rows the step lacks)
     if constexpr (Masked)
-      out[k] = _mm256_andnot_ps(simd::lanes8(rmask[int64_t{t + k} * w + j]), _mm256_set1_ps(-0.0f));
+      out[k] = simd::negzero_outside(simd::lanes8(rmask[int64_t{t + k} * w + j]));
   }
 #pragma GCC unroll 8
   for (int c = 0; c < G; ++c) {
@@ -819,7 +819,6 @@ template <int G>
   const int32_t w = u.je - u.js + 1;
   const float* const tri = u.vals + u.tri;
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256 negzero = _mm256_set1_ps(-0.0f);
   for (int32_t r = b1; r < w; r += 8) {
     const __m256i rows = _mm256_cmpgt_epi32(_mm256_set1_epi32(w - r), lane);
     __m256 x[G];
@@ -833,7 +832,7 @@ template <int G>
         k = _mm256_andnot_si256(_mm256_cmpeq_epi32(marks8(u.tmask + tj, off, w - 1 - j), _mm256_setzero_si256()), k);
       if (_mm256_testz_si256(k, k)) continue;
       const __m256 t = _mm256_maskload_ps(tri + tj + off, k);
-      const __m256 out = _mm256_andnot_ps(_mm256_castsi256_ps(k), negzero);
+      const __m256 out = simd::negzero_outside(_mm256_castsi256_ps(k));
 #pragma GCC unroll 8
       for (int c = 0; c < G; ++c) {
         if (j < j0[c]) continue;
