@@ -7,10 +7,8 @@
 #include <atomic>
 #include <cfenv>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <deque>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -45,20 +43,22 @@ thread_local int32_t t_index = 0;
 
 // Each worker has a word of its own, on a cache line of its own: the
 // number of the loop it is to take part in.  Between loops a worker looks
-// at its word for a short while (the analysis starts its loops a few
-// microseconds apart, and waking a sleeping thread takes longer than
-// that), then sleeps on the condition variable until its word changes.
-// The loop's fields are written before the words and stay as they are
-// until every worker asked has finished, so a worker reads them without a
-// lock.
+// at its word for a while (the analysis starts its loops a few
+// microseconds to a millisecond apart, and waking a sleeping thread costs
+// the thread that wakes it more than that on a virtual machine), then
+// marks itself asleep and waits on the word itself.  The thread starting a
+// loop writes each word and wakes only the workers marked asleep, one by
+// one, without a lock that the woken would then queue for.  The loop's
+// fields are written before the words and stay as they are until every
+// worker asked has finished, so a worker reads them without a lock.
 class Pool {
 public:
   ~Pool() {
-    {
-      std::lock_guard<std::mutex> l(m_);
-      stop_.store(true, std::memory_order_relaxed);
+    stop_.store(true, std::memory_order_seq_cst);
+    for (Slot& s : slots_) {
+      s.loop.fetch_add(1, std::memory_order_seq_cst);
+      s.loop.notify_one();
     }
-    wake_.notify_all();
     for (std::thread& t : threads_) t.join();
   }
 
@@ -76,11 +76,13 @@ public:
     next_.store(0, std::memory_order_relaxed);
     flags_.store(0, std::memory_order_relaxed);
     active_.store(helpers, std::memory_order_relaxed);
-    ++loop_;
-    for (int32_t i = 0; i < helpers; ++i) slots_[static_cast<size_t>(i)].loop.store(loop_, std::memory_order_release);
-    {
-      std::lock_guard<std::mutex> l(m_);
-      if (sleepers_ > 0) wake_.notify_all();
+    if (++loop_ == 0) ++loop_;  // (a new worker's word starts at 0)
+    // (Word then mark, against the worker's mark then word: with both in
+    // one order, a worker that this thread sees awake sees the new word.)
+    for (int32_t i = 0; i < helpers; ++i) {
+      Slot& s = slots_[static_cast<size_t>(i)];
+      s.loop.store(loop_, std::memory_order_seq_cst);
+      if (s.asleep.load(std::memory_order_seq_cst) != 0) s.loop.notify_one();
     }
     take_parts();
     for (Backoff b(4096); active_.load(std::memory_order_acquire) != 0; b.wait()) {
@@ -90,8 +92,11 @@ public:
   }
 
 private:
+  // (32-bit words, which the system waits on directly; a loop's number
+  // is only compared with the last one seen, so its wrapping is harmless)
   struct alignas(64) Slot {
-    std::atomic<int64_t> loop{0};
+    std::atomic<uint32_t> loop{0};
+    std::atomic<uint32_t> asleep{0};
   };
 
   void take_parts() {
@@ -103,34 +108,30 @@ private:
     }
   }
 
-  // Looks at the worker's word for about kSpin, then sleeps until it
-  // changes; returns the new loop's number, or 0 to stop.
-  int64_t next_loop(const Slot& my, int64_t seen) {
-    constexpr auto kSpin = std::chrono::microseconds(100);
-    const auto until = std::chrono::steady_clock::now() + kSpin;
+  // Looks at the worker's word for a while, then sleeps until it changes;
+  // returns the new loop's number, or false to stop.
+  bool next_loop(Slot& my, uint32_t& seen) {
+    const auto until = std::chrono::steady_clock::now() + spin_;
     for (int32_t spins = 1;; ++spins) {
-      const int64_t v = my.loop.load(std::memory_order_acquire);
-      if (v != seen) return v;
-      if (stop_.load(std::memory_order_relaxed)) return 0;
+      const uint32_t v = my.loop.load(std::memory_order_acquire);
+      if (v != seen) {
+        seen = v;
+        return !stop_.load(std::memory_order_relaxed);
+      }
       spin_pause();
       if (spins % 64 == 0 && std::chrono::steady_clock::now() >= until) break;
     }
-    std::unique_lock<std::mutex> l(m_);
-    ++sleepers_;
-    wake_.wait(l, [&] {
-      return stop_.load(std::memory_order_relaxed) || my.loop.load(std::memory_order_acquire) != seen;
-    });
-    --sleepers_;
-    if (stop_.load(std::memory_order_relaxed)) return 0;
-    return my.loop.load(std::memory_order_acquire);
+    my.asleep.store(1, std::memory_order_seq_cst);
+    for (uint32_t v; (v = my.loop.load(std::memory_order_seq_cst)) == seen;) my.loop.wait(v, std::memory_order_seq_cst);
+    my.asleep.store(0, std::memory_order_relaxed);
+    seen = my.loop.load(std::memory_order_acquire);
+    return !stop_.load(std::memory_order_relaxed);
   }
 
-  void work(int32_t index, const Slot& my) {
+  void work(int32_t index, Slot& my) {
     t_index = index + 1;
-    int64_t seen = 0;
-    for (;;) {
-      seen = next_loop(my, seen);
-      if (seen == 0) return;
+    uint32_t seen = 0;
+    while (next_loop(my, seen)) {
       std::feclearexcept(kFlags);
       take_parts();
       flags_.fetch_or(std::fetestexcept(kFlags), std::memory_order_relaxed);
@@ -138,18 +139,20 @@ private:
     }
   }
 
-  std::mutex m_;  // guards sleepers_ and the sleeping
-  std::condition_variable wake_;
+  // How long a worker looks for the next loop before it sleeps: a
+  // millisecond while every thread has a processor of its own, a tenth of
+  // that when they share them (a looking worker would then take time from
+  // the thread doing the work between loops).
+  const std::chrono::microseconds spin_{count() <= processors() ? 1000 : 100};
   std::vector<std::thread> threads_;
   std::deque<Slot> slots_;  // a worker's stays where it is as more are added
   Body body_ = nullptr;
   void* ctx_ = nullptr;
   int64_t n_ = 0, grain_ = 1, parts_ = 0;
   std::atomic<int64_t> next_{0};
-  int64_t loop_ = 0;
+  uint32_t loop_ = 0;
   std::atomic<int32_t> active_{0};
   std::atomic<int> flags_{0};
-  int32_t sleepers_ = 0;
   std::atomic<bool> stop_{false};
 };
 

@@ -44,13 +44,16 @@ TEST(WorkThreads, EveryIterationRunsOnceWhateverTheTiming) {
     int32_t threads;
     int32_t loops;
     int64_t n, grain;
-    int32_t pause_ms;  // between loops: long enough for the workers to sleep
+    int32_t pause_us;  // between loops: long enough for the workers to sleep
   };
   const Case cases[] = {
       {"many small loops in quick succession", 4, 2000, 37, 1, 0},
       {"one part only (the caller alone)", 4, 50, 10, 100, 0},
       {"more parts than threads", 3, 200, 1000, 7, 0},
-      {"loops after the workers slept", 4, 5, 64, 1, 5},
+      {"loops after the workers slept", 4, 5, 64, 1, 5000},
+      // (about when a worker stops looking and marks itself asleep, so that
+      // some loops start while a worker is on its way to sleep)
+      {"loops as the workers go to sleep", 4, 300, 64, 1, 1000},
       {"many threads", 16, 100, 500, 3, 0},
   };
   for (const Case& c : cases) {
@@ -58,7 +61,7 @@ TEST(WorkThreads, EveryIterationRunsOnceWhateverTheTiming) {
     workers::set_count(c.threads);
     for (int32_t l = 0; l < c.loops; ++l) {
       ASSERT_TRUE(each_once(c.n, c.grain)) << "loop " << l;
-      if (c.pause_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(c.pause_ms));
+      if (c.pause_us > 0) std::this_thread::sleep_for(std::chrono::microseconds(c.pause_us + 37 * (l % 7) - 111));
     }
   }
   // The count changing from loop to loop: workers asked for one loop and
