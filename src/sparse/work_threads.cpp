@@ -109,22 +109,19 @@ private:
   }
 
   // Looks at the worker's word for a while, then sleeps until it changes;
-  // returns the new loop's number, or false to stop.
+  // sets `seen` to the new loop's number and returns false to stop.
   bool next_loop(Slot& my, uint32_t& seen) {
     const auto until = std::chrono::steady_clock::now() + spin_;
-    for (int32_t spins = 1;; ++spins) {
-      const uint32_t v = my.loop.load(std::memory_order_acquire);
-      if (v != seen) {
-        seen = v;
-        return !stop_.load(std::memory_order_relaxed);
-      }
+    uint32_t v = seen;
+    for (int32_t spins = 1; (v = my.loop.load(std::memory_order_acquire)) == seen; ++spins) {
       spin_pause();
-      if (spins % 64 == 0 && std::chrono::steady_clock::now() >= until) break;
+      if (spins % 64 != 0 || std::chrono::steady_clock::now() < until) continue;
+      my.asleep.store(1, std::memory_order_seq_cst);
+      while ((v = my.loop.load(std::memory_order_seq_cst)) == seen) my.loop.wait(v, std::memory_order_seq_cst);
+      my.asleep.store(0, std::memory_order_relaxed);
+      break;
     }
-    my.asleep.store(1, std::memory_order_seq_cst);
-    for (uint32_t v; (v = my.loop.load(std::memory_order_seq_cst)) == seen;) my.loop.wait(v, std::memory_order_seq_cst);
-    my.asleep.store(0, std::memory_order_relaxed);
-    seen = my.loop.load(std::memory_order_acquire);
+    seen = v;
     return !stop_.load(std::memory_order_relaxed);
   }
 

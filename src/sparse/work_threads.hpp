@@ -8,10 +8,10 @@
 // run on.  The workers are started at the first parallel loop; after a loop
 // each looks for the next one for a millisecond (loops of the analysis
 // follow each other closely; a tenth of that when there are more threads
-// than processors) and then waits without using processor time.  Floating-point flags that
-// an iteration raises on a worker are raised on the calling thread when the
-// loop returns, so that the program's arithmetic checks see them as if the
-// loop had run on one thread.
+// than processors) and then waits without using processor time.
+// Floating-point flags that an iteration raises on a worker are raised on
+// the calling thread when the loop returns, so that the program's
+// arithmetic checks see them as if the loop had run on one thread.
 #pragma once
 
 #include <cstdint>
