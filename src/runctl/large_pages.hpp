@@ -7,6 +7,7 @@
 #pragma once
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,24 @@ inline void advise_large_pages(void* p, size_t bytes) {
 #else
   (void)p;
   (void)bytes;
+#endif
+}
+
+// Asks the system to give the storage p[0..bytes) its memory now, as its
+// first writes would, without writing anything (the pages partly outside
+// it keep what they hold).  False when the system cannot: without such a
+// request, or without the memory; the first writes then take it as before.
+inline bool populate_pages(void* p, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  if (p == nullptr || bytes == 0) return true;
+  static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t b = reinterpret_cast<uintptr_t>(p) & ~(page - 1);
+  const uintptr_t e = (reinterpret_cast<uintptr_t>(p) + bytes + page - 1) & ~(page - 1);
+  return madvise(reinterpret_cast<void*>(b), e - b, MADV_POPULATE_WRITE) == 0;
+#else
+  (void)p;
+  (void)bytes;
+  return false;
 #endif
 }
 

@@ -46,6 +46,7 @@
 #include "sparse/ma50_looked_runs.hpp"
 #include "sparse/ma50_pending.hpp"
 #include "sparse/ma50_update_kernel.hpp"
+#include "sparse/take_in_pages.hpp"
 #include "sparse/work_threads.hpp"
 
 namespace qm {
@@ -159,6 +160,13 @@ struct Ma50aState {
   int32_t rowfree = 1;     // the same for the row file
   int32_t colhole = 1;     // no free slot of the column file lies before this one
   int32_t rowhole = 1;     // the same for the row file
+  // On several threads the pages of the files' tables are taken in ahead
+  // of the free pointers, `ahead` slots at a time (take_in_pages.hpp): up
+  // to slot colready of the column file and rowready of the row file.  On
+  // one thread, or once a file's tables are all taken in, never.
+  int64_t colready = std::numeric_limits<int64_t>::max();
+  int64_t rowready = std::numeric_limits<int64_t>::max();
+  int64_t ahead = 0;
   int64_t active = 0;      // entries in the active submatrix
   int32_t L = 0;           // columns after L are held back
   int32_t nfront = 0;      // column positions given from the front
@@ -401,6 +409,45 @@ void move_slots(float* a, int8_t* b, int32_t* idx, uint32_t* x, int32_t from, in
   std::memmove(x + to, x + from, sizeof(uint32_t) * len);
 }
 
+// --- taking in the files' pages ahead of their free pointers ----------------
+// A table of a file: slot 1 at `first`, `width` bytes a slot.
+struct FileTable {
+  void* first;
+  size_t width;
+};
+
+// The next pages of a file's tables, from slot `ready` up to `ahead` slots
+// past its free pointer.
+template <size_t K>
+void take_in_file(const Ma50aState& s, int64_t& ready, int32_t free_ptr, const FileTable (&tables)[K]) {
+  const int64_t from = ready, to = std::min(int64_t{s.LA} + 1, int64_t{free_ptr} + s.ahead);
+  ready = to > s.LA ? std::numeric_limits<int64_t>::max() : to;
+  if (to <= from) return;
+  pages::Span sp[K];
+  for (size_t t = 0; t < K; ++t)
+    sp[t] = {static_cast<char*>(tables[t].first) + static_cast<size_t>(from - 1) * tables[t].width,
+             static_cast<size_t>(to - from) * tables[t].width};
+  pages::take_in(sp, static_cast<int32_t>(K), s.threads);
+}
+
+void take_in_cols(Ma50aState& s) {
+  const FileTable t[3] = {{s.A.data(), sizeof(float)}, {s.IRN.data(), sizeof(int32_t)}, {s.cx + 1, sizeof(uint32_t)}};
+  take_in_file(s, s.colready, s.colfree, t);
+}
+void take_in_rows(Ma50aState& s) {
+  const FileTable t[2] = {{s.JCN.data(), sizeof(int32_t)}, {s.rx + 1, sizeof(uint32_t)}};
+  take_in_file(s, s.rowready, s.rowfree, t);
+}
+
+// After a free pointer moves on: the next pages when it has come within
+// half of `ahead` of those taken in.
+[[gnu::always_inline]] inline void col_pages(Ma50aState& s) {
+  if (int64_t{s.colfree} + s.ahead / 2 > s.colready) take_in_cols(s);
+}
+[[gnu::always_inline]] inline void row_pages(Ma50aState& s) {
+  if (int64_t{s.rowfree} + s.ahead / 2 > s.rowready) take_in_rows(s);
+}
+
 // --- the row file ------------------------------------------------------------
 // Removes the entry in slot k of row i's list (the last index moves into
 // the gap): the writes, once the leaving's words are read (see Leaving).
@@ -447,6 +494,7 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j, int32_t cslot) {
     } else if (e + 1 == s.rowfree && s.rowfree <= s.LA) {
       at = e + 1;
       ++s.rowfree;
+      row_pages(s);
     } else if (b > 1 && s.JCN(b - 1) == 0) {
       at = b - 1;
       s.IP(i) = b - 1;
@@ -482,6 +530,7 @@ bool row_add(Ma50aState& s, int32_t i, int32_t j, int32_t cslot) {
   s.IP(i) = to;
   s.ROWCNT(i) = cnt + 1;
   s.rowfree = to + cnt + 1;
+  row_pages(s);
   return true;
 }
 
@@ -505,6 +554,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
       for (int32_t k = e + 1; k <= e + f; ++k) s.IRN(k) = 0;
       s.colhole = std::min(s.colhole, e + 1);
       s.colfree = std::max(s.colfree, e + f + 1);
+      col_pages(s);
       return true;
     }
     int32_t before = 0;
@@ -520,6 +570,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
       s.colhole = std::min(s.colhole, nb);
       s.IQ(j) = nb;
       s.colfree = std::max(s.colfree, nb + cnt + f);
+      col_pages(s);
       return true;
     }
   }
@@ -549,6 +600,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
   s.colhole = std::min(s.colhole, to);
   s.IQ(j) = to;
   s.colfree = to + cnt + f;
+  col_pages(s);
   return true;
 }
 
@@ -1220,7 +1272,7 @@ void try_dense_front(Ma50aState& s, bool front) {
   std::stable_sort(r.begin(), r.end(), [&](int32_t a, int32_t b) { return s.ROWCNT(a) > s.ROWCNT(b); });
   s.lazy.front_tiles(w.front_tile_rows, w.front_tile_groups);
   s.lazy.go_dense(r, c, s.a1(), s.irn1(), s.iq1(), s.colcnt1(), w.held_bytes, w.vectors, w.front_compact,
-                  w.front_compact_bytes);
+                  w.front_compact_bytes, s.threads);
 }
 
 // The same update with the updates held back (see ma50_pending.hpp).  First,
@@ -1594,7 +1646,8 @@ double try_holding_back(Ma50aState& s, double size) {
   if (cols * std::ceil(rows / 64.0) * 8.0 > static_cast<double>(w.held_bytes)) return size / 2.0;
   std::vector<int32_t> r, c;
   active_lines(s, r, c);
-  if (!s.lazy.start(s.M, s.N, s.LA, r, c, s.irn1(), s.iq1(), s.colcnt1(), w.held_bytes, w.vectors, w.wide))
+  if (!s.lazy.start(s.M, s.N, s.LA, r, c, s.irn1(), s.iq1(), s.colcnt1(), w.held_bytes, w.vectors, w.wide,
+                    s.threads))
     return size / 2.0;
   Ma50Stats& st = ma50_stats();
   st.held_rows = static_cast<int32_t>(r.size());
@@ -1836,6 +1889,13 @@ void MA50A(int32_t M, int32_t N, int32_t NE, int32_t LA, Arr<float> A, Arr<int32
   bool switched = false;
   s.threads = ma50_ways().threads > 0 ? ma50_ways().threads : workers::default_threads();
   s.chunk = ma50_ways().fine_chunks ? 2 : kChunk;
+  if (s.threads > 1) {
+    // (A sixteenth of the files, within half a million and four million
+    // slots: at most 80 MB of pages past what the files come to use.)
+    s.ahead = std::clamp<int64_t>(LA / 16, int64_t{1} << 19, int64_t{1} << 22);
+    s.colready = s.colfree;
+    s.rowready = s.rowfree;
+  }
   double held_next = std::numeric_limits<double>::infinity();  // try holding back below this size
   for (int32_t step = 1; step <= N; ++step) {
     const double size = static_cast<double>(M - s.nrowpiv) * static_cast<double>(N - s.nfront);

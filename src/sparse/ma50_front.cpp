@@ -8,6 +8,7 @@
 #include <new>
 
 #include "sparse/kept_storage.hpp"
+#include "sparse/take_in_pages.hpp"
 #include "sparse/ma50_pending.hpp"
 #include "sparse/processor_features.hpp"
 #include "sparse/vector_lanes.hpp"
@@ -279,7 +280,7 @@ void Pending::front_apply_all(int32_t threads) {
 
 bool Pending::go_dense(const std::vector<int32_t>& rows, const std::vector<int32_t>& cols, const float* A,
                        const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int64_t max_bytes,
-                       bool vectors, int32_t compact, int64_t compact_bytes) {
+                       bool vectors, int32_t compact, int64_t compact_bytes, int32_t threads) {
   if (!at_panel_start() || dense_ || rows.empty() || cols.empty()) return false;
   const int64_t ldr = (static_cast<int64_t>(rows.size()) + 15) / 16 * 16;
   const int64_t nc = static_cast<int64_t>(cols.size());
@@ -306,7 +307,7 @@ bool Pending::go_dense(const std::vector<int32_t>& rows, const std::vector<int32
     }
     fgone_.assign(rows.size(), 0);
     fgones_ = 0;
-    if (ok) front_.assign(static_cast<size_t>(nc * ldr), -0.0f);
+    if (ok) pages::assign_taken_in(front_, static_cast<size_t>(nc * ldr), -0.0f, threads);
     for (size_t f = 0; f < cols.size() && ok; ++f) {
       const int32_t j = cols[f];
       float* const d = front_.data() + static_cast<int64_t>(f) * ldr;

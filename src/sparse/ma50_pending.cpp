@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "sparse/kept_storage.hpp"
+#include "sparse/take_in_pages.hpp"
 #include "sparse/work_threads.hpp"
 
 namespace qm::ma50k {
@@ -248,7 +249,7 @@ void apply_scalar(const int32_t* drow, const uint32_t* inpanel, const float* pan
 
 bool Pending::start(int32_t M, int32_t N, int32_t LA, const std::vector<int32_t>& rows,
                     const std::vector<int32_t>& cols, const int32_t* irn, const int32_t* iq, const int32_t* colcnt,
-                    int64_t max_bytes, bool vectors, bool wide) {
+                    int64_t max_bytes, bool vectors, bool wide, int32_t threads) {
   const int64_t nr = static_cast<int64_t>(rows.size()), nc = static_cast<int64_t>(cols.size());
   const int64_t words = (nr + 63) / 64;
   const int64_t need = nc * words * 8 + nr * (4 * K + 8) + nc * (5 * K + 8) + 8 * (int64_t{M} + N) + LA;
@@ -258,7 +259,7 @@ bool Pending::start(int32_t M, int32_t N, int32_t LA, const std::vector<int32_t>
   dcol_.assign(static_cast<size_t>(N) + 1, -1);
   for (size_t d = 0; d < rows.size(); ++d) drow_[static_cast<size_t>(rows[d])] = static_cast<int32_t>(d);
   for (size_t c = 0; c < cols.size(); ++c) dcol_[static_cast<size_t>(cols[c])] = static_cast<int32_t>(c);
-  bits_.assign(static_cast<size_t>(nc * words), 0);
+  pages::assign_taken_in(bits_, static_cast<size_t>(nc * words), uint64_t{0}, threads);
   for (size_t c = 0; c < cols.size(); ++c) {
     const int32_t j = cols[c];
     uint64_t* b = bits_.data() + c * static_cast<size_t>(words);
@@ -286,7 +287,7 @@ bool Pending::start(int32_t M, int32_t N, int32_t LA, const std::vector<int32_t>
   unproc_.assign(static_cast<size_t>(nc), 0);
   listed_.assign(static_cast<size_t>(nc), 0);
   waiting_.clear();
-  born_.assign(static_cast<size_t>(LA) + 1, -1);
+  pages::assign_taken_in(born_, static_cast<size_t>(LA) + 1, int8_t{-1}, threads);
   slot_ = 0;
   compactions_ = 0;
   vectors_ = vectors && have_avx2();

@@ -71,7 +71,7 @@ public:
   // eight words at a time where it has 512-bit population counts.
   bool start(int32_t M, int32_t N, int32_t LA, const std::vector<int32_t>& rows, const std::vector<int32_t>& cols,
              const int32_t* irn, const int32_t* iq, const int32_t* colcnt, int64_t max_bytes, bool vectors,
-             bool wide = true);
+             bool wide = true, int32_t threads = 1);
   // The bytes taken.
   int64_t bytes() const;
 
@@ -174,7 +174,7 @@ public:
   // it takes `compact_bytes` or more.
   bool go_dense(const std::vector<int32_t>& rows, const std::vector<int32_t>& cols, const float* A,
                 const int32_t* IRN, const int32_t* IQ, const int32_t* COLCNT, int64_t max_bytes, bool vectors,
-                int32_t compact, int64_t compact_bytes);
+                int32_t compact, int64_t compact_bytes, int32_t threads = 1);
   bool dense() const { return dense_; }
   // The records at a panel's end go through the copy `rows` rows at a time
   // (rounded up to a multiple of 32), each thread taking up to `groups` of
