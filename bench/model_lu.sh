@@ -25,7 +25,7 @@
 #   BUILD=dir        program build (default build-bench)
 #   BENCH_BUILD=dir  benchmark build (default bench/build-bench)
 #   THREADS=n        the machine's thread count (default nproc)
-#   GRAGG="..."      cases with a Gragg 2-4-6 run too (default "bench-m bench-l")
+#   GRAGG="..."      cases with a Gragg 2-4-6 run too (default "bench-m bench-l"; "" none)
 #   TIMEOUT=s        each whole run is stopped after this (default 7200)
 #   XL_FREE_GB=g     bench-xl runs only with this much memory available (default 14)
 #   RESULTS=file     where the section goes (default bench/RESULTS.md)
@@ -41,7 +41,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD:-$top/build-bench}"
 bbuild="${BENCH_BUILD:-$top/bench/build-bench}"
 threads="${THREADS:-$(nproc)}"
-gragg="${GRAGG:-bench-m bench-l}"
+gragg="${GRAGG-bench-m bench-l}"  # (GRAGG="" runs none)
 results="${RESULTS:-$top/bench/RESULTS.md}"
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(bench-m c30 c50 bench-l bench-xl)
