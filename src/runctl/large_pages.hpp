@@ -21,6 +21,9 @@ namespace qm {
 // for them.
 inline constexpr size_t kLargePage = size_t{2} << 20;
 
+// The first large page boundary at or after address a.
+inline uintptr_t large_page_at_or_after(uintptr_t a) { return (a + kLargePage - 1) & ~(uintptr_t{kLargePage} - 1); }
+
 // Asks the system to back the untouched storage p[0..bytes) with its large
 // pages where it can, when it is large enough to hold some.  A large page
 // takes memory as a whole once any of it is touched, which for storage used
@@ -28,7 +31,7 @@ inline constexpr size_t kLargePage = size_t{2} << 20;
 inline void advise_large_pages(void* p, size_t bytes) {
 #ifdef MADV_HUGEPAGE
   if (p == nullptr || bytes < 2 * kLargePage) return;
-  const uintptr_t b = (reinterpret_cast<uintptr_t>(p) + kLargePage - 1) & ~(uintptr_t{kLargePage} - 1);
+  const uintptr_t b = large_page_at_or_after(reinterpret_cast<uintptr_t>(p));
   const uintptr_t e = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(uintptr_t{kLargePage} - 1);
   if (e > b) (void)madvise(reinterpret_cast<void*>(b), e - b, MADV_HUGEPAGE);
 #else

@@ -15,9 +15,7 @@ std::atomic<bool> g_can{true};
 
 // A span's pieces: the part before the first large page boundary after its
 // start, then a large page at a time (the last one cut at the span's end).
-uintptr_t first_boundary(const Span& s) {
-  return (reinterpret_cast<uintptr_t>(s.p) + kLargePage - 1) & ~(uintptr_t{kLargePage} - 1);
-}
+uintptr_t first_boundary(const Span& s) { return large_page_at_or_after(reinterpret_cast<uintptr_t>(s.p)); }
 int64_t pieces_of(const Span& s) {
   if (s.p == nullptr || s.bytes == 0) return 0;
   const uintptr_t e = reinterpret_cast<uintptr_t>(s.p) + s.bytes, b = first_boundary(s);
