@@ -6,6 +6,9 @@
 //                               by the reported need until both succeed,
 //                               the failed tries untimed); threads from
 //                               QM_THREADS
+//   model_lu FILE ours LA R     the same with MA48B done R times in all on
+//                               the analysis' output (warm memory), the
+//                               least time printed
 //   model_lu FILE umfpack       umfpack_dl_symbolic + umfpack_dl_numeric
 //   model_lu FILE klu           klu_l_analyze + klu_l_factor
 //
@@ -52,7 +55,7 @@ uint64_t hash(const void* p, size_t n, uint64_t h = 1469598103934665603ull) {
   return h;
 }
 
-void run_ours(const Matrix& a, int64_t la) {
+void run_ours(const Matrix& a, int64_t la, int repeats) {
   const int32_t n = a.n, ne = static_cast<int32_t>(a.val.size());
   if (la <= 0) la = 4 * int64_t{ne};
   // A, IRN and JCN are the step solve's store: zeroed pages from the system
@@ -91,31 +94,36 @@ void run_ours(const Matrix& a, int64_t la) {
       continue;
     }
     if (info[0] < 0) break;
-    std::copy(a.val.begin(), a.val.end(), A.data());
-    const double t1 = now();
-    qm::MA48B(n, n, ne, 1, static_cast<int32_t>(la), av(A), av(IRN), qm::Arr<int32_t>(JCN.data(), ne),
-              av(KEEP), av(cntl), av(icntl), av(rwork), av(IWB), av(info), rinfo);
-    tb = now() - t1;
+    // MA48B on the matrix's values (its factors overwrite them): its wall seconds.
+    const auto factorise = [&] {
+      std::copy(a.val.begin(), a.val.end(), A.data());
+      const double t1 = now();
+      qm::MA48B(n, n, ne, 1, static_cast<int32_t>(la), av(A), av(IRN), qm::Arr<int32_t>(JCN.data(), ne),
+                av(KEEP), av(cntl), av(icntl), av(rwork), av(IWB), av(info), rinfo);
+      return now() - t1;
+    };
+    tb = factorise();
     if (info[0] == -3) {
       la = std::max<int64_t>(info[3], la + 1);
       continue;
     }
+    for (int r = 1; r < repeats && info[0] >= 0; ++r) tb = std::min(tb, factorise());
     break;
   }
   uint64_t h = hash(A.data(), A.size() * sizeof(float));
   h = hash(IRN.data(), IRN.size() * sizeof(int32_t), h);
   h = hash(KEEP.data(), KEEP.size() * sizeof(int32_t), h);
   std::printf("package=ours threads=%d analyse=%.3f factorise=%.3f entries=%lld la=%lld tries=%d "
-              "info1=%d info4=%d rank=%d checksum=%016llx\n",
+              "info1=%d info4=%d rank=%d ops=%.4g checksum=%016llx\n",
               qm::workers::count(), ta, tb,
               info[0] >= 0 ? static_cast<long long>(bench::ma48_entries(n, KEEP, IRN.data())) : -1LL,
-              static_cast<long long>(la), tries, info[0], info[3], info[4],
+              static_cast<long long>(la), tries, info[0], info[3], info[4], static_cast<double>(rinfo),
               static_cast<unsigned long long>(h));
 }
 
 void print(const char* package, const Run& r) {
-  std::printf("package=%s analyse=%.3f factorise=%.3f entries=%lld%s%s\n", package, r.analyse,
-              r.factorise, static_cast<long long>(r.factor_entries), r.note.empty() ? "" : " note=",
+  std::printf("package=%s analyse=%.3f factorise=%.3f entries=%lld flops=%.4g%s%s\n", package, r.analyse,
+              r.factorise, static_cast<long long>(r.factor_entries), r.flops, r.note.empty() ? "" : " note=",
               r.note.c_str());
 }
 
@@ -125,7 +133,7 @@ void print(const char* package, const Run& r) {
 int main(int argc, char** argv) {
   using namespace modellu;
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s model.lh ours|umfpack|klu [LA]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s model.lh ours|umfpack|klu [LA [REPEATS]]\n", argv[0]);
     return 2;
   }
   qm::modellh::ModelLh lh;
@@ -141,7 +149,7 @@ int main(int argc, char** argv) {
   a.col = std::move(lh.col);
   const std::string package = argv[2];
   if (package == "ours") {
-    run_ours(a, argc > 3 ? std::atoll(argv[3]) : 0);
+    run_ours(a, argc > 3 ? std::atoll(argv[3]) : 0, argc > 4 ? std::max(1, std::atoi(argv[4])) : 1);
     return 0;
   }
   // By columns, rows ascending (the file has no duplicates: the equations

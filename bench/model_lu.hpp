@@ -24,6 +24,7 @@ struct Matrix {
 struct Run {
   double analyse = -1, factorise = -1;  // wall seconds
   int64_t factor_entries = -1;
+  double flops = -1;  // the package's own count of the factorisation's operations
   std::string note;  // anything the table should say (failures, the store used)
 };
 

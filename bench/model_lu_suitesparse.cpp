@@ -46,6 +46,7 @@ Run run_umfpack(const Matrix& a) {
     int64_t lnz = 0, unz = 0, nrow = 0, ncol = 0, nzud = 0;
     umfpack_dl_get_lunz(&lnz, &unz, &nrow, &ncol, &nzud, numeric);
     r.factor_entries = lnz + unz - n;  // the unit diagonal of L not counted
+    r.flops = info[UMFPACK_FLOPS];
     if (status == UMFPACK_WARNING_singular_matrix) r.note = "singular";
   }
   umfpack_dl_free_numeric(&numeric);
