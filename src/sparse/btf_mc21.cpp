@@ -140,6 +140,11 @@ void MC21B(int32_t N, Arr<int32_t> COLS, int32_t /*LCOLS*/, Arr<int32_t> ROWBEG,
   // the root of its own pass, so its chain is set; a row given a column by
   // its own look-ahead never scans and keeps SCANPOS's word).
   constexpr int32_t kLook = 0, kScan = 1, kChain = 2, kId = 3, kCnt = 4, kHead = 5;
+  // Columns after the one taken whose rows are asked for ahead (two lines
+  // of each row's block: its words and its first entries).  Two took c50's
+  // search from 6.4 to 8.3 s down to 4.1 to 5.2, bench-l's from 14.5 to
+  // 20.3 s down to 10.9 to 12.2; one or four gained less.
+  constexpr int32_t kAhead = 2;
   struct Col {
     int32_t visited, match;  // VISITED; the block of the row holding the column (0: none)
   };
@@ -152,7 +157,9 @@ void MC21B(int32_t N, Arr<int32_t> COLS, int32_t /*LCOLS*/, Arr<int32_t> ROWBEG,
   // (Blocks are named by 32-bit offsets; a pattern too large for them is
   // more than the program's files can hold.)
   if (len > static_cast<size_t>(std::numeric_limits<int32_t>::max())) throw std::bad_alloc();
-  large_vector<int32_t> pats(len);
+  // (Sixteen words more, so that the hint for the last row's second line
+  // stays inside the array.)
+  large_vector<int32_t> pats(len + 16);
   std::vector<Col> colv(static_cast<size_t>(N) + 1, Col{0, 0});
   int32_t* const pat = pats.data();
   Col* const col = colv.data();
@@ -205,6 +212,18 @@ void MC21B(int32_t N, Arr<int32_t> COLS, int32_t /*LCOLS*/, Arr<int32_t> ROWBEG,
             rj[kScan] = end - p;
             cc.visited = r;
             next = cc.match;
+            // The rows of the next columns the scan would take, should the
+            // search below `next` come back, asked for now: on a large
+            // pattern most searches do come back, and the row's block
+            // then comes from the cache instead of memory.  Only a hint:
+            // the marks are read, nothing is written.
+            for (int32_t q = p + 1, asked = 0; q <= end && asked < kAhead; ++q) {
+              const Col& d = col[e[q]];
+              if (d.visited == r) continue;
+              __builtin_prefetch(pat + d.match);
+              __builtin_prefetch(pat + d.match + 16);
+              ++asked;
+            }
             break;
           }
         }
