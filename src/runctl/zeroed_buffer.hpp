@@ -47,6 +47,10 @@ public:
     return *this;
   }
   ~ZeroedBuffer() { std::free(p_); }
+  void swap(ZeroedBuffer& o) noexcept {
+    std::swap(p_, o.p_);
+    std::swap(n_, o.n_);
+  }
 
   T* data() { return p_; }
   const T* data() const { return p_; }

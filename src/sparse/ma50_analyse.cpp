@@ -431,6 +431,12 @@ void take_in_file(const Ma50aState& s, int64_t& ready, int32_t free_ptr, const F
 }
 
 void take_in_cols(Ma50aState& s) {
+  if (int8_t* const born = s.born1()) {  // the births of the slots too, while they are kept
+    const FileTable t[4] = {
+        {s.A.data(), sizeof(float)}, {s.IRN.data(), sizeof(int32_t)}, {s.cx + 1, sizeof(uint32_t)}, {born + 1, 1}};
+    take_in_file(s, s.colready, s.colfree, t);
+    return;
+  }
   const FileTable t[3] = {{s.A.data(), sizeof(float)}, {s.IRN.data(), sizeof(int32_t)}, {s.cx + 1, sizeof(uint32_t)}};
   take_in_file(s, s.colready, s.colfree, t);
 }
@@ -579,7 +585,7 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
     all_current(s);  // the compression moves values and leaves them behind
     compress_from(first, s.A, s.IRN, s.IQ, s.N, s.colfree, true, s.cx, s.orgc.data());
     // Every entry now has all records (but this step's): none is newer.
-    if (s.born1() != nullptr) std::memset(s.born1() + first, -1, static_cast<size_t>(s.colfree - first));
+    if (s.born1() != nullptr) std::memset(s.born1() + first, ma50k::Pending::kOlder, static_cast<size_t>(s.colfree - first));
     s.colhole = s.colfree;
     ++s.INFO(2);
     if (int64_t{s.colfree} + cnt + f - 1 > s.LA) {

@@ -81,7 +81,8 @@ int32_t and_count_at_generic(const uint64_t* a, const uint64_t* b, const int32_t
 
 // An entry born (appended as a fill-in) in the step of slot b already has
 // that step's value: only the records of later slots apply to it (b = -1:
-// older than the panel).
+// older than the panel).  Callers pass the slot's birth (see born()) less
+// one.
 [[gnu::always_inline]] inline float apply_one(float v, int32_t d, int32_t born, const uint32_t* inpanel,
                                               const float* panel, const uint8_t* slot, const float* mult,
                                               int32_t nrec) {
@@ -94,13 +95,13 @@ int32_t and_count_at_generic(const uint64_t* a, const uint64_t* b, const int32_t
   return v;
 }
 
-// The slots whose records apply to an entry born in slot b: those after
-// it (all for b = -1).
-inline uint32_t later_slots(int32_t b) { return ~((1u << (b + 1)) - 1u); }
+// The slots whose records apply to an entry of birth e (see born()): those
+// after the slot it was born in (all for one older than the panel).
+inline uint32_t later_slots(int32_t e) { return ~((1u << e) - 1u); }
 
 void apply_scalar(const int32_t* drow, const uint32_t* inpanel, const float* panel, const uint8_t* slot,
                   const float* mult, int32_t nrec, float* a, const int32_t* irn, const int8_t* born, int32_t n) {
-  for (int32_t k = 0; k < n; ++k) a[k] = apply_one(a[k], drow[irn[k]], born[k], inpanel, panel, slot, mult, nrec);
+  for (int32_t k = 0; k < n; ++k) a[k] = apply_one(a[k], drow[irn[k]], born[k] - 1, inpanel, panel, slot, mult, nrec);
 }
 
 // Eight entries' panel rows (slots 0..7 or 8..15) turned into eight vectors
@@ -287,7 +288,8 @@ bool Pending::start(int32_t M, int32_t N, int32_t LA, const std::vector<int32_t>
   unproc_.assign(static_cast<size_t>(nc), 0);
   listed_.assign(static_cast<size_t>(nc), 0);
   waiting_.clear();
-  pages::assign_taken_in(born_, static_cast<size_t>(LA) + 1, int8_t{-1}, threads);
+  born_ = ZeroedBuffer<int8_t>();
+  born_ = ZeroedBuffer<int8_t>(static_cast<size_t>(LA) + 1);  // every entry older (kOlder == 0)
   slot_ = 0;
   compactions_ = 0;
   vectors_ = vectors && have_avx2();
@@ -393,7 +395,7 @@ float Pending::value(int32_t j, int32_t i, int32_t k, const float* A) const {
   if (dense_) return with_records(j, i, copy_word(j, i));
   const int32_t nrec = pn_[static_cast<size_t>(c)];
   const float v = A[k];
-  const int32_t born = born_[static_cast<size_t>(k)];
+  const int32_t born = born_[static_cast<size_t>(k)] - 1;
   if (nrec == 0) return v;
   return apply_one(v, drow_[static_cast<size_t>(i)], born, inpanel_.data(), panel_.data(),
                    pslot_.data() + static_cast<size_t>(c) * K, pmult_.data() + static_cast<size_t>(c) * K, nrec);
@@ -401,7 +403,7 @@ float Pending::value(int32_t j, int32_t i, int32_t k, const float* A) const {
 
 void Pending::born_in_step(int32_t j, int32_t k) {
   if (dense_) return;
-  born_[static_cast<size_t>(k)] = static_cast<int8_t>(slot_);
+  born_[static_cast<size_t>(k)] = static_cast<int8_t>(slot_ + 1);
   // Listed, so that its births are cleared before the panel starts again.
   const size_t c = static_cast<size_t>(dcol(j));
   if (listed_[c] == 0) {
@@ -452,7 +454,7 @@ void Pending::flush(int32_t j, float* A, const int32_t* IRN, int32_t first, int3
     int8_t* const born = born_.data() + first;
     if (nrec > 0) apply(static_cast<int32_t>(c), nrec, A + first, IRN + first, born, n);
     // Every entry now has all records but this step's: none is newer.
-    std::memset(born, -1, static_cast<size_t>(n));
+    std::memset(born, kOlder, static_cast<size_t>(n));
   }
   if (nrec <= 0) return;
   if (unproc_[c] != 0) {  // this step's record stays

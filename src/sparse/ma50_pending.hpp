@@ -55,6 +55,7 @@
 #include <vector>
 
 #include "runctl/large_pages.hpp"
+#include "runctl/zeroed_buffer.hpp"
 
 namespace qm::ma50k {
 
@@ -107,9 +108,13 @@ public:
     if (c >= 0) __builtin_prefetch(front_.data() + fcol_[static_cast<size_t>(c)] * ldr_ + frow_[static_cast<size_t>(i)]);
   }
   // The births of the slots of the column file (1-based: born()[k] for slot
-  // k, -1 older than the panel), which the analysis keeps with the entries
-  // when they move; a fill-in of column j in slot k is born in this step.
-  // None (null) with the dense copy, where a fill-in starts from -0.
+  // k), which the analysis keeps with the entries when they move; a fill-in
+  // of column j in slot k is born in this step.  A birth is kOlder for an
+  // entry older than the panel, s + 1 for one born in the step of slot s:
+  // the table starts as the system's zero pages, and only the part the
+  // column file reaches is ever touched.  None (null) with the dense copy,
+  // where a fill-in starts from -0.
+  static constexpr int8_t kOlder = 0;
   int8_t* born() { return dense_ ? nullptr : born_.data(); }
   void born_in_step(int32_t j, int32_t k);
   // Records the update of column j by this step with multiplier `mult`;
@@ -245,7 +250,7 @@ private:
   std::vector<float> pmult_;       // c*kSteps + t: its multiplier
   std::vector<uint8_t> unproc_;    // per dense column: this step's record not yet processed
   std::vector<uint8_t> listed_;    // per dense column: in waiting_
-  large_vector<int8_t> born_;      // 0..LA: per slot of the column file, see born()
+  ZeroedBuffer<int8_t> born_;      // 0..LA: per slot of the column file, see born()
   std::vector<int32_t> waiting_;   // columns (1..N) with records
   // The dense front.
   bool dense_ = false;
