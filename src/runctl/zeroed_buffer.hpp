@@ -42,8 +42,7 @@ public:
   ZeroedBuffer(ZeroedBuffer&& o) noexcept
       : p_(std::exchange(o.p_, nullptr)), n_(std::exchange(o.n_, 0)) {}
   ZeroedBuffer& operator=(ZeroedBuffer o) noexcept {
-    std::swap(p_, o.p_);
-    std::swap(n_, o.n_);
+    swap(o);
     return *this;
   }
   ~ZeroedBuffer() { std::free(p_); }
