@@ -79,10 +79,9 @@ int32_t and_count_at_generic(const uint64_t* a, const uint64_t* b, const int32_t
   return static_cast<int32_t>(sum);
 }
 
-// An entry born (appended as a fill-in) in the step of slot b already has
-// that step's value: only the records of later slots apply to it (b = -1:
-// older than the panel).  Callers pass the slot's birth (see born()) less
-// one.
+// An entry of birth `born` (see born(): s + 1 when it was appended as a
+// fill-in in the step of slot s) already has that step's value: only the
+// records of later slots apply to it (all for kOlder).
 [[gnu::always_inline]] inline float apply_one(float v, int32_t d, int32_t born, const uint32_t* inpanel,
                                               const float* panel, const uint8_t* slot, const float* mult,
                                               int32_t nrec) {
@@ -90,7 +89,7 @@ int32_t and_count_at_generic(const uint64_t* a, const uint64_t* b, const int32_t
   const float* p = panel + static_cast<int64_t>(d) * K;
   for (int32_t t = 0; t < nrec; ++t) {
     const int32_t u = slot[t];
-    if (u > born && ((in >> u) & 1u)) v = v + mult[t] * p[u];
+    if (u >= born && ((in >> u) & 1u)) v = v + mult[t] * p[u];
   }
   return v;
 }
@@ -101,7 +100,7 @@ inline uint32_t later_slots(int32_t e) { return ~((1u << e) - 1u); }
 
 void apply_scalar(const int32_t* drow, const uint32_t* inpanel, const float* panel, const uint8_t* slot,
                   const float* mult, int32_t nrec, float* a, const int32_t* irn, const int8_t* born, int32_t n) {
-  for (int32_t k = 0; k < n; ++k) a[k] = apply_one(a[k], drow[irn[k]], born[k] - 1, inpanel, panel, slot, mult, nrec);
+  for (int32_t k = 0; k < n; ++k) a[k] = apply_one(a[k], drow[irn[k]], born[k], inpanel, panel, slot, mult, nrec);
 }
 
 // Eight entries' panel rows (slots 0..7 or 8..15) turned into eight vectors
@@ -288,7 +287,7 @@ bool Pending::start(int32_t M, int32_t N, int32_t LA, const std::vector<int32_t>
   unproc_.assign(static_cast<size_t>(nc), 0);
   listed_.assign(static_cast<size_t>(nc), 0);
   waiting_.clear();
-  born_ = ZeroedBuffer<int8_t>();
+  born_ = ZeroedBuffer<int8_t>();  // (the old table goes first, so the two are never held at once)
   born_ = ZeroedBuffer<int8_t>(static_cast<size_t>(LA) + 1);  // every entry older (kOlder == 0)
   slot_ = 0;
   compactions_ = 0;
@@ -385,7 +384,7 @@ float Pending::with_records(int32_t j, int32_t i, float v) const {
   const int32_t c = dcol(j);
   const int32_t nrec = pn_[static_cast<size_t>(c)];
   if (nrec == 0) return v;
-  return apply_one(v, drow_[static_cast<size_t>(i)], -1, inpanel_.data(), panel_.data(),
+  return apply_one(v, drow_[static_cast<size_t>(i)], kOlder, inpanel_.data(), panel_.data(),
                    pslot_.data() + static_cast<size_t>(c) * K, pmult_.data() + static_cast<size_t>(c) * K, nrec);
 }
 
@@ -395,7 +394,7 @@ float Pending::value(int32_t j, int32_t i, int32_t k, const float* A) const {
   if (dense_) return with_records(j, i, copy_word(j, i));
   const int32_t nrec = pn_[static_cast<size_t>(c)];
   const float v = A[k];
-  const int32_t born = born_[static_cast<size_t>(k)] - 1;
+  const int32_t born = born_[static_cast<size_t>(k)];
   if (nrec == 0) return v;
   return apply_one(v, drow_[static_cast<size_t>(i)], born, inpanel_.data(), panel_.data(),
                    pslot_.data() + static_cast<size_t>(c) * K, pmult_.data() + static_cast<size_t>(c) * K, nrec);
