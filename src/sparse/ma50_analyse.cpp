@@ -416,33 +416,30 @@ struct FileTable {
   size_t width;
 };
 
-// The next pages of a file's tables, from slot `ready` up to `ahead` slots
-// past its free pointer.
-template <size_t K>
-void take_in_file(const Ma50aState& s, int64_t& ready, int32_t free_ptr, const FileTable (&tables)[K]) {
+// The next pages of a file's n tables (at most kFileTables), from slot
+// `ready` up to `ahead` slots past its free pointer.
+constexpr int32_t kFileTables = 4;
+void take_in_file(const Ma50aState& s, int64_t& ready, int32_t free_ptr, const FileTable* tables, int32_t n) {
   const int64_t from = ready, to = std::min(int64_t{s.LA} + 1, int64_t{free_ptr} + s.ahead);
   ready = to > s.LA ? std::numeric_limits<int64_t>::max() : to;
   if (to <= from) return;
-  pages::Span sp[K];
-  for (size_t t = 0; t < K; ++t)
+  pages::Span sp[kFileTables];
+  for (int32_t t = 0; t < n; ++t)
     sp[t] = {static_cast<char*>(tables[t].first) + static_cast<size_t>(from - 1) * tables[t].width,
              static_cast<size_t>(to - from) * tables[t].width};
-  pages::take_in(sp, static_cast<int32_t>(K), s.threads);
+  pages::take_in(sp, n, s.threads);
 }
 
 void take_in_cols(Ma50aState& s) {
-  if (int8_t* const born = s.born1()) {  // the births of the slots too, while they are kept
-    const FileTable t[4] = {
-        {s.A.data(), sizeof(float)}, {s.IRN.data(), sizeof(int32_t)}, {s.cx + 1, sizeof(uint32_t)}, {born + 1, 1}};
-    take_in_file(s, s.colready, s.colfree, t);
-    return;
-  }
-  const FileTable t[3] = {{s.A.data(), sizeof(float)}, {s.IRN.data(), sizeof(int32_t)}, {s.cx + 1, sizeof(uint32_t)}};
-  take_in_file(s, s.colready, s.colfree, t);
+  FileTable t[kFileTables] = {
+      {s.A.data(), sizeof(float)}, {s.IRN.data(), sizeof(int32_t)}, {s.cx + 1, sizeof(uint32_t)}};
+  int32_t n = 3;
+  if (int8_t* const born = s.born1()) t[n++] = {born + 1, 1};  // the slots' births too, while they are kept
+  take_in_file(s, s.colready, s.colfree, t, n);
 }
 void take_in_rows(Ma50aState& s) {
   const FileTable t[2] = {{s.JCN.data(), sizeof(int32_t)}, {s.rx + 1, sizeof(uint32_t)}};
-  take_in_file(s, s.rowready, s.rowfree, t);
+  take_in_file(s, s.rowready, s.rowfree, t, 2);
 }
 
 // After a free pointer moves on: the next pages when it has come within
@@ -585,7 +582,8 @@ bool col_room(Ma50aState& s, int32_t j, int32_t f) {
     all_current(s);  // the compression moves values and leaves them behind
     compress_from(first, s.A, s.IRN, s.IQ, s.N, s.colfree, true, s.cx, s.orgc.data());
     // Every entry now has all records (but this step's): none is newer.
-    if (s.born1() != nullptr) std::memset(s.born1() + first, ma50k::Pending::kOlder, static_cast<size_t>(s.colfree - first));
+    if (s.born1() != nullptr)
+      std::memset(s.born1() + first, ma50k::Pending::kOlder, static_cast<size_t>(s.colfree - first));
     s.colhole = s.colfree;
     ++s.INFO(2);
     if (int64_t{s.colfree} + cnt + f - 1 > s.LA) {
