@@ -897,7 +897,9 @@ bool statement(Reader& R, Kind kind, int32_t num, Chr err) {
         if (failed(err, kWho)) return false;
         L = kind == kAshock ? 'a' : 't';
       } else if (L == 'N') {
-        L = kind == kAshock ? 'a' : 't';
+        // Marked once every old shock of the statement is placed: a new
+        // component is not in SHOCK yet, so it must not count in the
+        // rank of a higher old one.
         newcomps.push_back(k);
         newvalues.push_back(V);
       } else {
@@ -905,6 +907,7 @@ bool statement(Reader& R, Kind kind, int32_t num, Chr err) {
         return false;
       }
     }
+    for (const int32_t k : newcomps) letter(*r.SBSET1, f0 + k) = kind == kAshock ? 'a' : 't';
     NEW = static_cast<int32_t>(newcomps.size());
     if (NEW != cainew) {
       internal_error("E-Expect NCSH=NUMBER", kWho, err);

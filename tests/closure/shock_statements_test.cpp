@@ -396,6 +396,38 @@ TEST_F(ShockStatementsTest, AdditionalAndTargetShocks) {
   EXPECT_TRUE(printed("TARGET SHOCKS (tshocks)\n  -----------------------")) << screen.out;
 }
 
+// An "ashock" or "tshock" that gives new components below old ones in the
+// same statement: each old shock changes where it stands, and the shocks are
+// those of the plain "shock" statements that say the same.
+TEST_F(ShockStatementsTest, NewComponentsBelowOldOnesInOneStatementLeaveEveryShockInItsPlace) {
+  struct Case {
+    const char* statements;
+    const char* same;
+  };
+  const Case cases[] = {
+      {"shock w 2 3 = 10 20 ;\nashock w 1 2 = 1 1 ;\n", "shock w 1 2 3 = 1 11 20 ;\n"},
+      {"shock w 2 3 = 10 20 ;\ntshock w 1 2 = 1 5 ;\n", "shock w 1 2 3 = 1 5 20 ;\n"},
+      {"shock w 2 = 5 ;\nashock w = uniform 1 ;\n", "shock w = 1 6 1 1 ;\n"},
+      {"shock w 2 4 = 5 7 ;\ntshock w = 1 2 3 4 ;\n", "shock w = 1 2 3 4 ;\n"},
+      {"shock w 1 4 = 1 4 ;\nashock w = 1 1 1 1 ;\n", "shock w = 2 1 1 5 ;\n"},
+      {"shock v 3 5 = 10 30 ;\nashock v 1 3 5 = 10 10 0 ;\n", "shock v 1 3 5 = 10 21 30 ;\n"},
+      // An earlier statement's target below the old shock counts: it is in SHOCK.
+      {"shock w 3 = 9 ;\ntshock w 1 = 4 ;\nashock w 2 3 = 2 1 ;\n", "shock w 1 2 3 = 4 2 10 ;\n"},
+  };
+  for (const Case& c : cases) {
+    reset();
+    run(c.same);
+    ASSERT_FALSE(isfatal(err)) << c.same << err.trimmed() << screen.out;
+    const std::vector<float> want = shocks();
+    const std::vector<int32_t> wantlist = list();
+    reset();
+    run(c.statements);
+    ASSERT_FALSE(isfatal(err)) << c.statements << err.trimmed() << screen.out;
+    EXPECT_EQ(shocks(), want) << c.statements;
+    EXPECT_EQ(list(), wantlist) << c.statements;
+  }
+}
+
 TEST_F(ShockStatementsTest, AnAshockOnAVariableOfNeitherTypeIsRefusedOnlyWhereItAccumulates) {
   types(1).assign("n");
   run("ashock v 1 = 2 ;\n");
