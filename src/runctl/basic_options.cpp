@@ -164,7 +164,16 @@ void select_stored_input(bool add, bool& batch, Chr sti, bool& storing, bool log
     sti.assign("u");
     if (logging) {
       g_kept.log_mode = mode;
-      KQSLOG(true, g_kept.log_unit, CChr(&mode, 1), err);
+      int32_t logunit = g_kept.log_unit;
+      if (KQBAS1::LOGDEF) {
+        // The log file is made once the run's inputs are known; till then
+        // the temporary log is the log, and the file opens in this mode.
+        KQBAS1::LOGDEFMODE = mode;
+        Text<1> now;
+        KQLOG(now, logunit, err);
+        if (failed(err, "KQPBOP")) return;
+      }
+      KQSLOG(true, logunit, CChr(&mode, 1), err);
       if (failed(err, "KQPBOP")) return;
     }
   } else {

@@ -127,28 +127,32 @@ TEST(StartupRun, ALogFileOnTheCommandLineNeverReplacesAFileOfTheRun) {
 // only once the files the run reads are known: one of them is refused and
 // left as it was (the temporary log keeps the run's output); any other
 // file is replaced by the whole log, the lines before its opening
-// included, and with "-lon" the terminal stays quiet meanwhile.
+// included, and with "-lon" the terminal stays quiet meanwhile.  The same
+// when the run takes its answers from a Stored-input file.
 TEST(StartupRun, AnExistingLogFileOnTheCommandLineWaitsForTheRunsInputs) {
   const std::string d = QM_EXAMPLES_DIR;
   const std::string cmf = no_simulation_cmf("NEQ = yes ;\n");
   struct Case {
+    const char* start;
     const char* key;
     const char* name;
     bool refused;
-  } cases[] = {{"-log", "old.log", false},
-               {"-lon", "old.log", false},
-               {"-log", "sets.har", true},
-               {"-lon", "./sets.har", true}};
+  } cases[] = {{"-cmf", "-log", "old.log", false},     {"-cmf", "-lon", "old.log", false},
+               {"-cmf", "-log", "sets.har", true},     {"-cmf", "-lon", "./sets.har", true},
+               {"-sti", "-log", "old.log", false},     {"-sti", "-lon", "old.log", false},
+               {"-sti", "-log", "./sets.har", true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.key) + " " + c.name);
+    SCOPED_TRACE(std::string(c.start) + " " + c.key + " " + c.name);
     Workdir w;
+    w.write("run.sti", "cmf\nrun.cmf\n");
     fs::copy_file(d + "/tiny-sets.har", w.path() / "sets.har");
     const std::string sets = w.read("sets.har");
     std::string text = cmf;
     text.replace(text.find(d + "/tiny-sets.har"), d.size() + 14, "sets.har");
     w.write("run.cmf", text);
     w.write("old.log", "an earlier log\n");
-    const Result r = run(w, {"-cmf", "run.cmf", c.key, c.name});
+    const std::string start = std::string(c.start) == "-cmf" ? "run.cmf" : "run.sti";
+    const Result r = run(w, {c.start, start, c.key, c.name});
     const bool quiet = std::string(c.key) == "-lon";
     EXPECT_EQ(contains(r.out, " file SETDEFS = sets.har ;"), !quiet) << r.out;
     if (c.refused) {
@@ -178,6 +182,7 @@ TEST(StartupRun, AnExistingLogFileOnTheCommandLineWaitsForTheRunsInputs) {
     EXPECT_TRUE(contains(log, " file SETDEFS = sets.har ;")) << log;
     EXPECT_TRUE(contains(log, "(The program has completed without error.)")) << log;
     EXPECT_TRUE(kept_logs(w).empty());
+    EXPECT_EQ(w.read("run.sti"), "cmf\nrun.cmf\n");
   }
 }
 
