@@ -73,7 +73,10 @@ void prepare_lhs(StepSolveArgs& a, bool first_of_run, int32_t& NZ, Chr err) {
   KQTO2("  (Total number of nonzero entries ", R"(\n   in the left hand side matrix is %i.))", " ",
         " ", NZ, 0, err);
   if (failed(err, kWho)) return;
-  if (d.USE48 != 0 && (d.ctx.reuse_on != 0 || d.autoacc != 0)) {
+  // The checks below need every entry's column: a store the organiser
+  // sorted has them only in COLPTR (the sort leaves EQCOL zero), whichever
+  // routines factorise it and whether pivots are reused or not.
+  if (a.sorted != 0 || (d.USE48 != 0 && (d.ctx.reuse_on != 0 || d.autoacc != 0))) {
     if (a.sorted == 0) MC20A(N, NZ, d.s.EQCOEF, d.s.EQROW, d.s.COLPTR, d.s.EQCOL, 0);
     d.s.COLPTR(N + 1) = NZ + 1;
     for (int32_t j = 1; j <= N; ++j)

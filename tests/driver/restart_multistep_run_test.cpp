@@ -73,6 +73,10 @@ TEST(RestartMultiStep, StartFromSavedEquationsAndBcvFilesGivesTheSavingRunsResul
       {"gragg 2-4-6", "method = gragg ;\nsteps = 2 4 6 ;\n"},
       {"midpoint 2-4-6", "method = midpoint ;\nsteps = 2 4 6 ;\n"},
       {"euler 3", "method = euler ;\nsteps = 3 ;\n"},
+      // The later steps' matrices sorted by the organiser, then factorised
+      // afresh at every step or by the other routines.
+      {"euler 2, no pivots reused", "method = euler ;\nsteps = 2 ;\nNRP = yes ;\n"},
+      {"gragg 2-4-6 by MA28", "method = gragg ;\nsteps = 2 4 6 ;\nM28 = yes ;\n"},
   };
   Workdir w;
   const Result eqs = run_example(w, "ex-eqs", "");
