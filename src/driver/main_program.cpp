@@ -890,6 +890,12 @@ void main_program() {
   // temporary one as done) instead of as incomplete.
   m.ends.SLNDON = phases.pass.SLNDON;
   m.ends.BCVDON = phases.pass.BCVDON;
+  // A new LU file opened by the closure stage that has not yet been given
+  // the first factors (the run stopped before or while they were written)
+  // is incomplete: the closing deletes it.
+  const StepSolveTables& solve_tables = step_solve_tables();
+  m.ends.SAVELU = envsetup.lutosave && (!solve_tables.joined || solve_tables.newlu != 0);
+  m.ends.LUUN = envsetup.saveunit;
   switch (end) {
     case LoopEnd::propagate:
       error_exit(false, false, ERRMES);

@@ -220,4 +220,35 @@ TEST(StartupRun, AnErrorAfterTheRunFilesLeavesNoIncompleteResults) {
   EXPECT_FALSE(w.has("sim.el2"));
 }
 
+// A run that saves an LU file opens it with the closure and gives it the
+// factors of its first step: a run that stops before them leaves no LU
+// file that a later run could take for one (it held only the closure).
+TEST(StartupRun, ARunStoppedBeforeItsFirstFactorsLeavesNoLuFile) {
+  const std::string d = QM_EXAMPLES_DIR;
+  const std::string head = "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
+                           "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
+                           "solution file = sim ;\nmethod = johansen ;\n"
+                           "save environment file sim ;\nsave LU file sim ;\nexogenous pop v113 v115 "
+                           "v116 v117 tm tx tradslack atr txs tms v082 ao ava profitslack endwslack "
+                           "af afe v059 qo(RESOURCE,AREA) ;\nrest endogenous ;\n";
+  struct Case {
+    const char* what;
+    const char* tail;
+    const char* code;
+  } cases[] = {
+      {"no verbal description", "shock pop = uniform 1 ;\n", "E-no verbal description"},
+      {"a shock to no variable", "verbal description = x ;\nshock nosuch = uniform 1 ;\n", "E-Unknown variable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    w.write("sim.cmf", head + c.tail);
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    expect_error(r, c.code);
+    EXPECT_TRUE(contains(r.out, " (Incomplete new LU file has been deleted.)\n")) << r.out;
+    EXPECT_FALSE(w.has("sim.lu4"));
+    EXPECT_FALSE(w.has("sim.sl4"));
+  }
+}
+
 }  // namespace
