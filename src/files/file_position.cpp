@@ -114,8 +114,21 @@ void ENDSEQ(int32_t unit, CChr kind, bool& found, Chr err) {
     error_return("E-Read error", "ENDSEQ", err);
     return;
   }
-  // A text file read to its last line is set up for writing from there.
-  if (!binary) unitio::seek(unit, unitio::tell(unit));
+  // A text file read to its last line is set up for writing from there; a
+  // last line without its line end gets one, so that what is written next
+  // starts a line of its own instead of lengthening that one.
+  if (!binary) {
+    const int64_t end = unitio::tell(unit);
+    char last = '\n';
+    if (end > 0 && unitio::seek(unit, end - 1) == 0 && unitio::read_bytes(unit, &last, 1) != 0) last = '\n';
+    unitio::seek(unit, end);
+    if (last != '\n' && unitio::write_bytes(unit, "\n", 1) != 0) {
+      KQTO1(R"(\n  **STOP since error during write to unit number %i.)", " ", unit, err);
+      if (failed(err, "ENDSEQ")) return;
+      error_return("E-Write error", "ENDSEQ", err);
+      return;
+    }
+  }
   found = true;
 }
 

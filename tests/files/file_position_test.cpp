@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
+#include <string>
+
 #include "files/layout_conversion.hpp"
 #include "files/record_layout.hpp"
 #include "files_fixture.hpp"
@@ -105,6 +108,17 @@ TEST_F(Position, EndOfTextFiles) {
   ASSERT_EQ(unitio::write_line(u, "four"), 0);
   unitio::close(u);
   EXPECT_EQ(slurp("three.txt"), "one\ntwo\nthree\nfour\n");
+
+  // A last line without its line end (as an editor may leave it), and one
+  // ending in CR LF: what is written next is a line of its own.
+  for (const char* text : {"one\ntwo", "one\r\ntwo\r\n"}) {
+    u = text_file("open.txt", text, unitio::Access::readwrite);
+    ENDSEQ(u, "formatted", found, err);
+    EXPECT_TRUE(found);
+    ASSERT_EQ(unitio::write_line(u, "three"), 0);
+    unitio::close(u);
+    EXPECT_EQ(slurp("open.txt"), std::string(text) + (text[std::strlen(text) - 1] == '\n' ? "" : "\n") + "three\n");
+  }
 
   found = true;
   ENDSEQ(u, "print", found, err);
