@@ -9,6 +9,7 @@
 #include "data/data_units.hpp"
 #include "data/file_name_entries.hpp"
 #include "files/file_position.hpp"
+#include "files/ha_headers.hpp"
 #include "files/ha_matrices.hpp"
 #include "files/record_layout.hpp"
 #include "runctl/errors.hpp"
@@ -67,9 +68,25 @@ void ZVSSEN(int32_t want, int32_t& lfno, int32_t& lfver, int32_t version, int32_
     ZVCOFL(AFN(want, version), unit, lfno, lfver, "h", "r", "h", want, version, MMNFL, AFS, 0, err);
     if (failed(err, kWho)) return;
   }
-  int32_t nrow = 0, ncol = 0;
+  // An array longer than the map's room is read whole into a buffer of its
+  // own, so that the check of its size below (not the reader's room, which
+  // would ask for more memory) reports it.
+  Text<2> type;
+  int32_t dim1 = 0, dim2 = 0;
   Text<70> longname;
-  GETIVN(unit, header, map, room, 1, nrow, ncol, longname, err);
+  bool found = false;
+  FNDARR(unit, header, type, dim1, dim2, longname, found, err);
+  if (failed(err, kWho)) return;
+  std::vector<int32_t> whole;
+  int32_t* into = map;
+  int32_t size = room;
+  if (found && int64_t{dim1} * dim2 > room) {
+    whole.resize(static_cast<size_t>(int64_t{dim1} * dim2));
+    into = whole.data();
+    size = static_cast<int32_t>(whole.size());
+  }
+  int32_t nrow = 0, ncol = 0;
+  GETIVN(unit, header, into, size, 1, nrow, ncol, longname, err);
   if (failed(err, kWho)) return;
   if (nrow != 1 && ncol != 1) {
     KQTO1(R"(\n  At header '%s' expected vector of %i integers but)", header, expected, err);

@@ -101,10 +101,10 @@ protected:
     lfno = lfver = 0;
     out.clear();
   }
-  void read(int32_t expected, int32_t bigsize) {
-    map.assign(8, 0);
+  void read(int32_t expected, int32_t bigsize, int32_t room = 8) {
+    map.assign(static_cast<size_t>(room), 0);
     ZVSSEN(1, lfno, lfver, 1, JVINC5::MMNFL, JVINC5::AFN, JVINC5::AFS, rd, "NUMS", expected,
-           bigsize, 8, map.data(), err);
+           bigsize, room, map.data(), err);
   }
   int32_t rd = 0, lfno = 0, lfver = 0;
   std::vector<int32_t> map;
@@ -128,6 +128,7 @@ TEST_F(ElementNumbersTest, BadNumbersAreRefusedWithTheirMessages) {
     int32_t nrow, ncol, expected;
     const char* code;
     std::string message;
+    int32_t room = 8;
   } cases[] = {
       {{1, 3, 3}, 3, 1, 3, "E-Values not distinct",
        "\n  At header 'NUMS' expected numbers to be distinct,but\n   found two equal to 3.\n"},
@@ -137,10 +138,15 @@ TEST_F(ElementNumbersTest, BadNumbersAreRefusedWithTheirMessages) {
       {{1, 2, 3, 1}, 2, 2, 4, "E-Matrix found when vector expected",
        "\n  At header 'NUMS' expected vector of 4 integers but\n   found a matrix of size 2 by 2.\n"},
       {{1, 2}, 2, 1, 3, "E-Size mismatch", "\n  At header 'NUMS' expected 3 integers but found 2.\n"},
+      // More numbers than the map has room for: the same check, not a call
+      // for more memory.
+      {{1, 2, 3, 4}, 4, 1, 2, "E-Size mismatch", "\n  At header 'NUMS' expected 2 integers but found 4.\n", 2},
+      {{1, 2, 3, 1, 2, 3}, 3, 2, 3, "E-Matrix found when vector expected",
+       "\n  At header 'NUMS' expected vector of 3 integers but\n   found a matrix of size 3 by 2.\n", 3},
   };
   for (const Case& c : cases) {
     numbers(c.v, c.nrow, c.ncol);
-    read(c.expected, 3);
+    read(c.expected, 3, c.room);
     EXPECT_EQ(err.trimmed(), c.code);
     EXPECT_TRUE(shows(c.message)) << out;
     EXPECT_TRUE(printed("(ERROR RETURN FROM ROUTINE: ZVSSEN)"));
