@@ -153,7 +153,7 @@ TEST_F(CheckRun, ExtraWriteDisplayAndTransferStatementsOfTheCheckRun) {
 
 // The check run with all six kinds of extra statement, as a new user
 // would try them: a new file XOUT, the set {zone02} as a subset of AREA
-// read by numbers from SETDEFS, the tied resources as RESOURCE - RESFREE,
+// (whose elements the run reads from SETDEFS), the tied resources as RESOURCE - RESFREE,
 // SAVE over ZONE2 and the set ZONE2 written to XOUT, EVOA of the tied
 // resources displayed and MP04 copied from SETDEFS into XOUT.
 TEST_F(CheckRun, AllSixKindsOfExtraStatementWriteDisplayAndTransfer) {
@@ -161,8 +161,7 @@ TEST_F(CheckRun, AllSixKindsOfExtraStatementWriteDisplayAndTransfer) {
   std::string cmf = w.read("tiny-check.cmf");
   cmf += "xfile (new) XOUT \"example-extra.har\" ;\n"
          "xset ZONE2 (zone02) ;\n"
-         "xsubset (by_numbers) ZONE2 is subset of AREA read element numbers from file SETDEFS "
-         "header \"ZNUM\" ;\n"
+         "xsubset ZONE2 is subset of AREA ;\n"
          "xset NONFREE = RESOURCE - RESFREE ;\n"
          "xwrite (all,r,ZONE2) SAVE(r) to file XOUT header \"XSAV\" ;\n"
          "xwrite (set) ZONE2 to file XOUT header \"XZ2\" ;\n"

@@ -207,23 +207,6 @@ TEST_F(CondensedLayout, TheSetVariableInformationFileOfTheTinyCase) {
   EXPECT_TRUE(contains(screen.out, "Set/Variable Information file is")) << screen.out;
 }
 
-// The golden files as a run of the instance writes them: its sets carry
-// the element status "u" of the Auxiliary Table file (their names are
-// found at run time), so no element name is listed.
-std::string as_run_writes(const std::string& text) {
-  std::string out;
-  for (const std::string& line : testsupport::split_lines(text)) {
-    // A set line: number (1-5), name (7-18), size (19-24), blanks, letter (27).
-    const bool setline = line.size() > 27 && line[4] != ' ' && line[5] == ' ' && line[26] == 'k' &&
-                         line.find_first_not_of(' ') <= 4;
-    const bool element = line.size() == 12 && line[0] >= 'a' && line[0] <= 'z' &&
-                         line.find(' ') != std::string::npos;
-    if (element) continue;
-    out += (setline ? line.substr(0, 26) + "u" + line.substr(27) : line) + "\n";
-  }
-  return out;
-}
-
 // The standard closure of the instance, as the simulation Command file
 // states it.
 std::string standard_closure() {
@@ -236,7 +219,8 @@ std::string standard_closure() {
 // A check run that asks for both files: the closure statements make the
 // run set up its closure, so both are written, in the run's order.  The
 // files are the golden files as the run writes its sets, then the
-// substituted variables.  Without closure statements only the
+// substituted variables (the run's sets with the element names it read
+// from SETDEFS).  Without closure statements only the
 // Set/Variable Information file is written.
 TEST(InformationFilesRun, ACheckRunWritesBothFilesOfTheTinyCase) {
   drivertest::Workdir w;
@@ -254,8 +238,8 @@ TEST(InformationFilesRun, ACheckRunWritesBothFilesOfTheTinyCase) {
   ASSERT_NE(cli, std::string::npos) << r.out;
   EXPECT_LT(svi, closure);
   EXPECT_LT(closure, cli);
-  EXPECT_EQ(w.read("tiny.svi"), as_run_writes(golden("tiny-svi.txt")) + kTinyNcVariables);
-  EXPECT_EQ(w.read("tiny.cli"), as_run_writes(golden("tiny-cli.txt")) + kTinyNcVariables);
+  EXPECT_EQ(w.read("tiny.svi"), golden("tiny-svi.txt") + kTinyNcVariables);
+  EXPECT_EQ(w.read("tiny.cli"), golden("tiny-cli.txt") + kTinyNcVariables);
 
   drivertest::Workdir w2;
   w2.write("svi.cmf", drivertest::no_simulation_cmf(files));

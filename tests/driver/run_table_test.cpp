@@ -380,14 +380,14 @@ const ExtraGroup kExtraGroups[] = {
       {"xunw.har", "D001", "tiny-data.har"},
       {"xunw.har", "D017", "tiny-data.har"}},
      {}},
-    // A SUBSET by numbers followed by other statements; an intertemporal
+    // A SUBSET of a set of the model (its elements read at run time)
+    // followed by other statements; an intertemporal
     // set and its product; the complement of two sets of the model last,
     // its implied subset the last SUBSET (no WRITE to the terminal or a
     // text file after it); a DISPLAY last.
-    {"subset-by-numbers-complement-last",
+    {"subset-of-the-models-complement-last",
      with_extra_files({"xset ZONE2 (zone02) ;",
-                       "xsubset (by_numbers) ZONE2 is subset of AREA read element numbers "
-                       R"(from file SETDEFS header "ZNUM" ;)",
+                       "xsubset ZONE2 is subset of AREA ;",
                        "xset (intertemporal) T size 3 (p[0] - p[2]) ;",
                        "xset A (a, b) ;",
                        "xset P = A x T ;",

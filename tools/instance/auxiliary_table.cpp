@@ -105,7 +105,8 @@ void set_tables(Out& o) {
   o.strings("STLB", stlb, 80);
   o.strings("STEH", steh, 4);
   o.ints("STEF", repeat_int(1, kNumSet));
-  o.strings("ELST", repeat("u", kNumSet), 1);
+  // Every set's element names are read from SETDEFS (EL01 ... EL10) during the run.
+  o.strings("ELST", repeat("r", kNumSet), 1);
   o.strings("STTP", repeat("n", kNumSet), 1);
   o.ints("STIS", repeat_int(0, kNumSet));
   o.ints("STIE", repeat_int(0, kNumSet));
