@@ -97,6 +97,27 @@ TEST(RestartMultiStep, StartFromSavedEquationsAndBcvFilesGivesTheSavingRunsResul
   }
 }
 
+// The BCV file carries the sets' element names, so that a run from the
+// saved files takes a shock to one element by its name as the run that
+// saved them did, with the same results.
+TEST(RestartMultiStep, AShockToAnElementByItsNameWorksFromSavedFiles) {
+  Workdir w;
+  ASSERT_TRUE(completed(run_example(w, "ex-eqs", "")));
+  const std::string method = "method = johansen ;\n";
+  for (const char* name : {"ex-save", "ex-restart"}) {
+    write_example(w, name, method);
+    std::string cmf = w.read(std::string(name) + ".cmf");
+    const std::string all = "shock pop = uniform 1 ;";
+    ASSERT_NE(cmf.find(all), std::string::npos) << cmf;
+    cmf.replace(cmf.find(all), all.size(), "shock pop(\"zone01\") = 1 ;");
+    w.write(std::string(name) + ".cmf", cmf);
+    const Result r = run(w, {"-cmf", std::string(name) + ".cmf"});
+    ASSERT_TRUE(completed(r)) << r.out;
+  }
+  expect_same_results(read_solution((w.path() / "ex-save.sl4").string()),
+                      read_solution((w.path() / "ex-restart.sl4").string()));
+}
+
 // Several subintervals start each one from the data of the one before; the
 // sets' file is not updated, so a run from saved files cannot reach them:
 // the run stops with the system's message before it solves, leaving no
