@@ -507,7 +507,10 @@ void other_work_files(FileStep& s, Chr err) {
     f.EWKOPN = true;
   }
   if (f.DOEQ && s.in.E2KFLG) {
-    if (!f.CMROOT.blank()) {
+    // The spill file is scratch: beside the Command file unless a file of
+    // that name is there already (the user's: never replaced), else under
+    // a temporary name.
+    if (!f.CMROOT.blank() && !unitio::exists(cat(f.CMROOT, ".e2k"))) {
       f.E2KNAME = cat(f.CMROOT, ".e2k");
     } else {
       KQTMPN(".e2k", f.E2KNAME, err);

@@ -117,6 +117,32 @@ TEST(SimulationRun, MidpointAndGraggTwoFourSixEndWithAccurateResults) {
   }
 }
 
+// The nonzero spill file is scratch named after the Command file: a file
+// or folder of that name that is there already is the user's, left as it
+// was, and the run spills under a temporary name and removes it.
+TEST(SimulationRun, AUsersFileNamedLikeTheSpillFileIsLeftAlone) {
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "a folder" : "a file");
+    Workdir w;
+    if (folder) {
+      fs::create_directory(w.path() / "sim.e2k");
+    } else {
+      w.write("sim.e2k", "mine\n");
+    }
+    w.write("sim.cmf", command_file("method = euler ;\nsteps = 2 ;\n"));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
+    EXPECT_FALSE(contains(r.out, "sim.e2k' has been deleted")) << r.out;
+    if (folder) {
+      EXPECT_TRUE(fs::is_directory(w.path() / "sim.e2k"));
+    } else {
+      EXPECT_EQ(w.read("sim.e2k"), "mine\n");
+    }
+    for (const std::string& f : w.files()) EXPECT_FALSE(f.rfind("kqx", 0) == 0 && contains(f, ".e2k")) << f;
+  }
+}
+
 // A run that stops with an error keeps no Solution file that could be taken
 // for a good one.
 // A sparse equation store started far below the left-hand side: the
