@@ -20,7 +20,7 @@ void build_statement_run(ModelState& m) {
 
   DisplayOptions& d = m.display;
   d.newpage = o.DSPNPC;
-  d.showall = !o.DSPNOI;
+  d.showall = o.DSPNOI;  // DOI: every row shown, no "identical" notes
   d.onerow = o.DSP1DR;
   d.width = o.DSPWID;
   d.length = o.DSPLEN;
