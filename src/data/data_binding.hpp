@@ -56,6 +56,7 @@ struct BindSettings {
   Text<6> METHOD;        // method word ("gragg", ...)
   int32_t NSUBI = 1;     // number of subintervals
   bool AUTOACC = false;  // automatic accuracy
+  char SUPOPT = 'n';     // SUP: the solutions' versions kept, 'a' all, 'l' the last, 'n' none
   Text<70> IDENT;        // the program's identification line (creation records)
   // --- in/out ------------------------------------------------------------------
   bool SAVEFI = false;   // updated formula(initial) data are saved; cleared

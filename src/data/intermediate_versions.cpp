@@ -1,6 +1,7 @@
 // Section 3 of ZVOADF: the intermediate updated versions 3 to 9, one root
 // for each updated Header Array file and one for the extra data, each
 // needed version created exclusively and removed once to prove its name.
+#include <filesystem>
 #include <string>
 
 #include "data/binding_steps.hpp"
@@ -169,16 +170,31 @@ void prompted_names(Binder& s, int32_t k, int32_t T, Chr err) {
   seven_names(s, k, AFN(k, 3).sub(1, std::min(n, most)).str());
 }
 
+// Whether version v of row k is one the run keeps for the user (SUP): the
+// versions of the multi-step solutions of a model file, all of them or the
+// last one's.
+bool kept_by_sup(const Binder& s, int32_t k, int32_t v) {
+  if (k > s.NUMFL || v < 5 || v > 7) return false;
+  return s.b.SUPOPT == 'a' || (s.b.SUPOPT == 'l' && v - 4 == s.b.NMSOL);
+}
+
 // Step 13: each version row k needs, created exclusively and removed.
 // ok false: the version named failed could not be created (an existing
-// file is never touched).  Once every version of the row is proved, the
-// row's versions are claimed as this run's (DataUnits::CLAIMS).
+// file is never touched, except a version SUP keeps: it is one of the
+// results a run like this one leaves, replaced as its other results are).
+// Once every version of the row is proved, the row's versions are claimed
+// as this run's (DataUnits::CLAIMS).
 void create_row(Binder& s, int32_t k, bool& ok, std::string& failed_name, Chr err) {
   ok = true;
   for (int32_t v = 3; v <= 9; ++v) {
     if (!needs_version(s, k, v)) continue;
     ZVCFN(s.MMNFL, AFN, k, v, err);
     if (failed(err, kWho)) return;
+    const std::string name = AFN(k, v).trimmed();
+    if (kept_by_sup(s, k, v) && std::filesystem::is_regular_file(name) && unitio::remove_file(name) == 0) {
+      KQTO1(R"(\n  (Existing file \b'%s'\b has been deleted.))", name, 0, err);
+      if (failed(err, kWho)) return;
+    }
     if (!open_trial(s, AFN(k, v))) {
       ok = false;
       failed_name = AFN(k, v).trimmed();

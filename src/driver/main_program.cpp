@@ -527,6 +527,7 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
   b.METHOD = s.METHOD;
   b.NSUBI = s.NSUBIN;
   b.AUTOACC = s.AUTOAC;
+  b.SUPOPT = o.SUPOPT.first();
   b.IDENT = driver::kIdentification;
   b.SAVEFI = o.SAVSUI;
   ZVOADF(m.NUMFL, b, m.data, m.files.NFILES, err);

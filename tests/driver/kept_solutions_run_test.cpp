@@ -135,3 +135,51 @@ TEST(SimulationRun, KeptSolutionFilesExtrapolateToTheFinalUpdatedData) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bytes of a file from its first data header on (the creation records
+// before it carry the run's clock).
+std::string from_first_array(const std::string& bytes) {
+  const size_t at = bytes.find("D001");
+  return at == std::string::npos ? bytes : bytes.substr(at);
+}
+
+}  // namespace
+
+// A run that keeps solutions' updated data, started again in the same folder:
+// the files the first run kept are results of a run like this one, replaced
+// as its Solution file and updated data are, and the second run ends as the
+// first did (it stopped before, refusing them, after its other results had
+// been replaced).
+TEST(SimulationRun, ARunKeepingSolutionFilesCanBeRunAgainInItsFolder) {
+  struct Case {
+    const char* method;
+    const char* sup;
+    std::vector<const char*> kept;
+  } cases[] = {{"method = gragg ;\nsteps = 2 4 6 ;\n", "SUP = last ;\n", {"upd.ud7"}},
+               {"method = midpoint ;\nsteps = 2 4 6 ;\n", "SUP = all ;\n", {"upd.ud5", "upd.ud6", "upd.ud7"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sup);
+    Workdir w;
+    w.write("sim.cmf", command_file(c.method, c.sup));
+    const Result first = run(w, {"-cmf", "sim.cmf"});
+    ASSERT_EQ(first.status, 0) << first.out;
+    std::vector<std::string> kept;
+    for (const char* f : c.kept) {
+      ASSERT_TRUE(w.has(f)) << f;
+      kept.push_back(from_first_array(w.read(f)));
+    }
+    const std::string upd = from_first_array(w.read("upd.har"));
+    const Result again = run(w, {"-cmf", "sim.cmf"});
+    ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_TRUE(contains(again.out, "(The program has completed without error.)")) << again.out;
+    for (size_t k = 0; k < kept.size(); ++k) {
+      ASSERT_TRUE(w.has(c.kept[k])) << c.kept[k];
+      EXPECT_EQ(from_first_array(w.read(c.kept[k])), kept[k]) << c.kept[k];
+      EXPECT_TRUE(contains(again.out, std::string("upd.") + (c.kept[k] + 4) + "' has been deleted.)"))
+          << again.out;
+    }
+    EXPECT_EQ(from_first_array(w.read("upd.har")), upd);
+  }
+}
