@@ -2,6 +2,7 @@
 #include "cmdfile/input_statements.hpp"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -47,6 +48,16 @@ std::string lower(std::string s) {
 // be made.
 std::string file_name(const std::string& word, CChr root, const std::string& suffix) {
   if (word.size() > 512) return "";
+  // A name that "<cmf>" would make longer than a name can be is left to the
+  // statement's own reader, which refuses it: the replacement would report
+  // it here too, as an internal error, and the run would go on.
+  if (!root.blank()) {
+    const std::string low = lower(word);
+    int64_t grown = static_cast<int64_t>(word.size());
+    for (size_t p = low.find("<cmf>"); p != std::string::npos; p = low.find("<cmf>", p + 5))
+      grown += root.len_trim() - 5;
+    if (grown > 512) return "";
+  }
   Text<512> name(word);
   ErrText own;
   if (root.blank()) {

@@ -7,6 +7,7 @@
 // leaves its inputs as they were.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,32 @@ TEST_P(CommandFileMistake, EndsWithTheUsersMessageAndLeavesTheInputs) {
   EXPECT_EQ(w.read("sim.cmf"), cmf);
   EXPECT_EQ(slurp(sets), sets_before);
   EXPECT_EQ(slurp(data), data_before);
+}
+
+// A file name that "<cmf>" makes longer than a name can be is refused once,
+// where the run opens its files; the scan of the Command file's names that
+// comes first (for the files the run reads) says nothing of it and the run
+// does not go on as if nothing had been said.
+TEST(CommandFileNames, ACmfNameTooLongIsRefusedOnce) {
+  Workdir w;
+  const fs::path deep = w.path() / std::string(150, 'a') / std::string(150, 'b');
+  fs::create_directories(deep);
+  std::string cmf = no_simulation_cmf("NEQ = yes ;\n");
+  cmf.replace(cmf.find("file REPORT = report.har ;"), 26, "file REPORT = <cmf>" + std::string(200, 'z') + " ;");
+  const fs::path file = deep / "run.cmf";
+  {
+    std::ofstream out(file);
+    out << cmf;
+  }
+  const Result r = run(w, {"-cmf", file.string()});
+  EXPECT_EQ(r.status, 1) << r.out;
+  size_t n = 0;
+  for (size_t p = r.out.find("(E-Parameter value problem)"); p != std::string::npos;
+       p = r.out.find("(E-Parameter value problem)", p + 1))
+    ++n;
+  EXPECT_EQ(n, 1u) << r.out;
+  EXPECT_LT(r.out.find("(Finished reading the command file.)"), r.out.find("(E-Parameter value problem)"))
+      << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CommandFileMistake, ::testing::ValuesIn(kMistakes),
