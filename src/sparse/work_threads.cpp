@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -66,8 +67,17 @@ public:
     while (static_cast<int32_t>(threads_.size()) < helpers) {
       const int32_t index = static_cast<int32_t>(threads_.size());
       Slot* const slot = &slots_.emplace_back();
-      threads_.emplace_back([this, index, slot] { work(index, *slot); });
+      try {
+        threads_.emplace_back([this, index, slot] { work(index, *slot); });
+      } catch (const std::system_error&) {
+        // The system gives no more threads (a process or memory limit): the
+        // loop runs on those there are, with the same results, since each
+        // part is the same work whichever thread takes it.
+        slots_.pop_back();
+        break;
+      }
     }
+    helpers = std::min(helpers, static_cast<int32_t>(threads_.size()));
     body_ = body;
     ctx_ = ctx;
     n_ = n;

@@ -5,11 +5,16 @@
 // thread count changing between loops; floating-point flags raised on a
 // worker reach the calling thread; the index of a thread is within range.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cfenv>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,3 +110,47 @@ TEST(WorkThreads, FlagsRaisedOnAWorkerReachTheCaller) {
 }
 
 }  // namespace
+
+// When the system gives no more threads (here a process whose address
+// space leaves room for few thread stacks), a loop asked for on many runs
+// on those there are: every iteration once, and no abort.  The limit is
+// set in a fresh run of this test program (started anew, so that no worker
+// of an earlier test exists in it), which runs this test alone.  (Not
+// under the sanitizers, which reserve more address space than such a limit
+// leaves.)
+TEST(WorkThreads, ALoopRunsOnTheThreadsTheSystemGives) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "address-space limits and sanitizers do not go together";
+#else
+  if (std::getenv("QM_TEST_FEW_THREADS") != nullptr) {
+    // What the process maps now, and room for about three 8 MB stacks.
+    long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+      std::fclose(f);
+    }
+    ASSERT_GT(pages, 0);
+    rlimit r{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &r), 0);
+    r.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (28u << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &r), 0);
+    std::vector<std::atomic<int32_t>> calls(200);
+    workers::run(64, 200, [&](int32_t t) { calls[static_cast<size_t>(t)].fetch_add(1); });
+    for (const auto& c : calls) EXPECT_EQ(c.load(), 1);
+    return;
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("QM_TEST_FEW_THREADS", "1", 1);
+    const char* const args[] = {"/proc/self/exe", "--gtest_filter=WorkThreads.ALoopRunsOnTheThreadsTheSystemGives",
+                                nullptr};
+    execv(args[0], const_cast<char* const*>(args));
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the run ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
+}
