@@ -8,7 +8,9 @@
 #include "driver/main_program.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <new>
 #include <vector>
 
 #include "closure/subtotals.hpp"
@@ -65,6 +67,7 @@
 #include "runctl/basic_options.hpp"
 #include "runctl/clock.hpp"
 #include "runctl/close_sequential.hpp"
+#include "runctl/io_failures.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/input_files.hpp"
@@ -882,7 +885,17 @@ void main_program() {
   program_pass_services().extras = &pass_extras;
   s.CURSKD = m.LSTSKD;
   s.CURSNO = m.LSTSNO;
-  const LoopEnd end = run_loops(s, phases, ZVDEBG::table(), ERRMES);
+  LoopEnd end = LoopEnd::end_of_run;
+  try {
+    end = run_loops(s, phases, ZVDEBG::table(), ERRMES);
+  } catch (const std::bad_alloc&) {
+    // Memory the system would not give to a working table outside the
+    // counted ones (the LU's, say): the run ends as when the store cannot
+    // grow, with the files it had not finished deleted.
+    ERRMES.blank_out();
+    KQAERR(ENOMEM, ERRMES);
+    end = LoopEnd::originate;
+  }
   // What the loops completed goes to the closing before either way out:
   // a complete results block on the Solution file lets the closing keep
   // it, also when an error follows (the update after extrapolation of the
