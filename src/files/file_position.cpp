@@ -120,9 +120,10 @@ void ENDSEQ(int32_t unit, CChr kind, bool& found, Chr err) {
   if (!binary) {
     const int64_t end = unitio::tell(unit);
     char last = '\n';
-    if (end > 0 && unitio::seek(unit, end - 1) == 0 && unitio::read_bytes(unit, &last, 1) != 0) last = '\n';
+    const bool open_line =
+        end > 0 && unitio::seek(unit, end - 1) == 0 && unitio::read_bytes(unit, &last, 1) == 0 && last != '\n';
     unitio::seek(unit, end);
-    if (last != '\n' && unitio::write_bytes(unit, "\n", 1) != 0) {
+    if (open_line && unitio::write_bytes(unit, "\n", 1) != 0) {
       KQTO1(R"(\n  **STOP since error during write to unit number %i.)", " ", unit, err);
       if (failed(err, "ENDSEQ")) return;
       error_return("E-Write error", "ENDSEQ", err);
