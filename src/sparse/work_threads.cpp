@@ -9,8 +9,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace qm::workers {
@@ -85,6 +88,7 @@ public:
     parts_ = (n + grain - 1) / grain;
     next_.store(0, std::memory_order_relaxed);
     flags_.store(0, std::memory_order_relaxed);
+    failure_ = nullptr;
     active_.store(helpers, std::memory_order_relaxed);
     if (++loop_ == 0) ++loop_;  // (a new worker's word starts at 0)
     // (Word then mark, against the worker's mark then word: with both in
@@ -99,6 +103,7 @@ public:
     }
     const int raised = flags_.load(std::memory_order_relaxed);
     if (raised != 0) std::feraiseexcept(raised);
+    if (failure_ != nullptr) std::rethrow_exception(std::exchange(failure_, nullptr));
   }
 
 private:
@@ -109,12 +114,23 @@ private:
     std::atomic<uint32_t> asleep{0};
   };
 
+  // An exception out of a part (memory the system refuses to a working
+  // table, say) ends the loop: the parts not yet taken are left, and the
+  // first such exception is thrown again on the calling thread once every
+  // worker has finished, where the program's own handling of it is.
   void take_parts() {
     for (;;) {
       const int64_t p = next_.fetch_add(1, std::memory_order_relaxed);
       if (p >= parts_) return;
       const int64_t first = p * grain_;
-      body_(ctx_, first, std::min(n_, first + grain_));
+      try {
+        body_(ctx_, first, std::min(n_, first + grain_));
+      } catch (...) {
+        next_.store(parts_, std::memory_order_relaxed);
+        const std::lock_guard<std::mutex> hold(failure_lock_);
+        if (failure_ == nullptr) failure_ = std::current_exception();
+        return;
+      }
     }
   }
 
@@ -160,6 +176,8 @@ private:
   uint32_t loop_ = 0;
   std::atomic<int32_t> active_{0};
   std::atomic<int> flags_{0};
+  std::mutex failure_lock_;
+  std::exception_ptr failure_;  // the loop's first exception, if any
   std::atomic<bool> stop_{false};
 };
 

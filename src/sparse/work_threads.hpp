@@ -12,6 +12,9 @@
 // Floating-point flags that an iteration raises on a worker are raised on
 // the calling thread when the loop returns, so that the program's
 // arithmetic checks see them as if the loop had run on one thread.
+// An exception thrown by an iteration ends the loop (parts not yet begun
+// are not run) and is thrown again on the calling thread once every thread
+// has left the loop, as if the loop had run there alone.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,8 @@
 // workers still looking for the next one), after a pause long enough for
 // them to sleep, with more threads asked for than the count, and with the
 // thread count changing between loops; floating-point flags raised on a
-// worker reach the calling thread; the index of a thread is within range.
+// worker reach the calling thread, and so does an exception; the index
+// of a thread is within range.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,6 +108,28 @@ TEST(WorkThreads, FlagsRaisedOnAWorkerReachTheCaller) {
     ASSERT_NE(std::fetestexcept(FE_DIVBYZERO), 0) << "round " << round;
   }
   std::feclearexcept(FE_ALL_EXCEPT);
+  workers::set_count(before);
+}
+
+// Memory refused inside a loop's part, on whichever thread runs it: the
+// loop ends and the exception reaches the caller (where the program ends
+// the run with its insufficient-memory message) instead of terminating the
+// program from a worker; the pool then runs the next loop whole.
+TEST(WorkThreads, AnExceptionInAPartReachesTheCaller) {
+  const int32_t before = workers::count();
+  workers::set_count(4);
+  for (int32_t round = 0; round < 50; ++round) {
+    const int64_t throwing = round % 64;  // first, last and parts between
+    std::atomic<int32_t> started{0};
+    auto body = [&](int64_t first, int64_t) {
+      started.fetch_add(1);
+      if (first == throwing) throw std::bad_alloc();
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+    };
+    EXPECT_THROW(workers::parallel_for(64, 1, body), std::bad_alloc) << "round " << round;
+    ASSERT_GE(started.load(), 1);
+    ASSERT_TRUE(each_once(64, 1)) << "round " << round;
+  }
   workers::set_count(before);
 }
 
