@@ -42,8 +42,9 @@ void write_failure(int32_t unit, int32_t status, Chr err) {
 
 // The next line of the source of a writing action into the blanked buffer:
 // record i of the direct file ("dto4b") or the next line of the text file
-// ("tto4b").  For "tto4b" eof is set at the end of the file (no error).
-void next_line(Act act, int32_t unit, int32_t i, int32_t reclen, Chr buf, bool& eof, Chr err) {
+// ("tto4b").  For "tto4b" eof is set at the end of the file (no error);
+// say_cut: tell of a line cut to the buffer.
+void next_line(Act act, int32_t unit, int32_t i, int32_t reclen, bool say_cut, Chr buf, bool& eof, Chr err) {
   buf.blank_out();
   eof = false;
   if (act == Act::dto4b) {
@@ -60,16 +61,21 @@ void next_line(Act act, int32_t unit, int32_t i, int32_t reclen, Chr buf, bool& 
     read_failure(unit, st, err);
     return;
   }
-  // A line that does not fit the buffer would be cut without a trace: it
-  // is refused instead (trailing blanks beyond the buffer do not count).
+  // A line longer than the buffer keeps its first characters, as many as
+  // a block's line can hold (trailing blanks beyond do not count).  The
+  // Command file's copy is such a block, and its lines may be longer (500
+  // characters, more with a comment at the end): the run goes on with the
+  // copy as complete as a block allows, and the cut is said once, in the
+  // pass that writes the line.
   const size_t last = line.find_last_not_of(' ');
-  const size_t used = last == std::string::npos ? 0 : last + 1;
+  size_t used = last == std::string::npos ? 0 : last + 1;
   if (used > static_cast<size_t>(kMaxLine)) {
-    KQTO2(R"(\n Line %i of the text file is longer than %i characters)",
-          R"( and cannot be kept in a text block.)", " ", " ", i, kMaxLine, err);
-    if (failed(err, "KQDT4B")) return;
-    error_return("E-MMLINE is too small", "KQDT4B", err);
-    return;
+    used = kMaxLine;
+    if (say_cut) {
+      KQTO2(R"(\n (Line %i of the text file is longer than a text block's lines:)",
+            R"( only its first %i characters are kept.))", " ", " ", i, kMaxLine, err);
+      if (failed(err, "KQDT4B")) return;
+    }
   }
   std::memcpy(buf.data(), line.data(), used);
 }
@@ -89,7 +95,7 @@ void write_block(Act act, int32_t src, int32_t dst, int32_t reclen, CChr header,
   const int32_t want = act == Act::dto4b ? std::max(nlines, 0) : 0;
   for (int32_t i = 1;; ++i) {
     if (act == Act::dto4b && i > want) break;
-    next_line(act, src, i, reclen, buf, eof, err);
+    next_line(act, src, i, reclen, false, buf, eof, err);
     if (failed(err, "KQDT4B")) return;
     if (eof) break;
     width = std::max(width, buf.len_trim());
@@ -110,7 +116,7 @@ void write_block(Act act, int32_t src, int32_t dst, int32_t reclen, CChr header,
     return;
   }
   for (int32_t i = 1; i <= count; ++i) {
-    next_line(act, src, i, reclen, buf, eof, err);
+    next_line(act, src, i, reclen, true, buf, eof, err);
     if (failed(err, "KQDT4B")) return;
     if (eof) {
       // The text file ended before the lines counted in pass 1.

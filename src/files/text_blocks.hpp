@@ -7,8 +7,9 @@
 //   records 3 ... N+2  4 blanks | one line of exactly W characters
 //
 // W is the largest length of a line up to its last non-blank, at least 1
-// and at most 256 (lines are handled in a buffer of 256 characters).  A
-// block of no lines is the header and the count record (N = 0, W = 1).
+// and at most 256 (lines are handled in a buffer of 256 characters; a
+// longer line of a text file keeps its first 256, with a note).  A block
+// of no lines is the header and the count record (N = 0, W = 1).
 //
 // KQDT4B moves lines between a text block and a text file, a direct-access
 // scratch file of one line per record (record length R characters, at most

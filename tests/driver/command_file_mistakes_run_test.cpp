@@ -147,6 +147,27 @@ TEST(CommandFileNames, ACmfNameTooLongIsRefusedOnce) {
       << r.out;
 }
 
+// A Command file may hold lines longer than the copy of it that the
+// Solution file keeps can (a statement of up to 500 characters, a long
+// comment at a line's end): the simulation runs to its end, and the copy
+// keeps the first 256 characters of such a line and the lines after it.
+TEST(CommandFileLines, ALongLineIsKeptCutInTheSolutionFilesCopy) {
+  const std::string line = "method = euler ; !" + std::string(230, 'c') + "0123456789" + std::string(60, 'd');
+  const Mistake m{"LongLine", "method", line.c_str(), "", ""};
+  const std::string cmf = command_file(m);
+  ASSERT_FALSE(cmf.empty());
+  Workdir w;
+  w.write("sim.cmf", cmf);
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
+  const std::string sl4 = w.read("example-sim.sl4");
+  ASSERT_FALSE(sl4.empty());
+  EXPECT_TRUE(contains(sl4, "    " + line.substr(0, 256))) << "the line's first 256 characters";
+  EXPECT_FALSE(contains(sl4, line.substr(0, 257)));
+  EXPECT_TRUE(contains(sl4, "steps = 2 4 6 ;")) << "the lines after it";
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, CommandFileMistake, ::testing::ValuesIn(kMistakes),
                          [](const ::testing::TestParamInfo<Mistake>& i) { return std::string(i.param.name); });
 

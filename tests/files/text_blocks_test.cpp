@@ -224,11 +224,17 @@ TEST_F(TextBlocks, DamagedBlocksAndOverlongLines) {
   block_to_text("wide.bin", "TEXT", found, n);
   EXPECT_EQ(err.trimmed(), "E-MMLINE is too small");
 
-  // A text line longer than a block can hold is refused, not cut.
+  // A text line longer than a block's lines (a Command file may hold lines
+  // of 500 characters) keeps its first 256, said once; the lines after it
+  // are whole.
   err.blank_out();
-  text_to_block("ok\n" + std::string(257, 'y') + "\n", "long.bin", "LONG");
-  EXPECT_EQ(err.trimmed(), "E-MMLINE is too small");
-  EXPECT_TRUE(printed("Line 2 of the text file is longer than 256 characters"));
+  const std::string lng = std::string(250, 'y') + "123456" + "789" + std::string(240, 'x');
+  EXPECT_EQ(text_to_block("ok\n" + lng + "\nnext\n", "long.bin", "LONG"), 3);
+  EXPECT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_TRUE(printed("(Line 2 of the text file is longer than a text block's lines:")) << out;
+  EXPECT_TRUE(printed("256 characters are kept.)")) << out;
+  EXPECT_EQ(out.find("(Line 2 of the text file"), out.rfind("(Line 2 of the text file")) << out;
+  EXPECT_EQ(block_to_text("long.bin", "LONG", found, n), "ok\n" + lng.substr(0, 256) + "\nnext\n");
   // Exactly 256 characters (and trailing blanks beyond) are kept.
   err.blank_out();
   EXPECT_EQ(text_to_block(std::string(256, 'z') + "     \n", "full.bin", "FULL"), 1);
