@@ -20,8 +20,11 @@ std::vector<std::string>& arguments() {
 
 // An argument as it stands in the joined line: in double quotes when it
 // holds a blank or a tab or is empty, so that the word scanner gives it
-// back whole.
+// back whole.  An argument already in double quotes (a script that quotes
+// the names it passes) stands as it is: quoted again it would be an empty
+// name followed by stray words.
 std::string quoted(const std::string& a) {
+  if (a.size() >= 2 && a.front() == '"' && a.back() == '"') return a;
   if (a.empty() || a.find_first_of(" \t") != std::string::npos) return "\"" + a + "\"";
   return a;
 }

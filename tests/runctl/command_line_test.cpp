@@ -72,6 +72,9 @@ TEST(CommandLine, AcceptedLines) {
       {{"-sti", "my run.sti", "-log", "%sti"}, true, false, true, false, "my run.log",
        "my run.sti", ""},
       {{"-sti", "\"q.sti\""}, false, false, true, false, "", "q.sti", ""},
+      // A name passed already in quotes, blanks and all.
+      {{"-cmf", "\"my run.cmf\"", "-log", "%cmf"}, true, false, false, true, "my run.log", "",
+       "my run.cmf"},
   };
   for (const Good& c : cases) {
     Screen screen;
