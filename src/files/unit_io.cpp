@@ -71,10 +71,20 @@ int32_t open(int32_t unit, const std::string& name, Access access, Form form, in
 int32_t close(int32_t unit, bool remove) {
   Connection* c = find(unit);
   if (!c) return 0;  // closing a unit that is not connected does nothing
+  // The file the unit holds, so that a delete removes that file only: when
+  // its name leads elsewhere by now (another run of the same job in the
+  // same folder has replaced it), the file under the name is not this
+  // run's and stays; the unit's own file has no name left to remove.
+  struct stat held {};
+  const bool known = fstat(fileno(c->f), &held) == 0;
   int32_t st = std::fclose(c->f) == 0 ? 0 : err();
   const std::string name = c->name;
   table().erase(unit);
-  if (remove && std::remove(name.c_str()) != 0 && st == 0) st = err();
+  if (!remove) return st;
+  struct stat now {};
+  if (known && (::stat(name.c_str(), &now) != 0 || now.st_dev != held.st_dev || now.st_ino != held.st_ino))
+    return st;
+  if (std::remove(name.c_str()) != 0 && st == 0) st = err();
   return st;
 }
 

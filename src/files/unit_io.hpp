@@ -29,7 +29,8 @@ enum class Access {
 // Connect `name` to `unit`.  `recl` is the record length in bytes of a direct
 // file (ignored otherwise).  Fails with EBUSY when the unit is connected.
 int32_t open(int32_t unit, const std::string& name, Access access, Form form, int32_t recl = 0);
-// Disconnect; delete the file too when `remove` is true.
+// Disconnect; delete the file too when `remove` is true and the name
+// still leads to the file the unit held (not one that replaced it).
 int32_t close(int32_t unit, bool remove = false);
 
 bool connected(int32_t unit);

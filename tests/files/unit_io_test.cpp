@@ -76,6 +76,42 @@ TEST(UnitIo, ExclusiveCreateNeverReplaces) {
   EXPECT_EQ(unitio::open(22, "no/such/dir/x", unitio::Access::read, unitio::Form::formatted), ENOENT);
 }
 
+// A delete on closing removes the unit's own file: when another process
+// (a second run of the same job in the same folder) has replaced the file
+// under its name, or removed it, the file under the name stays as it is.
+TEST(UnitIo, CloseDeletesOnlyTheUnitsOwnFile) {
+  struct Case {
+    const char* name;
+    bool replaced, removed;
+  };
+  const Case cases[] = {
+      {"the unit's own file is deleted", false, false},
+      {"a file that replaced it stays", true, false},
+      {"a name gone already is no failure", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string n = tmpname("own");
+    ASSERT_EQ(unitio::open(23, n, unitio::Access::create, unitio::Form::unformatted), 0);
+    ASSERT_EQ(unitio::write_bytes(23, "mine", 4), 0);
+    if (c.replaced || c.removed) {
+      ASSERT_EQ(std::remove(n.c_str()), 0);
+    }
+    if (c.replaced) {
+      std::ofstream f(n);
+      f << "theirs";
+    }
+    EXPECT_EQ(unitio::close(23, true), 0);
+    EXPECT_FALSE(unitio::connected(23));
+    if (c.replaced) {
+      EXPECT_EQ(slurp(n), "theirs");
+    } else {
+      EXPECT_FALSE(unitio::exists(n));
+    }
+    std::remove(n.c_str());
+  }
+}
+
 TEST(UnitIo, DirectRecords) {
   const std::string n = tmpname("dir");
   ASSERT_EQ(unitio::open(23, n, unitio::Access::create, unitio::Form::direct, 8), 0);
