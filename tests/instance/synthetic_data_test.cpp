@@ -69,7 +69,7 @@ TEST(GeneratorTest, RefusesCasesItCannotMakeExact) {
   CaseDef spoiled = casedef(2, 2, 1, 1, 1, 1);
   spoiled.spoil = "zero-something";
   const Case cases[] = {
-      {casedef(0, 2, 1, 1, 1, 1), "sizes out of range"},
+      {casedef(0, 2, 1, 1, 1, 1), "n1 must be at least 2"},
       // One area: no shipments, so the carriage equations are empty.
       {casedef(1, 2, 1, 1, 1, 1), "n1 must be at least 2 (with one area nothing is shipped"},
       {casedef(1, 1, 0, 1, 1, 1), "n1 must be at least 2"},

@@ -38,12 +38,16 @@ int usage() {
   return 1;
 }
 
+// A whole number of decimal digits within [lo, hi] (0 <= lo), any value up
+// to the largest 64-bit one.
 bool to_int(const std::string& s, int64_t lo, int64_t hi, int64_t& v) {
-  if (s.empty() || s.size() > 18) return false;
+  if (s.empty()) return false;
   v = 0;
   for (char ch : s) {
     if (ch < '0' || ch > '9') return false;
-    v = v * 10 + (ch - '0');
+    const int64_t d = ch - '0';
+    if (v > (INT64_MAX - d) / 10) return false;
+    v = v * 10 + d;
   }
   return v >= lo && v <= hi;
 }

@@ -173,8 +173,8 @@ std::string fail(const std::string& why) { return why; }
 std::string generate(const CaseDef& c, DataBase& db) {
   db = DataBase{};
   db.casedef = c;
-  if (c.n1 < 1 || c.n2 < 1 || c.n9 < 1 || c.n7 < 0 || c.n8 < 0)
-    return fail("sizes out of range: n1, n2 and n9 must be at least 1, n7 and n8 at least 0");
+  if (c.n2 < 1 || c.n9 < 1 || c.n7 < 0 || c.n8 < 0)
+    return fail("sizes out of range: n2 and n9 must be at least 1, n7 and n8 at least 0");
   // One area ships nothing: no carriage margins, so the carriage equations
   // PTRANS and QTRANS hold no entry and the columns of v032 and pt are empty
   // under any closure (a limit of the model, not of the data).
