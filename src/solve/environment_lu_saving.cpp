@@ -107,11 +107,12 @@ void one_file(const EnvSaveArgs& a, bool lufile, bool cmdfile, CChr given, CChr 
   Text<512> name;
   bool ok = false;
   if (!cmdfile) {
+    // The heading and, on the line below it, its underline.
     if (lufile)
-      KQTO2(R"(\n  NAME OF LU FILE TO BE SAVED)", "  ---------------------------", " ", " ", 0, 0,
+      KQTO2(R"(\n  NAME OF LU FILE TO BE SAVED)", R"(\n  ---------------------------)", " ", " ", 0, 0,
             err);
     else
-      KQTO2(R"(\n  NAME OF ENVIRONMENT FILE TO BE SAVED)", "  ------------------------------------",
+      KQTO2(R"(\n  NAME OF ENVIRONMENT FILE TO BE SAVED)", R"(\n  ------------------------------------)",
             " ", " ", 0, 0, err);
     if (isfatal(err)) return;
     OPAPPS(a.unit, "new", "unformatted", suffix, name, ok, err);

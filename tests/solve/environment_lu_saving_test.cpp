@@ -129,6 +129,29 @@ TEST_F(EnvironmentLuSaving, BothFilesEnvironmentClosedFirstLuLeftOpenWithItsHead
   EXPECT_TRUE(printed("Saved Environment file"));
 }
 
+// Without a Command file the name is asked for under a heading, each
+// heading's underline on the line below it.
+TEST_F(EnvironmentLuSaving, AtTheTerminalEachHeadingHasItsUnderlineBelowIt) {
+  std::vector<std::string> answers{"b", "asked", "asked"};
+  platform::set_terminal_source([&answers](std::string& line) {
+    if (answers.empty()) return false;
+    line = answers.front();
+    answers.erase(answers.begin());
+    return true;
+  });
+  OneVariable v(pool_unit());
+  v.a.simulation = 1;
+  FXESV(v.a, err);
+  platform::set_terminal_source(nullptr);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_TRUE(unitio::exists("asked.en4"));
+  unitio::close(v.a.unit);
+  EXPECT_TRUE(unitio::exists("asked.lu4"));
+  EXPECT_TRUE(printed("NAME OF ENVIRONMENT FILE TO BE SAVED\n   ------------------------------------\n"))
+      << screen.out;
+  EXPECT_TRUE(printed("NAME OF LU FILE TO BE SAVED\n   ---------------------------\n")) << screen.out;
+}
+
 TEST_F(EnvironmentLuSaving, ModifiedEnvironmentFileMustNotBeOverwritten) {
   load_cmf("save Environment file OLD ;\n");
   OneVariable v(pool_unit());
