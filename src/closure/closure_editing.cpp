@@ -496,7 +496,10 @@ void ENMOD(int32_t NVAR, int32_t required, int32_t total,
     KQTO(R"(\n > Next command (or ? for help)\n)", err);
     if (failed(err, kWho))
       return;
-    Text<80> line;
+    // The whole line (the answer's longest), not its first 80 characters:
+    // a list cut there could end in a shorter name that is also a variable
+    // ("afe" cut to "af") and be taken without a word.
+    Text<kMaxAnswerLen> line;
     KQINCS(line, err);
     if (failed(err, kWho))
       return;

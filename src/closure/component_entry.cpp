@@ -55,13 +55,17 @@ void RDCMP(int32_t mmlist, CChr capname, Arr<int32_t> LIST, int32_t expected,
     linelen = kLongestLine;
     shortened = true;
   }
-  Text<kLongestLine> buffer;
+  // Each line is read whole (the answer's longest) and its numbers taken
+  // to its end: cut at the line length, a number could lose its last
+  // digits and name another component without a word.  Only a line length
+  // beyond the longest, said in the warning above, cuts the lines.
+  Text<kMaxAnswerLen> buffer;
   int32_t count = 0;
   bool ok = true, sorted = true, done = false;
   int32_t endpos = 0;
   bool firstline = true;
   do {
-    Chr line = buffer.sub(1, linelen);
+    Chr line = buffer.sub(1, shortened ? linelen : buffer.len());
     KQINCS(line, err);
     if (failed(err, kWho))
       return;

@@ -110,8 +110,11 @@ void CHSSL(int32_t NVAR, Arr<const int32_t> sizes, const CharArray& names,
   bool recovery = false;
   KQREC(recovery, err);
   if (failed(err, kWho)) return;
-  Text<200> buf;
-  const Chr line = Chr(buf.data(), width < 1 ? 1 : width);
+  // The whole line is read (the answer's longest), whatever the width of
+  // the dialogue's displays: a list cut at the width could end in a shorter
+  // name that is also a variable and be taken without a word.
+  Text<kMaxAnswerLen> buf;
+  const Chr line = Chr(buf.data(), buf.len());
   for (;;) {
     KQTO(R"(\n > Next command (or ? for help))", err);
     if (failed(err, kWho)) return;

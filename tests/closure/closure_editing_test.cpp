@@ -165,6 +165,16 @@ TEST_F(ClosureEditing,
   EXPECT_EQ(end.counts, (std::vector<int32_t>{0, 3, 3, 1}));
 }
 
+// A command line longer than 80 characters counts to its end: the names
+// beyond the 80th character are set as the ones before.
+TEST_F(ClosureEditing, ALongCommandLineCountsToItsEnd) {
+  const std::string pad(90, ' ');
+  edit({"sn" + pad + "p", "sx" + pad + "q", "f"});
+  ASSERT_TRUE(err.blank()) << err.trimmed() << out();
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(exo.counts, (std::vector<int32_t>{0, 3, 4, 0}));
+}
+
 TEST_F(ClosureEditing, SwappingAVariableWithItselfChangesNothing) {
   edit({"sw p p", "f"});
   EXPECT_TRUE(

@@ -235,6 +235,15 @@ TEST_F(MenuTest, WhichListsThePoolAndAsksAgain) {
   EXPECT_EQ(total, 5);
 }
 
+// A list longer than the dialogue's width counts to its end.
+TEST_F(MenuTest, TheLoopReadsALongLineToItsEnd) {
+  coretest::Typing typing({"a xb" + std::string(90, ' ') + "c", "f"});
+  loop();
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(counts(), (std::vector<int32_t>{0, 3, 1}));
+  EXPECT_EQ(total, 4);
+}
+
 TEST_F(MenuTest, TheLoopChoosesListedVariablesAndShowsThem) {
   coretest::Typing typing({"a xb c", "c", "?", "? a q", "a", "f"});
   loop();

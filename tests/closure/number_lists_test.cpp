@@ -186,6 +186,21 @@ TEST_F(NumberLists, RdcmpReportsAFaultyList) {
   EXPECT_EQ(err.trimmed(), "E--TYPE: 1  POSITION: 105");
 }
 
+// Within the longest line length, a line longer than the one asked for
+// is read to its end: no number loses its last digits.
+TEST_F(NumberLists, RdcmpReadsALineLongerThanItsLengthToItsEnd) {
+  coretest::Typing typing({"1 2" + std::string(76, ' ') + "36"});
+  std::vector<int32_t> v(6, 0);
+  Text<2> result;
+  RDCMP(6, "MMLIST", view(v), 3, 0, 80, result, err);
+  EXPECT_TRUE(err.blank()) << err.trimmed();
+  EXPECT_EQ(result.str(), "ok");
+  EXPECT_EQ(v[0], 1);
+  EXPECT_EQ(v[1], 2);
+  EXPECT_EQ(v[2], 36);
+  EXPECT_EQ(warnings(), 0);
+}
+
 TEST_F(NumberLists, RdcmpCutsALongLineWithAWarningThatStopsNothing) {
   std::string longline = "1 2" + std::string(200, ' ') + "3";
   coretest::Typing typing({longline, "4"});
