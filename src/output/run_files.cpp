@@ -200,10 +200,18 @@ void coefficient_files(FileStep& s, Chr err) {
     s.st.yes_no("avc file", f.AVCFLG, "Will produce AVC file", "Will not produce AVC file", err);
     if (failed(err, kWho)) return;
   }
-  if (f.AVCFLG && !(f.SLCFLG && f.UDCFLG)) {
+  // A run from existing Equations and BCV files reads no data, so it
+  // writes no SLC file whatever is asked, and the AVC file (the average of
+  // the SLC and UDC files) cannot be made: refused here, not after the
+  // simulation.
+  if (f.AVCFLG && !(f.SLCFLG && f.UDCFLG && !f.USEEXS)) {
     KQTO1(R"(\n \%\% Can only write AVC file if producing both %t.\n)", "SLC and UDC files", 0,
           err);
     if (failed(err, kWho)) return;
+    if (f.USEEXS) {
+      KQTO(R"( (A run starting from existing Equations and BCV files produces no SLC file.)\n)", err);
+      if (failed(err, kWho)) return;
+    }
     error_return("E-AVC/SLC/UDC problem", kWho, err);
     return;
   }

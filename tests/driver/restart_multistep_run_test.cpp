@@ -138,4 +138,26 @@ TEST(RestartMultiStep, SeveralSubintervalsMustStartFromTheOriginalData) {
   EXPECT_FALSE(w.has("ex-restart.sl4"));
 }
 
+// A run from saved files reads no data and so writes no SLC file: an AVC
+// file (the average of the SLC and UDC files) is refused at set-up, before
+// the simulation, as when the SLC file is turned off; the UDC file alone
+// is made as asked.
+TEST(RestartMultiStep, AnAvcFileIsRefusedBeforeTheSimulation) {
+  const std::string method = "method = johansen ;\nUDC file = yes ;\n";
+  Workdir w;
+  ASSERT_TRUE(completed(run_example(w, "ex-eqs", "")));
+  ASSERT_TRUE(completed(run_example(w, "ex-save", "method = johansen ;\n")));
+  const Result avc = run_example(w, "ex-restart", method + "AVC file = yes ;\n");
+  EXPECT_EQ(avc.status, 1) << avc.out;
+  EXPECT_TRUE(contains(avc.out, "%% Can only write AVC file if producing both SLC and UDC files."))
+      << avc.out;
+  EXPECT_TRUE(contains(avc.out, "(E-AVC/SLC/UDC problem)")) << avc.out;
+  EXPECT_FALSE(w.has("ex-restart.udc")) << "refused before solving";
+  EXPECT_FALSE(w.has("ex-restart.sl4"));
+  EXPECT_FALSE(w.has("ex-restart-upd.har"));
+  const Result udc = run_example(w, "ex-restart", method);
+  ASSERT_TRUE(completed(udc)) << udc.out;
+  EXPECT_TRUE(w.has("ex-restart.udc"));
+}
+
 }  // namespace
