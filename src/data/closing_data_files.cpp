@@ -127,9 +127,10 @@ bool unwritten_new_file(const DataUnits& du, int32_t i) {
   if (!is(AFS, i, 1, "d") || AFN(i, 1).blank()) return false;
   for (const DataUnits::Claim& c : du.CLAIMS) {
     if (c.version != 1 || c.row != i || c.size < 0) continue;
+    const std::string name = AFN(i, 1).trimmed();
     std::error_code ec;
-    const auto size = std::filesystem::file_size(AFN(i, 1).trimmed(), ec);
-    return !ec && static_cast<int64_t>(size) == c.size;
+    const auto size = std::filesystem::file_size(name, ec);
+    return !ec && static_cast<int64_t>(size) == c.size && unitio::identity_of(name) == c.file;
   }
   return false;
 }
@@ -326,10 +327,13 @@ void remove_unwritten_updates(DataUnits& du) {
     // A file that has grown since it was claimed holds something a writer
     // put there: it is not this routine's to remove.  A claim whose size
     // is unknown (-1) is never removed: nothing proves the file is empty.
+    // Nor is a file of the name that is not the one claimed (another run
+    // of the same job replaced it).
     const std::string name = AFN(k, 2).trimmed();
     std::error_code ec;
     const auto size = std::filesystem::file_size(name, ec);
     if (ec || c.size < 0 || static_cast<int64_t>(size) != c.size) continue;
+    if (!(unitio::identity_of(name) == c.file)) continue;
     unitio::remove_file(name);
   }
   du.CLAIMS.clear();

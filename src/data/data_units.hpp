@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "files/unit_io.hpp"
 #include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
@@ -74,11 +75,16 @@ struct DataUnits {
   //                 that name existed, so whatever stands under it later
   //                 was made by this run.  A failed run removes it
   //                 (remove_intermediate_versions); size is not used.
-  // Both routines are in data/closing_data_files.hpp.
+  // Both routines are in data/closing_data_files.hpp.  A claim of version
+  // 1 or 2 also holds the file's identity when it was closed, and the file
+  // open for reading until the claims are forgotten: a file found under the
+  // name with another identity was put there by someone else (a second run
+  // of the same job in the same folder) and is never removed.
   struct Claim {
     int32_t row = 0;
     int64_t size = 0;
     int32_t version = 2;
+    unitio::FileIdentity file;
   };
   std::vector<Claim> CLAIMS;
 };

@@ -257,7 +257,7 @@ void one_file(Binder& s, int32_t i, Chr err) {
   // a failed run that never wrote to it deletes it (ZVCDFE).
   std::error_code ec;
   const auto size = std::filesystem::file_size(AFN(i, 1).trimmed(), ec);
-  if (!ec) s.du.CLAIMS.push_back({i, static_cast<int64_t>(size), 1});
+  if (!ec) s.du.CLAIMS.push_back({i, static_cast<int64_t>(size), 1, unitio::held_identity(AFN(i, 1).trimmed())});
 }
 
 }  // namespace

@@ -222,6 +222,7 @@ void create_row(Binder& s, int32_t k, bool& ok, Chr err) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(AFN(k, 2).trimmed(), ec);
   s.du.CLAIMS.back().size = ec ? -1 : static_cast<int64_t>(size);
+  s.du.CLAIMS.back().file = unitio::held_identity(AFN(k, 2).trimmed());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 namespace qm::unitio {
 namespace {
@@ -120,6 +121,28 @@ Form form_of(int32_t unit) {
 bool exists(const std::string& name) {
   struct stat st {};
   return !name.empty() && ::stat(name.c_str(), &st) == 0;
+}
+
+FileIdentity identity_of(const std::string& name) {
+  struct stat st {};
+  if (name.empty() || ::stat(name.c_str(), &st) != 0) return {};
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), nullptr};
+}
+
+FileIdentity held_identity(const std::string& name) {
+  if (name.empty()) return {};
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    ::close(fd);
+    return {};
+  }
+  std::shared_ptr<const int> hold(new int(fd), [](const int* p) {
+    ::close(*p);
+    delete p;
+  });
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), std::move(hold)};
 }
 
 int32_t remove_file(const std::string& name) { return std::remove(name.c_str()) == 0 ? 0 : err(); }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,19 @@ int32_t unit_of(const std::string& name);
 int32_t unit_holding(const std::string& name);
 Form form_of(int32_t unit);
 bool exists(const std::string& name);
+// The file that `name` leads to, as its device and inode (0, 0 when there
+// is none): a file created by this run and later found under its name
+// with another identity was replaced by someone else's.  held_identity
+// also keeps the file open for reading for as long as a copy of its result
+// lives, so that the system cannot give its inode to a file made after it
+// is removed (a replacement would otherwise pass for the same file).
+struct FileIdentity {
+  uint64_t dev = 0, ino = 0;
+  std::shared_ptr<const int> hold;  // the open descriptor, if held
+  bool operator==(const FileIdentity& o) const { return dev == o.dev && ino == o.ino; }
+};
+FileIdentity identity_of(const std::string& name);
+FileIdentity held_identity(const std::string& name);
 // Remove a file that is not connected.  0 or an errno value.
 int32_t remove_file(const std::string& name);
 

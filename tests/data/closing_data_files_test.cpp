@@ -65,6 +65,19 @@ protected:
   int64_t size_of(const std::string& name) const {
     return static_cast<int64_t>(std::filesystem::file_size(dir + "/" + name));
   }
+  // The binder's claim of version v of row i as the file stands now: its
+  // size and its identity.
+  DataUnits::Claim claim(int32_t i, int32_t v) const {
+    return {i, size_of(afn(i, v)), v, unitio::held_identity(dir + "/" + afn(i, v))};
+  }
+  // Another run's file of the same size put under the name of version v of
+  // row i (the claimed file removed, an equal one made in its place).
+  void replaced_by_another_run(int32_t i, int32_t v) {
+    const std::string path = dir + "/" + afn(i, v);
+    const std::string bytes = slurp(path);
+    std::filesystem::remove(path);
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
   PhaseState ps;
 };
 
@@ -200,7 +213,7 @@ TEST_F(ClosingDataFiles, ClaimedFinalVersionsNothingWroteAreRemoved) {
     version(2, 2, "k");  // claimed, written and closed
     version(3, 2, "n");  // not claimed: not this run's file
     version(4, 2, "n");  // claimed, then grown by a writer
-    units.CLAIMS = {{1, size_of(afn(1, 2))}, {2, size_of(afn(2, 2))}, {4, 0}};
+    units.CLAIMS = {claim(1, 2), claim(2, 2), {4, 0}};
     out.clear();
     if (fatal) {
       err = "E-Something failed";
@@ -225,7 +238,7 @@ TEST_F(ClosingDataFiles, WithExtrapolationAClaimedUnwrittenFinalVersionGoes) {
   ExitState xs;
   xs.extrapolating = true;
   version(1, 2, "n");
-  units.CLAIMS = {{1, size_of(afn(1, 2))}};
+  units.CLAIMS = {claim(1, 2)};
   err = "E-Stopped";
   ZVCDFE(numfl, units, xs, err);
   EXPECT_EQ(err.trimmed(), "E-Stopped");
@@ -244,7 +257,7 @@ TEST_F(ClosingDataFiles, ANewFileNoWriteReachedIsDeletedOnTheFatalExit) {
     version(1, 1, "d");  // claimed, as the binder left it
     version(2, 1, "d");  // claimed, written since
     version(3, 1, "d");  // not claimed
-    units.CLAIMS = {{1, size_of(afn(1, 1)), 1}, {2, size_of(afn(2, 1)), 1}};
+    units.CLAIMS = {claim(1, 1), claim(2, 1)};
     {
       std::ofstream(dir + "/" + afn(2, 1), std::ios::app | std::ios::binary) << "more";
     }
@@ -262,6 +275,32 @@ TEST_F(ClosingDataFiles, ANewFileNoWriteReachedIsDeletedOnTheFatalExit) {
     EXPECT_TRUE(exists(afn(3, 1)));
     EXPECT_EQ(printed("%%Information. Retained (possibly incomplete) file"), !extrapolating) << out;
     EXPECT_FALSE(printed("A fatal error has occurred"));
+  }
+}
+
+// A second run of the same job in the same folder replaces the files the
+// first claimed with its own, of the same size: when the first then fails,
+// or ends, those files are not its to remove, and they stay.
+TEST_F(ClosingDataFiles, ClaimedFilesAnotherRunReplacedStay) {
+  for (const bool fatal : {true, false}) {
+    SCOPED_TRACE(fatal ? "fatal-error exit" : "normal end");
+    err.blank_out();
+    version(1, 1, "d");  // a new file, as the binder left it
+    version(2, 2, "n");  // a final version created empty
+    units.CLAIMS = {claim(1, 1), claim(2, 2)};
+    replaced_by_another_run(1, 1);
+    replaced_by_another_run(2, 2);
+    out.clear();
+    if (fatal) {
+      err = "E-Insufficient memory";
+      ZVCDFE(numfl, units, ExitState{}, err);
+      EXPECT_EQ(err.trimmed(), "E-Insufficient memory");
+      EXPECT_FALSE(printed("(Deleted new data file holding no data,")) << out;
+    } else {
+      remove_unwritten_updates(units);
+    }
+    EXPECT_TRUE(exists(afn(1, 1)));
+    EXPECT_TRUE(exists(afn(2, 2)));
   }
 }
 
