@@ -72,8 +72,9 @@ void next_line(Act act, int32_t unit, int32_t i, int32_t reclen, bool say_cut, C
   if (used > static_cast<size_t>(kMaxLine)) {
     used = kMaxLine;
     if (say_cut) {
-      KQTO2(R"(\n (Line %i of the text file is longer than a text block's lines:)",
-            R"( only its first %i characters are kept.))", " ", " ", i, kMaxLine, err);
+      KQTO2(R"(\n (Line %i of file \b'%t' is longer than a text block's lines:)",
+            R"( only its first %i characters are kept in the copy.))", unitio::name_of(unit), " ", i, kMaxLine,
+            err);
       if (failed(err, "KQDT4B")) return;
     }
   }

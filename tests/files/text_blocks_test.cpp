@@ -231,9 +231,10 @@ TEST_F(TextBlocks, DamagedBlocksAndOverlongLines) {
   const std::string lng = std::string(250, 'y') + "123456" + "789" + std::string(240, 'x');
   EXPECT_EQ(text_to_block("ok\n" + lng + "\nnext\n", "long.bin", "LONG"), 3);
   EXPECT_TRUE(err.blank()) << err.trimmed();
-  EXPECT_TRUE(printed("(Line 2 of the text file is longer than a text block's lines:")) << out;
-  EXPECT_TRUE(printed("256 characters are kept.)")) << out;
-  EXPECT_EQ(out.find("(Line 2 of the text file"), out.rfind("(Line 2 of the text file")) << out;
+  EXPECT_TRUE(printed("(Line 2 of file")) << out;
+  EXPECT_TRUE(printed("'in.txt' is longer than a text block's lines:")) << out;
+  EXPECT_TRUE(printed_unbroken("only its first 256 characters are kept in the copy.)")) << out;
+  EXPECT_EQ(out.find("(Line 2 of file"), out.rfind("(Line 2 of file")) << out;
   EXPECT_EQ(block_to_text("long.bin", "LONG", found, n), "ok\n" + lng.substr(0, 256) + "\nnext\n");
   // Exactly 256 characters (and trailing blanks beyond) are kept.
   err.blank_out();
