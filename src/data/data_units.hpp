@@ -36,6 +36,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "files/unit_io.hpp"
@@ -81,9 +82,11 @@ struct DataUnits {
   // name with another identity was put there by someone else (a second run
   // of the same job in the same folder) and is never removed.
   struct Claim {
-    int32_t row = 0;
-    int64_t size = 0;
-    int32_t version = 2;
+    Claim(int32_t row_ = 0, int64_t size_ = 0, int32_t version_ = 2, unitio::FileIdentity file_ = {})
+        : row(row_), size(size_), version(version_), file(std::move(file_)) {}
+    int32_t row;
+    int64_t size;
+    int32_t version;
     unitio::FileIdentity file;
   };
   std::vector<Claim> CLAIMS;
