@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/blocked_records.hpp"
 #include "files/checked_sizes.hpp"
 #include "files/file_names.hpp"
 #include "files/ha_array_common.hpp"
@@ -32,22 +33,19 @@ namespace {
 constexpr int32_t kMaxPrefix = 200;
 const Dims7 kOnes{1, 1, 1, 1, 1, 1, 1};
 
-// A failed read of a value record: the end-of-file lines (sequential) or
-// the read-error lines, in the direct form with the record number.
+// A failed read of a value record: in a sequential file as every reader
+// of records reports it, in a direct file the read-error lines with the
+// record number.
 void read_failure(int32_t unit, int32_t st, bool direct, int64_t rec, CChr routine, Chr err) {
-  if (st == -1 && !direct) {
-    KQTO2(R"(\n  **STOP since end of file reached during)", R"(\n    a read statement from unit number %i.)",
-          " ", " ", unit, 0, err);
-    if (failed(err, routine)) return;
-    return error_return("E--END OF FILE DURING READ", routine, err);
-  }
+  // A sequential file reports as the other readers of records do: its end,
+  // and a file that ends inside a record (cut short, a killed run's
+  // output) as that, naming it.
+  if (!direct) return blocked_read_failure(unit, st, routine, err);
   KQTO2(R"(\n  **STOP since error during read from unit number %i.)", R"~(\n     (IOSTAT value is %i.))~", " ",
         " ", unit, st, err);
   if (failed(err, routine)) return;
-  if (direct) {
-    KQTO1(" Reading record number %i.", " ", haarray::clamp32(rec), err);
-    if (failed(err, routine)) return;
-  }
+  KQTO1(" Reading record number %i.", " ", haarray::clamp32(rec), err);
+  if (failed(err, routine)) return;
   error_return("E--READ ERROR", routine, err);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -386,6 +387,19 @@ TEST_F(RealRead, DamagedValueRecordsAreReadErrors) {
     // A damaged file, not a fault of the program.
     EXPECT_FALSE(printed("A fatal error")) << out;
   }
+  // The file cut inside its values record (a killed run's updated data):
+  // the end of the file, and the file named as cut short.
+  rewrite(u, good);
+  std::filesystem::resize_file(dir + "/damaged.har", std::filesystem::file_size(dir + "/damaged.har") - 6);
+  err.blank_out();
+  out.clear();
+  {
+    std::vector<float> a(12, -1.0f), work;
+    read_plain(u, "DAMG", a, n, kOnes, n, work);
+  }
+  EXPECT_EQ(err.trimmed(), "E--END OF FILE DURING READ");
+  EXPECT_TRUE(printed("This file ends inside a record (cut short or damaged):")) << out;
+  EXPECT_TRUE(printed("damaged.har")) << out;
   // A value reader with fewer than seven sizes stops with an error.
   std::vector<std::string> recs = good;
   recs[2] = "    " + i32(3) + i32(2) + i32(4) + i32(3);
