@@ -1,8 +1,10 @@
 // Section 3 of ZVOADF: the intermediate updated versions 3 to 9, one root
 // for each updated Header Array file and one for the extra data, each
 // needed version created exclusively and removed once to prove its name.
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/binding_steps.hpp"
 #include "data/file_name_entries.hpp"
@@ -209,17 +211,45 @@ void create_row(Binder& s, int32_t k, bool& ok, std::string& failed_name, Chr er
   }
 }
 
+// The other files under the intermediate names named so far that exist
+// already, other than the refused one and the versions SUP keeps (those
+// are replaced): a run stopped midway leaves several, and naming them all
+// at once spares a rerun for each.
+std::vector<std::string> other_leftovers(const Binder& s, const std::string& refused) {
+  std::vector<std::string> found;
+  for (int32_t k = 1; k <= s.ntot3 && k < static_cast<int32_t>(s.inter.size()); ++k) {
+    if (!s.inter[static_cast<size_t>(k)]) continue;
+    for (int32_t v = 3; v <= 9; ++v) {
+      if (!needs_version(s, k, v) || kept_by_sup(s, k, v)) continue;
+      const std::string name = AFN(k, v).trimmed();
+      if (name.empty() || name == refused || !unitio::exists(name)) continue;
+      if (std::find(found.begin(), found.end(), name) == found.end()) found.push_back(name);
+    }
+  }
+  return found;
+}
+
 // A version could not be created: what stopped it, naming the file, then
 // the question whether to try another name.  again true: ask for the row
 // again.  A file that exists already (left by an earlier run, or not the
-// run's at all) is refused, never replaced.
-void not_created(const std::string& name, bool& again, Chr err) {
+// run's at all) is refused, never replaced; the others of the run's names
+// that exist are listed with it.
+void not_created(const Binder& s, const std::string& name, bool& again, Chr err) {
   KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name, 0, err);
   if (failed(err, kWho)) return;
   if (unitio::exists(name)) {
     KQTO(" A file of this name exists already (perhaps left by an earlier run);", err);
     if (failed(err, kWho)) return;
     KQTO("  it is not replaced: remove it or choose another name.", err);
+    if (failed(err, kWho)) return;
+    const std::vector<std::string> others = other_leftovers(s, name);
+    if (!others.empty()) {
+      KQTO(" Files of these other intermediate names of the run exist as well:", err);
+      for (const std::string& o : others) {
+        if (failed(err, kWho)) return;
+        KQTO1(R"(   \b'%t')", o, 0, err);
+      }
+    }
   } else {
     KQTO2(R"(\n This may be because this is not a legal file name, or)",
           R"(\n an existing version of this file may be in use\n%s\n%s)",
@@ -288,7 +318,7 @@ void prompted_intermediate_row(Binder& s, int32_t k, Chr err) {
     if (isfatal(err)) return;
     if (ok) return;
     bool again = false;
-    not_created(name, again, err);
+    not_created(s, name, again, err);
     if (isfatal(err)) return;
   }
 }
@@ -343,7 +373,7 @@ void create_intermediate_versions(Binder& s, Chr err) {
     if (isfatal(err)) return;
     if (ok) continue;
     bool again = false;
-    not_created(name, again, err);
+    not_created(s, name, again, err);
     if (isfatal(err)) return;
     // With a Command file the names cannot be given again.
     return error_return("E-File not opened", kWho, err);

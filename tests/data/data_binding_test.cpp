@@ -245,8 +245,9 @@ TEST_F(DataBinding, AnExistingFileOfAnIntermediateNameIsNeverTouched) {
   model_files({{"A", "old", "h", "y"}});
   make_ha("a.har");
   spit("ua.ud6", "someone's data");
+  spit("ua.ud7", "an earlier run's version");
   load_cmf("file A = a.har ;\nupdated file A = ua.har ;\n");
-  simulation(2);
+  simulation(3);
   bind();
   EXPECT_TRUE(isfatal(err));
   EXPECT_TRUE(printed("  Unable to open one of the intermediate update files.")) << out;
@@ -258,6 +259,11 @@ TEST_F(DataBinding, AnExistingFileOfAnIntermediateNameIsNeverTouched) {
   EXPECT_TRUE(printed("it is not replaced: remove it or choose another name.")) << out;
   EXPECT_LT(out.find("ua.ud6"), out.find("Unable to open one of the intermediate")) << out;
   for (const DataUnits::Claim& c : units.CLAIMS) EXPECT_EQ(c.version, 2) << c.version;
+  // The other file of the run's intermediate names that exists is named
+  // with it, so that one look clears both; it is not touched either.
+  EXPECT_TRUE(printed("Files of these other intermediate names of the run exist as well:")) << out;
+  EXPECT_TRUE(printed("'ua.ud7'")) << out;
+  EXPECT_EQ(slurp("ua.ud7"), "an earlier run's version");
 }
 
 // A name that cannot be made for another reason is named with the
