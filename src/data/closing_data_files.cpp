@@ -120,17 +120,25 @@ void keep_or_delete(int32_t unit, int32_t i, int32_t v, bool text, Chr err) {
   }
 }
 
+// Whether the file under `name` is still the one claimed as it was
+// claimed: of the size it had then (nothing written since; a claim of
+// unknown size never is) and the same file (not one that another run put
+// in its place).
+bool as_claimed(const DataUnits::Claim& c, const std::string& name) {
+  if (c.size < 0) return false;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(name, ec);
+  return !ec && static_cast<int64_t>(size) == c.size && unitio::identity_of(name) == c.file;
+}
+
 // A new file of row i that holds no more than the binder wrote (its
-// creation information): claimed as version 1, still in state "d" and of
-// the size it had when the binder closed it.
+// creation information): claimed as version 1, still in state "d" and as
+// it was when the binder closed it.
 bool unwritten_new_file(const DataUnits& du, int32_t i) {
   if (!is(AFS, i, 1, "d") || AFN(i, 1).blank()) return false;
   for (const DataUnits::Claim& c : du.CLAIMS) {
     if (c.version != 1 || c.row != i || c.size < 0) continue;
-    const std::string name = AFN(i, 1).trimmed();
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(name, ec);
-    return !ec && static_cast<int64_t>(size) == c.size && unitio::identity_of(name) == c.file;
+    return as_claimed(c, AFN(i, 1).trimmed());
   }
   return false;
 }
@@ -330,11 +338,7 @@ void remove_unwritten_updates(DataUnits& du) {
     // Nor is a file of the name that is not the one claimed (another run
     // of the same job replaced it).
     const std::string name = AFN(k, 2).trimmed();
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(name, ec);
-    if (ec || c.size < 0 || static_cast<int64_t>(size) != c.size) continue;
-    if (!(unitio::identity_of(name) == c.file)) continue;
-    unitio::remove_file(name);
+    if (as_claimed(c, name)) unitio::remove_file(name);
   }
   du.CLAIMS.clear();
 }

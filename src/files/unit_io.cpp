@@ -32,6 +32,13 @@ Connection* find(int32_t unit) {
 
 int32_t err() { return errno > 0 ? errno : EIO; }
 
+// The identity of the file open on descriptor fd (0, 0 when unknown).
+FileIdentity identity_of_fd(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return {};
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), nullptr};
+}
+
 }  // namespace
 
 int32_t open(int32_t unit, const std::string& name, Access access, Form form, int32_t recl) {
@@ -76,15 +83,12 @@ int32_t close(int32_t unit, bool remove) {
   // its name leads elsewhere by now (another run of the same job in the
   // same folder has replaced it), the file under the name is not this
   // run's and stays; the unit's own file has no name left to remove.
-  struct stat held {};
-  const bool known = fstat(fileno(c->f), &held) == 0;
+  const FileIdentity held = identity_of_fd(fileno(c->f));
   int32_t st = std::fclose(c->f) == 0 ? 0 : err();
   const std::string name = c->name;
   table().erase(unit);
   if (!remove) return st;
-  struct stat now {};
-  if (known && (::stat(name.c_str(), &now) != 0 || now.st_dev != held.st_dev || now.st_ino != held.st_ino))
-    return st;
+  if (held != FileIdentity{} && identity_of(name) != held) return st;
   if (std::remove(name.c_str()) != 0 && st == 0) st = err();
   return st;
 }
@@ -133,16 +137,16 @@ FileIdentity held_identity(const std::string& name) {
   if (name.empty()) return {};
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
-  struct stat st {};
-  if (fstat(fd, &st) != 0) {
+  FileIdentity id = identity_of_fd(fd);
+  if (id == FileIdentity{}) {
     ::close(fd);
     return {};
   }
-  std::shared_ptr<const int> hold(new int(fd), [](const int* p) {
+  id.hold = std::shared_ptr<const int>(new int(fd), [](const int* p) {
     ::close(*p);
     delete p;
   });
-  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), std::move(hold)};
+  return id;
 }
 
 int32_t remove_file(const std::string& name) { return std::remove(name.c_str()) == 0 ? 0 : err(); }
