@@ -12,6 +12,7 @@
 #include "files/unit_io.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/prompted_input.hpp"
 #include "runctl/run_control.hpp"
@@ -238,9 +239,25 @@ void not_created(const Binder& s, const std::string& name, bool& again, Chr err)
   KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name, 0, err);
   if (failed(err, kWho)) return;
   if (unitio::exists(name)) {
-    KQTO(" A file of this name exists already (perhaps left by an earlier run);", err);
-    if (failed(err, kWho)) return;
-    KQTO("  it is not replaced: remove it or choose another name.", err);
+    // A file of this run under the name (its log, an input, an output it
+    // keeps) is named as that: removing it is not the answer.
+    std::string own;
+    if (const RUNINP::Input* in = input_file_at(name)) {
+      own = in->what;
+    } else if (const RUNINP::Input* out = kept_output_at(name)) {
+      own = out->what;
+    } else if (const int32_t holder = unitio::unit_holding(name); holder >= 0) {
+      own = "open in this run (as '" + unitio::name_of(holder) + "')";
+    }
+    if (own.empty()) {
+      KQTO(" A file of this name exists already (perhaps left by an earlier run);", err);
+      if (failed(err, kWho)) return;
+      KQTO("  it is not replaced: remove it or choose another name.", err);
+    } else {
+      KQTO1(R"( The file of this name is one this run uses: it is %t;)", own, 0, err);
+      if (failed(err, kWho)) return;
+      KQTO("  it is not replaced: choose another name.", err);
+    }
     if (failed(err, kWho)) return;
     const std::vector<std::string> others = other_leftovers(s, name);
     if (!others.empty()) {

@@ -15,6 +15,7 @@
 #include "model/shared_tables.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/prompted_input.hpp"
 #include "runctl/run_control.hpp"
@@ -258,6 +259,10 @@ void one_file(Binder& s, int32_t i, Chr err) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(AFN(i, 1).trimmed(), ec);
   if (!ec) s.du.CLAIMS.push_back({i, static_cast<int64_t>(size), 1, unitio::held_identity(AFN(i, 1).trimmed())});
+  // No later output of the run may be made under another spelling of its
+  // name, and it is written only while it is still this file.
+  note_kept_output(AFN(i, 1).trimmed(),
+                   "the new data file with logical name '" + FLLNAM(i).trimmed() + "' of this run");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "model/shared_tables.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/prompted_input.hpp"
 #include "runctl/words.hpp"
@@ -223,6 +224,8 @@ void create_row(Binder& s, int32_t k, bool& ok, Chr err) {
   const auto size = std::filesystem::file_size(AFN(k, 2).trimmed(), ec);
   s.du.CLAIMS.back().size = ec ? -1 : static_cast<int64_t>(size);
   s.du.CLAIMS.back().file = unitio::held_identity(AFN(k, 2).trimmed());
+  note_kept_output(AFN(k, 2).trimmed(),
+                   "the updated data file with logical name '" + FLLNAM(k).trimmed() + "' of this run");
 }
 
 }  // namespace

@@ -239,6 +239,11 @@ bool refuse_new_file(const std::string& nm, Chr err) {
     refuse_input_file(CChr(nm), *in, err);
     return true;
   }
+  if (const RUNINP::Input* out = kept_output_at(nm)) {
+    KQOPNM::OPFAIL = 4;
+    refuse_input_file(CChr(nm), *out, err);
+    return true;
+  }
   const int32_t holder = unitio::unit_holding(nm);
   if (holder >= 0) {
     KQOPNM::OPFAIL = 4;
@@ -327,6 +332,16 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
         return;
       }
       if (pass == passes) {
+        // A file this run made to write later must still be that file.
+        if (s == Status::wro) {
+          const RUNINP::Input* out = kept_output_named(nm);
+          const unitio::FileIdentity made = out ? unitio::FileIdentity{out->device, out->inode, nullptr}
+                                                : unitio::FileIdentity{};
+          if (out != nullptr && unitio::identity_of_unit(unit) != made) {
+            close_file(unit, false);
+            return refuse_replaced_output(CChr(nm), *out, "OPSEQ2", err);
+          }
+        }
         st = rewind_file(unit, formatted);
         if (st != 0) {
           KQOPNM::OPFAIL = 1;

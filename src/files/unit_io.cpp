@@ -133,6 +133,11 @@ FileIdentity identity_of(const std::string& name) {
   return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), nullptr};
 }
 
+FileIdentity identity_of_unit(int32_t unit) {
+  Connection* c = find(unit);
+  return c ? identity_of_fd(fileno(c->f)) : FileIdentity{};
+}
+
 FileIdentity held_identity(const std::string& name) {
   if (name.empty()) return {};
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);

@@ -56,6 +56,8 @@ struct FileIdentity {
   bool operator==(const FileIdentity& o) const { return dev == o.dev && ino == o.ino; }
 };
 FileIdentity identity_of(const std::string& name);
+// The identity of the file open on the unit (0, 0 when not connected).
+FileIdentity identity_of_unit(int32_t unit);
 FileIdentity held_identity(const std::string& name);
 // Remove a file that is not connected.  0 or an errno value.
 int32_t remove_file(const std::string& name);

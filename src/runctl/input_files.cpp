@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 
 namespace qm {
@@ -20,6 +21,36 @@ bool identify(const std::string& name, uint64_t& device, uint64_t& inode) {
   return true;
 }
 
+std::string absolute_path(const std::string& name) {
+  std::error_code ec;
+  const std::filesystem::path abs = std::filesystem::absolute(name, ec);
+  return ec ? name : abs.string();
+}
+
+// The entry of v that the existing file name is: the same device and inode,
+// and the entry's own path still leading there.
+const RUNINP::Input* entry_at(const std::vector<RUNINP::Input>& v, const std::string& name) {
+  uint64_t device = 0, inode = 0;
+  if (!identify(name, device, inode)) return nullptr;
+  for (const RUNINP::Input& in : v) {
+    if (in.device != device || in.inode != inode) continue;
+    uint64_t d = 0, i = 0;
+    if (identify(in.path, d, i) && d == device && i == inode) return &in;
+  }
+  return nullptr;
+}
+
+// Notes the existing file name in v (nothing when there is none).
+void note_entry(std::vector<RUNINP::Input>& v, const std::string& name, const std::string& what,
+                const std::string& logical) {
+  RUNINP::Input in;
+  if (!identify(name, in.device, in.inode)) return;
+  in.path = absolute_path(name);
+  in.what = what;
+  in.logical = logical;
+  v.push_back(std::move(in));
+}
+
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -27,18 +58,14 @@ std::string upper(std::string s) {
 
 }  // namespace
 
-void reset_input_files() { RUNINP::inputs.clear(); }
+void reset_input_files() {
+  RUNINP::inputs.clear();
+  RUNINP::kept.clear();
+}
 
 void note_input_file(const std::string& name, const std::string& what,
                      const std::string& logical) {
-  RUNINP::Input in;
-  if (!identify(name, in.device, in.inode)) return;
-  std::error_code ec;
-  const std::filesystem::path abs = std::filesystem::absolute(name, ec);
-  in.path = ec ? name : abs.string();
-  in.what = what;
-  in.logical = logical;
-  RUNINP::inputs.push_back(std::move(in));
+  note_entry(RUNINP::inputs, name, what, logical);
 }
 
 void forget_data_file(const std::string& logical) {
@@ -51,14 +78,19 @@ void forget_data_file(const std::string& logical) {
           v.end());
 }
 
-const RUNINP::Input* input_file_at(const std::string& name) {
-  uint64_t device = 0, inode = 0;
-  if (!identify(name, device, inode)) return nullptr;
-  for (const RUNINP::Input& in : RUNINP::inputs) {
-    if (in.device != device || in.inode != inode) continue;
-    uint64_t d = 0, i = 0;
-    if (identify(in.path, d, i) && d == device && i == inode) return &in;
-  }
+const RUNINP::Input* input_file_at(const std::string& name) { return entry_at(RUNINP::inputs, name); }
+
+void note_kept_output(const std::string& name, const std::string& what) {
+  note_entry(RUNINP::kept, name, what, name);
+}
+
+const RUNINP::Input* kept_output_at(const std::string& name) { return entry_at(RUNINP::kept, name); }
+
+const RUNINP::Input* kept_output_named(const std::string& name) {
+  if (name.empty()) return nullptr;
+  const std::string abs = absolute_path(name);
+  for (const RUNINP::Input& out : RUNINP::kept)
+    if (out.logical == name || out.path == abs) return &out;
   return nullptr;
 }
 
@@ -70,6 +102,13 @@ void refuse_input_file(CChr name, const RUNINP::Input& input, Chr err) {
 void refuse_open_file(CChr name, CChr held, Chr err) {
   KQTO2(R"(\n \%\% Will not open \b'%t' as a new file:)", R"(\n  it is open in this run (as \b'%t').)",
         name, held, 0, 0, err);
+}
+
+void refuse_replaced_output(CChr name, const RUNINP::Input& kept, CChr who, Chr err) {
+  KQTO2(R"(\n \%\% Will not write to \b'%t': it is no longer)",
+        R"(\n  %t (another file has been put under its name since this run made it).)", name, kept.what, 0, 0, err);
+  if (isfatal(err)) return;
+  error_return("E-Output file replaced", who, err);
 }
 
 }  // namespace qm

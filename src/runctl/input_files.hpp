@@ -12,7 +12,12 @@
 // refuses one that is an input: no name a user gives lets the run delete
 // or overwrite what it reads.  It refuses as well a file that the run has
 // open on another unit (a log, the Solution file, an output being
-// written), so that no two outputs of one run are the same file.  Module RUNINP holds the table.
+// written), and a file the run has made and keeps closed to write later
+// (its new and updated data files, noted as kept outputs), so that no two
+// outputs of one run are the same file.  A kept output opened again to be
+// written must still be the file the run made: one replaced under its name
+// in the meantime (a link to an input, another run's file) is not written.
+// Module RUNINP holds the tables.
 //
 // Invariants:
 //   1. An entry names a file that existed when it was noted; it counts only
@@ -43,9 +48,12 @@ struct Input {
   std::string logical;  // a data file: its logical name, as the Command file spells it
 };
 inline std::vector<Input> inputs;
+// The files the run made and keeps to write later ("what" as for inputs;
+// "path" absolute, "logical" the name the run opens it by).
+inline std::vector<Input> kept;
 }  // namespace RUNINP
 
-// Empties the table.
+// Empties both tables.
 void reset_input_files();
 
 // Notes name (a path as the run opens it) as an input: nothing when no
@@ -61,6 +69,16 @@ void forget_data_file(const std::string& logical);
 // The input that the existing file name is, or nullptr.
 const RUNINP::Input* input_file_at(const std::string& name);
 
+// Notes the file name (just made and closed by this run) as a kept output.
+void note_kept_output(const std::string& name, const std::string& what);
+
+// The kept output that the existing file name is, or nullptr.
+const RUNINP::Input* kept_output_at(const std::string& name);
+
+// The kept output noted under this name (as the run spells it, or the same
+// absolute path), whatever stands under the name now, or nullptr.
+const RUNINP::Input* kept_output_named(const std::string& name);
+
 // The refusal of a new file over an input: "%% Will not open 'name' as a
 // new file: it is <what>."  The caller fails the open.
 void refuse_input_file(CChr name, const RUNINP::Input& input, Chr err);
@@ -69,5 +87,9 @@ void refuse_input_file(CChr name, const RUNINP::Input& input, Chr err);
 // was opened with (held): "%% Will not open 'name' as a new file: it is
 // open in this run (as 'held')."  The caller fails the open.
 void refuse_open_file(CChr name, CChr held, Chr err);
+
+// The refusal to write a kept output found replaced: "%% Will not write to
+// 'name': it is no longer <what> ..." and "E-Output file replaced".
+void refuse_replaced_output(CChr name, const RUNINP::Input& kept, CChr who, Chr err);
 
 }  // namespace qm

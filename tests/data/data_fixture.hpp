@@ -19,6 +19,7 @@
 #include "files/open_sequential.hpp"
 #include "model/command_store.hpp"
 #include "model/shared_tables.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/startup.hpp"
 
@@ -77,6 +78,8 @@ protected:
     err.blank_out();
     clear_store();
     reset_shared_tables();
+    // A new run knows none of the last one's inputs and kept outputs.
+    reset_input_files();
     out.clear();
   }
 

@@ -168,6 +168,8 @@ struct RunCase {
   std::vector<CopiedArray> copied = {};
   // Files the run must have written besides its results.
   std::vector<std::string> written = {};
+  // Files the run must not leave (a refused output's name).
+  std::vector<std::string> absent = {};
   // Settings of the program's test hooks, made in the child process the
   // row's run is (run_in_child) when not null.
   void (*hooks)() = nullptr;
@@ -615,6 +617,7 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
     for (const std::string& m : c.messages) EXPECT_TRUE(contains(out, m)) << m << "\n" << out;
     EXPECT_TRUE(contains(out, "(The program terminated with an error.)")) << out;
     for (const char* f : {"sim.sl4", "upd.har"}) EXPECT_FALSE(w.has(f)) << f;
+    for (const std::string& f : c.absent) EXPECT_FALSE(w.has(f)) << f;
     return;
   }
   if (c.checks & kCompleted) {

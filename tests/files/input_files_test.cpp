@@ -1,9 +1,10 @@
 // The run's input files and the file layer's refusal to make one of them
 // new: under its own name and under other spellings of its path (a "./",
 // a symbolic link, a hard link), sequential and direct-access opens alike,
-// "new" and "nwk"; and the same for a file the run has open.  A refused
-// open leaves the file as it was, explains itself once and connects
-// nothing.
+// "new" and "nwk"; and the same for a file the run has open and for one it
+// made and keeps to write later, which is written only while it is still
+// the file the run made.  A refused open leaves the file as it was,
+// explains itself once and connects nothing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -36,6 +37,18 @@ protected:
   void TearDown() override {
     reset_input_files();
     FilesTest::TearDown();
+  }
+  // A new header file under name: refused for the reason, nothing connected.
+  void expect_refused_new(const std::string& name, const std::string& reason) {
+    out.clear();
+    const int32_t u = unit();
+    OPFLPN(u, name, "new", "header", ok, err);
+    EXPECT_FALSE(isfatal(err)) << err.trimmed();
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(unitio::connected(u));
+    EXPECT_EQ(KQOPNM::OPFAIL, 4);
+    EXPECT_TRUE(printed_unbroken("'" + name + "' as a new file:")) << out;
+    EXPECT_TRUE(printed(reason)) << out;
   }
   bool ok = true;
 };
@@ -113,15 +126,8 @@ TEST_F(InputFiles, AFileTheRunHasOpenIsNotMadeNewOnAnotherUnit) {
   ASSERT_EQ(unitio::flush(held), 0);
   for (const std::string& name : {std::string("out.log"), std::string("./out.log")}) {
     SCOPED_TRACE(name);
-    out.clear();
+    expect_refused_new(name, "it is open in this run (as 'out.log').");
     const int32_t u = unit();
-    OPFLPN(u, name, "new", "header", ok, err);
-    EXPECT_FALSE(isfatal(err)) << err.trimmed();
-    EXPECT_FALSE(ok);
-    EXPECT_FALSE(unitio::connected(u));
-    EXPECT_EQ(KQOPNM::OPFAIL, 4);
-    EXPECT_TRUE(printed("'" + name + "' as a new file:")) << out;
-    EXPECT_TRUE(printed("it is open in this run (as 'out.log').")) << out;
     out.clear();
     OPDPFN(u, name, "new", "unformatted", 10, 0, 0, ok, err);
     EXPECT_FALSE(ok);
@@ -151,6 +157,52 @@ TEST_F(InputFiles, AnInputRemovedSinceCountsNoMore) {
     EXPECT_TRUE(ok) << out;
     CLFILE(u, "keep", err);
   }
+}
+
+// A file the run made and keeps to write later (its updated data file) is
+// not made new under any spelling of its path by a later output of the
+// run; opened again to be written it must still be that file: a link to an
+// input or another file put under its name is not written.
+TEST_F(InputFiles, AKeptOutputIsNotMadeNewAndIsWrittenOnlyWhileStillTheRunsFile) {
+  const std::string what = "the updated data file with logical name 'BASEDATA' of this run";
+  const std::string here = std::filesystem::current_path().string();
+  spit("upd.har", "made by the run");
+  note_kept_output("upd.har", what);
+  ASSERT_EQ(::link("upd.har", "hard.har"), 0);
+  for (const std::string& name : {std::string("upd.har"), std::string("./upd.har"), here + "/upd.har",
+                                  std::string("hard.har")}) {
+    SCOPED_TRACE(name);
+    expect_refused_new(name, "it is " + what + ".");
+    EXPECT_EQ(slurp("upd.har"), "made by the run");
+  }
+  // Its own file is written.
+  out.clear();
+  int32_t u = unit();
+  OPFLPN(u, "./upd.har", "WRO", "header", ok, err);
+  EXPECT_TRUE(ok) << out;
+  EXPECT_FALSE(isfatal(err)) << err.trimmed();
+  CLFILE(u, "keep", err);
+  // Replaced: by a link to an input, then by another file moved in.
+  std::filesystem::remove("upd.har");
+  std::filesystem::create_symlink("data.har", "upd.har");
+  spit("theirs.har", "someone else's");
+  for (const char* by : {"a link to the data base", "another file"}) {
+    SCOPED_TRACE(by);
+    if (std::string(by) == "another file") std::filesystem::rename("theirs.har", "upd.har");
+    out.clear();
+    err.blank_out();
+    u = unit();
+    OPFLPN(u, "upd.har", "WRO", "header", ok, err);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(err.trimmed(), "E-Output file replaced");
+    EXPECT_FALSE(unitio::connected(u));
+    EXPECT_TRUE(printed_unbroken("Will not write to 'upd.har': it is no longer")) << out;
+    EXPECT_TRUE(printed(what)) << out;
+    EXPECT_TRUE(printed("(another file has been put under its name since this run made it).")) << out;
+  }
+  EXPECT_EQ(slurp("data.har"), "the data base");
+  EXPECT_EQ(slurp("upd.har"), "someone else's");
+  err.blank_out();
 }
 
 }  // namespace
