@@ -230,22 +230,36 @@ int64_t char_capacity(int32_t limit, int32_t elemlen) {
 
 }  // namespace
 
+void cut_short_file(int32_t unit, int32_t status) {
+  if (status != -1 && status != unitio::kEndInside) return;
+  KQTUN(unit);
+  ErrText own;
+  KQIEFN(0, unit,
+         status == -1 ? "This file ends before a record it must hold (cut short or damaged):"
+                      : "This file ends inside a record (cut short or damaged):",
+         own);
+}
+
 void blocked_read_failure(int32_t unit, int32_t status, CChr routine, Chr err) {
   if (status == -1 || status == unitio::kEndInside) {
     KQTO2(R"(\n  **STOP since end of file reached during)",
           R"(\n    a read statement from unit number %i.)", " ", " ", unit, 0, err);
     if (failed(err, routine)) return;
-    if (status == unitio::kEndInside) {
-      // The file ends inside a record: it is cut short, so its name.
-      KQTUN(unit);
-      ErrText own;
-      KQIEFN(0, unit, "This file ends inside a record (cut short or damaged):", own);
-    }
+    cut_short_file(unit, status);
     err.assign("E--END OF FILE DURING READ");
   } else {
     KQTO2(R"(\n  **STOP since error during read from unit number %i.)",
           R"~(\n     (IOSTAT value is %i.))~", " ", " ", unit, status, err);
     if (failed(err, routine)) return;
+    // The file, named: a record whose frame or length does not hold is
+    // damage, any other failure one of the file system.
+    KQTUN(unit);
+    ErrText own;
+    KQIEFN(0, unit,
+           status == records::kBadFrame || status == records::kShortRecord
+               ? "This file has a damaged record (its length or contents are not as written):"
+               : "The read failed on file",
+           own);
     err.assign("E--READ ERROR");
   }
   PERETM(routine, err);

@@ -83,10 +83,19 @@ void SKARB(int32_t unit, int32_t runs, CChr tag, Chr tagwork, Chr err);
 void SKAR(int32_t unit, int32_t runs, Chr err);
 
 // The read-failure lines of the blocked-record readers (also used by the
-// array-size reader RHMD1): status -1 the end-of-file lines and "E--END OF
-// FILE DURING READ"; unitio::kEndInside (a record cut short) the same
-// with the unit and the file's name; above 0 the read-error lines with the
-// status and "E--READ ERROR"; then the origin lines of `routine`.
+// array-size reader RHMD1): status -1 or unitio::kEndInside the end-of-file
+// lines, the file named as cut short (cut_short_file) and "E--END OF FILE
+// DURING READ"; above 0 the read-error lines with the status, the file
+// named (as damaged where a record's frame or length does not hold) and
+// "E--READ ERROR"; then the origin lines of `routine`.  Every caller reads a record
+// that must stand in the file (one of an array already begun), so that the
+// end of the file there, between records or inside one, is damage.
 void blocked_read_failure(int32_t unit, int32_t status, CChr routine, Chr err);
+
+// Names the file open on the unit as cut short where a record it must hold
+// is missing (status -1: "This file ends before a record it must hold (cut
+// short or damaged): 'name'.") or ends inside one (unitio::kEndInside:
+// "This file ends inside a record ...").  Other statuses print nothing.
+void cut_short_file(int32_t unit, int32_t status);
 
 }  // namespace qm

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "files/blocked_records.hpp"
 #include "files/record_layout.hpp"
+#include "files/unit_io.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 
@@ -59,10 +61,12 @@ void RDR2HA(int32_t unit, Chr type, Chr storage, int32_t listsize, int32_t& ndim
     if (keep > static_cast<int64_t>(read_dims.size())) st = records::kShortRecord;  // fewer than n dimensions
     for (int64_t i = 0; st == 0 && i < keep; ++i) dims[i] = read_dims[static_cast<size_t>(i)];
   }
-  if (st == -1) {
+  if (st == -1 || st == unitio::kEndInside) {
     KQTO2(R"(\n  ** END OF FILE reached during)", R"(\n    a read statement from unit number %i.)",
           " ", " ", unit, 0, err);
     if (failed(err, "RDR2HA")) return;
+    // The array's header stood before: the file is cut short.
+    cut_short_file(unit, st);
     error_return("E--END OF FILE DURING READ", "RDR2HA", err);
     return;
   }

@@ -331,6 +331,15 @@ TEST_P(DamagedRuns, GiveTheSystemsOwnErrors) {
   int32_t n = 0;
   R1I1BD(u, 16, "MMSHK", b.data(), 1, n, "    ", work, err);
   EXPECT_EQ(err.trimmed(), d.reader_code) << d.what << "\n" << out;
+  // A damaged record or a file ending where a record must stand: the file
+  // is named as such.
+  const std::string code = d.reader_code;
+  if (code == "E--READ ERROR") {
+    EXPECT_TRUE(printed("(This file has a damaged record")) << out;
+  }
+  if (code == "E--END OF FILE DURING READ") {
+    EXPECT_TRUE(printed("(This file ends before a record it must hold (cut short or damaged):")) << out;
+  }
   EXPECT_EQ(b[16], -1) << d.what;  // the guard beyond the declared size
   records::rewind(u);
   err.blank_out();

@@ -400,6 +400,19 @@ TEST_F(RealRead, DamagedValueRecordsAreReadErrors) {
   EXPECT_EQ(err.trimmed(), "E--END OF FILE DURING READ");
   EXPECT_TRUE(printed("This file ends inside a record (cut short or damaged):")) << out;
   EXPECT_TRUE(printed("damaged.har")) << out;
+  // The file cut between the array's records (after its header, its second
+  // record, its dimensions or its box): cut short as well, and named so.
+  for (size_t keep = 1; keep < good.size(); ++keep) {
+    SCOPED_TRACE(keep);
+    rewrite(u, std::vector<std::string>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep)));
+    err.blank_out();
+    out.clear();
+    std::vector<float> a(12, -1.0f), work;
+    read_plain(u, "DAMG", a, n, kOnes, n, work);
+    EXPECT_EQ(err.trimmed(), "E--END OF FILE DURING READ");
+    EXPECT_TRUE(printed("This file ends before a record it must hold (cut short or damaged):")) << out;
+    EXPECT_TRUE(printed("damaged.har")) << out;
+  }
   // A value reader with fewer than seven sizes stops with an error.
   std::vector<std::string> recs = good;
   recs[2] = "    " + i32(3) + i32(2) + i32(4) + i32(3);
