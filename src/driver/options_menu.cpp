@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -123,6 +124,16 @@ void command_file(Menu& m, RunOptions& o, Chr message, bool& opened, Chr err) {
     KQTO1(R"(\n  ** INQUIRE error  (IOSTAT value is %i.))", " ", errno, err);
     if (failed(err, "ZVCOP")) return;
     error_return("E-INQUIRE error", "ZVCOP", err);
+    return;
+  }
+  // The later names are made from this one: a full name that does not fit
+  // would give them a cut root (and a misleading message), so it stops here.
+  if (std::strlen(full) > static_cast<size_t>(KQBAS1::CMDFIL.len())) {
+    KQTO2(R"(\n \%\% The full name of the Command file is longer than %i characters:)",
+          R"(\n  '%t'.\n  Run it from a folder with a shorter path.)", std::string(full), " ",
+          KQBAS1::CMDFIL.len(), 0, err);
+    if (failed(err, "ZVCOP")) return;
+    error_return("E-Command file name too long", "ZVCOP", err);
     return;
   }
   KQBAS1::CMDFIL = full;

@@ -99,6 +99,21 @@ TEST(StartupRun, AMissingCommandFile) {
   EXPECT_TRUE(contains(r.out, "   (ERROR RETURN FROM ROUTINE: ZVCOP)\n")) << r.out;
 }
 
+// A Command file whose full name does not fit the program's names (the
+// later names are made from it) stops the run at once: a cut root would
+// have misled it into asking for a Display file name.
+TEST(StartupRun, ACommandFileWhoseFullNameIsTooLong) {
+  Workdir w;
+  std::string folder;
+  while (folder.size() + 61 <= 500) folder += std::string(60, 'd') + "/";  // a name of 495 characters
+  fs::create_directories(w.path() / folder);
+  w.write(folder + "run.cmf", no_simulation_cmf());
+  const Result r = run(w, {"-cmf", folder + "run.cmf"});
+  expect_error(r, "E-Command file name too long");
+  EXPECT_TRUE(contains(r.out, "The full name of the Command file is longer than 512 characters:")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Display file name has not been specified")) << r.out;
+}
+
 // A log file named on the command line is made before the Command file is
 // read: under any spelling of its path it must not be the Command file or
 // the Stored-input file, which are left as they were.
