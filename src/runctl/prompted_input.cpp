@@ -27,6 +27,10 @@ constexpr int32_t kMaxFailedFileReads = 10;
 // Reads the next line of the terminal (state "n") or of the Stored-input
 // file on `unit` into the buffer, keeping its first `limit` characters.
 // Status 0, -1 at the end of the input, above 0 a read error.
+// Whether the last line read lost characters other than blanks past the
+// limit (text_line_cut).
+bool g_line_cut = false;
+
 int32_t read_source(bool terminal, int32_t unit, int32_t limit, Chr buffer) {
   std::string line;
   int32_t status = 0;
@@ -36,8 +40,12 @@ int32_t read_source(bool terminal, int32_t unit, int32_t limit, Chr buffer) {
     status = unitio::read_line(unit, line);
   }
   buffer.blank_out();
+  g_line_cut = false;
   if (status != 0) return status;
-  if (static_cast<int64_t>(line.size()) > limit) line.resize(static_cast<size_t>(limit));
+  if (static_cast<int64_t>(line.size()) > limit) {
+    g_line_cut = line.find_first_not_of(" \t", static_cast<size_t>(limit)) != std::string::npos;
+    line.resize(static_cast<size_t>(limit));
+  }
   buffer.assign(line);
   return 0;
 }
@@ -318,5 +326,7 @@ void KQPAUS(Chr answer, Chr err) {
   KQINCS(answer, err);
   if (failed(err, "KQPAUS")) return;
 }
+
+bool text_line_cut() { return g_line_cut; }
 
 }  // namespace qm

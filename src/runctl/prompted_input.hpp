@@ -32,6 +32,11 @@ inline constexpr int32_t kMaxAnswerLen = kInputLineLen - 12 > 80 ? kInputLineLen
 // recovery mode.
 void KQINC2(int32_t unit, Chr answer, bool& done, Chr err);
 
+// Whether the line KQINC2 read last had characters other than blanks past
+// the longest line it keeps (they are not in its answer): a reader of
+// numbers treats such a line as too long rather than lose its values.
+bool text_line_cut();
+
 // One answer from the terminal or the Stored-input file.
 void KQINCS(Chr answer, Chr err);
 

@@ -249,7 +249,7 @@ void read_values(int32_t unit, CChr style, int32_t length, typename K::T* array,
         done = false;
         return;
       }
-      if (!line.sub(kMaxLine + 1, kLineLen).blank()) {
+      if (!line.sub(kMaxLine + 1, kLineLen).blank() || text_line_cut()) {
         if (!terminal) {
           KQTO(K::file_note, err);
           if (failed(err, routine)) return;

@@ -13,8 +13,11 @@ namespace qm {
 
 namespace {
 
-// The longest line kept; the rest of a longer line is not read.
+// The line buffer, and the longest line whose values are read: a line
+// with more than blanks past it is refused, as the other readers of numbers
+// refuse it, rather than lose the values there.
 constexpr int32_t kLineLen = 512;
+constexpr int32_t kMaxLine = 500;
 
 bool is_separator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
@@ -57,6 +60,14 @@ void read_values(int32_t unit, int32_t length, T* array, int32_t first, int32_t 
       } else {
         KQTO1(R"(\n  There was an error reading %s)", "data from a text file.", 0, err);
       }
+      failed(err, "free_format_read");
+      return;
+    }
+    if (raw.size() > static_cast<size_t>(kMaxLine) &&
+        raw.find_first_not_of(" \t", static_cast<size_t>(kMaxLine)) != std::string::npos) {
+      KQTO1(R"( \%\% Line is too long. Line length should not exceed %i.)", " ", kMaxLine, err);
+      if (failed(err, "free_format_read")) return;
+      KQTO1(R"(\n  There was an error reading %s)", "data from a text file.", 0, err);
       failed(err, "free_format_read");
       return;
     }

@@ -370,6 +370,36 @@ TEST(RWR7TX, RowsStartOnNewLinesAndMayContinue) {
   EXPECT_EQ(v, (std::vector<float>{1, 4, 2, 5, 3, 6}));
 }
 
+// A value past the longest line read (500 characters) is not lost: the line
+// is refused in row and column order alike, also where the characters
+// between 500 and the line buffer's end are blank.  Blanks and tabs past it
+// are nothing.
+TEST(RWR7TX, AValuePastTheLongestLineIsRefusedNotLost) {
+  const std::string far = " 1" + std::string(600, ' ') + "2\n";
+  for (const char* order : {"", "col_order "}) {
+    SCOPED_TRACE(order);
+    coretest::Screen screen;
+    TextFile f = TextFile::reading(" 2 2 " + std::string(order) + ";\n" + far + " 3 4\n 5 6\n");
+    std::vector<float> v(4, 0.0f);
+    Call r;
+    r.action = "r";
+    r.sizes = {2, 2, 1, 1, 1, 1, 1};
+    r.run(f.unit(), v);
+    EXPECT_FALSE(r.valid) << screen.out;
+    EXPECT_NE(screen.out.find("Line is too long. Line length should not exceed 500."), std::string::npos)
+        << screen.out;
+  }
+  coretest::Screen screen;
+  TextFile f = TextFile::reading(" 2 2 ;\n 1 2" + std::string(600, ' ') + "\t \n 3 4\n");
+  std::vector<float> v(4, 0.0f);
+  Call r;
+  r.action = "r";
+  r.sizes = {2, 2, 1, 1, 1, 1, 1};
+  r.run(f.unit(), v);
+  EXPECT_TRUE(r.valid) << screen.out;
+  EXPECT_EQ(v, (std::vector<float>{1, 3, 2, 4}));
+}
+
 TEST(RWR7TX, AnEmptyArrayReadsNothing) {
   coretest::Screen screen2;
   std::vector<float> v(1, 0.0f);
