@@ -1,5 +1,6 @@
 // Reading the how-much-data statement of a text data file, and the check
 // of the data type found against the one expected.
+#include <algorithm>
 #include <string>
 
 #include "files/unit_io.hpp"
@@ -162,8 +163,13 @@ void TXHMDF(int32_t unit, Dims7& sizes, int32_t& ndim, bool typecheck, Chr type,
     int32_t used = 0;
     KQISEX(line, used, err);
     if (failed(err, "TXHMDF")) return;
-    if (used > kMaxUsed && !line.sub(kMaxUsed + 1, kLineLen).blank()) {
-      KQTO1(R"(\n %s)", line.sub(1, used), 0, err);
+    // More than blanks past the line buffer, with no comment begun in it:
+    // words that would be lost, so the line is too long as well.
+    const bool cut = raw.size() > static_cast<size_t>(kLineLen) &&
+                     raw.find_first_not_of(" \t", static_cast<size_t>(kLineLen)) != std::string::npos &&
+                     raw.find('!') >= static_cast<size_t>(kLineLen);
+    if ((used > kMaxUsed && !line.sub(kMaxUsed + 1, kLineLen).blank()) || cut) {
+      KQTO1(R"(\n %s)", line.sub(1, std::max(used, 1)), 0, err);
       if (failed(err, "TXHMDF")) return;
       KQTO2(R"(\n \%\% Unable to read the file since the \n%s)",
             R"(\n  Please modify the file to break this line %s)",

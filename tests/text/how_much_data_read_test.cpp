@@ -124,6 +124,8 @@ TEST(TXHMDF, RefusesBadStatementsInRecoveryMode) {
       {"3 coefficient C () ;\n", "Did not expect adjacent brackets ()", false},
       {"3 4 real\n", "End of file reached unexpectedly while reading", false},
       {std::string(501, ' ') + "x\n", "has more than 500 characters.", false},
+      // Words past the line buffer, the characters before them blank: not lost.
+      {"2 2 real" + std::string(600, ' ') + "col_order ;\n", "has more than 500 characters.", false},
   };
   for (const auto& c : cases) {
     const Statement s = read(c.content);
