@@ -18,6 +18,7 @@
 #include "model/shared_tables.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/io_failures.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/run_control.hpp"
@@ -107,6 +108,9 @@ int32_t obsolete_version(char phase, int32_t k, bool logical, const DataUnits& d
 // Opens version v of row i (state "d") on unit and keeps it with the
 // information line (versions 1, 2) or deletes it.
 void keep_or_delete(int32_t unit, int32_t i, int32_t v, bool text, Chr err) {
+  // A kept output found replaced has been refused already; the file under
+  // its name is not the run's.
+  if (v <= 2 && kept_output_replaced(AFN(i, v).trimmed())) return;
   bool ok = false;
   int32_t recl = 0;
   OPSEQ(unit, AFN(i, v), "wro", text ? "formatted" : "unformatted", 0, recl, ok, err);

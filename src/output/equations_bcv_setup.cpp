@@ -11,6 +11,7 @@
 #include "files/file_names.hpp"
 #include "files/model_identifier.hpp"
 #include "files/open_sequential.hpp"
+#include "files/saved_file_checks.hpp"
 #include "files/temp_names.hpp"
 #include "files/unit_io.hpp"
 #include "output/equations_file.hpp"
@@ -131,6 +132,8 @@ void from_command_file(FileStep& s, Chr err) {
     f.EQOLD = true;
     Text<4> work;
     RMODEL(f.EQSUN, f.MODNAM, f.VERSN, f.MODID, work, err);
+    // Its readers name a file they refuse; this first look names it too.
+    name_refused_file(f.EQSUN, err);
     if (failed(err, kWho)) return;
     KQIEFN(0, f.EQSUN, "Using existing Equations file", err);
     if (failed(err, kWho)) return;
@@ -271,6 +274,8 @@ void from_terminal(FileStep& s, Chr err) {
     f.EQNLEN = std::max(f.EQNAME.len_trim(), 1);
     Text<4> work;
     RMODEL(f.EQSUN, f.MODNAM, f.VERSN, f.MODID, work, err);
+    // Its readers name a file they refuse; this first look names it too.
+    name_refused_file(f.EQSUN, err);
     if (failed(err, kWho)) return;
     if (f.EQNAME.len_trim() <= eqsl) {
       error_return("E-EQS file name problem", kWho, err);

@@ -104,6 +104,13 @@ void refuse_open_file(CChr name, CChr held, Chr err) {
         name, held, 0, 0, err);
 }
 
+bool kept_output_replaced(const std::string& name) {
+  const RUNINP::Input* out = kept_output_named(name);
+  uint64_t device = 0, inode = 0;
+  if (out == nullptr || !identify(name, device, inode)) return false;
+  return device != out->device || inode != out->inode;
+}
+
 void refuse_replaced_output(CChr name, const RUNINP::Input& kept, CChr who, Chr err) {
   KQTO2(R"(\n \%\% Will not write to \b'%t': it is no longer)",
         R"(\n  %t (another file has been put under its name since this run made it).)", name, kept.what, 0, 0, err);

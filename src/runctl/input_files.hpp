@@ -79,6 +79,10 @@ const RUNINP::Input* kept_output_at(const std::string& name);
 // absolute path), whatever stands under the name now, or nullptr.
 const RUNINP::Input* kept_output_named(const std::string& name);
 
+// Whether name was noted as a kept output and another file stands under it
+// now (one that is gone is not replaced).
+bool kept_output_replaced(const std::string& name);
+
 // The refusal of a new file over an input: "%% Will not open 'name' as a
 // new file: it is <what>."  The caller fails the open.
 void refuse_input_file(CChr name, const RUNINP::Input& input, Chr err);

@@ -269,12 +269,6 @@ void read_equations(StepSolveArgs& a, Chr err) {
   got.ROW = d.s.EQROW;
   got.CPTR = d.s.COLPTR;
   RDEQ4(a.eq_unit, cap, got, err);
-  if (isfatal(err)) {
-    // The reader's checks speak of its own words (column pointers, counts
-    // and capacities): the file they were read from is named.
-    ErrText own;
-    KQIEFN(0, a.eq_unit, "The error arose while reading the Equations file", own);
-  }
   if (failed(err, kWho)) return;
   d.N = got.NROW;
   *a.EQNZ = got.NNZ;

@@ -46,6 +46,7 @@ std::string using_cmf(const std::string& suffix) {
 // record layout.
 struct Record {
   size_t at, len;
+  size_t end = 0;  // the offset after the record (its trailing field)
 };
 std::vector<Record> records_of(const std::string& f) {
   std::vector<Record> v;
@@ -55,9 +56,9 @@ std::vector<Record> records_of(const std::string& f) {
     uint64_t w = 0;
     for (int i = 0; i <= n; ++i) w |= static_cast<uint64_t>(static_cast<unsigned char>(f[p + i])) << (8 * i);
     const size_t len = static_cast<size_t>(w >> 2), data = p + 1 + n;
-    v.push_back({data, len});
     const uint64_t t = len + n + 1;
     p = data + len + (t < 64 ? 1 : t < 16384 ? 2 : t < 4194304 ? 3 : 4);
+    v.push_back({data, len, p});
   }
   return v;
 }
@@ -192,6 +193,39 @@ TEST_F(DamagedSavedFiles, ADamagedFileIsRefusedNamingIt) {
     EXPECT_TRUE(contains(r.out, "(The program terminated with an error.)")) << r.out;
     EXPECT_FALSE(w.has("r.sl4"));
   }
+}
+
+// An Equations file cut at any of its records' ends: the run either does
+// not need what was cut (the last blocks) and ends normally, or stops with
+// the file named among its error lines, never a failure without the name.
+TEST_F(DamagedSavedFiles, AnEquationsFileCutAtAnyRecordIsNamed) {
+  const std::string whole = saved->read("saved.eq4");
+  int stopped = 0;
+  for (const Record& rec : records_of(whole)) {
+    const size_t end = rec.end;
+    if (end >= whole.size()) continue;
+    SCOPED_TRACE(end);
+    Workdir w;
+    copy_saved(w);
+    w.write("bad.eq4", whole.substr(0, end));
+    w.write("use.cmf", using_cmf("eq4"));
+    const Result r = run(w, {"-cmf", "use.cmf"});
+    if (r.status == 0) {
+      EXPECT_TRUE(w.has("r.sl4"));
+      continue;
+    }
+    ++stopped;
+    EXPECT_EQ(r.status, 1) << r.out;
+    const size_t first = r.out.find("(ERROR RETURN FROM ROUTINE:");
+    ASSERT_NE(first, std::string::npos) << r.out;
+    // (A file whose creation information cannot be read fails at its
+    // opening, the line before naming it.)
+    const bool at_opening = contains(r.out, "(Opened existing file 'bad.eq4'.)\n  \n  **ERROR reading Creation");
+    EXPECT_TRUE(r.out.find("'bad.eq4'.)", first) != std::string::npos || at_opening) << r.out;
+    EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
+    EXPECT_FALSE(w.has("r.sl4"));
+  }
+  EXPECT_GT(stopped, 0);
 }
 
 }  // namespace
