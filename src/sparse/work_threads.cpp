@@ -1,7 +1,9 @@
 // The worker threads of the factorisation (see work_threads.hpp).
 #include "sparse/work_threads.hpp"
 
+#include <fcntl.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -32,14 +34,43 @@ int32_t processors() {
   return h > 0 ? static_cast<int32_t>(h) : 1;
 }
 
+// Whether the count was given (QM_THREADS, set_count): then every loop
+// uses it as it is.
+std::atomic<bool> g_given{false};
+
 int32_t from_environment() {
   const char* v = std::getenv("QM_THREADS");
   if (v != nullptr && *v != '\0') {
     char* end = nullptr;
     const long n = std::strtol(v, &end, 10);
-    if (*end == '\0' && n >= 1) return static_cast<int32_t>(std::min<long>(n, 1024));
+    if (*end == '\0' && n >= 1) {
+      g_given.store(true, std::memory_order_relaxed);
+      return static_cast<int32_t>(std::min<long>(n, 1024));
+    }
   }
+  g_given.store(false, std::memory_order_relaxed);
   return processors();
+}
+
+// The threads that can run now on the whole machine, ours among them: the
+// fourth field of /proc/loadavg ("runnable/total"), or -1.  Read into a
+// buffer of its own (no allocation).
+int32_t runnable_now() {
+  const int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char buf[128];
+  const ssize_t got = ::read(fd, buf, sizeof buf - 1);
+  ::close(fd);
+  if (got <= 0) return -1;
+  buf[got] = '\0';
+  const char* p = buf;
+  for (int field = 0; field < 3; ++field) {
+    while (*p != '\0' && *p != ' ') ++p;
+    while (*p == ' ') ++p;
+  }
+  char* end = nullptr;
+  const long n = std::strtol(p, &end, 10);
+  return end != p && *end == '/' && n >= 0 ? static_cast<int32_t>(std::min<long>(n, 1 << 20)) : -1;
 }
 
 std::atomic<int32_t> g_count{0};
@@ -64,6 +95,27 @@ public:
       s.loop.notify_one();
     }
     for (std::thread& t : threads_) t.join();
+  }
+
+  // The threads of the pool taking processor time between loops: the
+  // caller's and the workers not asleep (looking for the next loop).
+  int32_t ours_running() const {
+    int32_t n = 1;
+    for (const Slot& s : slots_) n += s.asleep.load(std::memory_order_relaxed) == 0 ? 1 : 0;
+    return n;
+  }
+
+  // count() less the processors that other threads of the machine take,
+  // at least 1; looked at again every tenth of a second.
+  int32_t usable(int32_t most) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= next_look_ || usable_ > most) {
+      next_look_ = now + std::chrono::milliseconds(100);
+      const int32_t all = runnable_now();
+      const int32_t others = all < 0 ? 0 : std::max(0, all - ours_running());
+      usable_ = std::clamp(processors() - others, 1, most);
+    }
+    return std::min(usable_, most);
   }
 
   void run(int64_t n, int64_t grain, Body body, void* ctx, int32_t helpers) {
@@ -167,6 +219,8 @@ private:
   // that when they share them (a looking worker would then take time from
   // the thread doing the work between loops).
   const std::chrono::microseconds spin_{count() <= processors() ? 1000 : 100};
+  std::chrono::steady_clock::time_point next_look_{};
+  int32_t usable_ = 1;
   std::vector<std::thread> threads_;
   std::deque<Slot> slots_;  // a worker's stays where it is as more are added
   Body body_ = nullptr;
@@ -197,9 +251,22 @@ int32_t count() {
   return c;
 }
 
+int32_t usable() {
+  const int32_t most = count();
+  if (most == 1 || g_given.load(std::memory_order_relaxed)) return most;
+  return pool().usable(most);
+}
+
 int32_t index() { return t_index; }
 
-void set_count(int32_t n) { g_count.store(n >= 1 ? n : from_environment(), std::memory_order_relaxed); }
+void set_count(int32_t n) {
+  if (n >= 1) {
+    g_given.store(true, std::memory_order_relaxed);
+    g_count.store(n, std::memory_order_relaxed);
+  } else {
+    g_count.store(from_environment(), std::memory_order_relaxed);
+  }
+}
 
 namespace {
 
@@ -218,9 +285,9 @@ void parallel_for_on(int32_t threads, int64_t n, int64_t grain, Body body, void*
 
 }  // namespace
 
-void parallel_for(int64_t n, int64_t grain, Body body, void* ctx) { parallel_for_on(count(), n, grain, body, ctx); }
+void parallel_for(int64_t n, int64_t grain, Body body, void* ctx) { parallel_for_on(usable(), n, grain, body, ctx); }
 
-int32_t default_threads() { return count(); }
+int32_t default_threads() { return usable(); }
 
 void run(int32_t threads, int32_t n, const std::function<void(int32_t)>& fn) {
   parallel_for_on(

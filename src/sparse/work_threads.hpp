@@ -5,7 +5,12 @@
 //
 // The number of threads is the environment variable QM_THREADS when it is
 // a whole number from 1 up, else the number of processors the process may
-// run on.  The workers are started at the first parallel loop; after a loop
+// run on.  Without QM_THREADS the loops use no more of them than other work
+// on the machine leaves free (looked at every tenth of a second): a thread
+// that must wait for a processor holds up every loop it takes part in, so
+// that on a busy machine (another simulation, a build) all the threads
+// would be several times slower than one.  The results are the same bits
+// at any number of threads.  The workers are started at the first parallel loop; after a loop
 // each looks for the next one for a millisecond (loops of the analysis
 // follow each other closely; a tenth of that when there are more threads
 // than processors) and then waits without using processor time.
@@ -50,8 +55,13 @@ private:
   int32_t left_;
 };
 
-// The threads a parallel loop may use (the caller's included), at least 1.
+// The threads a parallel loop may use (the caller's included), at least 1:
+// the most it uses, for tables of one part per thread.
 int32_t count();
+
+// The threads a loop started now uses: count(), or fewer without QM_THREADS
+// when other work takes processors.
+int32_t usable();
 
 // For tests and benchmarks: use n threads from now on (n < 1: as at start).
 void set_count(int32_t n);
@@ -79,7 +89,7 @@ void parallel_for(int64_t n, int64_t grain, F& f) {
 }
 
 // The number of threads the pivot analysis uses unless told otherwise:
-// count().
+// usable() when it starts.
 int32_t default_threads();
 
 // Runs fn(t) for t = 0 .. n-1 on up to `threads` threads (the caller's

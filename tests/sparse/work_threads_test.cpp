@@ -91,6 +91,39 @@ TEST(WorkThreads, RunCallsEachOnceOnMoreThreadsThanTheCount) {
   workers::set_count(before);
 }
 
+// Without a count given, a loop uses no more threads than other work on
+// the machine leaves processors for: with a busy thread of other work on
+// every processor it runs on the caller's alone.  A count given (QM_THREADS
+// or set_count) is used as it is, busy machine or not.
+TEST(WorkThreads, OtherWorkOnEveryProcessorLeavesTheLoopsOneThread) {
+  if (std::getenv("QM_THREADS") != nullptr) GTEST_SKIP() << "QM_THREADS gives the count";
+  const int32_t before = workers::count();
+  workers::set_count(0);  // as at start: the processors, not given
+  const int32_t most = workers::count();
+  if (most < 2) GTEST_SKIP() << "one processor";
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> busy;
+  for (int32_t i = 0; i < most; ++i)
+    busy.emplace_back([&stop] {
+      while (!stop.load(std::memory_order_relaxed)) workers::spin_pause();
+    });
+  // (The machine is looked at every tenth of a second.)
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_EQ(workers::usable(), 1);
+  EXPECT_EQ(workers::default_threads(), 1);
+  EXPECT_TRUE(each_once(500, 3));
+  workers::set_count(3);
+  EXPECT_EQ(workers::usable(), 3);
+  stop.store(true);
+  for (std::thread& t : busy) t.join();
+  workers::set_count(0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  const int32_t free_now = workers::usable();
+  EXPECT_GE(free_now, 1);
+  EXPECT_LE(free_now, most);
+  workers::set_count(before);
+}
+
 TEST(WorkThreads, FlagsRaisedOnAWorkerReachTheCaller) {
   const int32_t before = workers::count();
   workers::set_count(4);
