@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <cfenv>
 #include <cmath>
 #include <string>
 
@@ -128,9 +129,14 @@ void KQCHTR(CChr text, bool& ok, float& value, Chr err) {
     if (exp_digit) num += "E" + expo;
   }
 
+  // The read's own overflow or underflow flags are not the run's
+  // arithmetic: a number beyond the 4-byte reals is answered below.
+  fenv_t held;
+  std::feholdexcept(&held);
   errno = 0;
   char* end = nullptr;
   const float v = strtof_l(num.c_str(), &end, c_locale());
+  std::fesetenv(&held);
   if (end != num.c_str() + num.size()) {
     ok = false;
     internal_error("E-Conversion error", "KQCHTR", err);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 
@@ -69,9 +70,13 @@ TEST(NumberConversion, KQCHTRRefusesTextsThatAreNoNumbers) {
     ErrText err;
     bool ok = true;
     float v = -99.0f;
+    std::feclearexcept(FE_ALL_EXCEPT);
     KQCHTR(t, ok, v, err);
     EXPECT_TRUE(err.blank()) << t;
     EXPECT_FALSE(ok) << t;
     EXPECT_EQ(v, -99.0f) << t;  // value not set
+    // The read raises none of the flags the run's arithmetic checks look at
+    // (a number beyond the 4-byte reals is answered by ok false alone).
+    EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_UNDERFLOW | FE_INVALID), 0) << t;
   }
 }
