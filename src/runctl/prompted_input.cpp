@@ -2,6 +2,7 @@
 // or a text file, and the comment rule of all text input.
 #include "runctl/prompted_input.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "files/file_names.hpp"
@@ -43,7 +44,9 @@ int32_t read_source(bool terminal, int32_t unit, int32_t limit, Chr buffer) {
   g_line_cut = false;
   if (status != 0) return status;
   if (static_cast<int64_t>(line.size()) > limit) {
-    g_line_cut = line.find_first_not_of(" \t", static_cast<size_t>(limit)) != std::string::npos;
+    // Only characters before a comment count: a long comment is no loss.
+    const size_t from = static_cast<size_t>(limit), comment = line.find('!');
+    g_line_cut = comment > from && line.find_first_not_of(" \t", from) < std::min(comment, line.size());
     line.resize(static_cast<size_t>(limit));
   }
   buffer.assign(line);

@@ -249,7 +249,10 @@ void read_values(int32_t unit, CChr style, int32_t length, typename K::T* array,
         done = false;
         return;
       }
-      if (!line.sub(kMaxLine + 1, kLineLen).blank() || text_line_cut()) {
+      // (A tab is read as a blank.)
+      bool past = false;
+      for (int32_t i = kMaxLine + 1; i <= kLineLen && !past; ++i) past = line.at(i) != ' ' && line.at(i) != '\t';
+      if (past || text_line_cut()) {
         if (!terminal) {
           KQTO(K::file_note, err);
           if (failed(err, routine)) return;

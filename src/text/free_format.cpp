@@ -1,6 +1,7 @@
 // The free-format read of values from a text data file.
 #include "text/free_format.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "files/unit_io.hpp"
@@ -63,8 +64,10 @@ void read_values(int32_t unit, int32_t length, T* array, int32_t first, int32_t 
       failed(err, "free_format_read");
       return;
     }
-    if (raw.size() > static_cast<size_t>(kMaxLine) &&
-        raw.find_first_not_of(" \t", static_cast<size_t>(kMaxLine)) != std::string::npos) {
+    // The length counts up to a comment ("!" never stands in a number).
+    const size_t body = std::min(raw.find('!'), raw.size());
+    if (body > static_cast<size_t>(kMaxLine) &&
+        raw.find_first_not_of(" \t", static_cast<size_t>(kMaxLine)) < body) {
       KQTO1(R"( \%\% Line is too long. Line length should not exceed %i.)", " ", kMaxLine, err);
       if (failed(err, "free_format_read")) return;
       KQTO1(R"(\n  There was an error reading %s)", "data from a text file.", 0, err);

@@ -389,15 +389,28 @@ TEST(RWR7TX, AValuePastTheLongestLineIsRefusedNotLost) {
     EXPECT_NE(screen.out.find("Line is too long. Line length should not exceed 500."), std::string::npos)
         << screen.out;
   }
-  coretest::Screen screen;
-  TextFile f = TextFile::reading(" 2 2 ;\n 1 2" + std::string(600, ' ') + "\t \n 3 4\n");
-  std::vector<float> v(4, 0.0f);
-  Call r;
-  r.action = "r";
-  r.sizes = {2, 2, 1, 1, 1, 1, 1};
-  r.run(f.unit(), v);
-  EXPECT_TRUE(r.valid) << screen.out;
-  EXPECT_EQ(v, (std::vector<float>{1, 3, 2, 4}));
+  // Read as they stand: blanks and tabs past the limit, a comment that goes
+  // past it or begins past the line buffer, in either order.
+  const std::vector<std::string> fine = {" 1 2" + std::string(600, ' ') + "\t \n",
+                                         " 1 2" + std::string(495, ' ') + "\t\t\n",
+                                         " 1 2 !" + std::string(590, 'x') + "\n",
+                                         " 1 2" + std::string(520, ' ') + "! a comment\n"};
+  for (const char* order : {"", "col_order "}) {
+    for (const std::string& line : fine) {
+      SCOPED_TRACE(std::string(order) + std::to_string(line.size()));
+      coretest::Screen screen;
+      const std::vector<float> want =
+          std::string(order).empty() ? std::vector<float>{1, 3, 2, 4} : std::vector<float>{1, 2, 3, 4};
+      TextFile f = TextFile::reading(" 2 2 " + std::string(order) + ";\n" + line + " 3 4\n");
+      std::vector<float> v(4, 0.0f);
+      Call r;
+      r.action = "r";
+      r.sizes = {2, 2, 1, 1, 1, 1, 1};
+      r.run(f.unit(), v);
+      EXPECT_TRUE(r.valid) << screen.out;
+      EXPECT_EQ(v, want);
+    }
+  }
 }
 
 TEST(RWR7TX, AnEmptyArrayReadsNothing) {
