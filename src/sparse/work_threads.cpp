@@ -105,15 +105,19 @@ public:
     return n;
   }
 
-  // count() less the processors that other threads of the machine take,
-  // at least 1; looked at again every tenth of a second.
+  // count() or, when fewer, the machine's processors that other threads of
+  // the machine leave free (a run held to some processors keeps them while
+  // others are busy elsewhere), at least 1; looked at every tenth of a
+  // second.
   int32_t usable(int32_t most) {
     const auto now = std::chrono::steady_clock::now();
     if (now >= next_look_ || usable_ > most) {
       next_look_ = now + std::chrono::milliseconds(100);
       const int32_t all = runnable_now();
       const int32_t others = all < 0 ? 0 : std::max(0, all - ours_running());
-      usable_ = std::clamp(processors() - others, 1, most);
+      const long online = sysconf(_SC_NPROCESSORS_ONLN);
+      const int32_t machine = online > 0 ? static_cast<int32_t>(std::min<long>(online, 1 << 20)) : processors();
+      usable_ = std::clamp(std::min(processors(), machine - others), 1, most);
     }
     return std::min(usable_, most);
   }
