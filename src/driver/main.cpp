@@ -1,8 +1,14 @@
 // qm4471: the simulation program.
+#include <csignal>
+
 #include "driver/main_program.hpp"
 #include "runctl/command_line.hpp"
 
 int main(int argc, char** argv) {
+  // A file size limit reached is a failed write that the program reports and
+  // cleans up after, as a full disk is, instead of a signal that ends the
+  // process with its files half written.
+  std::signal(SIGXFSZ, SIG_IGN);
   qm::set_command_line(argc, argv);
   qm::main_program();
 }

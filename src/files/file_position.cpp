@@ -65,9 +65,21 @@ void CLFILE(int32_t unit, CChr status, Chr err) {
     return;
   }
   const std::string name = unitio::name_of(unit);
-  const int32_t st = records::close(unit, remove);
+  // A file to keep that could not be written to its end (a full disk, a
+  // file size limit, met by a write or only by the last flush) is not kept
+  // as if it were whole: it goes, and the run says so, also on the way out
+  // of a failed run.
+  const bool lost = !remove && unitio::writes_lost(unit);
+  const int32_t st = records::close(unit, remove || lost);
   // A converted copy has served once its file is closed.
   if (!name.empty()) converted_copy_release(name);
+  if (lost) {
+    terminal(" ");
+    terminal(" (Incomplete file '" + name + "' has been deleted: not all that was written to it");
+    terminal("  reached the disk.)");
+    if (!fatal) error_return("E-WRITE ERROR", "CLFILE", err);
+    return;
+  }
   if (st == 0 || fatal) return;
   terminal(" ");
   terminal("   ** ERROR closing file attached to unit number " + i6(unit) + ".");

@@ -18,6 +18,7 @@ struct Connection {
   Form form = Form::formatted;
   int32_t recl = 0;
   bool writable = false;
+  bool partial_ok = false;  // keep_what_reached
 };
 
 std::map<int32_t, Connection>& table() {
@@ -91,6 +92,17 @@ int32_t close(int32_t unit, bool remove) {
   if (held != FileIdentity{} && identity_of(name) != held) return st;
   if (std::remove(name.c_str()) != 0 && st == 0) st = err();
   return st;
+}
+
+bool writes_lost(int32_t unit) {
+  Connection* c = find(unit);
+  // (The stream's error indicator stays set after a failed write or flush;
+  // only a rewind would clear it, and the file layer seeks instead.)
+  return c != nullptr && c->writable && !c->partial_ok && (std::ferror(c->f) != 0 || std::fflush(c->f) != 0);
+}
+
+void keep_what_reached(int32_t unit) {
+  if (Connection* c = find(unit)) c->partial_ok = true;
 }
 
 bool connected(int32_t unit) { return find(unit) != nullptr; }

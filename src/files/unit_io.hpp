@@ -33,6 +33,14 @@ int32_t open(int32_t unit, const std::string& name, Access access, Form form, in
 // Disconnect; delete the file too when `remove` is true and the name
 // still leads to the file the unit held (not one that replaced it).
 int32_t close(int32_t unit, bool remove = false);
+// Whether a unit open for writing has lost some of what was written to it:
+// a write or a flush of its buffer failed (a full disk, a file size limit),
+// or the buffer cannot be written now.  A file closed after that is not
+// complete.
+bool writes_lost(int32_t unit);
+// For a record of the run kept whatever reached it (its log, the report of
+// its end, the stored inputs): writes_lost is false for the unit from now.
+void keep_what_reached(int32_t unit);
 
 bool connected(int32_t unit);
 // The name a unit was opened with ("" when not connected).

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "files/file_names.hpp"
-#include "files/layout_conversion.hpp"
 #include "files/ha_header_list.hpp"
+#include "files/layout_conversion.hpp"
+#include "files/unit_io.hpp"
 #include "runctl/arithmetic_checks.hpp"
 #include "runctl/clock.hpp"
 #include "runctl/close_sequential.hpp"
@@ -84,7 +85,10 @@ void KQSTOP(Chr err) {
     Text<1> state;
     int32_t unit = 0;
     KQSTI(state, unit, err);
-    if (state.at(1) != 'n') CLSEQ(unit, "keep", err);
+    if (state.at(1) != 'n') {
+      unitio::keep_what_reached(unit);
+      CLSEQ(unit, "keep", err);
+    }
   }
 
   // 5. The file storing the inputs.
@@ -94,6 +98,7 @@ void KQSTOP(Chr err) {
     KQSIF(storing, unit, err);
     if (storing) {
       KQIEFN(0, unit, "Inputs are stored on file", err);
+      unitio::keep_what_reached(unit);
       CLSEQ(unit, "keep", err);
     }
   }
@@ -162,6 +167,8 @@ void KQSTOP(Chr err) {
     KQTDC(when, err);
     KQTOWE("f", logunit, "a", " ");
     KQTOWE("f", logunit, "a", cut(" This run ended " + when.trimmed(), kLineBuf));
+    // (What reached a log is kept, even when a full disk stopped the rest.)
+    unitio::keep_what_reached(logunit);
     CLSEQ(logunit, "keep", err);
   }
 
@@ -177,6 +184,7 @@ void KQSTOP(Chr err) {
       } else {
         KQTOWE("f", unit, "a", "Status = ok");
       }
+      unitio::keep_what_reached(unit);
       CLSEQ(unit, "keep", err);
     }
   }

@@ -6,6 +6,7 @@
 // failed simulation completed at its first step is kept, as every complete
 // SLC file is: it holds the coefficients of that step, whatever follows.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <fstream>
@@ -147,6 +148,35 @@ TEST(FailedRunLeftovers, ADataBaseCutShortIsReportedAsSuch) {
     EXPECT_FALSE(w.has("tiny-sim.sl4"));
     EXPECT_FALSE(w.has("tiny-sim.slc"));
     EXPECT_FALSE(w.has("tiny-sim-data-upd.har"));
+  }
+}
+
+// A file size limit met while the run writes (as a full disk would be), at
+// limits that stop a write and limits that stop only the last flush of a
+// file's buffer: the run is not ended by the limit's signal, it ends with
+// exit status 1 (or 0 where every file fits), and no file it leaves of its
+// outputs is cut at the limit (such a file is deleted, and the run says so).
+TEST(FailedRunLeftovers, AFileSizeLimitLeavesNoFileCutAtTheLimit) {
+  for (rlim_t kb = 20; kb <= 84; kb += 4) {
+    const rlim_t limit = kb * 1024;
+    SCOPED_TRACE(kb);
+    Workdir w;
+    w.write("sim.cmf", sim_cmf("solution file", "solution file = sim ;\nslc file = yes ;"));
+    const Result r = run(w, {"-cmf", "sim.cmf"}, QM4471_EXE, "", [limit] {
+      rlimit l{};
+      ::getrlimit(RLIMIT_FSIZE, &l);
+      l.rlim_cur = limit;
+      if (::setrlimit(RLIMIT_FSIZE, &l) != 0) ::_exit(126);
+    });
+    // (The highest limits leave room for every file: the run completes.)
+    ASSERT_TRUE(r.status == 1 || r.status == 0) << r.status << "\n" << r.out;
+    EXPECT_TRUE(contains(r.out, r.status == 1 ? "(The program terminated with an error.)"
+                                              : "(The program has completed without error.)"))
+        << r.out;
+    for (const std::string& f : w.files()) {
+      if (f == "tiny-sim.log" || f.rfind(".", 0) == 0) continue;  // the log, and the test's own captures
+      EXPECT_LT(fs::file_size(w.path() / f), limit) << f << " is cut at the limit";
+    }
   }
 }
 

@@ -99,9 +99,11 @@ inline Result finished(pid_t pid, const Workdir& w) {
 // Runs the program (the built one unless exe names a copy) in the
 // directory with the arguments, standard input from /dev/null, or the
 // lines of `input` when it is not empty (the answers typed at the
-// terminal).
+// terminal); `limits`, when given, runs in the child just before the
+// program starts (a resource limit for it alone).
 inline Result run(const Workdir& w, const std::vector<std::string>& args,
-           const std::string& exe = QM4471_EXE, const std::string& input = "") {
+           const std::string& exe = QM4471_EXE, const std::string& input = "",
+           const std::function<void()>& limits = {}) {
   const fs::path out = w.path() / ".out", err = w.path() / ".err", typed = w.path() / ".in";
   if (!input.empty()) std::ofstream(typed, std::ios::binary) << input;
   const pid_t pid = ::fork();
@@ -118,6 +120,7 @@ inline Result run(const Workdir& w, const std::vector<std::string>& args,
     argv.push_back(const_cast<char*>(exe.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    if (limits) limits();
     ::execv(exe.c_str(), argv.data());
     ::_exit(127);
   }

@@ -1,8 +1,12 @@
 #include "files/file_position.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -227,4 +231,54 @@ TEST_F(Position, EndFileRecords) {
   t = text_file("lines.txt", "a\n", unitio::Access::read);
   KQWNDF(t, err);
   EXPECT_EQ(err.trimmed(), "E-ENDFILE error");
+}
+
+// A file to keep whose last writes could not reach the disk (a file size
+// limit here, as a full disk would do) is deleted when it is closed, with a
+// note and "E-WRITE ERROR", and also on the way out of a failed run (an
+// error already set); a record of the run kept whatever reached it (its
+// log) stays.  Run in a child process, which the limit is set for.
+TEST_F(Position, AFileThatCouldNotBeWrittenToItsEndIsNotKept) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r{};
+    getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = 8192;
+    if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(100);
+    int failures = 0;
+    const std::string line(1000, 'x');
+    struct Case {
+      const char* name;
+      bool failed_run;  // an error set before the close
+      bool log;         // kept whatever reached it
+    } cases[] = {{"kept.txt", false, false}, {"failed.txt", true, false}, {"log.txt", false, true}};
+    for (const Case& c : cases) {
+      err.blank_out();
+      if (c.failed_run) err = "E-Something earlier";
+      out.clear();
+      const int32_t u = unit();
+      if (unitio::open(u, c.name, unitio::Access::create, unitio::Form::formatted) != 0) _exit(101);
+      for (int i = 0; i < 20; ++i) (void)unitio::write_line(u, line);
+      if (c.log) unitio::keep_what_reached(u);
+      CLFILE(u, "keep", err);
+      const bool gone = !unitio::exists(c.name);
+      if (c.log) {
+        // (its close still reports the failed flush, as before)
+        failures += gone ? 1 : 0;
+        failures += out.find("(Incomplete file '") == std::string::npos ? 0 : 2;
+        continue;
+      }
+      failures += gone ? 0 : 4;
+      failures += out.find("(Incomplete file '") != std::string::npos ? 0 : 8;
+      failures += err.trimmed() == (c.failed_run ? "E-Something earlier" : "E-WRITE ERROR") ? 0 : 16;
+    }
+    _exit(failures);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "failures (bits): 1 log deleted, 2 log called incomplete, 4 kept, 8 no note, "
+                                        "16 wrong error";
 }
