@@ -152,7 +152,16 @@ void delete_unwritten_new_file(int32_t unit, int32_t i, Chr err) {
   bool ok = false;
   int32_t recl = 0;
   OPSEQ(unit, AFN(i, 1), "wro", "unformatted", 0, recl, ok, err);
-  if (!ok || isfatal(err)) return;
+  if (!ok || isfatal(err)) {
+    // Not to be opened now (no file handle left at a failed run's end):
+    // the file, found as claimed by the caller, goes by its name.
+    err.blank_out();
+    if (unitio::remove_file(AFN(i, 1).trimmed()) != 0) return;
+    KQTO1(R"(\n ()" + std::string(kUnwritten) + R"( '%t'.))", AFN(i, 1).trimmed(), 0, err);
+    err.blank_out();
+    AFS(i, 1).assign("n");
+    return;
+  }
   KQIEFN(0, unit, kUnwritten, err);
   err.blank_out();
   CLSEQ(unit, "delete", err);

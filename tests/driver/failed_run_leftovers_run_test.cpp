@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -178,6 +179,52 @@ TEST(FailedRunLeftovers, AFileSizeLimitLeavesNoFileCutAtTheLimit) {
       EXPECT_LT(fs::file_size(w.path() / f), limit) << f << " is cut at the limit";
     }
   }
+}
+
+// The headers of the arrays a Header Array file holds beside its creation
+// and history arrays (XX...): the records of four bytes, in the marked
+// record layout.
+int data_headers(const std::string& f) {
+  int n = 0;
+  size_t p = 1;
+  while (p < f.size()) {
+    const int x = static_cast<unsigned char>(f[p]) & 3;
+    uint64_t v = 0;
+    for (int i = 0; i <= x && p + i < f.size(); ++i)
+      v |= static_cast<uint64_t>(static_cast<unsigned char>(f[p + i])) << (8 * i);
+    const size_t len = static_cast<size_t>(v >> 2), data = p + 1 + x;
+    if (len == 4 && data + 4 <= f.size() && f.compare(data, 2, "XX") != 0) ++n;
+    const uint64_t t = len + x + 1;
+    p = data + len + (t < 64 ? 1 : t < 16384 ? 2 : t < 4194304 ? 3 : 4);
+  }
+  return n;
+}
+
+// Runs that fail for want of file handles, at each limit from one too few
+// to open anything to enough for the whole run: a REPORT file left behind
+// holds what the model wrote to it, never its creation information alone
+// (at a failed run's end, without a handle to open it, it is removed by its
+// name).
+TEST(FailedRunLeftovers, TooFewFileHandlesLeaveNoEmptyReport) {
+  int failed = 0;
+  for (rlim_t n = 10; n <= 30; ++n) {
+    SCOPED_TRACE(n);
+    Workdir w;
+    w.write("sim.cmf", sim_cmf());
+    const Result r = run(w, {"-cmf", "sim.cmf"}, QM4471_EXE, "", [n] {
+      rlimit l{};
+      ::getrlimit(RLIMIT_NOFILE, &l);
+      l.rlim_cur = n;
+      if (::setrlimit(RLIMIT_NOFILE, &l) != 0) ::_exit(126);
+    });
+    ASSERT_TRUE(r.status == 1 || r.status == 0) << r.status << "\n" << r.out;
+    if (r.status == 0) continue;
+    ++failed;
+    if (w.has(kReport)) {
+      EXPECT_GT(data_headers(w.read(kReport)), 0) << r.out;
+    }
+  }
+  EXPECT_GT(failed, 0);
 }
 
 }  // namespace
