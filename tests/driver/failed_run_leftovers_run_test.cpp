@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,17 @@ TEST(FailedRunLeftovers, ADataBaseCutShortIsReportedAsSuch) {
   }
 }
 
+// The program's own soft limit of one resource, set in the child that runs
+// it.
+std::function<void()> soft_limit(decltype(RLIMIT_FSIZE) resource, rlim_t value) {
+  return [resource, value] {
+    rlimit l{};
+    ::getrlimit(resource, &l);
+    l.rlim_cur = value;
+    if (::setrlimit(resource, &l) != 0) ::_exit(126);
+  };
+}
+
 // A file size limit met while the run writes (as a full disk would be), at
 // limits that stop a write and limits that stop only the last flush of a
 // file's buffer: the run is not ended by the limit's signal, it ends with
@@ -163,12 +175,7 @@ TEST(FailedRunLeftovers, AFileSizeLimitLeavesNoFileCutAtTheLimit) {
     SCOPED_TRACE(kb);
     Workdir w;
     w.write("sim.cmf", sim_cmf("solution file", "solution file = sim ;\nslc file = yes ;"));
-    const Result r = run(w, {"-cmf", "sim.cmf"}, QM4471_EXE, "", [limit] {
-      rlimit l{};
-      ::getrlimit(RLIMIT_FSIZE, &l);
-      l.rlim_cur = limit;
-      if (::setrlimit(RLIMIT_FSIZE, &l) != 0) ::_exit(126);
-    });
+    const Result r = run(w, {"-cmf", "sim.cmf"}, QM4471_EXE, "", soft_limit(RLIMIT_FSIZE, limit));
     // (The highest limits leave room for every file: the run completes.)
     ASSERT_TRUE(r.status == 1 || r.status == 0) << r.status << "\n" << r.out;
     EXPECT_TRUE(contains(r.out, r.status == 1 ? "(The program terminated with an error.)"
@@ -211,12 +218,7 @@ TEST(FailedRunLeftovers, TooFewFileHandlesLeaveNoEmptyReport) {
     SCOPED_TRACE(n);
     Workdir w;
     w.write("sim.cmf", sim_cmf());
-    const Result r = run(w, {"-cmf", "sim.cmf"}, QM4471_EXE, "", [n] {
-      rlimit l{};
-      ::getrlimit(RLIMIT_NOFILE, &l);
-      l.rlim_cur = n;
-      if (::setrlimit(RLIMIT_NOFILE, &l) != 0) ::_exit(126);
-    });
+    const Result r = run(w, {"-cmf", "sim.cmf"}, QM4471_EXE, "", soft_limit(RLIMIT_NOFILE, n));
     ASSERT_TRUE(r.status == 1 || r.status == 0) << r.status << "\n" << r.out;
     if (r.status == 0) continue;
     ++failed;
