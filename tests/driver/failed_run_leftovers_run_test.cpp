@@ -213,6 +213,11 @@ int data_headers(const std::string& f) {
 // (at a failed run's end, without a handle to open it, it is removed by its
 // name).
 TEST(FailedRunLeftovers, TooFewFileHandlesLeaveNoEmptyReport) {
+#if defined(__SANITIZE_ADDRESS__)
+  // (The sanitizers' runtime needs file handles of its own to check memory:
+  // without them it reports false faults.)
+  GTEST_SKIP() << "too few file handles for the sanitizers' runtime";
+#endif
   int failed = 0;
   for (rlim_t n = 10; n <= 30; ++n) {
     SCOPED_TRACE(n);
