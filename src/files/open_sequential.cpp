@@ -234,14 +234,12 @@ void OPSFPN(int32_t unit, CChr name, CChr status, CChr kind, int32_t reqrecl, in
 }
 
 bool refuse_new_file(const std::string& nm, Chr err) {
-  if (const RUNINP::Input* in = input_file_at(nm)) {
+  // An input of the run, or an output it made and keeps to write later.
+  const RUNINP::Input* in = input_file_at(nm);
+  if (in == nullptr) in = kept_output_at(nm);
+  if (in != nullptr) {
     KQOPNM::OPFAIL = 4;
     refuse_input_file(CChr(nm), *in, err);
-    return true;
-  }
-  if (const RUNINP::Input* out = kept_output_at(nm)) {
-    KQOPNM::OPFAIL = 4;
-    refuse_input_file(CChr(nm), *out, err);
     return true;
   }
   const int32_t holder = unitio::unit_holding(nm);

@@ -45,8 +45,7 @@ int32_t read_source(bool terminal, int32_t unit, int32_t limit, Chr buffer) {
   if (status != 0) return status;
   if (static_cast<int64_t>(line.size()) > limit) {
     // Only characters before a comment count: a long comment is no loss.
-    const size_t from = static_cast<size_t>(limit), comment = line.find('!');
-    g_line_cut = comment > from && line.find_first_not_of(" \t", from) < std::min(comment, line.size());
+    g_line_cut = words_past(line, static_cast<size_t>(limit));
     line.resize(static_cast<size_t>(limit));
   }
   buffer.assign(line);
@@ -331,5 +330,9 @@ void KQPAUS(Chr answer, Chr err) {
 }
 
 bool text_line_cut() { return g_line_cut; }
+
+bool words_past(const std::string& line, size_t from) {
+  return line.find_first_not_of(" \t", from) < std::min(line.find('!'), line.size());
+}
 
 }  // namespace qm

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
@@ -36,6 +37,11 @@ void KQINC2(int32_t unit, Chr answer, bool& done, Chr err);
 // the longest line it keeps (they are not in its answer): a reader of
 // numbers treats such a line as too long rather than lose its values.
 bool text_line_cut();
+
+// Whether line holds a character other than a blank or a tab at position
+// `from` (counted from 0) or after it, before its comment (its first "!"):
+// words a reader keeping only `from` characters of the line would lose.
+bool words_past(const std::string& line, size_t from);
 
 // One answer from the terminal or the Stored-input file.
 void KQINCS(Chr answer, Chr err);

@@ -1,7 +1,6 @@
 // The free-format read of values from a text data file.
 #include "text/free_format.hpp"
 
-#include <algorithm>
 #include <string>
 
 #include "files/unit_io.hpp"
@@ -65,9 +64,7 @@ void read_values(int32_t unit, int32_t length, T* array, int32_t first, int32_t 
       return;
     }
     // The length counts up to a comment ("!" never stands in a number).
-    const size_t body = std::min(raw.find('!'), raw.size());
-    if (body > static_cast<size_t>(kMaxLine) &&
-        raw.find_first_not_of(" \t", static_cast<size_t>(kMaxLine)) < body) {
+    if (words_past(raw, static_cast<size_t>(kMaxLine))) {
       KQTO1(R"( \%\% Line is too long. Line length should not exceed %i.)", " ", kMaxLine, err);
       if (failed(err, "free_format_read")) return;
       KQTO1(R"(\n  There was an error reading %s)", "data from a text file.", 0, err);
