@@ -242,6 +242,15 @@ bool refuse_new_file(const std::string& nm, Chr err) {
     refuse_input_file(CChr(nm), *in, err);
     return true;
   }
+  // A device, a pipe or a socket under the name is not a file to delete and
+  // make anew (a pipe would also hold the run up, opened to be read).  A
+  // folder is refused by the open itself.
+  if (const char* what = unitio::special_file_kind(nm)) {
+    KQOPNM::OPFAIL = 4;
+    KQTO2(R"(\n \%\% Will not open \b'%t' as a new file:)", R"(\n  it is %t, not a regular file.)", CChr(nm),
+          CChr(what), 0, 0, err);
+    return true;
+  }
   const int32_t holder = unitio::unit_holding(nm);
   if (holder >= 0) {
     KQOPNM::OPFAIL = 4;

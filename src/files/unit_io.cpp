@@ -84,11 +84,17 @@ int32_t close(int32_t unit, bool remove) {
   // its name leads elsewhere by now (another run of the same job in the
   // same folder has replaced it), the file under the name is not this
   // run's and stays; the unit's own file has no name left to remove.
-  const FileIdentity held = identity_of_fd(fileno(c->f));
+  // A device or pipe the unit was opened on is never removed.
+  struct stat kind {};
+  const bool known = fstat(fileno(c->f), &kind) == 0;
+  const bool regular = known && S_ISREG(kind.st_mode);
+  const FileIdentity held =
+      known ? FileIdentity{static_cast<uint64_t>(kind.st_dev), static_cast<uint64_t>(kind.st_ino), nullptr}
+            : FileIdentity{};
   int32_t st = std::fclose(c->f) == 0 ? 0 : err();
   const std::string name = c->name;
   table().erase(unit);
-  if (!remove) return st;
+  if (!remove || !regular) return st;
   if (held != FileIdentity{} && identity_of(name) != held) return st;
   if (std::remove(name.c_str()) != 0 && st == 0) st = err();
   return st;
@@ -166,7 +172,31 @@ FileIdentity held_identity(const std::string& name) {
   return id;
 }
 
-int32_t remove_file(const std::string& name) { return std::remove(name.c_str()) == 0 ? 0 : err(); }
+namespace {
+
+// Whether name may be removed: a regular file or a symbolic link (the link
+// goes, not what it leads to).  A folder would go by rmdir when empty, and a
+// device node, a pipe or a socket is never this program's to remove.
+bool removable(const std::string& name) {
+  struct stat st {};
+  return ::lstat(name.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
+}
+
+}  // namespace
+
+int32_t remove_file(const std::string& name) {
+  if (!name.empty() && !removable(name)) return exists(name) ? EPERM : ENOENT;
+  return std::remove(name.c_str()) == 0 ? 0 : err();
+}
+
+const char* special_file_kind(const std::string& name) {
+  struct stat st {};
+  if (name.empty() || ::stat(name.c_str(), &st) != 0) return nullptr;
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  if (S_ISFIFO(st.st_mode)) return "a pipe";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return nullptr;
+}
 
 int32_t write_line(int32_t unit, std::string_view line) {
   Connection* c = find(unit);

@@ -67,8 +67,14 @@ FileIdentity identity_of(const std::string& name);
 // The identity of the file open on the unit (0, 0 when not connected).
 FileIdentity identity_of_unit(int32_t unit);
 FileIdentity held_identity(const std::string& name);
-// Remove a file that is not connected.  0 or an errno value.
+// Remove a file that is not connected.  0 or an errno value.  Only a
+// regular file or a symbolic link is removed: a folder, a device, a pipe or
+// a socket under the name stays (EPERM).
 int32_t remove_file(const std::string& name);
+// What stands under name when it is a special file ("a device", "a pipe",
+// "a socket"; names followed through links), or nullptr (a regular file, a
+// folder, or nothing under the name).
+const char* special_file_kind(const std::string& name);
 
 // --- formatted files: one line per record, LF at the end (CR LF read too)
 int32_t write_line(int32_t unit, std::string_view line);

@@ -3,9 +3,14 @@
 // a symbolic link, a hard link), sequential and direct-access opens alike,
 // "new" and "nwk"; and the same for a file the run has open and for one it
 // made and keeps to write later, which is written only while it is still
-// the file the run made.  A refused open leaves the file as it was,
+// the file the run made.  Nor is a device, a pipe or a socket made new: it
+// is not deleted and replaced by a file.  A refused open leaves the file as it was,
 // explains itself once and connects nothing.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -203,6 +208,72 @@ TEST_F(InputFiles, AKeptOutputIsNotMadeNewAndIsWrittenOnlyWhileStillTheRunsFile)
   EXPECT_EQ(slurp("data.har"), "the data base");
   EXPECT_EQ(slurp("upd.har"), "someone else's");
   err.blank_out();
+}
+
+// A special file under an output's name (a pipe with no reader, a socket, a
+// device node where this user may make one, a link to the pipe) is not
+// deleted and made anew as a file, by a sequential or a direct-access open,
+// and no removal of a file by its name takes it, nor a folder.
+TEST_F(InputFiles, WhatIsNotARegularFileIsNotMadeNewNorRemoved) {
+  std::filesystem::create_directory("folder");
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  std::filesystem::create_symlink("pipe", "to-pipe");
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", "sock");
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+  struct Case {
+    std::string name, what;
+    mode_t kind;
+  };
+  std::vector<Case> cases = {{"pipe", "a pipe", S_IFIFO},
+                             {"to-pipe", "a pipe", S_IFIFO},
+                             {"sock", "a socket", S_IFSOCK}};
+  // The null device's numbers: writes to it go nowhere, should one be made.
+  if (::mknod("null", S_IFCHR | 0600, makedev(1, 3)) == 0) cases.push_back({"null", "a device", S_IFCHR});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* status : {"new", "nwk"}) {
+      out.clear();
+      const int32_t u = unit();
+      int32_t recl = 0;
+      OPSFPN(u, c.name, status, "header", 0, recl, ok, err);
+      EXPECT_FALSE(isfatal(err)) << err.trimmed();
+      EXPECT_FALSE(ok);
+      EXPECT_FALSE(unitio::connected(u));
+      EXPECT_EQ(KQOPNM::OPFAIL, 4);
+      EXPECT_TRUE(printed_unbroken("Will not open '" + c.name + "' as a new file:")) << out;
+      EXPECT_TRUE(printed("it is " + c.what + ", not a regular file.")) << out;
+      EXPECT_FALSE(printed("has been deleted")) << out;
+    }
+    out.clear();
+    const int32_t u = unit();
+    OPDPFN(u, c.name, "new", "unformatted", 10, 0, 0, ok, err);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(unitio::connected(u));
+    EXPECT_TRUE(printed("it is " + c.what + ", not a regular file.")) << out;
+    // (A link itself may be removed: what it leads to stays.)
+    if (c.name != "to-pipe") {
+      EXPECT_NE(unitio::remove_file(c.name), 0);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(c.name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, c.kind);
+  }
+  EXPECT_EQ(unitio::remove_file("folder"), EPERM);
+  EXPECT_TRUE(std::filesystem::is_directory("folder"));
+  // A pipe opened to be read and written (it does not wait for a reader)
+  // and closed with "delete" stays a pipe.
+  const int32_t u = unit();
+  ASSERT_EQ(unitio::open(u, "pipe", unitio::Access::readwrite, unitio::Form::formatted), 0);
+  CLFILE(u, "delete", err);
+  EXPECT_FALSE(isfatal(err)) << err.trimmed();
+  struct stat st {};
+  ASSERT_EQ(::lstat("pipe", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ::close(sock);
 }
 
 }  // namespace
