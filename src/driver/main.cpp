@@ -3,12 +3,14 @@
 
 #include "driver/main_program.hpp"
 #include "runctl/command_line.hpp"
+#include "runctl/platform.hpp"
 
 int main(int argc, char** argv) {
   // A file size limit reached is a failed write that the program reports and
   // cleans up after, as a full disk is, instead of a signal that ends the
   // process with its files half written.
   std::signal(SIGXFSZ, SIG_IGN);
+  qm::platform::reserve_standard_streams();
   qm::set_command_line(argc, argv);
   qm::main_program();
 }

@@ -58,6 +58,21 @@ void report_unit_write_failure(int32_t unit, int32_t status, Chr err) {
   error_return("E-WRITE ERROR in KQTOW ", "KQTOW", err);
 }
 
+// The report of a failed write to the terminal.  Its lines go to the
+// terminal (which takes no more lines now) and to the log as the terminal's
+// lines do, and to the second console stream, so that the run's end is told
+// somewhere when the terminal is a full device or a pipe whose reader has
+// gone.
+void report_terminal_write_failure(int32_t status, Chr err) {
+  for (const std::string& line : {std::string("  **ERROR during write to unit *"),
+                                  "     (IOSTAT value is " + i12(status) + ".)"}) {
+    KQTOWE("t", 0, "a", line);
+    KQTOWE("f", 0, "a", line);
+  }
+  KQTIOS(status);
+  error_return("E-WRITE ERROR in KQTOW ", "KQTOW", err);
+}
+
 // The checked write of step "unit": width, length, then the line.  False
 // after a failure (the error string then holds the code).
 bool checked_unit_write(int32_t unit, char mode, CChr text, int32_t len, Chr err) {
@@ -112,9 +127,14 @@ void KQTOW(CChr dest, int32_t unit, CChr mode, CChr text, Chr err) {
     KQLOG(logmode, logunit, err);
     if (failed(err, "KQTOW")) return;
     const char lm = logmode.first();
-    // The terminal itself reports no write status through the platform
-    // layer, so only writes to units can fail here.
-    if (lm == 'n' || lm == 'b') platform::terminal_write(compose(m, line, len));
+    // A failed terminal write leaves the log without the line.
+    if (lm == 'n' || lm == 'b') {
+      platform::terminal_write(compose(m, line, len));
+      if (const int32_t status = platform::take_terminal_failure(); status != 0) {
+        report_terminal_write_failure(status, err);
+        return;
+      }
+    }
     if (lm == 'l' || lm == 'b') {
       if (!checked_unit_write(logunit, m, line, len, err)) return;
     }

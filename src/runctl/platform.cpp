@@ -1,7 +1,10 @@
 #include "runctl/platform.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cfenv>
 #include <chrono>
 #include <climits>
@@ -10,6 +13,7 @@
 #include <ctime>
 #include <iostream>
 #include <random>
+#include <utility>
 
 namespace qm::platform {
 namespace {
@@ -18,6 +22,8 @@ std::string* g_terminal_sink = nullptr;
 std::string* g_console2_sink = nullptr;
 std::function<bool(std::string&)> g_source;
 std::string g_program_path;
+bool g_terminal_lost = false;   // a terminal write has failed
+int32_t g_terminal_failure = 0;  // its status, until taken
 
 bool g_fixed_clock = false;
 DateTime g_fixed_time;
@@ -37,9 +43,18 @@ void terminal_write(std::string_view line) {
     g_terminal_sink->push_back('\n');
     return;
   }
+  if (g_terminal_lost) return;
+  errno = 0;
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
+  // The stream's error indicator stays set after a failed write, also one
+  // of earlier lines held in its buffer.
+  if (std::ferror(stdout) == 0) return;
+  g_terminal_lost = true;
+  g_terminal_failure = errno > 0 ? errno : EIO;
 }
+
+int32_t take_terminal_failure() { return std::exchange(g_terminal_failure, 0); }
 
 void console2_write(std::string_view line) {
   if (g_console2_sink) {
@@ -65,6 +80,18 @@ bool terminal_read(std::string& line) {
 }
 
 void terminal_flush() { std::fflush(stdout); }
+
+void reserve_standard_streams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int got = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (got >= 0 && got != fd) {
+      ::dup2(got, fd);
+      ::close(got);
+    }
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+}
 
 void set_terminal_sink(std::string* sink) { g_terminal_sink = sink; }
 void set_console2_sink(std::string* sink) { g_console2_sink = sink; }
@@ -146,7 +173,15 @@ uint32_t random_seed() {
 }
 
 void exit_process(int status) {
-  std::fflush(stdout);
+  // The run's last lines held in the terminal's buffer: when they cannot be
+  // written, a run that ended without error ends with status 1, and says so
+  // on the second console stream.
+  errno = 0;
+  if (std::fflush(stdout) != 0 && !g_terminal_sink && !g_terminal_lost) {
+    const int st = errno > 0 ? errno : EIO;
+    std::fprintf(stderr, "  **ERROR during write to unit *\n     (IOSTAT value is %12d.)\n", st);
+    if (status == 0) status = 1;
+  }
   std::fflush(stderr);
   std::exit(status);
 }

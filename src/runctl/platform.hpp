@@ -13,8 +13,14 @@
 namespace qm::platform {
 
 // --- console -------------------------------------------------------------
-// One line to the terminal (standard output); a line end is added.
+// One line to the terminal (standard output); a line end is added.  After
+// a failed write (a full device, a pipe whose reader has gone) the terminal
+// takes no more lines.
 void terminal_write(std::string_view line);
+// The status of the terminal's failed write, once (0 when none, or when it
+// has been taken): found by a write of a line or of lines before it that
+// the stream held back.
+int32_t take_terminal_failure();
 // One line to the second console stream (standard error).
 void console2_write(std::string_view line);
 // One line from the terminal (standard input) without its line end (LF or
@@ -22,6 +28,11 @@ void console2_write(std::string_view line);
 bool terminal_read(std::string& line);
 // Flush the terminal.
 void terminal_flush();
+// At the program's start: a standard stream that is closed (a run started
+// with ">&-") is opened on the null device, so that no file the run opens
+// takes its descriptor and gets the terminal's lines; and a pipe whose
+// reader has gone makes a failed write, not a signal that ends the process.
+void reserve_standard_streams();
 
 // Tests: send terminal output into `sink` (nullptr restores standard
 // output), take terminal input from `source` (nullptr restores standard
