@@ -2,6 +2,7 @@
 // solutions and their step counts, extrapolation and the number of
 // subintervals, from the Command file or the terminal, and the final
 // consistency checks.
+#include <limits>
 #include <string>
 
 #include "cmdfile/statement_lookup.hpp"
@@ -22,6 +23,17 @@ constexpr const char* kWho = "ZVONDF";
 
 bool same_parity(const char* method) {
   return eq(method, "gragg") || eq(method, "midpt");
+}
+
+// Whether a solution of n steps can be counted: Gragg's method takes one
+// step more than the number given, and the passes are counted in 32 bits.
+bool count_fits(const MethodSettings& m, int32_t n) {
+  return !eq(m.METHOD, "gragg") || n < std::numeric_limits<int32_t>::max();
+}
+
+void too_many_steps(Chr err) {
+  KQTO1(R"( \%\% Gragg's method takes one step more than the number given:\n  at most %i steps.)", " ",
+        std::numeric_limits<int32_t>::max() - 1, err);
 }
 
 }  // namespace
@@ -62,7 +74,16 @@ void method_dialogue(MethodSettings& m, Chr err) {
       if (failed(err, kWho)) return;
       m.MSTSL[0] = n;
       m.NSOL = 1;
-      return;
+      if (count_fits(m, n)) return;
+      too_many_steps(err);
+      if (failed(err, kWho)) return;
+      if (!recovery) {
+        error_return("E-Unexpected input in non-recovery mode", kWho, err);
+        return;
+      }
+      KQTO("  Please enter the information again.", err);
+      if (failed(err, kWho)) return;
+      continue;
     }
     m.EXTRAP = true;
     KQTO1(R"(\n  How many multi-step solutions (max is %i).)", " ", m.MXNSOL, err);
@@ -78,6 +99,11 @@ void method_dialogue(MethodSettings& m, Chr err) {
     for (int32_t k = 0; k < m.NSOL; ++k) {
       if (m.MSTSL[k] <= 0) {
         KQTO(" Each answer must be at least one.", err);
+        if (failed(err, kWho)) return;
+        bad = true;
+      }
+      if (!count_fits(m, m.MSTSL[k])) {
+        too_many_steps(err);
         if (failed(err, kWho)) return;
         bad = true;
       }
@@ -174,6 +200,14 @@ void steps_statement(const CmfView& st, bool autacc, MethodSettings& m, int32_t&
       KQTO(" Each answer must be at least one.", err);
       if (failed(err, kWho)) return;
       error_return("E-Step number must be at least one", kWho, err);
+      return;
+    }
+    if (!count_fits(m, v)) {
+      st.mark("sm", num, wordpos, err);
+      if (failed(err, kWho)) return;
+      too_many_steps(err);
+      if (failed(err, kWho)) return;
+      error_return("E-Step number too large", kWho, err);
       return;
     }
     m.MSTSL[m.NSOL - 1] = v;

@@ -69,6 +69,11 @@ TEST_F(SetupTest, StepCountsAreCheckedForOrderAndParity) {
       {"steps = 2 x ;", "E-integer steps expected"},
       {"steps = ;", "E-No step numbers"},
       {"steps = 0 ;", "E-Step number must be at least one"},
+      // Gragg takes one step more than its count, which must still be counted.
+      {"steps = 2147483647 ;", "E-Step number too large"},
+      {"steps = 3 5 2147483647 ;", "E-Step number too large"},
+      {"steps = 2147483646 ;", " "},
+      {"method = euler ;\nsteps = 2147483647 ;", " "},
       {"method = euler ;", "E-Number of steps not specified"},
       {"steps = 2 4 ;\nsteps = 6 ;", "E-Two 'STEPS =' statements"},
       {"steps = 2 4 6 ;\nsubintervals = 0 ;", "E-Subinterval number problem"},
