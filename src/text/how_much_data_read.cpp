@@ -163,11 +163,10 @@ void TXHMDF(int32_t unit, Dims7& sizes, int32_t& ndim, bool typecheck, Chr type,
     int32_t used = 0;
     KQISEX(line, used, err);
     if (failed(err, "TXHMDF")) return;
-    // More than blanks past the line buffer, with no comment begun in it:
-    // words that would be lost, so the line is too long as well.
-    const bool cut = raw.size() > static_cast<size_t>(kLineLen) &&
-                     raw.find_first_not_of(" \t", static_cast<size_t>(kLineLen)) != std::string::npos &&
-                     raw.find('!') >= static_cast<size_t>(kLineLen);
+    // Words past the line buffer before the comment would be lost, so the
+    // line is too long as well (a comment beginning there, after blanks, is
+    // no loss).
+    const bool cut = words_past(raw, static_cast<size_t>(kLineLen));
     if ((used > kMaxUsed && !line.sub(kMaxUsed + 1, kLineLen).blank()) || cut) {
       KQTO1(R"(\n %s)", line.sub(1, std::max(used, 1)), 0, err);
       if (failed(err, "TXHMDF")) return;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../runctl/core_test_support.hpp"
 #include "runctl/run_control.hpp"
@@ -39,7 +40,7 @@ Statement read(const std::string& content, bool typecheck = false, const char* e
 }
 
 struct Good {
-  const char* content;
+  std::string content;
   Dims7 sizes;
   int32_t ndim;
   const char* type;
@@ -47,7 +48,7 @@ struct Good {
 };
 
 TEST(TXHMDF, ReadsStatements) {
-  const Good cases[] = {
+  const std::vector<Good> cases = {
       {"7 real ;\n", {7, 1, 1, 1, 1, 1, 1}, 1, "r", "row"},
       {"3 4 ;\n", {3, 4, 1, 1, 1, 1, 1}, 2, "r", "row"},
       {"4 strings length 12 ;\n", {4, 12, 1, 1, 1, 1, 1}, 2, "c", "row"},
@@ -60,6 +61,8 @@ TEST(TXHMDF, ReadsStatements) {
       {"0 real;\n", {0, 1, 1, 1, 1, 1, 1}, 1, "r", "row"},
       {"1 2 3 4 5 6 7 ;\n", {1, 2, 3, 4, 5, 6, 7}, 7, "r", "row"},
       {"2 3 integer;\n", {2, 3, 1, 1, 1, 1, 1}, 2, "i", "row"},
+      // A comment beginning past the line buffer after blanks loses nothing.
+      {"2 3 ;" + std::string(600, ' ') + "! a long comment\n", {2, 3, 1, 1, 1, 1, 1}, 2, "r", "row"},
   };
   for (const auto& c : cases) {
     const Statement s = read(c.content);
