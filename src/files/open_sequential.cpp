@@ -233,6 +233,19 @@ void OPSFPN(int32_t unit, CChr name, CChr status, CChr kind, int32_t reqrecl, in
   }
 }
 
+bool refuse_pipe(const std::string& nm, Chr err) {
+  // Every file is read from its start more than once (its creation
+  // information, a rewind), which a pipe cannot give; opened to be read with
+  // no writer it would also hold the run up.
+  const char* what = unitio::special_file_kind(nm);
+  if (what == nullptr || std::string(what) != "a pipe") return false;
+  KQOPNM::OPFAIL = 4;
+  KQTO2(R"(\n \%\% Will not open \b'%t': it is a pipe, and this program reads)",
+        R"(\n  a file from its start more than once.\n  %t)", CChr(nm),
+        "Write what it gives into a file and name that file.", 0, 0, err);
+  return true;
+}
+
 bool refuse_new_file(const std::string& nm, Chr err) {
   // An input of the run, or an output it made and keeps to write later.
   const RUNINP::Input* in = input_file_at(nm);
@@ -326,6 +339,7 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
   for (int pass = 1; pass <= passes; ++pass) {
     if (s == Status::old || s == Status::wro) {
       if (!unitio::exists(nm)) return;
+      if (refuse_pipe(nm, err)) return;
       if (s == Status::old && unformatted) {
         KQLAHTBF(nm, KQOPNM::OPFAIL, err);
         if (failed(err, "OPSEQ2")) return;

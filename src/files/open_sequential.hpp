@@ -77,6 +77,10 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
 // written), which making it new would destroy.  A refused file gets its
 // explanation and KQOPNM::OPFAIL 4; the caller fails the open.
 bool refuse_new_file(const std::string& nm, Chr err);
+// Whether an existing file named nm must not be opened to be read: it is a
+// pipe (a named pipe, a process substitution's /dev/fd name).  A refused
+// file gets its explanation and KQOPNM::OPFAIL 4; the caller fails the open.
+bool refuse_pipe(const std::string& nm, Chr err);
 // When the status value of a failed open means that no file handle is
 // left: the advice, "E - Not enough file handles" and the origin lines.
 // Otherwise nothing.  namelen: the length of the name to show.

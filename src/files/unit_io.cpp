@@ -158,7 +158,8 @@ FileIdentity identity_of_unit(int32_t unit) {
 
 FileIdentity held_identity(const std::string& name) {
   if (name.empty()) return {};
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // (Not waiting for a writer, should the name be a pipe's.)
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return {};
   FileIdentity id = identity_of_fd(fd);
   if (id == FileIdentity{}) {
@@ -216,6 +217,7 @@ int32_t read_line(int32_t unit, std::string& line) {
   while ((ch = std::fgetc(c->f)) != EOF) {
     any = true;
     if (ch == '\n') break;
+    if (line.size() == kLongestLine) return kLineTooLong;
     line.push_back(static_cast<char>(ch));
   }
   if (ch == EOF) {

@@ -78,7 +78,13 @@ const char* special_file_kind(const std::string& name);
 
 // --- formatted files: one line per record, LF at the end (CR LF read too)
 int32_t write_line(int32_t unit, std::string_view line);
+// One line without its line end: 0, -1 at the end of the file, an errno
+// value, or kLineTooLong for a line of more than kLongestLine characters
+// (what is no text file, such as a device of endless zero bytes, is not
+// held in memory without end).
 int32_t read_line(int32_t unit, std::string& line);
+inline constexpr int32_t kLineTooLong = 10002;
+inline constexpr size_t kLongestLine = size_t{1} << 20;
 
 // --- bytes (unformatted sequential files; also the plain copies of files)
 int32_t write_bytes(int32_t unit, const void* p, int64_t n);

@@ -24,6 +24,10 @@ void io_status_text(int32_t status, Chr text) {
     text.assign("End of file inside a record");
     return;
   }
+  if (status == unitio::kLineTooLong) {
+    text.assign("A line of more than 1048576 characters (this is no text file)");
+    return;
+  }
   const char* s = std::strerror(status);
   if (s == nullptr || std::strncmp(s, "Unknown error", 13) == 0) return;
   text.assign(s);

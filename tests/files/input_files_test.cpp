@@ -264,6 +264,21 @@ TEST_F(InputFiles, WhatIsNotARegularFileIsNotMadeNewNorRemoved) {
   }
   EXPECT_EQ(unitio::remove_file("folder"), EPERM);
   EXPECT_TRUE(std::filesystem::is_directory("folder"));
+  // A pipe is not opened to be read either (with no writer the open would
+  // wait for ever; its start could not be read again).
+  for (const std::string& name : {std::string("pipe"), std::string("to-pipe")}) {
+    for (const char* status : {"old", "wro"}) {
+      SCOPED_TRACE(name + " " + status);
+      out.clear();
+      const int32_t u = unit();
+      OPFLPN(u, name, status, "formatted", ok, err);
+      EXPECT_FALSE(isfatal(err)) << err.trimmed();
+      EXPECT_FALSE(ok);
+      EXPECT_FALSE(unitio::connected(u));
+      EXPECT_EQ(KQOPNM::OPFAIL, 4);
+      EXPECT_TRUE(printed_unbroken("Will not open '" + name + "': it is a pipe")) << out;
+    }
+  }
   // A pipe opened to be read and written (it does not wait for a reader)
   // and closed with "delete" stays a pipe.
   const int32_t u = unit();

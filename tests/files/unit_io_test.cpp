@@ -47,6 +47,32 @@ TEST(UnitIo, FormattedLinesWithCrLfAndBackspace) {
   EXPECT_FALSE(unitio::exists(n));
 }
 
+// A line of the longest length is read; one character more, with or
+// without a line end after it, is no line of a text file: the read says so
+// instead of holding what comes in memory without end (a device of endless
+// zero bytes).
+TEST(UnitIo, ALineBeyondTheLongestIsRefused) {
+  const std::string n = tmpname("long");
+  const std::string longest(unitio::kLongestLine, 'x');
+  for (const std::string& tail : {std::string("\n"), std::string("y\n"), std::string("y")}) {
+    {
+      std::ofstream f(n, std::ios::binary);
+      f << longest << tail << "next\n";
+    }
+    ASSERT_EQ(unitio::open(20, n, unitio::Access::read, unitio::Form::formatted), 0);
+    std::string l;
+    if (tail == "\n") {
+      EXPECT_EQ(unitio::read_line(20, l), 0);
+      EXPECT_EQ(l, longest);
+      EXPECT_EQ(unitio::read_line(20, l), 0);
+      EXPECT_EQ(l, "next");
+    } else {
+      EXPECT_EQ(unitio::read_line(20, l), unitio::kLineTooLong);
+    }
+    EXPECT_EQ(unitio::close(20, true), 0);
+  }
+}
+
 TEST(UnitIo, BytesTruncateAndShortRead) {
   const std::string n = tmpname("bin");
   ASSERT_EQ(unitio::open(21, n, unitio::Access::create, unitio::Form::unformatted), 0);

@@ -1,9 +1,13 @@
-// An output named by what is not a regular file (a pipe, a folder, a
-// device node where this user may make one): the run refuses it with exit
-// status 1 and leaves it as it was, instead of deleting a device and
-// putting a file in its place, or waiting for ever on a pipe.  (A folder is
-// refused by its open, with the words of an open that failed.)
+// Files named by what is not a regular file.  An output named by a pipe, a
+// folder or a device node (where this user may make one): the run refuses it
+// with exit status 1 and leaves it as it was, instead of deleting a device
+// and putting a file in its place, or waiting for ever on a pipe (a folder
+// is refused by its open, with the words of an open that failed).  An input
+// that is a pipe (a process substitution's name) or a device of endless
+// zero bytes: refused with exit status 1, neither waited on nor read into
+// memory without end.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -83,6 +87,51 @@ TEST(SpecialFileOutputs, AreRefusedAndLeftAsTheyWere) {
       EXPECT_TRUE(contains(r.out, refusal)) << r.out;
       EXPECT_FALSE(w.has("sim.sl4"));
     }
+  }
+}
+
+TEST(SpecialFileInputs, AreRefusedAndNeverWaitedOnNorReadWithoutEnd) {
+  Workdir plain;
+  plain.write("sim.cmf", command_file("file REPORT = report.har ;\nsolution file = sim ;\n"
+                                      "updated file BASEDATA = upd.har ;\n"));
+  ASSERT_EQ(run(plain, {"-cmf", "sim.cmf"}).status, 0);
+  const bool devices = ::mknod((plain.path() / "zero").c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+  const std::string shock_file = "file REPORT = report.har ;\nsolution file = sim ;\n"
+                                 "updated file BASEDATA = upd.har ;\nshock v113 = file node ;\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string cmf;     // sim.cmf's statements, when the run has it
+    bool zero;           // node is a device of endless zero bytes, else a pipe
+    const char* refusal;
+  };
+  const std::vector<Case> cases = {
+      {"Command file a pipe with no writer", {"-cmf", "node"}, "", false, "it is a pipe"},
+      {"Stored-input file a pipe", {"-sti", "node"}, "", false, "it is a pipe"},
+      {"shock file a pipe", {"-cmf", "sim.cmf"}, shock_file, false, "it is a pipe"},
+      {"Command file endless zero bytes", {"-cmf", "node"}, "", true, "(IOSTAT value is"},
+      {"shock file endless zero bytes", {"-cmf", "sim.cmf"}, shock_file, true, "error reading data"},
+  };
+  for (const Case& c : cases) {
+    if (c.zero && !devices) continue;
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    if (!c.cmf.empty()) w.write("sim.cmf", command_file(c.cmf));
+    const std::string node = (w.path() / "node").string();
+    ASSERT_EQ(c.zero ? ::mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 5)) : ::mkfifo(node.c_str(), 0600), 0);
+    // Memory held to 2 GB (not under the sanitizers, whose runtime reserves
+    // far more address space), and a run that waits for ever ends by the
+    // alarm: either fails the test instead of holding it.
+    const Result r = run(w, c.args, QM4471_EXE, "", [] {
+      ::alarm(120);
+#ifndef __SANITIZE_ADDRESS__
+      const rlimit as{rlim_t{2} << 30, rlim_t{2} << 30};
+      ::setrlimit(RLIMIT_AS, &as);
+#endif
+    });
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, c.refusal)) << r.out;
+    EXPECT_FALSE(w.has("sim.sl4"));
   }
 }
 
