@@ -97,36 +97,28 @@ void KQCHTR(CChr text, bool& ok, float& value, Chr err) {
   if (npoints > 1 || nexp > 1) return;
   if (npoints == 1 && lastpoint > exppos) return;
   if (nexp == 1 && exppos == l) return;
+  // A mantissa or an exponent without a digit (".", "+.", "E5", "1E+") is
+  // no number either: read as one, a slip in a list of values ("1 . 5")
+  // would become a value of 0 without a word.
+  bool digit_before = false, digit_after = false;
+  for (int32_t i = 1; i <= l; ++i) {
+    if (digit_value(text.at(i)) < 0) continue;
+    (i < exppos ? digit_before : digit_after) = true;
+  }
+  if (!digit_before || (nexp == 1 && !digit_after)) return;
   ok = true;
 
-  // The read: the sign, the mantissa (digits and point) and the exponent,
-  // each part without digits counting as zero.
+  // The read: the sign, the mantissa (digits and point) and the exponent.
   std::string num;
   int32_t i = 1;
   if (is_sign(text.at(1))) {
     num.push_back(text.at(1));
     i = 2;
   }
-  std::string mant;
-  bool mant_digit = false;
-  for (; i < exppos; ++i) {
-    mant.push_back(text.at(i));
-    if (text.at(i) != '.') mant_digit = true;
-  }
-  num += mant_digit ? mant : std::string("0");
+  for (; i < exppos; ++i) num.push_back(text.at(i));
   if (nexp == 1) {
-    std::string expo;
-    int32_t j = exppos + 1;
-    if (j <= l && is_sign(text.at(j))) {
-      expo.push_back(text.at(j));
-      ++j;
-    }
-    bool exp_digit = false;
-    for (; j <= l; ++j) {
-      expo.push_back(text.at(j));
-      exp_digit = true;
-    }
-    if (exp_digit) num += "E" + expo;
+    num.push_back('E');
+    for (int32_t j = exppos + 1; j <= l; ++j) num.push_back(text.at(j));
   }
 
   // The read's own overflow or underflow flags are not the run's

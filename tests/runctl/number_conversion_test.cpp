@@ -49,7 +49,7 @@ TEST(NumberConversion, KQCHTRAcceptsTheFormsOfNumbers) {
       {"1.5", 1.5f},   {"-2", -2.0f},    {"+.5", 0.5f},      {"3E4", 3.0e4f},
       {"2.5d-3", 2.5e-3f}, {"7.", 7.0f}, {"1.5   ", 1.5f},   {"1e+2", 100.0f},
       {"2D2", 200.0f}, {"0.1", 0.1f},    {"3.4E38", 3.4e38f}, {"1E-50", 0.0f},
-      {".", 0.0f},     {"E5", 0.0f},     {"1E+", 1.0f},      {"16777217", 16777216.0f},
+      {"16777217", 16777216.0f},
   };
   for (const Case& c : cases) {
     ErrText err;
@@ -65,7 +65,9 @@ TEST(NumberConversion, KQCHTRAcceptsTheFormsOfNumbers) {
 TEST(NumberConversion, KQCHTRRefusesTextsThatAreNoNumbers) {
   coretest::Screen screen;
   const char* texts[] = {"1.2.3", "1E2E3", "1E2.5", "2E", "-", "1,5", " 5", "", "   ",
-                         "1-2", "++1", "1E--2", "abc", "1E39", "-1E39"};
+                         "1-2", "++1", "1E--2", "abc", "1E39", "-1E39",
+                         // no digit in the mantissa or the exponent
+                         ".", "+.", "-.", "E5", ".E5", "1E+", "1d-"};
   for (const char* t : texts) {
     ErrText err;
     bool ok = true;
