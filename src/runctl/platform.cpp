@@ -15,6 +15,8 @@
 #include <random>
 #include <utility>
 
+#include "files/unit_io.hpp"
+
 namespace qm::platform {
 namespace {
 
@@ -76,13 +78,12 @@ bool terminal_read(std::string& line) {
   std::fflush(stdout);
   // A line without end (standard input from a device of endless zero
   // bytes) is the end of the input, not a line held in memory without end.
-  constexpr size_t kLongest = size_t{1} << 20;
   for (int ch; (ch = std::cin.get()) != std::char_traits<char>::eof();) {
     if (ch == '\n') {
       strip_line_end(line);
       return true;
     }
-    if (line.size() == kLongest) return false;
+    if (line.size() == unitio::kLongestLine) return false;
     line.push_back(static_cast<char>(ch));
   }
   if (line.empty()) return false;

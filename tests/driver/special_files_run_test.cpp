@@ -7,6 +7,7 @@
 // zero bytes: refused with exit status 1, neither waited on nor read into
 // memory without end.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -104,6 +105,7 @@ TEST(SpecialFileInputs, AreRefusedAndNeverWaitedOnNorReadWithoutEnd) {
     std::string cmf;     // sim.cmf's statements, when the run has it
     bool zero;           // node is a device of endless zero bytes, else a pipe
     const char* refusal;
+    bool typed = false;  // node is standard input: the answers typed at the terminal
   };
   const std::vector<Case> cases = {
       {"Command file a pipe with no writer", {"-cmf", "node"}, "", false, "it is a pipe"},
@@ -111,6 +113,7 @@ TEST(SpecialFileInputs, AreRefusedAndNeverWaitedOnNorReadWithoutEnd) {
       {"shock file a pipe", {"-cmf", "sim.cmf"}, shock_file, false, "it is a pipe"},
       {"Command file endless zero bytes", {"-cmf", "node"}, "", true, "(IOSTAT value is"},
       {"shock file endless zero bytes", {"-cmf", "sim.cmf"}, shock_file, true, "error reading data"},
+      {"answers endless zero bytes", {}, "", true, "E--END OF FILE DURING READ", true},
   };
   for (const Case& c : cases) {
     if (c.zero && !devices) continue;
@@ -122,8 +125,9 @@ TEST(SpecialFileInputs, AreRefusedAndNeverWaitedOnNorReadWithoutEnd) {
     // Memory held to 2 GB (not under the sanitizers, whose runtime reserves
     // far more address space), and a run that waits for ever ends by the
     // alarm: either fails the test instead of holding it.
-    const Result r = run(w, c.args, QM4471_EXE, "", [] {
+    const Result r = run(w, c.args, QM4471_EXE, "", [&c, &node] {
       ::alarm(120);
+      if (c.typed) ::dup2(::open(node.c_str(), O_RDONLY), 0);
 #ifndef __SANITIZE_ADDRESS__
       const rlimit as{rlim_t{2} << 30, rlim_t{2} << 30};
       ::setrlimit(RLIMIT_AS, &as);
@@ -132,6 +136,13 @@ TEST(SpecialFileInputs, AreRefusedAndNeverWaitedOnNorReadWithoutEnd) {
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(contains(r.out, c.refusal)) << r.out;
     EXPECT_FALSE(w.has("sim.sl4"));
+#ifndef __SANITIZE_ADDRESS__
+    // Nor did it fill memory up to the limit before it gave up (the largest
+    // of this test's runs so far, each of which needs a few MB).
+    rusage used{};
+    ::getrusage(RUSAGE_CHILDREN, &used);
+    EXPECT_LT(used.ru_maxrss, 1L << 18) << "KB";
+#endif
   }
 }
 
