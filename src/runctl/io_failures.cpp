@@ -74,6 +74,18 @@ void KQDERR(int32_t status, Chr err) {
 // The reporters below print on an error string of their own: a failure of
 // the message goes unnoticed and the code is still set.
 
+namespace {
+
+// The file on a unit whose read or write failed, by its name: the unit
+// number alone does not tell the modeller which file it was.
+void name_file_of(int32_t unit) {
+  if (!unitio::connected(unit)) return;
+  ErrText own;
+  KQIEFN(0, unit, "The file is", own);
+}
+
+}  // namespace
+
 void KQRERR(int32_t unit, int32_t status, Chr err) {
   ErrText own;
   if (status == unitio::kEndInside) {
@@ -88,6 +100,7 @@ void KQRERR(int32_t unit, int32_t status, Chr err) {
   KQTO2(R"(\n  **STOP since error during read from unit number %i.)",
         R"~(\n     (IOSTAT value is %i.))~", " ", " ", unit, status, own);
   KQTUN(unit);
+  name_file_of(unit);
   KQTIOS(status);
   err.assign("E-Read error");
 }
@@ -107,6 +120,7 @@ void KQWERR(int32_t unit, int32_t status, Chr err) {
         R"~(\n     (IOSTAT value is %i.) \n%s\n)~", " Is the disk full?", " ", unit, status,
         own);
   KQTUN(unit);
+  name_file_of(unit);
   KQTIOS(status);
   err.assign("E-WRITE ERROR");
 }

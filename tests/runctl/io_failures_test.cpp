@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core_test_support.hpp"
+#include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 
 namespace qm {
@@ -118,6 +122,29 @@ TEST(Reports, WriteErrorMarksPosition25) {
        "      (IOSTAT value is 28.)", "  Is the disk full?", "  ", "   [Unit is LOGUN ]"},
       status_block(std::strerror(ENOSPC)));
   EXPECT_EQ(screen.lines(), want);
+}
+
+// A unit connected to a file: the failed read or write names the file.
+TEST(Reports, ReadAndWriteErrorsNameTheFile) {
+  Screen screen;
+  const int32_t u = described_unit("BCVUN ");
+  const std::string name = "io_failures_named_" + std::to_string(::getpid()) + ".tmp";
+  ASSERT_EQ(unitio::open(u, name, unitio::Access::create, unitio::Form::formatted), 0);
+  for (const bool write : {false, true}) {
+    screen.out.clear();
+    ErrText err;
+    if (write) {
+      KQWERR(u, ENOSPC, err);
+    } else {
+      KQRERR(u, EIO, err);
+    }
+    const std::vector<std::string> lines = screen.lines();
+    const auto unit_line = std::find(lines.begin(), lines.end(), "   [Unit is BCVUN ]");
+    ASSERT_NE(unit_line, lines.end()) << screen.out;
+    ASSERT_LT(unit_line + 2, lines.end());
+    EXPECT_EQ(*(unit_line + 2), " (The file is '" + name + "'.)") << screen.out;
+  }
+  EXPECT_EQ(unitio::close(u, true), 0);
 }
 
 TEST(Reports, WriteErrorWhenTheReportItselfFails) {
