@@ -10,6 +10,7 @@
 #include "files/unit_pool.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/io_failures.hpp"
 #include "runctl/log_file.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/numeric_facts.hpp"
@@ -301,6 +302,7 @@ struct Pass {
         KQTO2(R"(\n  **STOP since error during read from unit number %i.)",
               R"~(\n     (IOSTAT value is %i.))~", " ", " ", unit, status, err);
         if (failed(err, "CMRDF")) return false;
+        KQTIOS(status);
         error_return("E--READ ERROR", "CMRDF", err);
         return false;
       }

@@ -84,6 +84,7 @@ void OPDIR(int32_t unit, CChr name, CChr status, CChr form, int32_t chars, int32
   if (l > 0 && recl == 0) st = EINVAL;
   if (l > 0 && recl > 0) {
     if (s == 1) {
+      if (refuse_pipe(nm, err)) return;
       st = unitio::open(unit, nm, unitio::Access::readwrite, unitio::Form::direct, recl);
       if (st == EACCES || st == EROFS)  // a file that may only be read
         st = unitio::open(unit, nm, unitio::Access::read, unitio::Form::direct, recl);

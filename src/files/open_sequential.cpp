@@ -149,6 +149,9 @@ void OPSFPN(int32_t unit, CChr name, CChr status, CChr kind, int32_t reqrecl, in
     internal_error("E-CONVNM not long enough", "OPSFPN", err);
     return;
   }
+  // A pipe is refused before anything reads it (the layout probe of a
+  // binary file would wait for a writer).
+  if ((old || s == Status::wro) && refuse_pipe(name.sub(1, std::max(name.len_trim(), 1)).str(), err)) return;
   Text<512> toopen(name);
   bool converted = false;
   if (binary && old) {

@@ -208,24 +208,36 @@ int32_t write_line(int32_t unit, std::string_view line) {
   return 0;
 }
 
-int32_t read_line(int32_t unit, std::string& line) {
+int32_t read_text_line(std::FILE* f, std::string& line) {
   line.clear();
-  Connection* c = find(unit);
-  if (!c) return EBADF;
   int ch;
-  bool any = false;
-  while ((ch = std::fgetc(c->f)) != EOF) {
+  bool any = false, comment = false, marked = false;
+  size_t length = 0;
+  while ((ch = std::fgetc(f)) != EOF) {
     any = true;
     if (ch == '\n') break;
-    if (line.size() == kLongestLine) return kLineTooLong;
-    line.push_back(static_cast<char>(ch));
+    if (++length > kLongestScan) return kLineTooLong;
+    if (line.size() < kLongestLine) {
+      line.push_back(static_cast<char>(ch));
+    } else if (!comment && !marked && ch != ' ' && ch != '\t' && ch != '!' && ch != '\r') {
+      line.back() = static_cast<char>(ch);
+      marked = true;
+    }
+    if (ch == '!') comment = true;
   }
   if (ch == EOF) {
-    if (std::ferror(c->f)) return err();
+    if (std::ferror(f)) return errno > 0 ? errno : EIO;
     if (!any) return -1;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return 0;
+}
+
+int32_t read_line(int32_t unit, std::string& line) {
+  line.clear();
+  Connection* c = find(unit);
+  if (!c) return EBADF;
+  return read_text_line(c->f, line);
 }
 
 int32_t write_bytes(int32_t unit, const void* p, int64_t n) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,13 +79,20 @@ const char* special_file_kind(const std::string& name);
 
 // --- formatted files: one line per record, LF at the end (CR LF read too)
 int32_t write_line(int32_t unit, std::string_view line);
-// One line without its line end: 0, -1 at the end of the file, an errno
-// value, or kLineTooLong for a line of more than kLongestLine characters
-// (what is no text file, such as a device of endless zero bytes, is not
-// held in memory without end).
+// One line without its line end (LF, or CR LF): 0, -1 at the end of the
+// file, an errno value, or kLineTooLong.  A line is kept to its first
+// kLongestLine characters; the rest of it is read and dropped, except that
+// when words stand there before any comment ("!") the line's last kept
+// character becomes the first of them, so that a reader that looks for
+// words past a position still finds them.  A line that goes on past
+// kLongestScan characters is no text line (a device of endless zero bytes):
+// kLineTooLong.
 int32_t read_line(int32_t unit, std::string& line);
+// The same from a stream of the platform's (the terminal's input).
+int32_t read_text_line(std::FILE* f, std::string& line);
 inline constexpr int32_t kLineTooLong = 10002;
 inline constexpr size_t kLongestLine = size_t{1} << 20;
+inline constexpr size_t kLongestScan = size_t{1} << 26;
 
 // --- bytes (unformatted sequential files; also the plain copies of files)
 int32_t write_bytes(int32_t unit, const void* p, int64_t n);

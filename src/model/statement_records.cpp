@@ -55,6 +55,7 @@ void statement_read_failure(int32_t unit, int32_t status, CChr routine, Chr err)
   KQTO2(R"(\n  **STOP since error during read from unit number %i.)",
         R"(\n     (IOSTAT value is %i.) )", " ", " ", unit, status, err);
   if (failed(err, routine)) return;
+  KQTIOS(status);
   error_return("E--READ ERROR", routine, err);
 }
 

@@ -25,7 +25,7 @@ void io_status_text(int32_t status, Chr text) {
     return;
   }
   if (status == unitio::kLineTooLong) {
-    text.assign("A line of more than 1048576 characters (this is no text file)");
+    text.assign("A line of more than 67108864 characters: this is no text file");
     return;
   }
   const char* s = std::strerror(status);

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <iostream>
 #include <random>
 #include <utility>
 
@@ -76,18 +75,9 @@ bool terminal_read(std::string& line) {
     return true;
   }
   std::fflush(stdout);
-  // A line without end (standard input from a device of endless zero
-  // bytes) is the end of the input, not a line held in memory without end.
-  for (int ch; (ch = std::cin.get()) != std::char_traits<char>::eof();) {
-    if (ch == '\n') {
-      strip_line_end(line);
-      return true;
-    }
-    if (line.size() == unitio::kLongestLine) return false;
-    line.push_back(static_cast<char>(ch));
-  }
-  if (line.empty()) return false;
-  strip_line_end(line);
+  // (The reads of text files' lines: a line without end, such as standard
+  // input from a device of endless zero bytes, is the end of the input.)
+  if (unitio::read_text_line(stdin, line) != 0) return false;
   return true;
 }
 

@@ -99,10 +99,18 @@ TEST(SpecialFileInputs, AreRefusedAndNeverWaitedOnNorReadWithoutEnd) {
   const bool devices = ::mknod((plain.path() / "zero").c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0;
   const std::string shock_file = "file REPORT = report.har ;\nsolution file = sim ;\n"
                                  "updated file BASEDATA = upd.har ;\nshock v113 = file node ;\n";
+  const std::string outputs = "file REPORT = report.har ;\nsolution file = sim ;\nupdated file BASEDATA = upd.har ;\n";
+  // The Command file with one of its data files named "node".
+  const auto data_node = [&outputs](const char* data) {
+    std::string t = command_file(outputs);
+    const std::string from = std::string(QM_EXAMPLES_DIR) + "/" + data;
+    t.replace(t.find(from), from.size(), "node");
+    return t;
+  };
   struct Case {
     const char* what;
     std::vector<std::string> args;
-    std::string cmf;     // sim.cmf's statements, when the run has it
+    std::string cmf;     // sim.cmf, when the run has it
     bool zero;           // node is a device of endless zero bytes, else a pipe
     const char* refusal;
     bool typed = false;  // node is standard input: the answers typed at the terminal
@@ -110,16 +118,18 @@ TEST(SpecialFileInputs, AreRefusedAndNeverWaitedOnNorReadWithoutEnd) {
   const std::vector<Case> cases = {
       {"Command file a pipe with no writer", {"-cmf", "node"}, "", false, "it is a pipe"},
       {"Stored-input file a pipe", {"-sti", "node"}, "", false, "it is a pipe"},
-      {"shock file a pipe", {"-cmf", "sim.cmf"}, shock_file, false, "it is a pipe"},
-      {"Command file endless zero bytes", {"-cmf", "node"}, "", true, "(IOSTAT value is"},
-      {"shock file endless zero bytes", {"-cmf", "sim.cmf"}, shock_file, true, "error reading data"},
+      {"shock file a pipe", {"-cmf", "sim.cmf"}, command_file(shock_file), false, "it is a pipe"},
+      {"sets file a pipe", {"-cmf", "sim.cmf"}, data_node("tiny-sets.har"), false, "it is a pipe"},
+      {"data file a pipe", {"-cmf", "sim.cmf"}, data_node("tiny-data.har"), false, "it is a pipe"},
+      {"Command file endless zero bytes", {"-cmf", "node"}, "", true, "this is no text file"},
+      {"shock file endless zero bytes", {"-cmf", "sim.cmf"}, command_file(shock_file), true, "error reading data"},
       {"answers endless zero bytes", {}, "", true, "E--END OF FILE DURING READ", true},
   };
   for (const Case& c : cases) {
     if (c.zero && !devices) continue;
     SCOPED_TRACE(c.what);
     Workdir w;
-    if (!c.cmf.empty()) w.write("sim.cmf", command_file(c.cmf));
+    if (!c.cmf.empty()) w.write("sim.cmf", c.cmf);
     const std::string node = (w.path() / "node").string();
     ASSERT_EQ(c.zero ? ::mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 5)) : ::mkfifo(node.c_str(), 0600), 0);
     // Memory held to 2 GB (not under the sanitizers, whose runtime reserves
@@ -144,6 +154,18 @@ TEST(SpecialFileInputs, AreRefusedAndNeverWaitedOnNorReadWithoutEnd) {
     EXPECT_LT(used.ru_maxrss, 1L << 18) << "KB";
 #endif
   }
+}
+
+// A Command file line longer than any kept (a comment of a few megabytes)
+// is read as the shorter lines are: the run is that of the file without it.
+TEST(SpecialFileInputs, ACommentLineOfMegabytesIsRead) {
+  Workdir w;
+  w.write("sim.cmf", command_file("file REPORT = report.har ;\nsolution file = sim ;\n"
+                                  "updated file BASEDATA = upd.har ;\n! " +
+                                  std::string(3 << 20, 'x') + "\n"));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out.substr(0, 4000);
+  EXPECT_TRUE(w.has("sim.sl4"));
 }
 
 }  // namespace

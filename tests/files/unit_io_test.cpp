@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -47,30 +49,50 @@ TEST(UnitIo, FormattedLinesWithCrLfAndBackspace) {
   EXPECT_FALSE(unitio::exists(n));
 }
 
-// A line of the longest length is read; one character more, with or
-// without a line end after it, is no line of a text file: the read says so
-// instead of holding what comes in memory without end (a device of endless
-// zero bytes).
-TEST(UnitIo, ALineBeyondTheLongestIsRefused) {
+// A line beyond the longest kept is read to its end and kept in part, with
+// its words past that part still seen (before a comment only); the next line
+// follows.  Endless bytes without a line end are no text line: the read
+// says so instead of holding or reading them without end.
+TEST(UnitIo, LongLinesAreKeptInPartAndEndlessOnesRefused) {
   const std::string n = tmpname("long");
-  const std::string longest(unitio::kLongestLine, 'x');
-  for (const std::string& tail : {std::string("\n"), std::string("y\n"), std::string("y")}) {
+  const std::string blanks(unitio::kLongestLine + 10, ' ');
+  const struct {
+    std::string line;
+    char last;  // the kept line's last character
+  } cases[] = {
+      {std::string(unitio::kLongestLine, 'x'), 'x'},
+      {"1 2" + blanks + "3", '3'},           // a word past the kept part
+      {"1 2" + blanks + "! 3", ' '},         // a comment past it
+      {"1 ! 2" + blanks + "3", ' '},         // a comment within it
+      {"1 2" + blanks + "\t \r", ' '},       // blanks, a tab and a CR
+  };
+  for (const auto& c : cases) {
     {
       std::ofstream f(n, std::ios::binary);
-      f << longest << tail << "next\n";
+      f << c.line << "\nnext\n";
     }
     ASSERT_EQ(unitio::open(20, n, unitio::Access::read, unitio::Form::formatted), 0);
     std::string l;
-    if (tail == "\n") {
-      EXPECT_EQ(unitio::read_line(20, l), 0);
-      EXPECT_EQ(l, longest);
-      EXPECT_EQ(unitio::read_line(20, l), 0);
-      EXPECT_EQ(l, "next");
-    } else {
-      EXPECT_EQ(unitio::read_line(20, l), unitio::kLineTooLong);
-    }
+    EXPECT_EQ(unitio::read_line(20, l), 0);
+    ASSERT_EQ(l.size(), std::min(c.line.size(), unitio::kLongestLine));
+    EXPECT_EQ(l.substr(0, 3), c.line.substr(0, 3));
+    EXPECT_EQ(l.back(), c.last);
+    EXPECT_EQ(unitio::read_line(20, l), 0);
+    EXPECT_EQ(l, "next");
     EXPECT_EQ(unitio::close(20, true), 0);
   }
+  // A stream of endless zero bytes.
+  cookie_io_functions_t zeros{};
+  zeros.read = [](void*, char* buf, size_t size) -> ssize_t {
+    std::memset(buf, 0, size);
+    return static_cast<ssize_t>(size);
+  };
+  std::FILE* endless = fopencookie(nullptr, "r", zeros);
+  ASSERT_NE(endless, nullptr);
+  std::string l;
+  EXPECT_EQ(unitio::read_text_line(endless, l), unitio::kLineTooLong);
+  EXPECT_LE(l.size(), unitio::kLongestLine);
+  std::fclose(endless);
 }
 
 TEST(UnitIo, BytesTruncateAndShortRead) {
