@@ -249,7 +249,11 @@ void not_created(const Binder& s, const std::string& name, bool& again, Chr err)
     } else if (const int32_t holder = unitio::unit_holding(name); holder >= 0) {
       own = "open in this run (as '" + unitio::name_of(holder) + "')";
     }
-    if (own.empty()) {
+    if (own.empty() && unitio::held_by_another(name)) {
+      KQTO(" Another run of this program is writing a file of this name now;", err);
+      if (failed(err, kWho)) return;
+      KQTO("  it is not replaced: choose another name, or wait for that run to end.", err);
+    } else if (own.empty()) {
       KQTO(" A file of this name exists already (perhaps left by an earlier run);", err);
       if (failed(err, kWho)) return;
       KQTO("  it is not replaced: remove it or choose another name.", err);

@@ -273,6 +273,14 @@ bool refuse_new_file(const std::string& nm, Chr err) {
     refuse_open_file(CChr(nm), CChr(unitio::name_of(holder)), err);
     return true;
   }
+  // Another run in the same folder is writing the file (the same job
+  // started twice): deleting it would lose that run's output.
+  if (unitio::held_by_another(nm)) {
+    KQOPNM::OPFAIL = 4;
+    KQTO2(R"(\n \%\% Will not open \b'%t' as a new file:)", R"(\n  %t)", CChr(nm),
+          "another run of this program is writing it now.", 0, 0, err);
+    return true;
+  }
   return false;
 }
 

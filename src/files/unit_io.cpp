@@ -1,6 +1,7 @@
 #include "files/unit_io.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +68,11 @@ int32_t open(int32_t unit, const std::string& name, Access access, Form form, in
     std::fclose(f);
     return EISDIR;
   }
+  // A file this run writes is marked as in use (an advisory lock, held
+  // while the unit is open), so that another run of the program in the same
+  // folder does not delete it to make it anew (held_by_another).  A file
+  // the lock cannot be had on is written all the same.
+  if (access != Access::read) ::flock(fileno(f), LOCK_EX | LOCK_NB);
   Connection c;
   c.f = f;
   c.name = name;
@@ -75,6 +81,14 @@ int32_t open(int32_t unit, const std::string& name, Access access, Form form, in
   c.writable = access != Access::read;
   table()[unit] = c;
   return 0;
+}
+
+bool held_by_another(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);  // (and with it any lock taken here)
+  return held;
 }
 
 int32_t close(int32_t unit, bool remove) {

@@ -68,6 +68,11 @@ FileIdentity identity_of(const std::string& name);
 // The identity of the file open on the unit (0, 0 when not connected).
 FileIdentity identity_of_unit(int32_t unit);
 FileIdentity held_identity(const std::string& name);
+// Whether the file under name is open to be written by another process (a
+// run of this program that holds it: units open to be written are locked).
+// Only a file this run has not open can be asked about: the lock is one of
+// each open of the file, also within one process.
+bool held_by_another(const std::string& name);
 // Remove a file that is not connected.  0 or an errno value.  Only a
 // regular file or a symbolic link is removed: a folder, a device, a pipe or
 // a socket under the name stays (EPERM).

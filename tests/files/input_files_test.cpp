@@ -6,7 +6,9 @@
 // the file the run made.  Nor is a device, a pipe or a socket made new: it
 // is not deleted and replaced by a file.  A refused open leaves the file as it was,
 // explains itself once and connects nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -208,6 +210,33 @@ TEST_F(InputFiles, AKeptOutputIsNotMadeNewAndIsWrittenOnlyWhileStillTheRunsFile)
   EXPECT_EQ(slurp("data.har"), "the data base");
   EXPECT_EQ(slurp("upd.har"), "someone else's");
   err.blank_out();
+}
+
+// A file another run of the program is writing (the same job started twice
+// in one folder: it holds its outputs locked while they are open) is not
+// deleted to be made anew; once that run has closed it, it is.
+TEST_F(InputFiles, AFileAnotherRunIsWritingIsNotMadeNew) {
+  spit("sim.sl4", "the other run's results");
+  const int theirs = ::open("sim.sl4", O_RDWR);
+  ASSERT_GE(theirs, 0);
+  ASSERT_EQ(::flock(theirs, LOCK_EX | LOCK_NB), 0);
+  expect_refused_new("sim.sl4", "another run of this program is writing it now.");
+  out.clear();
+  int32_t u = unit();
+  OPDPFN(u, "sim.sl4", "new", "unformatted", 10, 0, 0, ok, err);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(printed("another run of this program is writing it now.")) << out;
+  EXPECT_EQ(slurp("sim.sl4"), "the other run's results");
+  ::close(theirs);
+  out.clear();
+  u = unit();
+  OPFLPN(u, "sim.sl4", "new", "header", ok, err);
+  EXPECT_TRUE(ok) << out;
+  EXPECT_TRUE(printed("has been deleted")) << out;
+  // This run's own unit holds the lock now: another run would be refused.
+  EXPECT_TRUE(unitio::held_by_another("sim.sl4"));
+  CLFILE(u, "keep", err);
+  EXPECT_FALSE(unitio::held_by_another("sim.sl4"));
 }
 
 // A special file under an output's name (a pipe with no reader, a socket, a
