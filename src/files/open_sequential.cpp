@@ -240,8 +240,7 @@ bool refuse_pipe(const std::string& nm, Chr err) {
   // Every file is read from its start more than once (its creation
   // information, a rewind), which a pipe cannot give; opened to be read with
   // no writer it would also hold the run up.
-  const char* what = unitio::special_file_kind(nm);
-  if (what == nullptr || std::string(what) != "a pipe") return false;
+  if (unitio::special_file_kind(nm) != unitio::kPipe) return false;
   KQOPNM::OPFAIL = 4;
   KQTO2(R"(\n \%\% Will not open \b'%t': it is a pipe, and this program reads)",
         R"(\n  a file from its start more than once.\n  %t)", CChr(nm),
@@ -316,6 +315,7 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
   if (l == 0) return;  // a blank name opens nothing
   const std::string nm = name.sub(1, l).str();
   if (s == Status::neu && refuse_new_file(nm, err)) return;
+  if (s != Status::neu && refuse_pipe(nm, err)) return;
 
   if (formatted && reqrecl > 0) {
     int32_t most = 0;
@@ -350,7 +350,6 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
   for (int pass = 1; pass <= passes; ++pass) {
     if (s == Status::old || s == Status::wro) {
       if (!unitio::exists(nm)) return;
-      if (refuse_pipe(nm, err)) return;
       if (s == Status::old && unformatted) {
         KQLAHTBF(nm, KQOPNM::OPFAIL, err);
         if (failed(err, "OPSEQ2")) return;

@@ -34,11 +34,15 @@ Connection* find(int32_t unit) {
 
 int32_t err() { return errno > 0 ? errno : EIO; }
 
+FileIdentity identity_of_stat(const struct stat& st) {
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), nullptr};
+}
+
 // The identity of the file open on descriptor fd (0, 0 when unknown).
 FileIdentity identity_of_fd(int fd) {
   struct stat st {};
   if (fstat(fd, &st) != 0) return {};
-  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), nullptr};
+  return identity_of_stat(st);
 }
 
 }  // namespace
@@ -102,9 +106,7 @@ int32_t close(int32_t unit, bool remove) {
   struct stat kind {};
   const bool known = fstat(fileno(c->f), &kind) == 0;
   const bool regular = known && S_ISREG(kind.st_mode);
-  const FileIdentity held =
-      known ? FileIdentity{static_cast<uint64_t>(kind.st_dev), static_cast<uint64_t>(kind.st_ino), nullptr}
-            : FileIdentity{};
+  const FileIdentity held = known ? identity_of_stat(kind) : FileIdentity{};
   int32_t st = std::fclose(c->f) == 0 ? 0 : err();
   const std::string name = c->name;
   table().erase(unit);
@@ -162,7 +164,7 @@ bool exists(const std::string& name) {
 FileIdentity identity_of(const std::string& name) {
   struct stat st {};
   if (name.empty() || ::stat(name.c_str(), &st) != 0) return {};
-  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), nullptr};
+  return identity_of_stat(st);
 }
 
 FileIdentity identity_of_unit(int32_t unit) {
@@ -208,7 +210,7 @@ const char* special_file_kind(const std::string& name) {
   struct stat st {};
   if (name.empty() || ::stat(name.c_str(), &st) != 0) return nullptr;
   if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
-  if (S_ISFIFO(st.st_mode)) return "a pipe";
+  if (S_ISFIFO(st.st_mode)) return kPipe;
   if (S_ISSOCK(st.st_mode)) return "a socket";
   return nullptr;
 }

@@ -57,6 +57,16 @@ void method_dialogue(MethodSettings& m, Chr err) {
   bool recovery = false;
   KQREC(recovery, err);
   if (failed(err, kWho)) return;
+  // After a refused answer: true to ask again (recovery mode); false when
+  // the run stops, or the message failed.
+  const auto again = [&]() {
+    if (!recovery) {
+      error_return("E-Unexpected input in non-recovery mode", kWho, err);
+      return false;
+    }
+    KQTO("  Please enter the information again.", err);
+    return !failed(err, kWho);
+  };
   for (;;) {
     KQTO1(R"(\n Do you want to do\n%s)", "    a single multi-step solution [s], or", 0, err);
     if (failed(err, kWho)) return;
@@ -76,13 +86,7 @@ void method_dialogue(MethodSettings& m, Chr err) {
       m.NSOL = 1;
       if (count_fits(m, n)) return;
       too_many_steps(err);
-      if (failed(err, kWho)) return;
-      if (!recovery) {
-        error_return("E-Unexpected input in non-recovery mode", kWho, err);
-        return;
-      }
-      KQTO("  Please enter the information again.", err);
-      if (failed(err, kWho)) return;
+      if (failed(err, kWho) || !again()) return;
       continue;
     }
     m.EXTRAP = true;
@@ -123,13 +127,7 @@ void method_dialogue(MethodSettings& m, Chr err) {
         }
       }
     }
-    if (!bad) return;
-    if (!recovery) {
-      error_return("E-Unexpected input in non-recovery mode", kWho, err);
-      return;
-    }
-    KQTO("  Please enter the information again.", err);
-    if (failed(err, kWho)) return;
+    if (!bad || !again()) return;
   }
 }
 

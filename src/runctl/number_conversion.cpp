@@ -78,6 +78,7 @@ void KQCHTR(CChr text, bool& ok, float& value, Chr err) {
   // The form: signs, digits, decimal points and exponent letters.
   int32_t npoints = 0, lastpoint = 0;
   int32_t nexp = 0, exppos = l + 1;
+  bool digit_before = false, digit_after = false;  // of the exponent letter
   for (int32_t i = 1; i <= l; ++i) {
     const char c = text.at(i);
     if (i == 1 && is_sign(c)) {
@@ -92,6 +93,8 @@ void KQCHTR(CChr text, bool& ok, float& value, Chr err) {
       // the sign of the exponent
     } else if (digit_value(c) < 0) {
       return;
+    } else {
+      (nexp == 0 ? digit_before : digit_after) = true;
     }
   }
   if (npoints > 1 || nexp > 1) return;
@@ -100,11 +103,6 @@ void KQCHTR(CChr text, bool& ok, float& value, Chr err) {
   // A mantissa or an exponent without a digit (".", "+.", "E5", "1E+") is
   // no number either: read as one, a slip in a list of values ("1 . 5")
   // would become a value of 0 without a word.
-  bool digit_before = false, digit_after = false;
-  for (int32_t i = 1; i <= l; ++i) {
-    if (digit_value(text.at(i)) < 0) continue;
-    (i < exppos ? digit_before : digit_after) = true;
-  }
   if (!digit_before || (nexp == 1 && !digit_after)) return;
   ok = true;
 

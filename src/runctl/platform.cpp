@@ -77,8 +77,7 @@ bool terminal_read(std::string& line) {
   std::fflush(stdout);
   // (The reads of text files' lines: a line without end, such as standard
   // input from a device of endless zero bytes, is the end of the input.)
-  if (unitio::read_text_line(stdin, line) != 0) return false;
-  return true;
+  return unitio::read_text_line(stdin, line) == 0;
 }
 
 void terminal_flush() { std::fflush(stdout); }
