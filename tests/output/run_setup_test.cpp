@@ -312,6 +312,29 @@ TEST_F(SetupTest, TheDialogueAsksAgainForStepsInTheWrongOrder) {
   EXPECT_EQ(f.SLNROOT.trimmed(), "dlg");
 }
 
+// A Gragg count without room for its extra step: asked again in recovery
+// mode, the end of the run in batch mode.
+TEST_F(SetupTest, TheDialogueRefusesAGraggCountWithoutRoomForItsExtraStep) {
+  {
+    KQSREC(true);
+    coretest::Typing typing({"g", "s", "2147483647", "s", "4", "n", "M", "1", "id", "dlgb", "dlg"});
+    setup();
+    ASSERT_FALSE(isfatal(err)) << err.trimmed() << typing.left() << screen.out;
+    EXPECT_EQ(m.METHOD.trimmed(), "gragg");
+    EXPECT_EQ(steps(), (std::vector<int32_t>{4}));
+    EXPECT_TRUE(printed("   at most 2147483646 steps.")) << screen.out;
+    EXPECT_TRUE(printed("  Please enter the information again."));
+  }
+  close_all();
+  KQSREC(false);
+  err.blank_out();
+  m = MethodSettings();
+  coretest::Typing typing({"g", "s", "2147483647"});
+  setup();
+  EXPECT_EQ(err.trimmed(), "E-Unexpected input in non-recovery mode");
+  EXPECT_TRUE(printed("   at most 2147483646 steps.")) << screen.out;
+}
+
 TEST_F(SetupTest, TheDialogueStopsOnWrongStepsInBatchMode) {
   coretest::Typing typing({"g", "e", "2", "2 3"});
   setup();
