@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "files/file_names.hpp"
 #include "files/file_position.hpp"
@@ -240,7 +241,9 @@ bool refuse_pipe(const std::string& nm, Chr err) {
   // Every file is read from its start more than once (its creation
   // information, a rewind), which a pipe cannot give; opened to be read with
   // no writer it would also hold the run up.
-  if (unitio::special_file_kind(nm) != unitio::kPipe) return false;
+  // (Compared by its text: copies of one literal need not share an address.)
+  const char* what = unitio::special_file_kind(nm);
+  if (what == nullptr || std::string_view(what) != unitio::kPipe) return false;
   KQOPNM::OPFAIL = 4;
   KQTO2(R"(\n \%\% Will not open \b'%t': it is a pipe, and this program reads)",
         R"(\n  a file from its start more than once.\n  %t)", CChr(nm),

@@ -81,7 +81,7 @@ int32_t remove_file(const std::string& name);
 // "a socket"; names followed through links), or nullptr (a regular file, a
 // folder, or nothing under the name).
 const char* special_file_kind(const std::string& name);
-inline constexpr const char* kPipe = "a pipe";  // special_file_kind's word for a pipe
+inline constexpr char kPipe[] = "a pipe";  // special_file_kind's word for a pipe
 
 // --- formatted files: one line per record, LF at the end (CR LF read too)
 int32_t write_line(int32_t unit, std::string_view line);
