@@ -17,6 +17,14 @@ namespace {
 
 constexpr const char* kWho = "ZVCSE";
 
+// Labels that cannot be what a writer left: the header is named, since the
+// error code alone does not say which array of the file it was.
+void damaged_labels(CChr header, Chr err) {
+  KQTO1(R"(\n (The set information at header '%t' is damaged.))", header, 0, err);
+  if (failed(err, kWho)) return;
+  error_return("E-Damaged set information on file", kWho, err);
+}
+
 struct ExpectedArg {
   int32_t set;
   int32_t elem;
@@ -62,7 +70,7 @@ struct Check {
   bool file_name(int32_t j, int32_t k, CChr& name) {
     const int64_t at = int64_t{f.elpos[serving(j) - 1]} + k - 1;
     if (at < 1 || at > elcap || at > elist.size()) {
-      error_return("E-Damaged set information on file", kWho, err);
+      damaged_labels(header, err);
       return false;
     }
     name = elist(static_cast<int32_t>(at));
@@ -218,12 +226,16 @@ void ZVCSE(CChr code, CChr header, const ExpectedCoefficient& ex, const ModelSet
            const FileLabels& f, int32_t elcap, const CharArray& elist, Chr err) {
   Check c(ex, t, f, elcap, elist, header, err, code);
 
-  // The file's arguments, their serving indices checked first.
+  // The file's arguments, their serving indices checked first. Those come
+  // with the element names: without them (the element-names flag false) the
+  // reader leaves them unset, and no set or element is compared.
   const int32_t nf = f.acdim;
-  if (nf < 0 || nf > 7) return error_return("E-Damaged set information on file", kWho, err);
-  for (int32_t j = 1; j <= nf; ++j)
-    if (f.owners[j - 1] < 1 || f.owners[j - 1] > j)
-      return error_return("E-Damaged set information on file", kWho, err);
+  if (nf < 0 || nf > 7) return damaged_labels(header, err);
+  const bool labelled = f.complete && f.elnames;
+  if (labelled) {
+    for (int32_t j = 1; j <= nf; ++j)
+      if (f.owners[j - 1] < 1 || f.owners[j - 1] > j) return damaged_labels(header, err);
+  }
 
   if (ex.m < 0 || ex.m > 7) return internal_error("E-Unexpected number of arguments", kWho, err);
   for (int32_t i = 1; i <= ex.m; ++i) {
@@ -247,6 +259,7 @@ void ZVCSE(CChr code, CChr header, const ExpectedCoefficient& ex, const ModelSet
       if (t.SSZ(at) > 1) c.file[c.nfile++] = {j, 0};
       continue;
     }
+    if (!labelled) continue;
     if (c.S == 'f') {
       KQTO1(R"(\n \%\% Unexpected set '%t' on the file.)", f.setnames(j), 0, err);
       if (failed(err, kWho)) return;

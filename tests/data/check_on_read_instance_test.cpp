@@ -9,6 +9,9 @@
 #include "data/check_on_read.hpp"
 #include "data_files.hpp"
 #include "data_fixture.hpp"
+#include "files/ha_header_list.hpp"
+#include "files/ha_real_write.hpp"
+#include "files/open_sequential.hpp"
 #include "model/catalogue.hpp"
 #include "runctl/line_output.hpp"
 #include "synthetic_data.hpp"
@@ -114,6 +117,50 @@ TEST_F(InstanceCheckOnReadTest, ArrayOfAnotherCoefficientAtEachLevel) {
   EXPECT_TRUE(err.blank());
   EXPECT_FALSE(printed("mismatch"));
   EXPECT_EQ(warnings(), 1);
+}
+
+// An array whose set-information record lists its sets without their
+// element names (a valid record, that this program's writers do not make):
+// read at every checking level, only its coefficient name is compared.
+TEST_F(InstanceCheckOnReadTest, AnArrayLabelledWithoutElementNamesIsRead) {
+  const auto& co = catalogue::coefficients()[4];
+  const int32_t nd = static_cast<int32_t>(co.sets.size());
+  ASSERT_GE(nd, 2);
+  CharArray setnames(12, {Dim(7)}), letters(1, {Dim(7)}), none(12, {Dim(1)});
+  int32_t sizes[7] = {}, elad[7] = {};
+  Dims7 n{1, 1, 1, 1, 1, 1, 1};
+  for (int32_t a = 1; a <= nd; ++a) {
+    setnames(a).assign(STNM(co.sets[static_cast<size_t>(a - 1)]));
+    letters(a).assign("k");
+    n[a - 1] = sizes[a - 1] = SSZ(co.sets[static_cast<size_t>(a - 1)]);
+  }
+  const Dims7 ones{1, 1, 1, 1, 1, 1, 1};
+  for (const char* coefname : {"VIFA", "VDFA"}) {
+    const std::string file = dir + "/unnamed-" + coefname + ".har";
+    int32_t w = unit();
+    bool ok = false;
+    OPFLPN(w, file, "new", "header", ok, err);
+    ASSERT_TRUE(ok) << err.trimmed();
+    PUT7RE(w, "UNNM", db.values[5].data(), n, ones, n, true, true, nd, coefname, false, 7, setnames, letters, sizes,
+           elad, 1, none, "no element names", 8000, false, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+    CLNWHF(w, "keep", err);
+    ASSERT_TRUE(err.blank()) << err.trimmed();
+    u = unit();
+    OPFLPN(u, file, "old", "header", ok, err);
+    ASSERT_TRUE(ok) << err.trimmed();
+    for (const char* code : {"wfnn", "fffy", "fffn"}) {
+      out.clear();
+      read(5, "UNNM", code);
+      if (std::string(coefname) == "VDFA" && code[2] == 'f') {
+        EXPECT_EQ(err.trimmed(), "E:Check-on-read fatal error") << code;
+        EXPECT_TRUE(shows("\n%% Coefficient name on file is 'VDFA' but expected 'VIFA'.")) << out;
+      } else {
+        EXPECT_TRUE(err.blank()) << coefname << " " << code << " " << err.trimmed() << out;
+      }
+      EXPECT_EQ(values, db.values[5]) << coefname << " " << code;
+    }
+  }
 }
 
 TEST_F(InstanceCheckOnReadTest, WorkVectorReadsAreCheckedAlike) {

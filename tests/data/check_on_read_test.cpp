@@ -224,6 +224,31 @@ TEST_F(CheckOnReadTest, PositionsFromTheFileAreCheckedBeforeUse) {
   f.owners[0] = 2;  // a serving argument after the argument itself
   check("fnnn", "C", {1, 2});
   EXPECT_EQ(err.trimmed(), "E-Damaged set information on file");
+  EXPECT_TRUE(shows("\n (The set information at header 'D004' is damaged.)")) << out;
+}
+
+// A record whose element-names flag is false carries the set names and
+// sizes but no names, and the reader leaves the serving indices and the
+// positions unset: the sets and elements are not compared, the coefficient
+// name still is.
+TEST_F(CheckOnReadTest, WithoutElementNamesOnlyTheCoefficientNameIsCompared) {
+  const auto unnamed = [this](const std::string& coef, const std::vector<std::string>& args) {
+    labels(coef, args);
+    f.elnames = false;
+    for (int32_t j = 0; j < 7; ++j) f.owners[j] = f.elpos[j] = 0;
+  };
+  for (const char* code : {"fffy", "fffn", "wwwn"}) {
+    unnamed("VIFA", {"COM", "REG"});
+    check(code, "VIFA", {1, 2});
+    EXPECT_TRUE(err.blank()) << code << " " << err.trimmed() << out;
+    unnamed("VIFA", {"REG", "OTHER", "COM"});  // other sets, and one too many
+    check(code, "VIFA", {1, 2});
+    EXPECT_TRUE(err.blank()) << code << " " << err.trimmed() << out;
+  }
+  unnamed("VDFA", {"COM", "REG"});
+  check("fffn", "VIFA", {1, 2});
+  EXPECT_TRUE(shows("\n%% Coefficient name on file is 'VDFA' but expected 'VIFA'.")) << out;
+  expect_fatal("Coefficient");
 }
 
 }  // namespace
