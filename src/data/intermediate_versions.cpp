@@ -232,8 +232,8 @@ std::vector<std::string> other_leftovers(const Binder& s, const std::string& ref
 
 // A version could not be created: what stopped it, naming the file, then
 // the question whether to try another name.  again true: ask for the row
-// again.  A file that exists already (left by an earlier run, or not the
-// run's at all) is refused, never replaced; the others of the run's names
+// again.  A file that exists already (left by an earlier run, another run's
+// still going, or not the run's at all) is refused, never replaced; the others of the run's names
 // that exist are listed with it.
 void not_created(const Binder& s, const std::string& name, bool& again, Chr err) {
   KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name, 0, err);
@@ -254,9 +254,13 @@ void not_created(const Binder& s, const std::string& name, bool& again, Chr err)
       if (failed(err, kWho)) return;
       KQTO("  it is not replaced: choose another name, or wait for that run to end.", err);
     } else if (own.empty()) {
-      KQTO(" A file of this name exists already (perhaps left by an earlier run);", err);
+      // Between its steps a run holds its intermediate files closed, so
+      // the file may be a live run's: the advice must not be to remove it.
+      KQTO(" A file of this name exists already: an earlier run left it, or a run", err);
       if (failed(err, kWho)) return;
-      KQTO("  it is not replaced: remove it or choose another name.", err);
+      KQTO("  still going uses it. It is not replaced: choose another name, or", err);
+      if (failed(err, kWho)) return;
+      KQTO("  remove it once no run in this folder is using it.", err);
     } else {
       KQTO1(R"( The file of this name is one this run uses: it is %t;)", own, 0, err);
       if (failed(err, kWho)) return;

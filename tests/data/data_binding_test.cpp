@@ -256,7 +256,11 @@ TEST_F(DataBinding, AnExistingFileOfAnIntermediateNameIsNeverTouched) {
   // The refusal names the file and says why; nothing of row A is claimed.
   EXPECT_TRUE(printed("**UNABLE TO OPEN NEW FILE 'ua.ud6'.")) << out;
   EXPECT_TRUE(printed("A file of this name exists already")) << out;
-  EXPECT_TRUE(printed("it is not replaced: remove it or choose another name.")) << out;
+  // It may be a live run's (closed between its steps): the advice is not
+  // to remove it at once.
+  EXPECT_TRUE(printed("A file of this name exists already: an earlier run left it, or a run\n"
+                      "   still going uses it. It is not replaced: choose another name, or\n"
+                      "   remove it once no run in this folder is using it.")) << out;
   EXPECT_LT(out.find("ua.ud6"), out.find("Unable to open one of the intermediate")) << out;
   for (const DataUnits::Claim& c : units.CLAIMS) EXPECT_EQ(c.version, 2) << c.version;
   // The other file of the run's intermediate names that exists is named
