@@ -11,6 +11,7 @@
 #include "driver/phases_environment.hpp"
 #include "driver/step_equations.hpp"
 #include "driver/step_solve_setup.hpp"
+#include "driver/subinterval_end.hpp"
 #include "driver/subtotal_setup.hpp"
 #include "model/formulas/sweep.hpp"
 #include "model/generated/model_variables.hpp"
@@ -166,10 +167,13 @@ void join_step_columns(ModelState& m, const EnvironmentSetup& e, const StepEquat
   x.swkun = m.files.SWKUN;
   x.reread = false;
   x.rqfig = &RUNOPT.RQFIG;
-  t.slcnt.allocate({x.lmmres});
-  t.slfig.allocate({Dim(0, x.lmmfig)});
-  x.slcnt = t.slcnt.view();
-  x.slfig = t.slfig.view();
+  // The extrapolation's counts of column 1 go straight into the
+  // subinterval's accuracy tables, which automatic accuracy reads for the
+  // "solution" and "both" criteria; cleared for the run.
+  std::fill(std::begin(ZVSACC::SLCNT), std::end(ZVSACC::SLCNT), 0);
+  std::fill(std::begin(ZVSACC::SLFIG), std::end(ZVSACC::SLFIG), 0);
+  x.slcnt = Arr<int32_t>(ZVSACC::SLCNT, x.lmmres);
+  x.slfig = Arr<int32_t>(ZVSACC::SLFIG, Shape({Dim(0, x.lmmfig)}));
   x.mvxtpc = &MVXTPC;
   x.vnfga = &VNFGA;
   x.debg = Arr<const int32_t>(ZVDEBG::DEBG, ZVDEBG::kSize);

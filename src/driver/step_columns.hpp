@@ -12,7 +12,6 @@
 // | cbtypes | 1..NCB | their type letters (BVTP) as characters |
 // | flags, work3 | 1..MBNCOL, 1..MMCOMP | ZVWCNS's work areas |
 // | counts | 1..max(NCB, NUMVC) | ZVRWSB's work area |
-// | slcnt, slfig | 1..18, 0..20 | the accuracy codes and levels figures of column 1 (ZVEXSL) |
 #pragma once
 
 #include <cstdint>
@@ -44,7 +43,6 @@ struct StepColumnTables {
   Array<int32_t> cbsize, cbnargs, cbargsets, flags, work3, counts;
   CharArray cbnames;
   Array<char> cbtypes;
-  Array<int32_t> slcnt, slfig;  // code counts (1..18) and levels-figure counts (0..20) of column 1
 };
 
 StepColumnTables& step_column_tables();

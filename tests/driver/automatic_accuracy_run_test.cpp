@@ -4,6 +4,7 @@
 // followed by the end-of-run reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "run_process.hpp"
@@ -83,3 +84,51 @@ TEST(AutomaticAccuracyRun, SubtotalBlocksPrecedeTheCumulativeBlockAtTheEnd) {
 }
 
 }  // namespace
+
+// The criterion decides what is judged: the updated data, the extrapolated
+// solution or both. A large shock over two subintervals: of the 363
+// results 97.2 per cent reach 4 figures and 61.7 per cent of the results
+// and data together reach 6, while the data alone reach 6 in 63.0 per
+// cent. A subinterval judged short of the percent is redone shorter, so
+// the run's accuracy log lists more subintervals, the first of them short
+// of the 50 per cent it first tried.
+TEST(AutomaticAccuracyRun, TheCriterionChoosesWhatIsJudged) {
+  struct Row {
+    const char* criterion;
+    int figures, percent;
+    bool redone;
+  };
+  const Row rows[] = {
+      {"solution", 4, 95, false},
+      {"solution", 4, 99, true},  // the solution alone falls short
+      {"data", 6, 62, false},
+      {"both", 6, 62, true},  // the solution pulls the data's 63 per cent down
+  };
+  const std::string d = QM_EXAMPLES_DIR;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.criterion) + " " + std::to_string(row.figures) + " " +
+                 std::to_string(row.percent));
+    Workdir w;
+    w.write("sim.cmf", "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
+                           "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
+                           "solution file = sim ;\nverbal description = a large shock ;\n"
+                           "method = euler ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\nsubintervals = 2 ;\n" +
+                           kStandardClosure + "rest endogenous ;\nshock pop = uniform 80 ;\n" +
+                           "accuracy figures = " + std::to_string(row.figures) + " ;\naccuracy percent = " +
+                           std::to_string(row.percent) + " ;\naccuracy criterion = " + row.criterion + " ;\n");
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    ASSERT_TRUE(w.has("sim.aal")) << r.out;
+    const std::string aal = w.read("sim.aal");
+    const auto lines = std::count(aal.begin(), aal.end(), '\n');
+    const bool whole_first = aal.rfind(" Subinterval 1. Completed 50.000000 percent.", 0) == 0;
+    if (row.redone) {
+      EXPECT_GT(lines, 2) << aal;
+      EXPECT_FALSE(whole_first) << aal;
+    } else {
+      EXPECT_EQ(lines, 2) << aal;
+      EXPECT_TRUE(whole_first) << aal;
+    }
+    EXPECT_TRUE(w.has("sim.sl4")) << r.out;
+  }
+}
