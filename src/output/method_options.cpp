@@ -238,8 +238,17 @@ void method_statements(const CmfView& st, bool autacc, MethodSettings& m, Chr er
   const bool path = c == 'p';
   int32_t num = 0;
   if (path) {
+    // One solution of one step in one subinterval: the data versions that
+    // would carry a later subinterval's start are made only for multi-pass
+    // runs, so "path" over several subintervals stopped at its first update.
     m.NSOL = 1;
     m.MSTSL[0] = 1;
+    if (autacc) {
+      KQTO1(R"( \%\% Automatic accuracy cannot be used %s)", "with the method \"path\".", 0, err);
+      if (failed(err, kWho)) return;
+      error_return("E-Path and auto accuracy inconsistent", kWho, err);
+      return;
+    }
   } else {
     steps_statement(st, autacc, m, num, err);
     if (isfatal(err)) return;
@@ -325,7 +334,7 @@ void method_statements(const CmfView& st, bool autacc, MethodSettings& m, Chr er
   }
   if (there) {
     m.NSUBIN = n;
-    if (m.NSOL > 1 || path) {
+    if (m.NSOL > 1) {
       KQTO1(R"(\n (Number of subintervals is %i.))", " ", n, err);
     } else {
       KQTO1(R"( \%\% Ignoring "subintervals =" statement since are\n%s)",

@@ -100,7 +100,7 @@ void ZVONDF(const SetupInputs& in, MethodSettings& m, AccuracyOptions& acc, RunF
   if (isfatal(err)) return;
   // Bookkeeping for the closing of the files.
   f.EQAVL = f.USEEXS;
-  if (!m.EXTRAP && !eq(m.METHOD, "path")) m.NSUBIN = 1;
+  if (!m.EXTRAP) m.NSUBIN = 1;
 
   subtotal_and_aal_files(s, err);
   if (isfatal(err)) return;

@@ -205,6 +205,33 @@ TEST_F(SetupTest, ASingleSolutionIgnoresSubintervals) {
   EXPECT_FALSE(m.EXTRAP);
 }
 
+// The debugging method "path" (debug option 130, from the options menu) is
+// one step of one solution, as Johansen's is: one subinterval, and no
+// automatic accuracy.
+TEST_F(SetupTest, ThePathMethodTakesOneSubinterval) {
+  ZVDEBG::DEBG[130 - 1] = 1;
+  run("method = path ;\nsubintervals = 5 ;\n");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(m.METHOD.trimmed(), "path");
+  EXPECT_TRUE(printed("Ignoring \"subintervals =\" statement since are")) << screen.out;
+  EXPECT_FALSE(printed("(Number of subintervals is 5.)")) << screen.out;
+  EXPECT_EQ(m.NSUBIN, 1);
+
+  close_all();
+  int32_t u = 0;
+  KQUNIT("begin", u, err);
+  clear_store();
+  err.blank_out();
+  m = MethodSettings();
+  acc = AccuracyOptions();
+  f = RunFiles();
+  ZVDEBG::DEBG[130 - 1] = 1;
+  run("method = path ;\nautomatic accuracy = yes ;\n");
+  EXPECT_EQ(err.trimmed(), "E-Path and auto accuracy inconsistent") << screen.out;
+  EXPECT_TRUE(printed("Automatic accuracy cannot be used with the method \"path\".")) << screen.out;
+  EXPECT_FALSE(scratch.has("sim.aal"));
+}
+
 TEST_F(SetupTest, TheFilesTakeTheCommandFileRoot) {
   run("steps = 2 4 6 ;\n", "sim.CMF");
   ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
