@@ -38,6 +38,18 @@ protected:
     screen.out.clear();
     ZVONDF(in, m, acc, f, err);
   }
+  // Another run within one test: every unit closed, the pool, the store,
+  // the error string and the settings as at the start.
+  void fresh() {
+    close_all();
+    int32_t u = 0;
+    KQUNIT("begin", u, err);
+    clear_store();
+    err.blank_out();
+    m = MethodSettings();
+    acc = AccuracyOptions();
+    f = RunFiles();
+  }
   std::vector<int32_t> steps() const { return std::vector<int32_t>(m.MSTSL, m.MSTSL + m.NSOL); }
 
   SetupInputs in;
@@ -80,14 +92,7 @@ TEST_F(SetupTest, StepCountsAreCheckedForOrderAndParity) {
       {"method = johansen ;\nsteps = x ;", " "},
   };
   for (const auto& c : cases) {
-    close_all();
-    int32_t u = 0;
-    KQUNIT("begin", u, err);
-    clear_store();
-    err.blank_out();
-    m = MethodSettings();
-    acc = AccuracyOptions();
-    f = RunFiles();
+    fresh();
     run(std::string(c.text) + "\n");
     EXPECT_EQ(err.trimmed(), CChr(c.code).trimmed()) << c.text << "\n" << screen.out;
     if (std::string(c.code).find("Step numbers") != std::string::npos) {
@@ -134,14 +139,7 @@ TEST_F(SetupTest, JohansensMethodCannotBeUsedWithAutomaticAccuracy) {
 
 TEST_F(SetupTest, AccuracyPercentMustBePositiveAndAtMostAHundred) {
   for (const char* v : {"100.5", "0", "100"}) {
-    close_all();
-    int32_t u = 0;
-    KQUNIT("begin", u, err);
-    clear_store();
-    err.blank_out();
-    m = MethodSettings();
-    acc = AccuracyOptions();
-    f = RunFiles();
+    fresh();
     run(std::string("automatic accuracy = yes ;\naccuracy percent = ") + v + " ;\n");
     EXPECT_EQ(err.trimmed(), std::string(v) == "100" ? "" : "E-Unexpected Accuracy percent") << v;
   }
@@ -163,14 +161,7 @@ TEST_F(SetupTest, RefusedAccuracyValuesStopWithTheirOwnCodes) {
       {"range test initial values = both ;", "E-Unexpected range test initial values"},
   };
   for (const auto& c : cases) {
-    close_all();
-    int32_t u = 0;
-    KQUNIT("begin", u, err);
-    clear_store();
-    err.blank_out();
-    m = MethodSettings();
-    acc = AccuracyOptions();
-    f = RunFiles();
+    fresh();
     run(std::string("automatic accuracy = yes ;\n") + c.statement + "\n");
     EXPECT_EQ(err.trimmed(), c.code) << c.statement << "\n" << screen.out;
   }
@@ -217,14 +208,7 @@ TEST_F(SetupTest, ThePathMethodTakesOneSubinterval) {
   EXPECT_FALSE(printed("(Number of subintervals is 5.)")) << screen.out;
   EXPECT_EQ(m.NSUBIN, 1);
 
-  close_all();
-  int32_t u = 0;
-  KQUNIT("begin", u, err);
-  clear_store();
-  err.blank_out();
-  m = MethodSettings();
-  acc = AccuracyOptions();
-  f = RunFiles();
+  fresh();
   ZVDEBG::DEBG[130 - 1] = 1;
   run("method = path ;\nautomatic accuracy = yes ;\n");
   EXPECT_EQ(err.trimmed(), "E-Path and auto accuracy inconsistent") << screen.out;
