@@ -232,9 +232,9 @@ std::vector<std::string> other_leftovers(const Binder& s, const std::string& ref
 
 // A version could not be created: what stopped it, naming the file, then
 // the question whether to try another name.  again true: ask for the row
-// again.  A file that exists already (left by an earlier run, another run's
-// still going, or not the run's at all) is refused, never replaced; the others of the run's names
-// that exist are listed with it.
+// again.  A file that exists already (left by an earlier run, a run's still
+// going, or not the run's at all) is refused, never replaced; the others of
+// the run's names that exist are listed with it.
 void not_created(const Binder& s, const std::string& name, bool& again, Chr err) {
   KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name, 0, err);
   if (failed(err, kWho)) return;
