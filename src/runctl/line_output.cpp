@@ -64,8 +64,7 @@ void report_unit_write_failure(int32_t unit, int32_t status, Chr err) {
 // somewhere when the terminal is a full device or a pipe whose reader has
 // gone.
 void report_terminal_write_failure(int32_t status, Chr err) {
-  for (const std::string& line : {std::string("  **ERROR during write to unit *"),
-                                  "     (IOSTAT value is " + i12(status) + ".)"}) {
+  for (const std::string& line : platform::terminal_failure_lines(status)) {
     KQTOWE("t", 0, "a", line);
     KQTOWE("f", 0, "a", line);
   }

@@ -57,6 +57,12 @@ void terminal_write(std::string_view line) {
 
 int32_t take_terminal_failure() { return std::exchange(g_terminal_failure, 0); }
 
+std::vector<std::string> terminal_failure_lines(int32_t status) {
+  char iostat[48];
+  std::snprintf(iostat, sizeof iostat, "     (IOSTAT value is %12d.)", status);
+  return {"  **ERROR during write to unit *", iostat};
+}
+
 void console2_write(std::string_view line) {
   if (g_console2_sink) {
     g_console2_sink->append(line);
@@ -179,8 +185,8 @@ void exit_process(int status) {
   // on the second console stream.
   errno = 0;
   if (std::fflush(stdout) != 0 && !g_terminal_sink && !g_terminal_lost) {
-    const int st = errno > 0 ? errno : EIO;
-    std::fprintf(stderr, "  **ERROR during write to unit *\n     (IOSTAT value is %12d.)\n", st);
+    for (const std::string& line : terminal_failure_lines(errno > 0 ? errno : EIO))
+      std::fprintf(stderr, "%s\n", line.c_str());
     if (status == 0) status = 1;
   }
   std::fflush(stderr);

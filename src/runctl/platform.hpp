@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qm::platform {
 
@@ -21,6 +22,8 @@ void terminal_write(std::string_view line);
 // has been taken): found by a write of a line or of lines before it that
 // the stream held back.
 int32_t take_terminal_failure();
+// The two lines that report a failed terminal write of that status.
+std::vector<std::string> terminal_failure_lines(int32_t status);
 // One line to the second console stream (standard error).
 void console2_write(std::string_view line);
 // One line from the terminal (standard input) without its line end (LF or
