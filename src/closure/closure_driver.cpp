@@ -12,6 +12,7 @@
 #include "closure/interactive_choice.hpp"
 #include "closure/old_file_variables.hpp"
 #include "cmdfile/component_number_lists.hpp"
+#include "cmdfile/option_statements.hpp"
 #include "cmdfile/statement_lookup.hpp"
 #include "files/ask_file_names.hpp"
 #include "files/ha_headers.hpp"
@@ -82,6 +83,8 @@ void closure_from(CChr keys, const ClosureInputs& in, int32_t& num, char& kind, 
   }
   statement_word(num, 5, name, err);
   if (failed(err, kWho)) return;
+  replace_cmf(name, err);
+  if (failed(err, kWho)) return;
   KQOMSF(name, suffix, err);
   if (failed(err, kWho)) return;
 }
@@ -94,6 +97,8 @@ void use_statement(CChr keys, CChr suffix, bool& found, Chr name, Chr err) {
         KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, err);
   if (failed(err, kWho)) return;
   if (!found) return;
+  replace_cmf(name, err);
+  if (failed(err, kWho)) return;
   KQOMSF(name, suffix, err);
 }
 

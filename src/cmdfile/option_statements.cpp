@@ -31,6 +31,12 @@ void cmf_root(Chr root) {
   if (same) root.assign(name.sub(1, l - 4));
 }
 
+void replace_cmf(Chr name, Chr err) {
+  Text<512> root;
+  cmf_root(root);
+  KQREPS("cmf", !root.blank(), root, name, err);
+}
+
 namespace {
 
 constexpr const char* kUnexpectedInput = "E-Unexpected input in non-recovery mode";

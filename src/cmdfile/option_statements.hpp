@@ -25,6 +25,9 @@ namespace qm {
 // The Command file's name (KQBAS1::CMDFIL) without ".cmf" (any case), or
 // blank: the root that replaces "<cmf>" in file names.
 void cmf_root(Chr root);
+// A file name from a statement of the Command file with "<cmf>" replaced by
+// that root (refused, as the other readers refuse it, when there is none).
+void replace_cmf(Chr name, Chr err);
 
 // The option statements (stage 3 of the run-option record), called only
 // when the run takes its input from a Command file.  kind: the program kind

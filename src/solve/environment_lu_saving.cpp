@@ -2,6 +2,7 @@
 #include "solve/environment_lu_saving.hpp"
 
 #include "closure/environment_file.hpp"
+#include "cmdfile/option_statements.hpp"
 #include "cmdfile/statement_lookup.hpp"
 #include "files/ask_file_names.hpp"
 #include "files/file_position.hpp"
@@ -65,6 +66,8 @@ void read_statements(const EnvSaveArgs& a, Chr answer, Chr envname, Chr luname, 
   statement("save Environment file", "c", env, envname, rval, err);
   if (isfatal(err)) return;
   if (env) {
+    replace_cmf(envname, err);
+    if (isfatal(err)) return;
     KQOMSF(envname, envsfx, err);
     if (isfatal(err)) return;
     if (a.modifying != 0) {
@@ -95,6 +98,8 @@ void read_statements(const EnvSaveArgs& a, Chr answer, Chr envname, Chr luname, 
       if (isfatal(err)) return;
       return error_return("E-Cannot save LU file", "FXESV", err);
     }
+    replace_cmf(luname, err);
+    if (isfatal(err)) return;
     KQOMSF(luname, lusfx, err);
     if (isfatal(err)) return;
   }

@@ -11,6 +11,7 @@
 // results, and a run that modifies it with a swap gets the swapped closure.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "run_process.hpp"
@@ -135,6 +136,47 @@ TEST_F(ClosureFromFile, ModifyingTheEnvironmentFilesClosureSwapsTheNumeraire) {
                                           "shock pop = uniform 1 ;\n");
   ASSERT_TRUE(completed(take)) << take.out;
   EXPECT_EQ(read_solution((w.path() / "third.sl4").string()).cums, sln.cums);
+}
+
+}  // namespace
+
+namespace {
+
+// "<cmf>" in the names of the Environment and LU files saved, and of the
+// files a closure is taken from, stands for the Command file's name, as in
+// every other file-name statement: a Command file in another folder saves
+// its files beside itself, and a later Command file of the same name takes
+// its closure from them.
+TEST(ClosureFromFileNamedByCmf, TheCommandFilesNameStandsForCmf) {
+  Workdir w;
+  std::filesystem::create_directories(w.path() / "runs");
+  w.write("runs/sv.cmf", johansen_cmf("<cmf>", std::string("save environment file <cmf> ;\n"
+                                                           "save LU file <cmf> ;\n") +
+                                                   kStandardClosure + "shock pop = uniform 1 ;\n"));
+  const Result saving = run(w, {"-cmf", "runs/sv.cmf"});
+  ASSERT_TRUE(completed(saving)) << saving.out;
+  EXPECT_TRUE(w.has("runs/sv.en4")) << saving.out;
+  EXPECT_TRUE(w.has("runs/sv.lu4")) << saving.out;
+  EXPECT_FALSE(w.has("<cmf>.en4"));
+  EXPECT_FALSE(w.has("<cmf>.lu4"));
+  const SolutionRead first = read_solution((w.path() / "runs/sv.sl4").string());
+  ASSERT_EQ(first.error, "");
+  for (const char* take : {"take closure from environment file <cmf> ;\n",
+                           "modify closure from environment file <cmf> ;\n",
+                           "take closure from lu file <cmf> ;\n", "use environment file <cmf> ;\n"}) {
+    SCOPED_TRACE(take);
+    std::filesystem::create_directories(w.path() / "again");
+    std::filesystem::copy_file(w.path() / "runs/sv.en4", w.path() / "again/sv.en4",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(w.path() / "runs/sv.lu4", w.path() / "again/sv.lu4",
+                               std::filesystem::copy_options::overwrite_existing);
+    w.write("again/sv.cmf", johansen_cmf("<cmf>", std::string(take) + "shock pop = uniform 1 ;\n"));
+    const Result r = run(w, {"-cmf", "again/sv.cmf"});
+    ASSERT_TRUE(completed(r)) << r.out;
+    const SolutionRead again = read_solution((w.path() / "again/sv.sl4").string());
+    ASSERT_EQ(again.error, "");
+    EXPECT_EQ(again.cums, first.cums);
+  }
 }
 
 }  // namespace
