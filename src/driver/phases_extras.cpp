@@ -147,7 +147,11 @@ void ExsActions::subset_or_transfer(RunState& s, CChr code, int32_t& ssno, Chr e
   t.version = s.RDFSNO;
   t.newflag = x.DOWR;
   t.updflag = x.DOWR;
-  t.firststep = s.FSTPAS;
+  // A transfer is made once, in the run's first step: a redone first
+  // subinterval that computes its first step again (a later start, KSINTA
+  // above 1) does not copy the arrays a second time, as it writes nothing
+  // again either.
+  t.firststep = s.FSTPAS && s.KSINTA <= 1;
   t.report = s.ECHO1;
   t.accnext = s.CPAPPR && !s.CPNOAC;
   t.fl = x.files;

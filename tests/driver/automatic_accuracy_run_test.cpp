@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ha_file_reads.hpp"
 #include "run_process.hpp"
 
 namespace {
@@ -131,4 +132,29 @@ TEST(AutomaticAccuracyRun, TheCriterionChoosesWhatIsJudged) {
     }
     EXPECT_TRUE(w.has("sim.sl4")) << r.out;
   }
+}
+
+// A redone first subinterval that computes its first step again (debug
+// option 74 takes it afresh instead of from the Equations work file) makes
+// no second copy of a transferred array: the run ends, and its REPORT file
+// holds the model's writes and the array once.
+TEST(AutomaticAccuracyRun, ARedoneFirstSubintervalTransfersOnce) {
+  const std::string d = QM_EXAMPLES_DIR;
+  Workdir w;
+  w.write("sim.cmf", "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
+                         "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
+                         "solution file = sim ;\nverbal description = a redone start ;\n"
+                         "method = euler ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\nsubintervals = 1 ;\n"
+                         "accuracy percent = 100 ;\naccuracy figures = 6 ;\n"
+                         "minimum subinterval length = 0.5 ;\nminimum subinterval fails = continue ;\n"
+                         "debug options = 74 ;\nxtransfer \"MP04\" from file SETDEFS to file REPORT ;\n" +
+                         kStandardClosure + "rest endogenous ;\nshock pop = uniform 80 ;\n");
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "Redoing subinterval number 1.")) << r.out;
+  ASSERT_TRUE(w.has("report.har")) << r.out;
+  const std::vector<std::string> heads = array_headers(w.path() / "report.har");
+  EXPECT_EQ(std::count(heads.begin(), heads.end(), "MP04"), 1) << r.out;
+  EXPECT_GT(heads.size(), 1u);  // the model's writes are there too
+  EXPECT_TRUE(w.has("sim.sl4")) << r.out;
 }
