@@ -15,6 +15,7 @@
 #include "driver/program_identity.hpp"
 #include "driver/step_columns.hpp"
 #include "driver/subinterval_end.hpp"
+#include "update/accuracy_reports.hpp"
 #include "model/simulation_tables.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
@@ -119,6 +120,9 @@ struct ProgramSubintervalCalls : SubintervalEndCalls {
            Arr<const int32_t>(ZVSACC::SLFIG, Shape({Dim(0, kUdexFigures)})), JVINC5::MBNCOL,
            JVINC5::ZPCOL, result_vector(JVINC5::ENDSOL), result_vector(JVINC5::PNDSOL),
            ZVDEBG::kSize, Arr<const int32_t>(ZVDEBG::DEBG, ZVDEBG::kSize), f, checks, s.ACCSUB, s.ACSTOP, s.METHOD, err);
+    if (isfatal(err)) return;
+    // A subinterval to be redone leaves no mark on the overall judgement.
+    if (!s.ACCSUB && !s.ACSTOP) forget_redone_judgement(JVINC5::VNFGA);
   }
 
   void convergence(RunState& s, double start, double length, Chr err) override {

@@ -303,6 +303,16 @@ void ZVEXSL(int32_t xacun, bool xacflg, int32_t maxsol, int32_t nsol, Arr<const 
   }
 }
 
+void forget_redone_judgement(CharArray& vnfga) {
+  if (vnfga.len() < 6) return;
+  for (int64_t k = 0; k < vnfga.size(); ++k) {
+    char* g = vnfga.data() + k * vnfga.len();
+    g[1] = g[0];
+    g[3] = g[2];
+    g[5] = g[4];
+  }
+}
+
 void ZVWOAS(int32_t xacun, bool xacflg, int32_t nsol, bool autoacc, const ReportedResults& res,
             int32_t /*mbncol*/, const CharArray& vnfga, int32_t lmmres, Arr<int32_t> /*codes*/,
             int32_t lmmfig, Arr<int32_t> /*figs*/, Chr err) {

@@ -91,6 +91,11 @@ void ZVEXSL(int32_t xacun, bool xacflg, int32_t maxsol, int32_t nsol, Arr<const 
             Arr<int32_t> levs, bool autoacc, CharArray& mvxtpc, int32_t mmsbt, int32_t nsubto,
             int32_t col, CharArray& vnfga, Arr<const int32_t> debg, Chr err);
 
+// A subinterval judged not accurate enough is redone: its judgement is
+// taken back out of VNFGA (characters 2, 4 and 6 get again what 1, 3 and 5
+// kept), so that the overall summary judges only the subintervals kept.
+void forget_redone_judgement(CharArray& vnfga);
+
 // ZVWOAS: the accuracy summary of the overall results, from VNFGA.
 // codes (1..lmmres) and figs (0..lmmfig) are work arrays of the caller.
 void ZVWOAS(int32_t xacun, bool xacflg, int32_t nsol, bool autoacc, const ReportedResults& res,

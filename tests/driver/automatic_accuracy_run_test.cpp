@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "ha_file_reads.hpp"
@@ -14,17 +17,18 @@ namespace {
 
 using namespace qm::drivertest;
 
-// The example simulation (Euler 2, 4, 6) under automatic accuracy in one
-// subinterval, with the extra statements.
-std::string command_file(const std::string& extra = "") {
+// The example simulation (Euler 2, 4, 6) under automatic accuracy starting
+// with the subintervals given, the population shocked by the percent given,
+// with the extra statements.
+std::string command_file(const std::string& extra = "", const std::string& shock = "1",
+                         int subintervals = 1) {
   const std::string d = QM_EXAMPLES_DIR;
   return "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
          "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
-         "solution file = sim ;\nverbal description = population up by 1 per cent ;\n"
-         "method = euler ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\nsubintervals = 1 ;\n"
-         + kStandardClosure +
-         "rest endogenous ;\nshock pop = uniform 1 ;\n" +
-         extra;
+         "solution file = sim ;\nverbal description = population up by " + shock + " per cent ;\n"
+         "method = euler ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\nsubintervals = " +
+         std::to_string(subintervals) + " ;\n" + kStandardClosure +
+         "rest endogenous ;\nshock pop = uniform " + shock + " ;\n" + extra;
 }
 
 size_t at(const std::string& text, const std::string& what) {
@@ -105,18 +109,14 @@ TEST(AutomaticAccuracyRun, TheCriterionChoosesWhatIsJudged) {
       {"data", 6, 62, false},
       {"both", 6, 62, true},  // the solution pulls the data's 63 per cent down
   };
-  const std::string d = QM_EXAMPLES_DIR;
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.criterion) + " " + std::to_string(row.figures) + " " +
                  std::to_string(row.percent));
     Workdir w;
-    w.write("sim.cmf", "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
-                           "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
-                           "solution file = sim ;\nverbal description = a large shock ;\n"
-                           "method = euler ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\nsubintervals = 2 ;\n" +
-                           kStandardClosure + "rest endogenous ;\nshock pop = uniform 80 ;\n" +
-                           "accuracy figures = " + std::to_string(row.figures) + " ;\naccuracy percent = " +
-                           std::to_string(row.percent) + " ;\naccuracy criterion = " + row.criterion + " ;\n");
+    w.write("sim.cmf", command_file("accuracy figures = " + std::to_string(row.figures) +
+                                        " ;\naccuracy percent = " + std::to_string(row.percent) +
+                                        " ;\naccuracy criterion = " + row.criterion + " ;\n",
+                                    "80", 2));
     const Result r = run(w, {"-cmf", "sim.cmf"});
     EXPECT_EQ(r.status, 0) << r.out;
     ASSERT_TRUE(w.has("sim.aal")) << r.out;
@@ -139,16 +139,11 @@ TEST(AutomaticAccuracyRun, TheCriterionChoosesWhatIsJudged) {
 // no second copy of a transferred array: the run ends, and its REPORT file
 // holds the model's writes and the array once.
 TEST(AutomaticAccuracyRun, ARedoneFirstSubintervalTransfersOnce) {
-  const std::string d = QM_EXAMPLES_DIR;
   Workdir w;
-  w.write("sim.cmf", "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
-                         "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
-                         "solution file = sim ;\nverbal description = a redone start ;\n"
-                         "method = euler ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\nsubintervals = 1 ;\n"
-                         "accuracy percent = 100 ;\naccuracy figures = 6 ;\n"
-                         "minimum subinterval length = 0.5 ;\nminimum subinterval fails = continue ;\n"
-                         "debug options = 74 ;\nxtransfer \"MP04\" from file SETDEFS to file REPORT ;\n" +
-                         kStandardClosure + "rest endogenous ;\nshock pop = uniform 80 ;\n");
+  w.write("sim.cmf", command_file("accuracy percent = 100 ;\naccuracy figures = 6 ;\n"
+                                  "minimum subinterval length = 0.5 ;\nminimum subinterval fails = continue ;\n"
+                                  "debug options = 74 ;\nxtransfer \"MP04\" from file SETDEFS to file REPORT ;\n",
+                                  "80"));
   const Result r = run(w, {"-cmf", "sim.cmf"});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(contains(r.out, "Redoing subinterval number 1.")) << r.out;
@@ -157,4 +152,64 @@ TEST(AutomaticAccuracyRun, ARedoneFirstSubintervalTransfersOnce) {
   EXPECT_EQ(std::count(heads.begin(), heads.end(), "MP04"), 1) << r.out;
   EXPECT_GT(heads.size(), 1u);  // the model's writes are there too
   EXPECT_TRUE(w.has("sim.sl4")) << r.out;
+}
+
+// The "judged accurate to N figures" counts of a summary's two parts
+// (linearised results, then levels), from its lines up to its end.
+std::pair<std::map<int, int>, std::map<int, int>> judged(const std::string& text) {
+  std::map<int, int> lin, lev;
+  bool levels = false;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("Below are for") != std::string::npos) levels = true;
+    int n = 0, f = 0;
+    if (std::sscanf(line.c_str(), " %d results are judged accurate to %d figures.", &n, &f) == 2)
+      (levels ? lev : lin)[f] += n;
+  }
+  return {lin, lev};
+}
+
+// The overall accuracy summary judges the subintervals kept: a subinterval
+// judged not accurate enough and redone shorter leaves no mark on it. Here
+// the second subinterval is redone; the summary must be what the kept
+// subintervals' lines of the XAC file give, component by component (the
+// smallest figures each reached).
+TEST(AutomaticAccuracyRun, TheOverallSummaryJudgesTheKeptSubintervals) {
+  Workdir w;
+  w.write("sim.cmf", command_file("accuracy figures = 5 ;\naccuracy percent = 95 ;\n"
+                                  "extrapolation accuracy file = yes ;\nXAC-retained qo(WARE,AREA) ;\n",
+                                  "-50", 2));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_TRUE(contains(r.out, "Accuracy for subinterval 2 not sufficient")) << r.out;
+  ASSERT_TRUE(w.has("sim.xac")) << r.out;
+  const std::string xac = w.read("sim.xac");
+  const size_t overall = xac.find("ACCURACY SUMMARY FOR OVERALL RESULTS");
+  ASSERT_NE(overall, std::string::npos) << xac;
+  // The kept subintervals' component lines: index, four results, code,
+  // linear figures, "L" and levels figures.
+  std::map<int, std::pair<int, int>> least;
+  int sections = 0;
+  std::istringstream in(xac.substr(0, overall));
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("EXTRAPOLATION RESULTS for SUBINTERVAL number") != std::string::npos) ++sections;
+    int k = 0, f = 0, fl = 0;
+    float v[4];
+    char code[8];
+    if (std::sscanf(line.c_str(), " %d %g %g %g %g %7s %d L%d", &k, &v[0], &v[1], &v[2], &v[3], code,
+                    &f, &fl) != 8)
+      continue;
+    auto [it, fresh] = least.try_emplace(k, f, fl);
+    if (!fresh) it->second = {std::min(it->second.first, f), std::min(it->second.second, fl)};
+  }
+  ASSERT_GE(sections, 3) << xac;  // the second subinterval redone as two
+  ASSERT_FALSE(least.empty()) << xac;
+  std::map<int, int> lin, lev;
+  for (const auto& [k, figs] : least) {
+    ++lin[figs.first];
+    ++lev[figs.second];
+  }
+  const auto [said_lin, said_lev] = judged(xac.substr(overall));
+  EXPECT_EQ(said_lin, lin) << xac.substr(overall);
+  EXPECT_EQ(said_lev, lev) << xac.substr(overall);
 }
