@@ -10,7 +10,8 @@
 //      levels figures, 6 the combined code, each as char(48 + number);
 //   2. characters 1, 3 and 5 hold what 2, 4 and 6 held before the current
 //      subinterval;
-//   3. only ZVEXSL for column 1 changes it; ZVWOAS reads 2, 4 and 6.
+//   3. only ZVEXSL for column 1 changes it, and forget_redone_judgement
+//      when a subinterval is redone; ZVWOAS reads 2, 4 and 6.
 #pragma once
 
 #include <cstdint>
