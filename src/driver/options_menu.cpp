@@ -118,19 +118,27 @@ void command_file(Menu& m, RunOptions& o, Chr message, bool& opened, Chr err) {
   o.CMFON = true;
   KQTO(" (Taking inputs from a command file.)", err);
   if (failed(err, "ZVCOP")) return;
-  // The full name of the file, for the cmf root of later names.
-  char full[PATH_MAX];
-  if (::realpath(KQBAS1::CMDFIL.trimmed().c_str(), full) == nullptr) {
+  // The full name of the file, for the cmf root of later names: its folder
+  // made absolute, and the file's own name as the modeller gave it, so that
+  // a Command file reached through a link names its outputs after the link,
+  // beside it, as the log named from it is.
+  const std::string given = KQBAS1::CMDFIL.trimmed();
+  const size_t slash = given.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : given.substr(0, slash);
+  char dir[PATH_MAX];
+  if (::realpath(folder.c_str(), dir) == nullptr) {
     KQTO1(R"(\n  ** INQUIRE error  (IOSTAT value is %i.))", " ", errno, err);
     if (failed(err, "ZVCOP")) return;
     error_return("E-INQUIRE error", "ZVCOP", err);
     return;
   }
+  const std::string leaf = slash == std::string::npos ? given : given.substr(slash + 1);
+  const std::string full = std::strcmp(dir, "/") == 0 ? "/" + leaf : std::string(dir) + "/" + leaf;
   // The later names are made from this one: a full name that does not fit
   // would give them a cut root (and a misleading message), so it stops here.
-  if (std::strlen(full) > static_cast<size_t>(KQBAS1::CMDFIL.len())) {
+  if (full.size() > static_cast<size_t>(KQBAS1::CMDFIL.len())) {
     KQTO2(R"(\n \%\% The full name of the Command file is longer than %i characters:)",
-          R"(\n  '%t'.\n  Run it from a folder with a shorter path.)", std::string(full), " ",
+          R"(\n  '%t'.\n  Run it from a folder with a shorter path.)", full, " ",
           KQBAS1::CMDFIL.len(), 0, err);
     if (failed(err, "ZVCOP")) return;
     error_return("E-Command file name too long", "ZVCOP", err);

@@ -172,3 +172,32 @@ INSTANTIATE_TEST_SUITE_P(Rows, CommandFileMistake, ::testing::ValuesIn(kMistakes
                          [](const ::testing::TestParamInfo<Mistake>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A Command file reached through a link names the run's files after the
+// link, beside it (where the log named from it goes too), whatever the
+// file it leads to is called: a link "mine.cmf" to a file without the
+// suffix is a Command file of the root "mine".
+TEST(CommandFileNames, ALinkedCommandFileNamesTheOutputsAfterTheLink) {
+  const std::string d = QM_EXAMPLES_DIR;
+  const std::string cmf = "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
+                          "/tiny-data.har ;\nfile REPORT = <cmf>-report.har ;\n"
+                          "updated file BASEDATA = <cmf>-upd.har ;\nverbal description = linked ;\n"
+                          "method = johansen ;\n" + kStandardClosure + "rest endogenous ;\n"
+                          "shock pop = uniform 1 ;\n";
+  for (const char* target : {"store/real.cmf", "store/real.txt"}) {
+    SCOPED_TRACE(target);
+    Workdir w;
+    fs::create_directories(w.path() / "store");
+    w.write(target, cmf);
+    fs::create_symlink(fs::path(target), w.path() / "mine.cmf");
+    const Result r = run(w, {"-cmf", "mine.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const char* out : {"mine.sl4", "mine-report.har", "mine-upd.har"}) EXPECT_TRUE(w.has(out)) << out;
+    EXPECT_FALSE(w.has("store/real.sl4"));
+    EXPECT_FALSE(w.has("store/real-upd.har"));
+  }
+}
+
+}  // namespace
