@@ -16,6 +16,7 @@
 #include "runctl/log_file.hpp"
 #include "runctl/platform.hpp"
 #include "runctl/run_control.hpp"
+#include "runctl/startup.hpp"
 
 namespace qm {
 namespace {
@@ -161,6 +162,13 @@ void KQSTOP(Chr err) {
     KQSLOG(false, logunit, " ", err);
     CLSEQ(logunit, "delete", err);
   } else if (mode == 'l' || mode == 'b') {
+    // A log named for the run that existed already is replaced only once
+    // the files the run reads are known; a run stopped before then leaves
+    // it as it was, and says so, since it may hold an earlier run's end.
+    if (KQBAS1::LOGDEF && !silent) {
+      terminal(" (Log file '" + KQBAS1::LOGFIL.trimmed() + "' was not replaced: the run");
+      terminal("  stopped before the files it reads were known. Its log is the file below.)");
+    }
     KQSLOG(false, logunit, " ", err);
     if (!silent) KQIEFN(0, logunit, "Output has also been written to log file", err);
     Text<40> when;

@@ -145,5 +145,27 @@ TEST(KeptLogsRun, WithoutALogItMayReplaceTheRunNamesTheFilesAndStops) {
   for (const std::string& n : log_names()) EXPECT_EQ(w.read(n), "somebody's file " + n + "\n");
 }
 
+// A log named on the command line that exists already is replaced only
+// once the files the run reads are known (it may be one of them). A run
+// that stops before then leaves it as it was and says so, naming the log
+// that holds this run's lines, for "-log" and "-lon" alike.
+TEST(KeptLogsRun, ANamedLogNotYetReplacedIsSaidToBeLeftAsItWas) {
+  for (const char* option : {"-log", "-lon"}) {
+    SCOPED_TRACE(option);
+    Workdir w;
+    w.write("run.log", "an earlier run's log\n");
+    w.write("run.cmf", kBadCmf);
+    const Result r = run(w, {"-cmf", "run.cmf", option, "run.log"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(w.read("run.log"), "an earlier run's log\n");
+    EXPECT_TRUE(contains(r.out, "(Log file 'run.log' was not replaced: the run\n"
+                                "   stopped before the files it reads were known. Its log is the file below.)"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "(Output has also been written to log file 'kqxx1.log'.)")) << r.out;
+    ASSERT_TRUE(w.has("kqxx1.log")) << r.out;
+    EXPECT_TRUE(contains(w.read("kqxx1.log"), "(E-Error in command file input)")) << w.read("kqxx1.log");
+  }
+}
+
 }  // namespace
 }  // namespace qm::drivertest
