@@ -156,8 +156,10 @@ void KQSTOP(Chr err) {
     int32_t unit = 0;
     KQRPT(report_named, unit, err);
   }
+  // (A temporary log standing in for a named log not yet replaced is the
+  // run's log: it is kept, and named.)
   const bool temporary = logunit > 0 && logunit == temporary_log_unit() &&
-                         !temporary_log_kept() && !report_named;
+                         !temporary_log_kept() && !report_named && !KQBAS1::LOGDEF;
   if (mode == 'b' && temporary) {
     KQSLOG(false, logunit, " ", err);
     CLSEQ(logunit, "delete", err);

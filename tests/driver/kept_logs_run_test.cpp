@@ -150,12 +150,21 @@ TEST(KeptLogsRun, WithoutALogItMayReplaceTheRunNamesTheFilesAndStops) {
 // that stops before then leaves it as it was and says so, naming the log
 // that holds this run's lines, for "-log" and "-lon" alike.
 TEST(KeptLogsRun, ANamedLogNotYetReplacedIsSaidToBeLeftAsItWas) {
-  for (const char* option : {"-log", "-lon"}) {
-    SCOPED_TRACE(option);
+  struct Row {
+    const char* option;
+    const char* cmf;  // the Command file named: "run.cmf" has an error, "gone.cmf" is missing
+    const char* error;
+  };
+  const Row rows[] = {{"-log", "run.cmf", "(E-Error in command file input)"},
+                      {"-lon", "run.cmf", "(E-Error in command file input)"},
+                      {"-log", "gone.cmf", "(E-Unable to open Command file)"},
+                      {"-lon", "gone.cmf", "(E-Unable to open Command file)"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.option) + " " + row.cmf);
     Workdir w;
     w.write("run.log", "an earlier run's log\n");
     w.write("run.cmf", kBadCmf);
-    const Result r = run(w, {"-cmf", "run.cmf", option, "run.log"});
+    const Result r = run(w, {"-cmf", row.cmf, row.option, "run.log"});
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_EQ(w.read("run.log"), "an earlier run's log\n");
     EXPECT_TRUE(contains(r.out, "(Log file 'run.log' was not replaced: the run\n"
@@ -163,7 +172,7 @@ TEST(KeptLogsRun, ANamedLogNotYetReplacedIsSaidToBeLeftAsItWas) {
         << r.out;
     EXPECT_TRUE(contains(r.out, "(Output has also been written to log file 'kqxx1.log'.)")) << r.out;
     ASSERT_TRUE(w.has("kqxx1.log")) << r.out;
-    EXPECT_TRUE(contains(w.read("kqxx1.log"), "(E-Error in command file input)")) << w.read("kqxx1.log");
+    EXPECT_TRUE(contains(w.read("kqxx1.log"), row.error)) << w.read("kqxx1.log");
   }
 }
 
