@@ -576,6 +576,7 @@ void bind_pass_extras(ModelState& m, const ExitWords& x, RunState& s, PassExtras
   pe.SVION = o.SVION;
   pe.CIFON = o.CIFON;
   pe.DOWR = o.DOWR;
+  pe.DOUD = o.DOUD;
   pe.LEVCAL = m.LEVCAL;
   pe.LOWMEM = m.head.low_memory();
   pe.NUMFL = m.NUMFL;

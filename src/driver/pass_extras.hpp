@@ -52,6 +52,7 @@ struct StatementRun;
 // | SVION, CIFON    | a Set/Variable Information file, a Closure Information   |
 // |                 | file is written                                          |
 // | DOWR            | WRITE (and transfer) statements are carried out          |
+// | DOUD            | the final updates are done (an updated file is written)  |
 // | LEVCAL          | levels results are computed in this run                  |
 // | LOWMEM          | the low-memory flag of the Auxiliary Statement file      |
 // | NUMFL           | logical files of the model (ZVCDF)                       |
@@ -71,6 +72,7 @@ struct PassExtras {
   bool HASCLS = false, HASSHK = false, HASRSH = false;
   bool SVION = false, CIFON = false;
   bool DOWR = true;
+  bool DOUD = true;
   bool LEVCAL = false;
   bool LOWMEM = false;
   int32_t NUMFL = 0;

@@ -146,7 +146,11 @@ void ExsActions::subset_or_transfer(RunState& s, CChr code, int32_t& ssno, Chr e
   t.du = x.du;
   t.version = s.RDFSNO;
   t.newflag = x.DOWR;
-  t.updflag = x.DOWR;
+  // A transfer to an updated file is made only in a run that writes one: a
+  // simulation that does its final updates. A check run, or "NUD = yes",
+  // has no updated file to copy into (a check run stopped at its blank
+  // name).
+  t.updflag = x.DOWR && x.DOUD && s.DOSIM;
   // A transfer is made once, in the run's first step: a redone first
   // subinterval that computes its first step again (a later start, KSINTA
   // above 1) does not copy the arrays a second time, as it writes nothing

@@ -156,6 +156,23 @@ TEST_F(CheckRun, ExtraWriteDisplayAndTransferStatementsOfTheCheckRun) {
 // (whose elements the run reads from SETDEFS), the tied resources as RESOURCE - RESFREE,
 // SAVE over ZONE2 and the set ZONE2 written to XOUT, EVOA of the tied
 // resources displayed and MP04 copied from SETDEFS into XOUT.
+// A check run writes no updated data: a transfer to the updated version
+// of a file has nothing to copy into and is not made (it stopped the run at
+// a blank file name); the run ends as the check run without it, and the
+// transfer to a new file beside it is made.
+TEST_F(CheckRun, ATransferToAnUpdatedFileIsNotMadeWithoutUpdates) {
+  make_case("tiny");
+  std::string cmf = w.read("tiny-check.cmf");
+  cmf += "xtransfer unread from file BASEDATA to updated file ;\n"
+         "xtransfer \"MP04\" from file SETDEFS to file REPORT ;\n";
+  w.write("extra.cmf", cmf);
+  const Result r = run(w, {"-cmf", "extra.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(contains(r.out, "Transferring unread from file 'BASEDATA' to updated file")) << r.out;
+  EXPECT_FALSE(contains(r.out, "UNABLE TO OPEN")) << r.out;
+  EXPECT_TRUE(contains(r.out, " Transferring \"MP04\" from file 'SETDEFS' to file 'REPORT'\n")) << r.out;
+}
+
 TEST_F(CheckRun, AllSixKindsOfExtraStatementWriteDisplayAndTransfer) {
   make_case("tiny");
   std::string cmf = w.read("tiny-check.cmf");
