@@ -15,10 +15,10 @@
 #include "driver/program_identity.hpp"
 #include "driver/step_columns.hpp"
 #include "driver/subinterval_end.hpp"
-#include "update/accuracy_reports.hpp"
 #include "model/simulation_tables.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
+#include "update/accuracy_reports.hpp"
 
 namespace qm {
 namespace {
