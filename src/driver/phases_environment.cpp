@@ -232,13 +232,16 @@ void MainPhases::set_up_closure(RunState& s, Chr err) {
   out.end = ChoiceList{mv(e.endcounts), 0, JVINC5::ENDLST.view()};
   out.offsets = mv(e.offsets);
   ZVEN(in, out, err);
+  // A new LU file is known from its opening on: a run stopped after that
+  // (at the pivot threshold, asked next) must still find it at its end, to
+  // delete it as incomplete.
+  e.lutosave = out.lutosave;
+  e.saveunit = out.saveunit;
   if (failed(err, "set_up_closure")) return;
   JVINC5::TEXLST = out.exo.T;
   JVINC5::TNDLST = out.end.T;
   e.U = out.U;
   e.luinuse = out.luinuse;
-  e.lutosave = out.lutosave;
-  e.saveunit = out.saveunit;
   CLSTOP = out.stop;
   s.SZENDN = true;
   // What the set-up of the subtotals chooses among: the condensed variables

@@ -108,6 +108,23 @@ TEST(FailedRunLeftovers, AFailedRunLeavesNoResultsUnderTheGoodRunsNames) {
 
 // The same without extrapolation (one solution): the REPORT file that the
 // model's writes reached is kept, and so is the complete SLC file.
+// A new LU file is opened, with the Environment records at its head, as
+// the closure is saved; the pivot threshold is asked next. A run stopped
+// there (here a threshold that is not a number) deletes the LU file, which
+// has no factors, as incomplete; the Environment file saved beside it is
+// whole and stays.
+TEST(FailedRunLeftovers, AnLUFileOpenedBeforeAFailedThresholdIsDeleted) {
+  Workdir w;
+  w.write("sim.cmf", sim_cmf() + "save environment file saved ;\nsave LU file saved ;\n"
+                                 "Harwell parameter = abc ;\n");
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "(E-Expected real number in Command file statement)")) << r.out;
+  EXPECT_FALSE(w.has("saved.lu4")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(Incomplete new LU file has been deleted.)")) << r.out;
+  EXPECT_TRUE(w.has("saved.en4")) << r.out;
+}
+
 TEST(FailedRunLeftovers, AWrittenReportFileIsKeptWithoutExtrapolation) {
   Workdir w;
   std::string cmf = sim_cmf("shock pop", "shock pop = uniform 1e30 ;");
