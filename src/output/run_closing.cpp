@@ -2,13 +2,16 @@
 
 #include <string>
 
+#include "cmdfile/debug_options.hpp"
 #include "files/file_names.hpp"
 #include "files/file_position.hpp"
+#include "files/unit_io.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/run_control.hpp"
+#include "runctl/words.hpp"
 
 namespace qm {
 namespace {
@@ -202,6 +205,16 @@ void ZVCMF(RunFiles& f, EndOfRunFlags& g, const RunSummary& s, Arr<const int32_t
     if (!*e.open) continue;
     c.close(e.unit, e.done ? "keep" : "delete");
     *e.open = false;
+  }
+  // The UDC file's temporary files (one per multi-step solution, read and
+  // removed by its writer at the end) go with an unfinished UDC file,
+  // unless debug option 161 keeps them.
+  if (f.UDCFLG && !g.UDCDON && !ZVDEBG::DEBG[161 - 1]) {
+    FileName stem = f.UDCNAME;
+    ErrText own;
+    KQOMSF(stem, ".udc", own);
+    if (!isfatal(own) && !stem.blank())
+      for (int32_t p = 5; p <= 7; ++p) unitio::remove_file(stem.trimmed() + ".uc" + std::to_string(p));
   }
   // 12. Display file.
   if (f.DSPOPN) {

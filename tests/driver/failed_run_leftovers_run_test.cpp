@@ -125,6 +125,23 @@ TEST(FailedRunLeftovers, AnLUFileOpenedBeforeAFailedThresholdIsDeleted) {
   EXPECT_TRUE(w.has("saved.en4")) << r.out;
 }
 
+// The UDC file is made at the end from temporary files that each
+// multi-step solution writes ('.uc5' to '.uc7'). A run that stops before
+// that end (here automatic accuracy at its minimum length) removes them
+// with the unfinished UDC file.
+TEST(FailedRunLeftovers, TheUDCFilesTemporariesGoWithAFailedRun) {
+  Workdir w;
+  w.write("sim.cmf", sim_cmf("shock pop", "shock pop = uniform 80 ;") +
+                         "UDC file = yes ;\nautomatic accuracy = yes ;\nsubintervals = 1 ;\n"
+                         "accuracy percent = 100 ;\naccuracy figures = 6 ;\n"
+                         "minimum subinterval length = 0.5 ;\nminimum subinterval fails = stop ;\n");
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "(E-Insufficient accuracy)")) << r.out;
+  for (const char* t : {"tiny-sim.uc5", "tiny-sim.uc6", "tiny-sim.uc7", "tiny-sim.udc"})
+    EXPECT_FALSE(w.has(t)) << t << "\n" << r.out;
+}
+
 TEST(FailedRunLeftovers, AWrittenReportFileIsKeptWithoutExtrapolation) {
   Workdir w;
   std::string cmf = sim_cmf("shock pop", "shock pop = uniform 1e30 ;");
