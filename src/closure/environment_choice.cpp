@@ -284,8 +284,9 @@ void ZVEN(const EnvironmentInputs& in, EnvironmentResults& out, Chr err) {
   sa.oldenv = filename;
   sa.newlu = &newlu;
   FXESV(sa, err);
-  if (failed(err, kWho)) return;
+  // Known from the file's opening on, also when the saving fails after it.
   out.lutosave = newlu != 0;
+  if (failed(err, kWho)) return;
   if (!in.simulation && in.existingbcv) {
     out.stop = true;
     return;
