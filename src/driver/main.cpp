@@ -11,6 +11,10 @@ int main(int argc, char** argv) {
   // process with its files half written.
   std::signal(SIGXFSZ, SIG_IGN);
   qm::platform::reserve_standard_streams();
+  // An interrupt (Ctrl-C, a batch system's SIGTERM) ends the run through its
+  // error exit at its next line of output, so that it leaves no files cut
+  // short under their names.
+  qm::platform::catch_interrupts();
   qm::set_command_line(argc, argv);
   qm::main_program();
 }

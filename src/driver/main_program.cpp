@@ -74,6 +74,7 @@
 #include "runctl/log_file.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/numeric_facts.hpp"
+#include "runctl/platform.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/startup.hpp"
 #include "runctl/stop.hpp"
@@ -158,6 +159,7 @@ void close_own_files(ModelState& m, const RunState& s, Chr err, bool earlystop =
 // found; originate: an error the main program raised itself (its code in
 // err), otherwise an error of a callee.
 [[noreturn]] void error_exit(bool banner, bool originate, Chr err) {
+  platform::hold_interrupts();
   ExitWords& x = exit_state();
   if (banner) KQPGER(0, err);
   if (!x.LOGSET) KQLFRP(err);
@@ -757,6 +759,7 @@ struct ProgramRunEnd : RunEndCalls {
 // earlystop: the run ends right after its closure.
 [[noreturn]] void end_of_run(ModelState& m, RunState& s, ExitWords& x, const PassExtras& pe,
                               bool earlystop, Chr err) {
+  platform::hold_interrupts();
   if (s.SIMEND) {
     ProgramRunResults results{m, s, pe};
     RunResultsWords rw;

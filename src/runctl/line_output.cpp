@@ -97,7 +97,24 @@ bool checked_unit_write(int32_t unit, char mode, CChr text, int32_t len, Chr err
 
 }  // namespace
 
+// A signal caught ends the run at its next line: said once, on the
+// terminal and in the log, then every line until the run's end holds the
+// signals fails with the code, so that no caller carries on past it.
+void interrupted(int32_t signo, Chr err) {
+  static bool said = false;
+  if (!said) {
+    said = true;
+    const std::string line = " %% The run was stopped by a signal (" + std::to_string(signo) +
+                             "): it ends here, as after an error.";
+    // (To the terminal, and to the log when the run has one.)
+    for (const std::string& l : {std::string(" "), line}) KQTOWE("t", 0, "a", l);
+  }
+  error_return("E-Run interrupted", "KQTOW", err);
+}
+
 void KQTOW(CChr dest, int32_t unit, CChr mode, CChr text, Chr err) {
+  if (const int32_t signo = platform::interrupt_pending(); signo != 0 && !isfatal(err))
+    return interrupted(signo, err);
   const char d = dest.first();
   bool to_terminal = false;
   bool to_unit = false;

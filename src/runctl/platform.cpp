@@ -100,6 +100,31 @@ void reserve_standard_streams() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
+namespace {
+volatile std::sig_atomic_t g_interrupt = 0;
+bool g_interrupts_held = false;
+
+extern "C" void on_interrupt(int signo) { g_interrupt = signo; }
+}  // namespace
+
+void catch_interrupts() {
+  struct sigaction sa {};
+  sa.sa_handler = on_interrupt;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND | SA_RESTART;
+  for (int signo : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old {};
+    // A signal the run was started to ignore (a job run with nohup) stays
+    // ignored.
+    if (::sigaction(signo, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    ::sigaction(signo, &sa, nullptr);
+  }
+}
+
+int32_t interrupt_pending() { return g_interrupts_held ? 0 : static_cast<int32_t>(g_interrupt); }
+
+void hold_interrupts() { g_interrupts_held = true; }
+
 void set_terminal_sink(std::string* sink) { g_terminal_sink = sink; }
 void set_console2_sink(std::string* sink) { g_console2_sink = sink; }
 void set_terminal_source(std::function<bool(std::string&)> source) { g_source = std::move(source); }

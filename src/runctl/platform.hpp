@@ -37,6 +37,17 @@ void terminal_flush();
 // reader has gone makes a failed write, not a signal that ends the process.
 void reserve_standard_streams();
 
+// --- interrupts -------------------------------------------------------------
+// SIGINT, SIGTERM and SIGHUP are caught once each (the same signal again acts
+// as it would without the program's handler): the run ends at its next line
+// of output through its error exit, which deletes what it had not finished.
+void catch_interrupts();
+// The signal caught (0 when none, and 0 once the run's end holds them).
+int32_t interrupt_pending();
+// The run is ending (normally or through its error exit): a signal caught
+// from now on is not acted on.
+void hold_interrupts();
+
 // Tests: send terminal output into `sink` (nullptr restores standard
 // output), take terminal input from `source` (nullptr restores standard
 // input).  Each line written is appended with a trailing "\n".

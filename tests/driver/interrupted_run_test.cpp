@@ -1,0 +1,109 @@
+// A run ended by a signal (Ctrl-C, a batch system's SIGTERM) ends through
+// its error exit at its next line of output: exit status 1, the files it
+// had finished kept and named, the ones it had not (the Solution file, the
+// updated data) deleted, and no work file or intermediate version left to
+// refuse the rerun in the same folder.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "command_files.hpp"
+#include "data_files.hpp"
+#include "file_output.hpp"
+#include "run_process.hpp"
+#include "synthetic_data.hpp"
+
+namespace {
+
+using namespace qm::drivertest;
+namespace inst = qm::instance;
+
+// The children of this process (the program run by run()).
+std::vector<pid_t> children() {
+  std::vector<pid_t> v;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(e.path() / "stat");
+    std::string stat;
+    std::getline(in, stat);
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    int ppid = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == ::getpid())
+      v.push_back(static_cast<pid_t>(std::stoi(name)));
+  }
+  return v;
+}
+
+TEST(InterruptedRun, ASignalEndsTheRunAsAnErrorDoes) {
+  qm::ErrText err;
+  inst::output_setup(err);
+  ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+  const inst::CaseDef c{"sig", 16, 20, 2, 3, 1, 1, 7, true};
+  inst::DataBase db;
+  ASSERT_EQ(inst::generate(c, db), "");
+  for (const int signo : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signo);
+    Workdir w;
+    inst::write_data_base(db, w.path().string(), err);
+    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+    inst::write_command_files(c.name, w.path().string(), err, c.n9);
+    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+    {
+      std::ofstream more(w.path() / "sig-sim.cmf", std::ios::app);
+      more << "equations file = eqs ;\nBCV file = bcv ;\n";
+    }
+    // Once the run is in its second pass's factorisation, it is signalled.
+    std::atomic<bool> sent{false}, done{false};
+    std::thread killer([&] {
+      const fs::path out = w.path() / ".out";
+      while (!done) {
+        std::ifstream in(out);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("(Beginning pass number 2 of") != std::string::npos) {
+          for (pid_t p : children()) ::kill(p, signo);
+          sent = true;
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+    const Result r = run(w, {"-cmf", "sig-sim.cmf"});
+    done = true;
+    killer.join();
+    ASSERT_TRUE(sent) << "the run ended before its second pass\n" << r.out;
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "%% The run was stopped by a signal (" + std::to_string(signo) + ")"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "(E-Run interrupted)")) << r.out;
+    // Finished at the first pass: kept and named.
+    EXPECT_TRUE(contains(r.out, "(New Equations file is 'eqs.eq4'.)")) << r.out;
+    EXPECT_TRUE(w.has("eqs.eq4"));
+    EXPECT_TRUE(w.has("bcv.bcv"));
+    // Not finished: gone, with every work file and intermediate version.
+    EXPECT_FALSE(w.has("sig-sim.sl4"));
+    EXPECT_FALSE(w.has("sig-sim-data-upd.har"));
+    for (const std::string& f : w.files()) {
+      const std::string ext = fs::path(f).extension().string();
+      EXPECT_FALSE(ext.rfind(".ud", 0) == 0 || ext == ".pwk" || ext == ".dwk" || ext == ".swk" ||
+                   ext == ".e2k" || ext == ".exs" || ext == ".rdt")
+          << f;
+    }
+    // The rerun in the folder is not refused by anything the first left.
+    const Result again = run(w, {"-cmf", "sig-sim.cmf"});
+    EXPECT_EQ(again.status, 0) << again.out;
+  }
+}
+
+}  // namespace
