@@ -95,8 +95,6 @@ bool checked_unit_write(int32_t unit, char mode, CChr text, int32_t len, Chr err
   return true;
 }
 
-}  // namespace
-
 // A signal caught ends the run at its next line: said once, on the
 // terminal and in the log, then every line until the run's end holds the
 // signals fails with the code, so that no caller carries on past it.
@@ -111,6 +109,8 @@ void interrupted(int32_t signo, Chr err) {
   }
   error_return("E-Run interrupted", "KQTOW", err);
 }
+
+}  // namespace
 
 void KQTOW(CChr dest, int32_t unit, CChr mode, CChr text, Chr err) {
   if (const int32_t signo = platform::interrupt_pending(); signo != 0 && !isfatal(err))

@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "command_files.hpp"
-#include "data_files.hpp"
 #include "file_output.hpp"
+#include "generated_case.hpp"
 #include "ha_file_reads.hpp"
 #include "run_process.hpp"
 #include "solution_reader.hpp"
@@ -24,7 +23,6 @@
 #include "sparse/ma50_full_columns.hpp"
 #include "sparse/ma50_sparse_pipeline.hpp"
 #include "sparse/work_threads.hpp"
-#include "synthetic_data.hpp"
 
 namespace {
 
@@ -50,10 +48,7 @@ TEST(GeneratedCasesRun, EverySimulationOfTheStandardClosureSolves) {
     inst::DataBase db;
     ASSERT_EQ(inst::generate(c, db), "");
     Workdir w;
-    inst::write_data_base(db, w.path().string(), err);
-    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
-    inst::write_command_files(c.name, w.path().string(), err, c.n9);
-    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+    ASSERT_TRUE(write_generated_case(c, db, w));
     const Result r = run(w, {"-cmf", c.name + "-sim.cmf"});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(contains(r.out, "  (The program has completed without error.)\n")) << r.out;
@@ -93,10 +88,7 @@ TEST(GeneratedCasesRun, ThreadedFactorisationsGiveTheResultsOfOneThread) {
   auto simulate = [&](int32_t threads, bool held) {
     Run out;
     Workdir w;
-    inst::write_data_base(db, w.path().string(), err);
-    EXPECT_FALSE(qm::isfatal(err)) << err.trimmed();
-    inst::write_command_files(c.name, w.path().string(), err, c.n9);
-    EXPECT_FALSE(qm::isfatal(err)) << err.trimmed();
+    EXPECT_TRUE(write_generated_case(c, db, w));
     const Result r = run_in_child(w, {"-cmf", c.name + "-sim.cmf"}, [threads, held] {
       qm::workers::set_count(threads);
       if (threads > 1) {

@@ -16,11 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "command_files.hpp"
-#include "data_files.hpp"
 #include "file_output.hpp"
+#include "generated_case.hpp"
 #include "run_process.hpp"
-#include "synthetic_data.hpp"
 
 namespace {
 
@@ -56,10 +54,7 @@ TEST(InterruptedRun, ASignalEndsTheRunAsAnErrorDoes) {
   for (const int signo : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signo);
     Workdir w;
-    inst::write_data_base(db, w.path().string(), err);
-    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
-    inst::write_command_files(c.name, w.path().string(), err, c.n9);
-    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+    ASSERT_TRUE(write_generated_case(c, db, w));
     {
       std::ofstream more(w.path() / "sig-sim.cmf", std::ios::app);
       more << "equations file = eqs ;\nBCV file = bcv ;\n";
