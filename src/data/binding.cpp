@@ -103,8 +103,12 @@ void check_against_originals(const Binder& s, CChr name, int32_t k, Chr err) {
     KQTO2(R"(\n \%\% The same name has been given for files with)",
           R"(\n  logical names '%t' and '%t'.)", own, FLLNAM(j), 0, 0, err);
     if (failed(err, kWho)) return;
+    // (File j is read, or is a new file the model writes.)
+    const std::string type = FLTYP(j).trimmed();
+    const bool read = type == "old" || type == "wuv";
     KQTO1(R"( You must change one of these since one is for\n%s)",
-          "  original data and the other for updated data.", 0, err);
+          read ? "  original data and the other for updated data." : "  a new file and the other for updated data.",
+          0, err);
     if (failed(err, kWho)) return;
     return error_return("E-File name conflict", kWho, err);
   }

@@ -181,10 +181,18 @@ bool kept_by_sup(const Binder& s, int32_t k, int32_t v) {
   return s.b.SUPOPT == 'a' || (s.b.SUPOPT == 'l' && v - 4 == s.b.NMSOL);
 }
 
+// Whether the existing file name is one this run reads, keeps or has open,
+// or one another run is writing now: never a version an earlier run left.
+bool in_use(const std::string& name) {
+  return input_file_at(name) != nullptr || kept_output_at(name) != nullptr || unitio::unit_holding(name) >= 0 ||
+         unitio::held_by_another(name);
+}
+
 // Step 13: each version row k needs, created exclusively and removed.
 // ok false: the version named failed could not be created (an existing
 // file is never touched, except a version SUP keeps: it is one of the
-// results a run like this one leaves, replaced as its other results are).
+// results a run like this one leaves, replaced as its other results are,
+// unless it is a file in use, which is refused as any other).
 // Once every version of the row is proved, the row's versions are claimed
 // as this run's (DataUnits::CLAIMS).
 void create_row(Binder& s, int32_t k, bool& ok, std::string& failed_name, Chr err) {
@@ -194,7 +202,8 @@ void create_row(Binder& s, int32_t k, bool& ok, std::string& failed_name, Chr er
     ZVCFN(s.MMNFL, AFN, k, v, err);
     if (failed(err, kWho)) return;
     const std::string name = AFN(k, v).trimmed();
-    if (kept_by_sup(s, k, v) && std::filesystem::is_regular_file(name) && unitio::remove_file(name) == 0) {
+    if (kept_by_sup(s, k, v) && std::filesystem::is_regular_file(name) && !in_use(name) &&
+        unitio::remove_file(name) == 0) {
       KQTO1(R"(\n  (Existing file \b'%s'\b has been deleted.))", name, 0, err);
       if (failed(err, kWho)) return;
     }

@@ -576,6 +576,9 @@ void subtotal_and_aal_files(FileStep& s, Chr err) {
     if (failed(err, kWho)) return;
     KQUNIT("end", u, err);
     if (failed(err, kWho)) return;
+    // Held closed between its lines: no later new file of the run may take
+    // its name (the REPORT file, an xfile, the updated data).
+    note_kept_output(f.AALNAME.trimmed(), "the AAL file of this run");
     f.AALFLG = true;
   }
 }

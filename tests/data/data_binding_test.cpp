@@ -81,10 +81,27 @@ TEST_F(DataBinding, AnUpdatedOrIntermediateNameOfAnOriginalIsRefusedBeforeAnyFil
     bind();
     EXPECT_EQ(err.trimmed(), "E-File name conflict");
     EXPECT_TRUE(printed("logical names 'BASEDATA' and 'SETDEFS'.")) << out;
+    EXPECT_TRUE(printed("one is for\n   original data and the other for updated data.")) << out;
     EXPECT_EQ(slurp("tiny-sets.har"), sets);
     EXPECT_EQ(slurp("tiny.ud5"), victim);
     EXPECT_FALSE(exists("upd.har"));
   }
+}
+
+// The updated data named like a new file of the run: the refusal says that
+// the other file is a new one, not original data.
+TEST_F(DataBinding, AnUpdatedNameOfANewFileIsRefusedAsANewFilesName) {
+  tiny_model();
+  make_ha("tiny-sets.har");
+  make_ha("tiny-data.har");
+  load_cmf("file SETDEFS = tiny-sets.har ;\nfile BASEDATA = tiny-data.har ;\nfile REPORT = rep.har ;\n"
+           "updated file BASEDATA = rep.har ;\n");
+  simulation(2);
+  out.clear();
+  bind();
+  EXPECT_EQ(err.trimmed(), "E-File name conflict");
+  EXPECT_TRUE(printed("logical names 'BASEDATA' and 'REPORT'.")) << out;
+  EXPECT_TRUE(printed("one is for\n   a new file and the other for updated data.")) << out;
 }
 
 TEST_F(DataBinding, FileStatementErrors) {

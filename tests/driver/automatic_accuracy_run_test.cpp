@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ha_file_reads.hpp"
 #include "run_process.hpp"
@@ -212,4 +213,35 @@ TEST(AutomaticAccuracyRun, TheOverallSummaryJudgesTheKeptSubintervals) {
   const auto [said_lin, said_lev] = judged(xac.substr(overall));
   EXPECT_EQ(said_lin, lin) << xac.substr(overall);
   EXPECT_EQ(said_lev, lev) << xac.substr(overall);
+}
+
+// The accuracy log is the run's own file from its start: no new file of
+// the run may take its name, or the log's lines would go into it (a
+// REPORT file ended with status 0 and text lines appended).
+TEST(AutomaticAccuracyRun, NoOtherNewFileOfTheRunTakesTheAccuracyLogsName) {
+  struct Case {
+    const char* what;
+    std::string from, to;  // a statement of the Command file changed
+    std::string extra;
+  };
+  const std::vector<Case> cases = {
+      {"REPORT", "file REPORT = report.har", "file REPORT = sim.aal", ""},
+      {"updated data", "updated file BASEDATA = upd.har", "updated file BASEDATA = sim.aal", ""},
+      {"xfile", "", "", "xfile (new) xout \"sim.aal\" ;\nxwrite (set) AREA to file xout header \"XARE\" ;\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    std::string cmf = command_file(c.extra, "1", 2);
+    if (!c.from.empty()) cmf.replace(at(cmf, c.from), c.from.size(), c.to);
+    w.write("sim.cmf", cmf);
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "it is the AAL file of this run.")) << r.out;
+    EXPECT_FALSE(w.has("sim.sl4"));
+    // Nothing but the log (of no accepted subinterval yet) is in it.
+    if (w.has("sim.aal")) {
+      EXPECT_EQ(w.read("sim.aal"), "");
+    }
+  }
 }

@@ -75,5 +75,73 @@ TEST(KeptVersionsFolder, SupKeepsTheAskedSolutionsAndNoExtraDataWorkFile) {
   }
 }
 
+
+// A version SUP keeps replaces a file an earlier run left under its name,
+// but never one of the run's own files spelt another way: an input, the
+// Command or Stored-input file, the log, the Display file, the REPORT or
+// the updated data.  Each is refused as any clash with an intermediate
+// name is, and the file stays as it was.
+TEST(KeptVersionsFolder, SupReplacesNoFileOfTheRunUnderAVersionsName) {
+  const std::string sets = std::string(QM_EXAMPLES_DIR) + "/tiny-sets.har";
+  struct Case {
+    const char* what;
+    std::string lines;    // added to the Command file
+    const char* file;     // the file under a version's name before the run
+    bool from_sets;       // that file is a copy of the sets file (else of the Command file)
+    bool sti = false;     // the run takes its inputs from that file
+    bool written = false;  // the run itself writes the file before the clash (a log)
+  };
+  const std::string sup = "SUP = all ;\n";
+  const std::vector<Case> cases = {
+      {"an input", sup + "file SETDEFS = ./ex-euler-upd.ud5 ;\n", "ex-euler-upd.ud5", true},
+      {"the Command file", sup + "display file = d.dis ;\n", "ex-euler-upd.ud6", false},
+      {"the Stored-input file", sup, "ex-euler-upd.ud7", false, true},
+      {"the log", sup + "log file = ex-euler-upd.ud6 ;\n", "ex-euler-upd.ud6", false, false, true},
+      {"the Display file", sup + "display file = ./ex-euler-upd.ud6 ;\n", "ex-euler-upd.ud6", false, false,
+       true},
+      {"the REPORT file", "SUP = last ;\nfile REPORT = ./ex-euler-upd.ud7 ;\n", "ex-euler-upd.ud7", false,
+       false, true},
+      {"the updated data", sup + "updated file BASEDATA = ./ex-euler-upd.ud5 ;\n", "ex-euler-upd.ud5", false,
+       false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    // A statement naming a file the example names already replaces it.
+    std::string cmf = euler_cmf("");
+    for (const char* statement : {"file SETDEFS =", "file REPORT =", "updated file BASEDATA ="}) {
+      if (c.lines.find(statement) == std::string::npos) continue;
+      const size_t at = cmf.find(statement);
+      ASSERT_NE(at, std::string::npos) << statement;
+      cmf.erase(at, cmf.find('\n', at) + 1 - at);
+    }
+    cmf += c.lines;
+    if (c.from_sets) {
+      w.write(c.file, slurp(sets));
+      w.write("run.cmf", cmf);
+    } else if (c.sti) {
+      w.write("run.cmf", cmf);
+      w.write(c.file, "cmf\nrun.cmf\n");
+    } else if (c.written) {
+      w.write("run.cmf", cmf);
+    } else {
+      w.write(c.file, cmf);
+    }
+    const std::string before = w.has(c.file) ? w.read(c.file) : "";
+    const Result r = c.sti ? run(w, {"-sti", c.file})
+                           : run(w, {"-cmf", c.written || c.from_sets ? "run.cmf" : c.file});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "The file of this name is one this run uses")) << r.out;
+    EXPECT_FALSE(contains(r.out, "(Existing file")) << r.out;
+    EXPECT_FALSE(w.has("ex-euler.sl4"));
+    if (!c.written) {
+      EXPECT_EQ(w.read(c.file), before);
+    } else if (w.has(c.file)) {
+      // What the run wrote there is its own file still, not a data version.
+      EXPECT_EQ(w.read(c.file).find("XXCD"), std::string::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qm::drivertest
