@@ -195,6 +195,43 @@ TEST_F(DamagedSavedFiles, ADamagedFileIsRefusedNamingIt) {
   }
 }
 
+// A closure's two lists must split every variable's components between
+// them.  Each list alone stays sound after these changes, so only the two
+// together show the damage: a component of a partly exogenous variable
+// made exogenous as well (its first entries in both lists are of one
+// variable), and a wholly exogenous variable counted wholly endogenous as
+// well.  Taken as they were, the first gave a "valid" closure and other
+// results with exit status 0.
+TEST_F(DamagedSavedFiles, AClosureWhoseListsDoNotSplitTheComponentsIsRefused) {
+  for (const char* suffix : {"en4", "lu4"}) {
+    for (const bool both : {true, false}) {
+      SCOPED_TRACE(std::string(suffix) + (both ? " a component in both lists" : " counts beyond the size"));
+      Workdir w;
+      copy_saved(w);
+      const std::string name = std::string("bad.") + suffix;
+      std::string f = w.read(name);
+      if (both) {
+        const size_t exo = record_after(f, "OREX", 2), end = record_after(f, "ORND", 2);
+        ASSERT_LT(get32(f, exo + value(1)), get32(f, end + value(1)));
+        put32(f, exo + value(1), get32(f, end + value(1)));
+      } else {
+        const size_t sizes = record_after(f, "VARS", 2), exo = record_after(f, "OREX", 1),
+                     end = record_after(f, "ORND", 1);
+        int32_t i = 1;
+        while (get32(f, end + value(i)) != 0 || get32(f, exo + value(i)) != get32(f, sizes + value(i))) ++i;
+        put32(f, end + value(i), get32(f, sizes + value(i)));
+      }
+      w.write(name, f);
+      w.write("use.cmf", using_cmf(suffix));
+      const Result r = run(w, {"-cmf", "use.cmf"});
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_TRUE(contains(r.out, both ? "is both exogenous and endogenous." : " endogenous ones.")) << r.out;
+      EXPECT_TRUE(contains(r.out, "(The damaged file is '" + name + "'.)")) << r.out;
+      EXPECT_FALSE(w.has("r.sl4"));
+    }
+  }
+}
+
 // An Equations file cut at any of its records' ends: the run either does
 // not need what was cut (the last blocks) and ends normally, or stops with
 // the file named among its error lines, never a failure without the name.
