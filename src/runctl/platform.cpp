@@ -1,6 +1,7 @@
 #include "runctl/platform.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,6 +35,22 @@ double g_fixed_seconds = 0.0;
 void strip_line_end(std::string& line) {
   if (!line.empty() && line.back() == '\n') line.pop_back();
   if (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
+// Waits till standard input has a line to give (or its end, or an error,
+// which the read then tells), or till a signal is caught (false).  The
+// handler lets blocked reads restart, so a run waiting for an answer would
+// otherwise wait on after Ctrl-C until the answer came; now it ends as a
+// working run does.  What stdio holds already is given without a wait
+// (glibc's own fields of FILE).
+bool input_or_interrupt() {
+  if (stdin->_IO_read_ptr < stdin->_IO_read_end) return true;
+  for (;;) {
+    if (interrupt_pending() != 0) return false;
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    const int n = ::poll(&p, 1, 100);
+    if (n > 0 || (n < 0 && errno != EINTR)) return true;
+  }
 }
 
 }  // namespace
@@ -81,6 +98,7 @@ bool terminal_read(std::string& line) {
     return true;
   }
   std::fflush(stdout);
+  if (!input_or_interrupt()) return false;
   // (The reads of text files' lines: a line without end, such as standard
   // input from a device of endless zero bytes, is the end of the input.)
   return unitio::read_text_line(stdin, line) == 0;

@@ -103,4 +103,47 @@ TEST(InterruptedRun, ASignalEndsTheRunAsAnErrorDoes) {
   }
 }
 
+// A run waiting at a question ends at the signal too, not once the answer
+// comes: its standard input is a pipe that stays open and empty.  (Should
+// the run wait on, the answer is given after a minute, so that the test
+// ends with its failure instead of hanging.)
+TEST(InterruptedRun, ASignalEndsARunWaitingForAnAnswer) {
+  Workdir w;
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  std::atomic<bool> sent{false}, answered{false}, done{false};
+  std::thread killer([&] {
+    const fs::path out = w.path() / ".out";
+    const auto start = std::chrono::steady_clock::now();
+    while (!done) {
+      std::ifstream in(out);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (!sent && text.find("Your selection >") != std::string::npos) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // at the read by now
+        for (pid_t p : children()) ::kill(p, SIGINT);
+        sent = true;
+      }
+      if (!answered && std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
+        answered = true;
+        if (::write(fds[1], "\n", 1) != 1) break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  const Result r = run(w, {}, QM4471_EXE, "", [&] {
+    ::dup2(fds[0], 0);
+    ::close(fds[0]);
+    ::close(fds[1]);
+  });
+  done = true;
+  killer.join();
+  ::close(fds[0]);
+  ::close(fds[1]);
+  ASSERT_TRUE(sent) << r.out;
+  EXPECT_FALSE(answered) << "the run waited for its answer after the signal";
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "%% The run was stopped by a signal (" + std::to_string(SIGINT) + ")")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(E-Run interrupted)")) << r.out;
+}
+
 }  // namespace

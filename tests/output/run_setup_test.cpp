@@ -10,6 +10,7 @@
 #include "files/unit_io.hpp"
 #include "output/run_setup.hpp"
 #include "output_fixture.hpp"
+#include "runctl/input_files.hpp"
 
 namespace qm::outtest {
 namespace {
@@ -40,8 +41,11 @@ protected:
   }
   // Another run within one test: every unit closed, the pool, the store,
   // the error string and the settings as at the start.
+  // As at the start of a run: the files of the case before are not this
+  // run's (its AAL file, a kept output, would refuse the next one's).
   void fresh() {
     close_all();
+    reset_input_files();
     int32_t u = 0;
     KQUNIT("begin", u, err);
     clear_store();
