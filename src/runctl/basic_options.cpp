@@ -512,7 +512,19 @@ void KQPBOP(CChr sign, CChr code, bool& batch, bool& brief, Chr sti, bool& stori
     storing = false;
   } else if (eq(c, "log")) {
     status.assign("Not sending output to a log file");
-    if (logging) {
+    if (logging && KQBAS1::LOGDEF) {
+      // A named log put off till the inputs are known was never made: the
+      // file stays as it is, and the temporary log is the temporary log
+      // again (ended with the options, as when no log is chosen).
+      KQBAS1::LOGDEF = false;
+      Text<1> now;
+      int32_t tmpunit = 0;
+      KQLOG(now, tmpunit, err);
+      if (failed(err, "KQPBOP")) return;
+      KQSLOG(true, tmpunit, "b", err);
+      if (failed(err, "KQPBOP")) return;
+      tmplog = true;
+    } else if (logging) {
       const int32_t unit = g_kept.log_unit;
       KQSLOG(false, unit, " ", err);
       if (failed(err, "KQPBOP")) return;
@@ -674,7 +686,10 @@ void KQCBOP(CChr identification, bool cmdonly, Chr err) {
 
 void open_deferred_log(Chr err) {
   if (!KQBAS1::LOGDEF) return;
-  KQBAS1::LOGDEF = false;
+  // (Pending till the file is open: a run stopped before, even by a signal
+  // while the old file was being removed, keeps its temporary log as its
+  // log, and says so.)
+  KQBAS1::LOGTRY = true;
   const char mode = KQBAS1::LOGDEFMODE;
   Text<1> now;
   int32_t tmpunit = 0;
@@ -697,6 +712,7 @@ void open_deferred_log(Chr err) {
     error_return("E-Unable to open log file", "KQPBOP", err);
     return;
   }
+  KQBAS1::LOGDEF = false;
   // The temporary log is copied as the terminal's log ("-lon" kept the
   // terminal quiet meanwhile), then the new file takes over.
   if (mode == 'l' && !silent) {

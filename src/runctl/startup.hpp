@@ -39,8 +39,11 @@ inline Text<kNameLen> CMDFIL;     // the Command file's name
 // only once the files the run reads are known (open_deferred_log), so that
 // a name that is one of them is refused before anything is lost; until
 // then the temporary log is the run's log.  LOGDEFMODE: 'b' or 'l'.
+// LOGTRY: the run has begun to make it (the pending log stays pending till
+// the new file is open).
 inline bool LOGDEF = false;
 inline char LOGDEFMODE = 'b';
+inline bool LOGTRY = false;
 
 }  // namespace KQBAS1
 

@@ -168,8 +168,18 @@ void KQSTOP(Chr err) {
     // the files the run reads are known; a run stopped before then leaves
     // it as it was, and says so, since it may hold an earlier run's end.
     if (KQBAS1::LOGDEF && !silent) {
-      terminal(" (Log file '" + KQBAS1::LOGFIL.trimmed() + "' was not replaced: the run");
-      terminal("  stopped before the files it reads were known. Its log is the file below.)");
+      if (!KQBAS1::LOGTRY) {
+        terminal(" (Log file '" + KQBAS1::LOGFIL.trimmed() + "' was not replaced: the run");
+        terminal("  stopped before the files it reads were known. Its log is the file below.)");
+      } else if (unitio::exists(KQBAS1::LOGFIL.trimmed())) {
+        // (Refused, as a file the run reads, or stopped by a signal.)
+        terminal(" (Log file '" + KQBAS1::LOGFIL.trimmed() + "' was not replaced: the run stopped");
+        terminal("  before it could replace it. Its log is the file below.)");
+      } else {
+        // (Stopped between the old file's removal and the new one's making.)
+        terminal(" (Log file '" + KQBAS1::LOGFIL.trimmed() + "' was not made: the run stopped");
+        terminal("  before it could make it. Its log is the file below.)");
+      }
     }
     KQSLOG(false, logunit, " ", err);
     if (!silent) KQIEFN(0, logunit, "Output has also been written to log file", err);

@@ -176,5 +176,44 @@ TEST(KeptLogsRun, ANamedLogNotYetReplacedIsSaidToBeLeftAsItWas) {
   }
 }
 
+// The pending named log, refused once the run knows the files it reads
+// (here the data base), or deselected in the options before it is made:
+// the file is left as it was.  The refused one leaves the temporary log as
+// the run's log, and says so; the deselected one leaves no log, as when no
+// log is chosen (deselecting it stopped the run with an internal error).
+TEST(KeptLogsRun, ANamedLogRefusedOrDeselectedLeavesTheFileAsItWas) {
+  {
+    SCOPED_TRACE("refused");
+    Workdir w;
+    const std::string data = slurp(std::string(QM_EXAMPLES_DIR) + "/tiny-data.har");
+    w.write("data.har", data);
+    std::string cmf = no_simulation_cmf();
+    const std::string base = std::string(QM_EXAMPLES_DIR) + "/tiny-data.har";
+    cmf.replace(cmf.find(base), base.size(), "data.har");
+    w.write("run.cmf", cmf);
+    const Result r = run(w, {"-cmf", "run.cmf", "-log", "data.har"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(w.read("data.har"), data);
+    EXPECT_TRUE(contains(r.out, "(Log file 'data.har' was not replaced: the run stopped\n"
+                                "   before it could replace it. Its log is the file below.)"))
+        << r.out;
+    ASSERT_TRUE(w.has("kqxx1.log")) << r.out;
+    EXPECT_TRUE(contains(w.read("kqxx1.log"), "Will not open 'data.har' as a new file")) << w.read("kqxx1.log");
+  }
+  for (const char* option : {"-log", "-lon"}) {
+    SCOPED_TRACE(std::string("deselected ") + option);
+    Workdir w;
+    w.write("run.log", "an earlier run's log\n");
+    w.write("run.cmf", no_simulation_cmf());
+    w.write("run.sti", "-log\ncmf\nrun.cmf\n");
+    const Result r = run(w, {"-sti", "run.sti", option, "run.log"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
+    EXPECT_EQ(w.read("run.log"), "an earlier run's log\n");
+    EXPECT_TRUE(w.has("report.har"));
+    for (const std::string& f : w.files()) EXPECT_NE(f.rfind("kqxx", 0), 0u) << f;
+  }
+}
+
 }  // namespace
 }  // namespace qm::drivertest
