@@ -1,12 +1,14 @@
 // The Base Coefficient Values and Interval Work files (see the header).
 #include "output/bcv_file.hpp"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "files/blocked_records.hpp"
 #include "files/file_position.hpp"
@@ -43,6 +45,33 @@ void get_ints(int32_t unit, CChr header, Arr<int32_t> a, int32_t n, Chr err) {
   int32_t none = 0;
   const int32_t cap = static_cast<int32_t>(a.size());
   GETIMC(unit, header, cap > 0 ? a.data() : &none, cap > 0 ? cap : 1, 1, n, 1, ln, err);
+}
+
+bool same_name(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// Each subset's map sends every element of its small set to the element of
+// its big set of the same name; where both sets' names are on the file, a
+// map that does not (a changed position) is damage, not data.
+void check_subset_names(int32_t unit, const BcvTables& t, Chr err) {
+  const auto name = [&](int32_t set, int32_t k) { return (*t.STEL)(t.ELAD(set) + k - 1).trimmed(); };
+  for (int32_t k = 1; k <= t.NUMSS; ++k) {
+    const int32_t small = t.SSLTSN(k), big = t.SSBGSN(k);
+    if ((*t.STELST)(small).first() != 'k' || (*t.STELST)(big).first() != 'k') continue;
+    for (int32_t e = 1; e <= t.SSZ(small); ++e) {
+      const int32_t at = t.SSMP(t.SSMPST(k) + e - 1);
+      if (same_name(name(small, e), name(big, at))) continue;
+      return damaged(unit, "the map of subset " + std::to_string(k) + " sends element '" + name(small, e) +
+                               "' of set '" + (*t.STNM)(small).trimmed() + "' to element '" + name(big, at) +
+                               "' of set '" + (*t.STNM)(big).trimmed() + "'",
+                     "ZVRTB2", err);
+    }
+  }
 }
 
 void write_tables(int32_t unit, const BcvTables& t, Chr err) {
@@ -231,8 +260,20 @@ void ZVRTB1(int32_t unit, BcvTables& t, bool echo, int32_t& knownels, Chr err) {
         get_ints(unit, h, a, t.NUMST, err);
         if (failed(err, kWho)) return;
       }
+      // The model's set names (from its Auxiliary files) when it has them:
+      // the file's must be the same sets.
+      std::vector<std::string> model(static_cast<size_t>(t.NUMST));
+      for (int32_t i = 1; i <= t.NUMST; ++i) model[static_cast<size_t>(i - 1)] = (*t.STNM)(i).trimmed();
       GETCVC(unit, "STNM", *t.STNM, static_cast<int32_t>(t.STNM->size()), 1, t.NUMST, 12, ln, err);
       if (failed(err, kWho)) return;
+      for (int32_t i = 1; i <= t.NUMST; ++i) {
+        const std::string& own = model[static_cast<size_t>(i - 1)];
+        const std::string file = (*t.STNM)(i).trimmed();
+        if (own.empty() || same_name(own, file)) continue;
+        damaged(unit, "its set " + std::to_string(i) + " is '" + file + "' where the model's is '" + own + "'", kWho,
+                err);
+        return;
+      }
       GETCVC(unit, "STTP", *t.STTP, static_cast<int32_t>(t.STTP->size()), 1, t.NUMST, 1, ln, err);
       if (failed(err, kWho)) return;
     }
@@ -284,9 +325,17 @@ void ZVRTB1(int32_t unit, BcvTables& t, bool echo, int32_t& knownels, Chr err) {
       return;
     }
     // Set sizes size the run's tables: each within the file's bound for
-    // the set, the element names of the known sets within the file.
+    // the set, the element names of the known sets within the file.  Each
+    // set's elements are known ("k"), known by their first ("e") or not
+    // known ("u").
     int64_t known = 0;
     for (int32_t i = 1; i <= t.NUMST; ++i) {
+      const char letter = (*t.STELST)(i).first();
+      if (letter != 'k' && letter != 'e' && letter != 'u') {
+        damaged(unit, "set " + std::to_string(i) + " has the element status '" + std::string(1, letter) + "'", kWho,
+                err);
+        return;
+      }
       if (t.SSZ(i) < 0 || t.SSZ(i) > t.SZUB(i)) {
         damaged(unit, "set " + std::to_string(i) + " has the size " + std::to_string(t.SSZ(i)) +
                           " and the size bound " + std::to_string(t.SZUB(i)),
@@ -340,6 +389,7 @@ void ZVRTB2(int32_t unit, BcvTables& t, bool echo, Chr err) {
   ErrText own;
   KQSEHA(echo ? "on" : "off", own);
   if (!failed(err, kWho) && !found) error_return("E-RDSTEL:Elements not on BCV file", kWho, err);
+  if (!isfatal(err)) check_subset_names(unit, t, err);
   name_refused_file(unit, err);
 }
 

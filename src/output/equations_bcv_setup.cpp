@@ -124,6 +124,16 @@ void from_command_file(FileStep& s, Chr err) {
     if (isfatal(err)) return;
     open_old_stem(f.EQSUN, "unformatted", name, s.sfx.eq, f.EQNAME, ok, err);
     if (failed(err, kWho)) return;
+    if (!ok && err.trimmed() == "W-Problem reading Creation Information") {
+      // The file is there but its first records cannot be read: cut short
+      // or not an Equations file.
+      KQTO1(R"(\n \%\% %t)", "The Equations file '" + f.EQNAME.trimmed() + "' is damaged:", 0, err);
+      if (failed(err, kWho)) return;
+      KQTO(" its creation information cannot be read (cut short, or not an Equations file).", err);
+      if (failed(err, kWho)) return;
+      error_return("E-Damaged file", kWho, err);
+      return;
+    }
     if (!ok) {
       error_return("E-Could not open Equations file", kWho, err);
       return;

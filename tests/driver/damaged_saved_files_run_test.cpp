@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -232,14 +233,70 @@ TEST_F(DamagedSavedFiles, AClosureWhoseListsDoNotSplitTheComponentsIsRefused) {
   }
 }
 
-// An Equations file cut at any of its records' ends: the run either does
-// not need what was cut (the last blocks) and ends normally, or stops with
-// the file named among its error lines, never a failure without the name.
+// A BCV file whose set tables are each well formed but not the model's or
+// not consistent with each other: a set renamed (the updated data took the
+// file's name), an element status that is none of "k", "e" and "u" (an
+// internal error), a subset map sending an element to another element of
+// the big set, still inside it (other results with exit status 0).
+TEST_F(DamagedSavedFiles, ABcvFileOfOtherSetTablesIsRefusedNamingIt) {
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> change;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"a set renamed",
+       [](std::string& f) {
+         const size_t at = f.find("RESTIED");
+         ASSERT_NE(at, std::string::npos);
+         f[at + 4] = 'J';
+       },
+       "its set 7 is 'RESTJED' where the model's is 'RESTIED'"},
+      {"an element status",
+       [](std::string& f) {
+         const size_t at = record_after(f, "ELST", 1) + 16;
+         ASSERT_EQ(f.compare(at, 10, "kkkkkkkkkk"), 0);
+         f[at + 6] = 'l';
+       },
+       "set 7 has the element status 'l'"},
+      {"a subset map",
+       [](std::string& f) {
+         const size_t at = record_after(f, "SSMP", 2) + ha_int(1);
+         put32(f, at, get32(f, at) == 1 ? 2 : 1);
+       },
+       "the map of subset 1 sends element"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    copy_saved(w);
+    std::string f = w.read("bad.bcv");
+    const std::string before = f;
+    c.change(f);
+    ASSERT_NE(f, before);
+    w.write("bad.bcv", f);
+    w.write("use.cmf", using_cmf("eq4"));
+    const Result r = run(w, {"-cmf", "use.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, c.message)) << r.out;
+    EXPECT_TRUE(contains(r.out, "(The damaged file is 'bad.bcv'.)")) << r.out;
+    EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
+    EXPECT_FALSE(w.has("r.sl4"));
+    EXPECT_FALSE(w.has("r-upd.har"));
+  }
+}
+
+// An Equations file cut at any of its records' ends (or inside its first
+// records): the run either does not need what was cut (the last blocks)
+// and ends normally, or stops with the file named among its error lines,
+// as damaged when not even its creation information can be read, never a
+// failure without the name.
 TEST_F(DamagedSavedFiles, AnEquationsFileCutAtAnyRecordIsNamed) {
   const std::string whole = saved->read("saved.eq4");
   int stopped = 0;
-  for (const Record& rec : records_of(whole)) {
-    const size_t end = rec.end;
+  std::vector<size_t> ends = {7, 9};  // inside its first records too
+  for (const Record& rec : records_of(whole)) ends.push_back(rec.end);
+  for (const size_t end : ends) {
     if (end >= whole.size()) continue;
     SCOPED_TRACE(end);
     Workdir w;
@@ -255,10 +312,14 @@ TEST_F(DamagedSavedFiles, AnEquationsFileCutAtAnyRecordIsNamed) {
     EXPECT_EQ(r.status, 1) << r.out;
     const size_t first = r.out.find("(ERROR RETURN FROM ROUTINE:");
     ASSERT_NE(first, std::string::npos) << r.out;
-    // (A file whose creation information cannot be read fails at its
-    // opening, the line before naming it.)
-    const bool at_opening = contains(r.out, "(Opened existing file 'bad.eq4'.)\n  \n  **ERROR reading Creation");
-    EXPECT_TRUE(r.out.find("'bad.eq4'.)", first) != std::string::npos || at_opening) << r.out;
+    // (A file whose creation information cannot be read is refused at its
+    // opening as damaged, not as a file that could not be opened.)
+    if (contains(r.out, "**ERROR reading Creation Information")) {
+      EXPECT_TRUE(contains(r.out, "%% The Equations file 'bad.eq4' is damaged:")) << r.out;
+      EXPECT_TRUE(contains(r.out, "(E-Damaged file)")) << r.out;
+    } else {
+      EXPECT_TRUE(r.out.find("'bad.eq4'.)", first) != std::string::npos) << r.out;
+    }
     EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
     EXPECT_FALSE(w.has("r.sl4"));
   }

@@ -641,7 +641,7 @@ TEST_F(ExtraStatements, TheSetsOfAnExistingBcvFile) {
   EXPECT_GE(JVINC3::MMEL, 5);
   EXPECT_EQ(JVINC5::ELAD(3), 3) << "after the two places of set 1, its size";
   EXPECT_EQ(JVINC3::STEL(2).trimmed(), "c2");
-  EXPECT_EQ(JVINC3::STEL(4).trimmed(), "s2");
+  EXPECT_EQ(JVINC3::STEL(4).trimmed(), "c2");
 
   // A model with fewer subsets than the file.
   JVINC5::NUMSS = 0;

@@ -58,8 +58,8 @@ TEST_F(BcvTest, TheTablesReadBackAfterTheChecksOfAnExistingFile) {
   // Set 3's names after set 1's three allocated places, as in memory.
   EXPECT_EQ(std::vector<int32_t>(r.elad, r.elad + 3), (std::vector<int32_t>{1, 0, 4}));
   EXPECT_EQ(CChr(r.stel(2)).trimmed(), "c2");
-  EXPECT_EQ(CChr(r.stel(4)).trimmed(), "s1");
-  EXPECT_EQ(CChr(r.stel(5)).trimmed(), "s2");
+  EXPECT_EQ(CChr(r.stel(4)).trimmed(), "c1");
+  EXPECT_EQ(CChr(r.stel(5)).trimmed(), "c2");
   int32_t cunit = 0;
   ZVRWCV("r", "b", u, 0, 1, false, r.t, cunit, err);
   ASSERT_FALSE(isfatal(err)) << err.trimmed();

@@ -26,8 +26,8 @@ struct Tables {
     }
     stel(1).assign("c1");
     stel(2).assign("c2");
-    stel(4).assign("s1");
-    stel(5).assign("s2");
+    stel(4).assign("c1");  // SUB = {c1, c2}, a subset of COM
+    stel(5).assign("c2");
     rdtx(1).assign("c");
     rdtx(2).assign("r");
     rdln(1).assign("first read");
