@@ -1,6 +1,7 @@
 // The Base Coefficient Values and Interval Work files (see the header).
 #include "output/bcv_file.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -58,6 +59,23 @@ bool same_name(const std::string& a, const std::string& b) {
 // Each subset's map sends every element of its small set to the element of
 // its big set of the same name; where both sets' names are on the file, a
 // map that does not (a changed position) is damage, not data.
+// The file holds the element names of exactly the sets it marks "k" (its
+// writer writes a block for each of them alone): a block under another
+// letter is a status changed on the file, which would lose the set's names.
+void check_status_blocks(int32_t unit, const BcvTables& t, Chr err) {
+  for (int32_t i = 1; i <= std::min(t.NUMST, 999); ++i) {
+    const char letter = (*t.STELST)(i).first();
+    if (letter == 'k') continue;
+    bool there = false;
+    PS4BFS(unit, element_block_header(i), there, err);
+    if (isfatal(err)) return;
+    if (!there) continue;
+    return damaged(unit, "set " + std::to_string(i) + " has the element status '" + std::string(1, letter) +
+                             "' but its element names are on the file",
+                   "ZVRTB2", err);
+  }
+}
+
 void check_subset_names(int32_t unit, const BcvTables& t, Chr err) {
   const auto name = [&](int32_t set, int32_t k) { return (*t.STEL)(t.ELAD(set) + k - 1).trimmed(); };
   for (int32_t k = 1; k <= t.NUMSS; ++k) {
@@ -389,6 +407,7 @@ void ZVRTB2(int32_t unit, BcvTables& t, bool echo, Chr err) {
   ErrText own;
   KQSEHA(echo ? "on" : "off", own);
   if (!failed(err, kWho) && !found) error_return("E-RDSTEL:Elements not on BCV file", kWho, err);
+  if (!isfatal(err)) check_status_blocks(unit, t, err);
   if (!isfatal(err)) check_subset_names(unit, t, err);
   name_refused_file(unit, err);
 }

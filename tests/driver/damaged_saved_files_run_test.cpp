@@ -236,7 +236,8 @@ TEST_F(DamagedSavedFiles, AClosureWhoseListsDoNotSplitTheComponentsIsRefused) {
 // A BCV file whose set tables are each well formed but not the model's or
 // not consistent with each other: a set renamed (the updated data took the
 // file's name), an element status that is none of "k", "e" and "u" (an
-// internal error), a subset map sending an element to another element of
+// internal error), a known set marked unknown while its names are there
+// (the updated data lost its labels), a subset map sending an element to another element of
 // the big set, still inside it (other results with exit status 0).
 TEST_F(DamagedSavedFiles, ABcvFileOfOtherSetTablesIsRefusedNamingIt) {
   struct Case {
@@ -259,6 +260,13 @@ TEST_F(DamagedSavedFiles, ABcvFileOfOtherSetTablesIsRefusedNamingIt) {
          f[at + 6] = 'l';
        },
        "set 7 has the element status 'l'"},
+      {"a known set marked unknown",
+       [](std::string& f) {
+         const size_t at = record_after(f, "ELST", 1) + 16;
+         ASSERT_EQ(f.compare(at, 10, "kkkkkkkkkk"), 0);
+         f[at + 4] = 'u';
+       },
+       "set 5 has the element status 'u' but its element names are on the file"},
       {"a subset map",
        [](std::string& f) {
          const size_t at = record_after(f, "SSMP", 2) + ha_int(1);
