@@ -308,7 +308,13 @@ void ZVCDFE(int32_t NUMFL, DataUnits& du, const ExitState& xs, Chr err) {
         err.blank_out();
         continue;
       }
-      if (st != "d") continue;
+      // Without extrapolation a single solution's update writes the final
+      // version 2 straight, switching the write unit between it and other
+      // versions; one closed so ("k") when the run failed may be cut short
+      // as well as the one open on the unit, and is kept with the same
+      // word, not silently.
+      const bool switched_final = !xs.extrapolating && logical && v == 2 && st == "k";
+      if (st != "d" && !switched_final) continue;
       bool text = false;
       if (logical) {
         text = xs.extrapolating && v != 2 ? false : !is(FLFM, i, "h");

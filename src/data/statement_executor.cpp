@@ -318,7 +318,10 @@ void switch_files(Statement& s, StatementRun& r, Chr err) {
     return;
   }
   if (s.file == du.LFNOWR) return;
-  int32_t version = du.LFVOWR;
+  // An updated-data write goes to the update's version: the unit may stand
+  // at another one (a single solution's text data go to the extra data's
+  // version 5 while its Header Array data go to their final version 2).
+  int32_t version = s.UPDMOD != 0 && r.wrversion > 0 ? r.wrversion : du.LFVOWR;
   if (s.UPDMOD != 0 && !eq(s.form, "h") && version == 2) version = 5;
   ZVCFN(JVINC5::MMNFL, JVINC5::AFN, s.file, version, err);
   if (failed(err, kWho)) return;

@@ -107,6 +107,7 @@ struct StatementRun {
   const CharArray* labels = nullptr;
   Text<4> check = "nnnn";
   int32_t finalstep = -1;
+  int32_t wrversion = 0;  // the update's write version (WRFSNO), 0 none
   int32_t copyback = 0;
   int32_t wrflag = 0;
   int32_t group = 0;

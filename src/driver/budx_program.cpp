@@ -222,7 +222,11 @@ void act_sf(State& s, Chr err) {
   s.skip = true;
   s.passesopen = false;
   const bool t = eq(s.WRFLTP, "t");
-  if (r.NMSOL == 1 && !t) return;
+  // With one solution the step updates wrote a Header Array file's final
+  // data already; but the extra data's updated formula(initial) values are
+  // in that solution's version, and the SUI file takes them from there
+  // (the test that follows, for the extra data with SUI, says as much).
+  if (r.NMSOL == 1 && !t && !(s.IFL == s.extra && r.SAVSUI)) return;
   if (r.NMSOL == 1 && s.IFL == s.extra) {
     if (!(r.TRMDAT || r.SAVSUI)) return;
     if (!(eq(JVINC5::FLUDST(s.IFL), "y") || r.SAVSUI)) return;

@@ -89,9 +89,11 @@ void ProgramPassServices::update(RunState& s, PassWords& w, Chr err) {
   // the run does no WRITE statements (NWR).
   const bool writes = m.run.writes;
   m.run.writes = true;
+  m.run.wrversion = w.WRFSNO;
   M00013(*sets, step, g, err);
   if (!isfatal(err)) M00014(*sets, step, g, err);
   m.run.writes = writes;
+  m.run.wrversion = 0;
 }
 
 void ProgramPassServices::data_work_file(RunState& s, PassWords& w, Chr err) {

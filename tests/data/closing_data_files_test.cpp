@@ -201,6 +201,30 @@ TEST_F(ClosingDataFiles, TheFatalExitKeepsFinalVersionsAndDeletesIntermediateOne
   EXPECT_FALSE(printed("A fatal error has occurred"));
 }
 
+// A single solution's update switches the write unit between the final
+// version and other files: a final version closed so when the run fails
+// may be cut short as well as one still open, and is kept with the same
+// word, not silently; with extrapolation a closed final version is one the
+// update after extrapolation finished.
+TEST_F(ClosingDataFiles, TheFatalExitNamesAFinalVersionTheUnitLeft) {
+  for (const bool extrapolating : {false, true}) {
+    SCOPED_TRACE(extrapolating ? "with extrapolation" : "without extrapolation");
+    err.blank_out();
+    out.clear();
+    version(1, 2, "k");
+    err = "E-Something failed";
+    ExitState xs;
+    xs.extrapolating = extrapolating;
+    ZVCDFE(numfl, units, xs, err);
+    EXPECT_EQ(err.trimmed(), "E-Something failed");
+    EXPECT_TRUE(exists(afn(1, 2)));
+    EXPECT_EQ(printed("%%Information. Retained (possibly incomplete) file"), !extrapolating) << out;
+    if (!extrapolating) {
+      EXPECT_TRUE(printed(afn(1, 2))) << out;
+    }
+  }
+}
+
 // The final versions the binder created empty to prove their names: those
 // nothing wrote go, whether the run fails or ends normally; a written one,
 // one that grew since its claim and a file of the name that the run did

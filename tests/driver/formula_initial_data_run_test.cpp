@@ -1,0 +1,89 @@
+// The updated formula(initial) data ("sui = yes ;" and the file named by
+// "updated formula initial data = ... ;") after every kind of solution:
+// the extrapolated ones, and single solutions of one step or several,
+// which once stopped at their update with an internal error and left
+// their updated data cut short.  Every run writes the same arrays into the
+// file, and leaves no version of the extra data behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "file_output.hpp"
+#include "ha_file_reads.hpp"
+#include "run_process.hpp"
+
+namespace qm::drivertest {
+namespace {
+
+std::string command_file(const std::string& method) {
+  const std::string d = QM_EXAMPLES_DIR;
+  return "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
+         "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
+         "solution file = sim ;\nverbal description = formula initial data saved ;\n" + method +
+         "sui = yes ;\nupdated formula initial data = fi.har ;\n" + kStandardClosure +
+         "rest endogenous ;\nshock pop = uniform 1 ;\n";
+}
+
+// The arrays of a Header Array file by header, the creation and history
+// arrays (XX...) left out: they carry the clock and the method.
+std::vector<std::pair<std::string, std::vector<std::string>>> arrays(const Workdir& w, const std::string& file) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> v;
+  for (const std::string& h : array_headers(w.path() / file))
+    if (h.compare(0, 2, "XX") != 0) v.emplace_back(h, array_records(w.path() / file, h));
+  return v;
+}
+
+std::vector<std::string> headers(const std::vector<std::pair<std::string, std::vector<std::string>>>& a) {
+  std::vector<std::string> v;
+  for (const auto& [h, records] : a) v.push_back(h);
+  return v;
+}
+
+TEST(FormulaInitialDataRun, EverySolutionSavesTheUpdatedFormulaInitialData) {
+  ErrText err;
+  instance::output_setup(err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  struct Case {
+    const char* what;
+    const char* method;
+  };
+  const Case cases[] = {
+      {"euler 2 4 6", "method = euler ;\nsteps = 2 4 6 ;\n"},
+      {"johansen", "method = johansen ;\n"},
+      {"euler 1", "method = euler ;\nsteps = 1 ;\n"},
+      {"euler 4", "method = euler ;\nsteps = 4 ;\n"},
+      {"gragg 4", "method = gragg ;\nsteps = 4 ;\n"},
+  };
+  std::vector<std::string> expected;
+  std::vector<std::pair<std::string, std::vector<std::string>>> johansen;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    w.write("sim.cmf", command_file(c.method));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "(Saving updated formula(initial) data.)")) << r.out;
+    ASSERT_TRUE(w.has("fi.har"));
+    EXPECT_TRUE(w.has("upd.har"));
+    const auto fi = arrays(w, "fi.har");
+    if (expected.empty()) {
+      expected = headers(fi);
+      ASSERT_FALSE(expected.empty()) << "the extrapolated run saved no arrays";
+    }
+    EXPECT_EQ(headers(fi), expected);
+    // One Euler step is the Johansen solution.
+    if (std::string(c.what) == "johansen") johansen = fi;
+    if (std::string(c.what) == "euler 1") {
+      EXPECT_EQ(fi, johansen);
+    }
+    for (const std::string& f : w.files()) {
+      EXPECT_NE(f.rfind("KQXX", 0), 0u) << f;
+      EXPECT_EQ(f.find(".ud"), std::string::npos) << f;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qm::drivertest
