@@ -23,13 +23,10 @@ using namespace qm::drivertest;
 // with the extra statements.
 std::string command_file(const std::string& extra = "", const std::string& shock = "1",
                          int subintervals = 1) {
-  const std::string d = QM_EXAMPLES_DIR;
-  return "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
-         "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
-         "solution file = sim ;\nverbal description = population up by " + shock + " per cent ;\n"
-         "method = euler ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\nsubintervals = " +
-         std::to_string(subintervals) + " ;\n" + kStandardClosure +
-         "rest endogenous ;\nshock pop = uniform " + shock + " ;\n" + extra;
+  return tiny_simulation_cmf("population up by " + shock + " per cent",
+                             "method = euler ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\nsubintervals = " +
+                                 std::to_string(subintervals) + " ;\n",
+                             "shock pop = uniform " + shock + " ;\n" + extra);
 }
 
 size_t at(const std::string& text, const std::string& what) {

@@ -18,12 +18,8 @@ namespace qm::drivertest {
 namespace {
 
 std::string command_file(const std::string& method) {
-  const std::string d = QM_EXAMPLES_DIR;
-  return "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
-         "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
-         "solution file = sim ;\nverbal description = formula initial data saved ;\n" + method +
-         "sui = yes ;\nupdated formula initial data = fi.har ;\n" + kStandardClosure +
-         "rest endogenous ;\nshock pop = uniform 1 ;\n";
+  return tiny_simulation_cmf("formula initial data saved",
+                             method + "sui = yes ;\nupdated formula initial data = fi.har ;\n");
 }
 
 // The arrays of a Header Array file by header, the creation and history

@@ -78,6 +78,19 @@ inline const std::string kStandardClosure =
     "  ao ava profitslack endwslack af afe v059\n"
     "  qo(RESOURCE,AREA) ;\n";
 
+// A simulation Command file of the bundled data base "tiny": a new REPORT
+// file report.har, updated data upd.har, Solution file sim, the statements
+// of `options` (the method and the rest), the standard closure and the
+// shocks.
+inline std::string tiny_simulation_cmf(const std::string& description, const std::string& options,
+                                       const std::string& shocks = "shock pop = uniform 1 ;\n") {
+  const std::string d = QM_EXAMPLES_DIR;
+  return "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
+         "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
+         "solution file = sim ;\nverbal description = " + description + " ;\n" + options + kStandardClosure +
+         "rest endogenous ;\n" + shocks;
+}
+
 struct Result {
   int status = -1;
   std::string out;

@@ -16,12 +16,8 @@ namespace qm::drivertest {
 namespace {
 
 std::string command_file(const std::string& method) {
-  const std::string d = QM_EXAMPLES_DIR;
-  return "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
-         "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
-         "solution file = sim ;\nverbal description = shocks recorded ;\n" +
-         method + kStandardClosure +
-         "rest endogenous ;\nshock pop = 20 30 ;\nshock tradslack = 0.1 0.2 0.3 0.4 ;\n";
+  return tiny_simulation_cmf("shocks recorded", method,
+                             "shock pop = 20 30 ;\nshock tradslack = 0.1 0.2 0.3 0.4 ;\n");
 }
 
 TEST(SolutionShocks, AreTheCommandFilesShocksForEveryMethod) {
