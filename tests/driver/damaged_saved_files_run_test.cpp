@@ -245,6 +245,14 @@ TEST_F(DamagedSavedFiles, ABcvFileOfOtherSetTablesIsRefusedNamingIt) {
     std::function<void(std::string&)> change;
     const char* message;
   };
+  // The element status of set `set` (all ten are "k") made `letter`.
+  const auto status = [](int set, char letter) {
+    return [set, letter](std::string& f) {
+      const size_t at = record_after(f, "ELST", 1) + 16;
+      ASSERT_EQ(f.compare(at, 10, "kkkkkkkkkk"), 0);
+      f[at + static_cast<size_t>(set - 1)] = letter;
+    };
+  };
   const std::vector<Case> cases = {
       {"a set renamed",
        [](std::string& f) {
@@ -253,19 +261,8 @@ TEST_F(DamagedSavedFiles, ABcvFileOfOtherSetTablesIsRefusedNamingIt) {
          f[at + 4] = 'J';
        },
        "its set 7 is 'RESTJED' where the model's is 'RESTIED'"},
-      {"an element status",
-       [](std::string& f) {
-         const size_t at = record_after(f, "ELST", 1) + 16;
-         ASSERT_EQ(f.compare(at, 10, "kkkkkkkkkk"), 0);
-         f[at + 6] = 'l';
-       },
-       "set 7 has the element status 'l'"},
-      {"a known set marked unknown",
-       [](std::string& f) {
-         const size_t at = record_after(f, "ELST", 1) + 16;
-         ASSERT_EQ(f.compare(at, 10, "kkkkkkkkkk"), 0);
-         f[at + 4] = 'u';
-       },
+      {"an element status", status(7, 'l'), "set 7 has the element status 'l'"},
+      {"a known set marked unknown", status(5, 'u'),
        "set 5 has the element status 'u' but its element names are on the file"},
       {"a subset map",
        [](std::string& f) {
