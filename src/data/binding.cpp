@@ -2,6 +2,7 @@
 // checks of names shared by its sections, and the Command-file questions
 // they ask.
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "cmdfile/name_lookup.hpp"
@@ -208,6 +209,34 @@ void prepare(Binder& s, Chr err) {
   if (failed(err, kWho)) return;
 }
 
+// Two names of one place: the same by the case rule, or once made absolute
+// ("./a" and "a").
+bool same_place(const Binder& s, CChr a, CChr b) {
+  if (same(s, a, b)) return true;
+  std::error_code ec1, ec2;
+  const auto pa = std::filesystem::absolute(a.trimmed(), ec1).lexically_normal();
+  const auto pb = std::filesystem::absolute(b.trimmed(), ec2).lexically_normal();
+  return !ec1 && !ec2 && same_file_name(CChr(pa.string()), CChr(pb.string()), s.casesens);
+}
+
+// The formula(initial) file is made at the run's end, when the
+// intermediate versions still hold what the update after extrapolation
+// reads: it may not be one of them (the version was deleted to make it,
+// and the update then failed).
+void fi_against_versions(const Binder& s, Chr err) {
+  for (int32_t k = 1; k <= s.MMNFL; ++k) {
+    if (!s.inter[static_cast<size_t>(k)]) continue;
+    for (int32_t v = 3; v <= 9; ++v) {
+      if (!needs_version(s, k, v) || AFN(k, v).blank() || !same_place(s, s.b.FINAME, AFN(k, v))) continue;
+      KQTO2(R"(\n \%\% The file for updated formula(initial) data \b'%t')",
+            R"(\n  is an intermediate version of the data of '%t'.)", s.b.FINAME, logical_name(s, k), 0, 0,
+            err);
+      if (failed(err, kWho)) return;
+      return name_clash_end(s, "E-Intermediate file name problem", err);
+    }
+  }
+}
+
 // With a Command file, before sections 2 and 3 create anything: versions
 // 2 to 9 against the version-1 names, and the formula(initial) file too.
 void check_versions(Binder& s, Chr err) {
@@ -220,6 +249,8 @@ void check_versions(Binder& s, Chr err) {
   }
   if (s.b.SAVEFI) {
     check_against_originals(s, s.b.FINAME, 0, err);
+    if (isfatal(err)) return;
+    fi_against_versions(s, err);
     if (isfatal(err)) return;
   }
 }

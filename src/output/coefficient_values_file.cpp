@@ -13,10 +13,12 @@
 #include "files/ha_real_write.hpp"
 #include "files/open_sequential.hpp"
 #include "files/ask_file_names.hpp"
+#include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "model/coefficient_memory.hpp"
 #include "model/coefficient_storage.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/words.hpp"
@@ -277,8 +279,11 @@ void ZVWACV(CChr kind, CChr action, CChr filekind, int32_t unit, int32_t pass, i
   } else if (!f.SLCOPN) {
     KQFNRP("cvl file", u, err);
     if (failed(err, kWho)) return;
+    const std::string written = unitio::name_of(u);
     CLNWHF(u, "keep", err);
     if (failed(err, kWho)) return;
+    // Kept from now on: no later new file of the run may take its name.
+    note_kept_output(written, "the CVL file of this run");
     f.CVLOPN = false;
     g.CVLDON = true;
     KQUNIT("end", f.SLCUN, err);
@@ -288,8 +293,10 @@ void ZVWACV(CChr kind, CChr action, CChr filekind, int32_t unit, int32_t pass, i
     if (numcp == 0) {
       KQFNRP("SLC file", u, err);
       if (failed(err, kWho)) return;
+      const std::string written = unitio::name_of(u);
       CLNWHF(u, "keep", err);
       if (failed(err, kWho)) return;
+      note_kept_output(written, "the SLC file of this run");
       f.SLCOPN = false;
     }
   }

@@ -9,9 +9,11 @@
 #include "files/file_names.hpp"
 #include "files/ha_headers.hpp"
 #include "files/record_layout.hpp"
+#include "files/unit_io.hpp"
 #include "model/command_store.hpp"
 #include "runctl/answer_checks.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/io_failures.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/messages.hpp"
@@ -140,7 +142,10 @@ void one_file(const EnvSaveArgs& a, bool lufile, bool cmdfile, CChr given, CChr 
   if (lufile) return;
   KQIEFN(0, a.unit, " Saved Environment file", err);
   if (isfatal(err)) return;
+  // Kept from now on: no later new file of the run may take its name.
+  const std::string saved = unitio::name_of(a.unit);
   CLFILE(a.unit, "keep", err);
+  if (!isfatal(err)) note_kept_output(saved, "the Environment file this run saved");
 }
 
 }  // namespace

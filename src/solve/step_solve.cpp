@@ -11,8 +11,10 @@
 #include "files/blocked_records.hpp"
 #include "files/ha_headers.hpp"
 #include "files/record_layout.hpp"
+#include "files/unit_io.hpp"
 #include "output/equations_file.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/messages.hpp"
 #include "solve/lhs_scaling.hpp"
 #include "solve/lu_file.hpp"
@@ -206,8 +208,11 @@ void write_new_lu(StepSolveArgs& a, Chr err) {
   if (failed(err, kWho)) return;
   KQIEFN(0, a.newlu_unit, " New LU file is", err);
   if (failed(err, kWho)) return;
+  // Kept from now on: no later new file of the run may take its name.
+  const std::string saved = unitio::name_of(a.newlu_unit);
   CLFILE(a.newlu_unit, "keep", err);
   if (failed(err, kWho)) return;
+  note_kept_output(saved, "the LU file this run saved");
   *a.newlu = 0;
 }
 

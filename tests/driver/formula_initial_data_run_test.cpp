@@ -17,9 +17,9 @@
 namespace qm::drivertest {
 namespace {
 
-std::string command_file(const std::string& method) {
+std::string command_file(const std::string& method, const std::string& fi = "fi.har") {
   return tiny_simulation_cmf("formula initial data saved",
-                             method + "sui = yes ;\nupdated formula initial data = fi.har ;\n");
+                             method + "sui = yes ;\nupdated formula initial data = " + fi + " ;\n");
 }
 
 // The arrays of a Header Array file by header, the creation and history
@@ -77,6 +77,47 @@ TEST(FormulaInitialDataRun, EverySolutionSavesTheUpdatedFormulaInitialData) {
     for (const std::string& f : w.files()) {
       EXPECT_NE(f.rfind("KQXX", 0), 0u) << f;
       EXPECT_EQ(f.find(".ud"), std::string::npos) << f;
+    }
+  }
+}
+
+// The file is made at the run's end: it may not take the name of a file the
+// run saved before (the Environment, LU and SLC files were replaced by it,
+// with exit status 0), nor of an intermediate version the update after
+// extrapolation still reads (deleted to make it, the update then failed
+// for a missing header).  The saved files are refused when the file is
+// made, the versions before the run begins.
+TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
+  struct Case {
+    const char* what;
+    const char* method;
+    const char* fi;
+    const char* message;
+    bool before;  // refused before the simulation
+  };
+  const Case cases[] = {
+      {"the Environment file", "method = johansen ;\nsave environment file sim ;\n", "sim.en4",
+       "it is the Environment file this run saved.", false},
+      {"the LU file", "method = johansen ;\nsave LU file sim ;\n", "sim.lu4", "it is the LU file this run saved.",
+       false},
+      {"the SLC file", "method = euler ;\nsteps = 2 4 6 ;\n", "sim.slc", "it is the SLC file of this run.", false},
+      {"a version of the data", "method = euler ;\nsteps = 2 4 6 ;\n", "./upd.ud5",
+       "is an intermediate version of the data of 'BASEDATA'.", true},
+      {"a version of the extra data", "method = johansen ;\n", "KQXXX.ud5",
+       "is an intermediate version of the data of 'extra data'.", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    w.write("sim.cmf", command_file(c.method, c.fi));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, c.message)) << r.out;
+    EXPECT_EQ(contains(r.out, "(Final solution written to Solution file.)"), !c.before) << r.out;
+    if (!c.before) {
+      // The saved file is as the run saved it, not the formula(initial) data.
+      ASSERT_TRUE(w.has(c.fi));
+      EXPECT_EQ(array_records(w.path() / c.fi, "F025"), std::vector<std::string>{});
     }
   }
 }
