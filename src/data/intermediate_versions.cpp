@@ -106,7 +106,11 @@ std::string default_root(const Binder& s, int32_t k, int32_t T) {
   if (!s.b.UPDATES) return "";
   const int32_t row = extra && !s.b.TERMD && !s.b.SAVEFI ? T : k;
   if (row < 1 || row > s.MMNFL) return "";
-  const std::string name = AFN(row, 2).trimmed();
+  // The extra row of saved formula(initial) data has its final name in the
+  // binder's own field, not in AFN: its versions are named after it, so
+  // that those SUP keeps are the user's files, not the temporary root's.
+  const bool fi = extra && s.b.SAVEFI && !s.b.TERMD;
+  const std::string name = fi ? s.b.FINAME.trimmed() : AFN(row, 2).trimmed();
   if (static_cast<int32_t>(name.size()) <= s.L) return "";
   return name.substr(0, name.size() - static_cast<size_t>(s.L));
 }
@@ -174,10 +178,13 @@ void prompted_names(Binder& s, int32_t k, int32_t T, Chr err) {
 }
 
 // Whether version v of row k is one the run keeps for the user (SUP): the
-// versions of the multi-step solutions of a model file, all of them or the
-// last one's.
+// versions of the multi-step solutions of a model file (or of the extra
+// data, when they are the user's), all of them or the last one's.
 bool kept_by_sup(const Binder& s, int32_t k, int32_t v) {
-  if (k > s.NUMFL || v < 5 || v > 7) return false;
+  // The extra row's versions hold data the user gets back only with saved
+  // formula(initial) data or updated terminal data of its own.
+  const bool extra_kept = k == s.NUMFL + 1 && (s.b.SAVEFI || (s.b.TERMD && FLUDST(k).trimmed() == "y"));
+  if ((k > s.NUMFL && !extra_kept) || v < 5 || v > 7) return false;
   return s.b.SUPOPT == 'a' || (s.b.SUPOPT == 'l' && v - 4 == s.b.NMSOL);
 }
 

@@ -143,5 +143,37 @@ TEST(KeptVersionsFolder, SupReplacesNoFileOfTheRunUnderAVersionsName) {
   }
 }
 
+// With saved formula(initial) data the extra data's versions are the
+// user's too: SUP keeps them under the formula(initial) file's root, not
+// the temporary one, and a rerun in the folder replaces them as it does the
+// data's.  Kept as KQXXX.ud5 to .ud7, they once made every later
+// multi-step run in the folder stop at its set-up.
+TEST(KeptVersionsFolder, SupKeepsTheExtraDataOfSavedFormulaInitialDataUnderTheirOwnName) {
+  Workdir w;
+  w.write("run.cmf", euler_cmf("SUP = all ;\nsui = yes ;\nupdated formula initial data = fi.har ;\n"));
+  for (int pass = 1; pass <= 2; ++pass) {
+    SCOPED_TRACE(pass == 1 ? "first run" : "the same run again");
+    const Result r = run(w, {"-cmf", "run.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::vector<std::string> versions;
+    for (const std::string& f : w.files()) {
+      EXPECT_NE(f.rfind("KQXX", 0), 0u) << f;
+      if (f.find(".ud") != std::string::npos) versions.push_back(f);
+    }
+    std::sort(versions.begin(), versions.end());
+    EXPECT_EQ(versions, (std::vector<std::string>{"ex-euler-upd.ud5", "ex-euler-upd.ud6", "ex-euler-upd.ud7",
+                                                  "fi.ud5", "fi.ud6", "fi.ud7"}));
+  }
+  // A multi-step run of other files finds nothing of theirs in its way.
+  std::string plain = euler_cmf("");
+  const std::string updated = "updated file BASEDATA = ex-euler-upd.har ;";
+  ASSERT_NE(plain.find(updated), std::string::npos);
+  plain.replace(plain.find(updated), updated.size(), "updated file BASEDATA = other.har ;");
+  w.write("plain.cmf", plain);
+  const Result r = run(w, {"-cmf", "plain.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(w.has("other.har"));
+}
+
 }  // namespace
 }  // namespace qm::drivertest
