@@ -112,7 +112,18 @@ std::string default_root(const Binder& s, int32_t k, int32_t T) {
   const bool fi = extra && s.b.SAVEFI && !s.b.TERMD;
   const std::string name = fi ? s.b.FINAME.trimmed() : AFN(row, 2).trimmed();
   if (static_cast<int32_t>(name.size()) <= s.L) return "";
-  return name.substr(0, name.size() - static_cast<size_t>(s.L));
+  const std::string root = name.substr(0, name.size() - static_cast<size_t>(s.L));
+  // (One that is a data file's root too, "upd.sui" beside "upd.har", would
+  // be refused as a repeated root: the temporary root serves then, as it
+  // did before.)
+  if (fi) {
+    for (int32_t j = 1; j <= s.NUMFL; ++j) {
+      const std::string other = AFN(j, 2).trimmed();
+      if (static_cast<int32_t>(other.size()) <= s.L) continue;
+      if (same(s, CChr(root), CChr(other.substr(0, other.size() - static_cast<size_t>(s.L))))) return "";
+    }
+  }
+  return root;
 }
 
 // AFN(k, 3..9) := root + the suffixes of "ud3" .. "ud9".
