@@ -196,6 +196,9 @@ bool kept_by_sup(const Binder& s, int32_t k, int32_t v) {
   // formula(initial) data or updated terminal data of its own.
   const bool extra_kept = k == s.NUMFL + 1 && (s.b.SAVEFI || (s.b.TERMD && FLUDST(k).trimmed() == "y"));
   if ((k > s.NUMFL && !extra_kept) || v < 5 || v > 7) return false;
+  // The run sets SUP to none before its loops with several subintervals or
+  // one solution (it keeps nothing then): such a run replaces nothing.
+  if (s.b.NSUBI != 1 || s.b.NMSOL == 1) return false;
   return s.b.SUPOPT == 'a' || (s.b.SUPOPT == 'l' && v - 4 == s.b.NMSOL);
 }
 

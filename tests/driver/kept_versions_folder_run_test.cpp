@@ -182,5 +182,35 @@ TEST(KeptVersionsFolder, SupKeepsTheExtraDataOfSavedFormulaInitialDataUnderTheir
   EXPECT_TRUE(w2.has("KQXXX.ud7"));
 }
 
+// SUP keeps nothing in a run of several subintervals or of one solution
+// (the run sets it to none before its loops): such a run replaces no file
+// under a version's name, which it refuses as any other, and the user's
+// file stays.
+TEST(KeptVersionsFolder, ARunSupKeepsNothingOfReplacesNoFile) {
+  struct Case {
+    const char* what;
+    const char* more;
+    bool one_solution;
+    const char* file;  // the user's file under a version's name
+  };
+  const Case cases[] = {
+      {"three subintervals", "SUP = all ;\nsubintervals = 3 ;\n", false, "ex-euler-upd.ud5"},
+      {"one solution, the extra data's version",
+       "SUP = all ;\nsui = yes ;\nupdated formula initial data = fi.har ;\n", true, "fi.ud5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    std::string cmf = euler_cmf(c.more);
+    if (c.one_solution) cmf.replace(cmf.find("steps = 2 4 6 ;"), 15, "steps = 3 ;");
+    w.write("run.cmf", cmf);
+    w.write(c.file, "the user's own file\n");
+    const Result r = run(w, {"-cmf", "run.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(w.read(c.file), "the user's own file\n");
+    EXPECT_FALSE(contains(r.out, "(Existing file '" + std::string(c.file) + "' has been deleted.)")) << r.out;
+  }
+}
+
 }  // namespace
 }  // namespace qm::drivertest
