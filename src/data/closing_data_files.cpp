@@ -135,6 +135,19 @@ bool as_claimed(const DataUnits::Claim& c, const std::string& name) {
   return !ec && static_cast<int64_t>(size) == c.size && unitio::identity_of(name) == c.file;
 }
 
+// The final version of row i as the binder claimed it, grown since: the
+// same file (not one another run put under the name), written to.
+bool prepared_since_claim(const DataUnits& du, int32_t i) {
+  for (const DataUnits::Claim& c : du.CLAIMS) {
+    if (c.version != 2 || c.row != i || c.size < 0) continue;
+    const std::string name = AFN(i, 2).trimmed();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(name, ec);
+    return !ec && static_cast<int64_t>(size) != c.size && unitio::identity_of(name) == c.file;
+  }
+  return false;
+}
+
 // A new file of row i that holds no more than the binder wrote (its
 // creation information): claimed as version 1, still in state "d" and as
 // it was when the binder closed it.
@@ -311,9 +324,11 @@ void ZVCDFE(int32_t NUMFL, DataUnits& du, const ExitState& xs, Chr err) {
       // Without extrapolation a single solution's update writes the final
       // version 2 straight, switching the write unit between it and other
       // versions; one closed so ("k") when the run failed may be cut short
-      // as well as the one open on the unit, and is kept with the same
-      // word, not silently.
-      const bool switched_final = !xs.extrapolating && logical && v == 2 && st == "k";
+      // as well as the one open on the unit, and so may one the update's
+      // preparation (ZVOCUF) gave its creation record and left in its
+      // state: each is kept with the same word, not silently.
+      const bool switched_final =
+          !xs.extrapolating && logical && v == 2 && (st == "k" || (st == "n" && prepared_since_claim(du, i)));
       if (st != "d" && !switched_final) continue;
       bool text = false;
       if (logical) {

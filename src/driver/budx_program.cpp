@@ -25,6 +25,7 @@
 #include "runctl/arithmetic_checks.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/line_output.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/numeric_facts.hpp"
 #include "runctl/run_control.hpp"
@@ -852,85 +853,98 @@ void ZVUDEX(const UdexRun& r, int32_t& RQFIG, Arr<int32_t> UDCNT, Arr<int32_t> U
   if (failed(err, kWho)) return;
   SICONT = true;
   State s(r);
-  s.UPDOK = &UPDOK;
-  s.SICONT = &SICONT;
-  s.extra = r.NUMFL + 1;
-  KQBNF1("machf", s.machf, err);
-  if (failed(err, kWho)) return;
-  if (RQFIG < 0) RQFIG = 0;
-  if (RQFIG > s.machf) RQFIG = s.machf;
-  s.rqfig = RQFIG;
-  TSTLEI(s.machf, kUdexFigures, "E 1 861", err);
-  if (failed(err, kWho)) return;
-  s.all.reset(s.machf);
-  if (last(s) && r.SAVSUI) {
-    KQUNIT("new", s.suiun, err);
+  [&] {
+    s.UPDOK = &UPDOK;
+    s.SICONT = &SICONT;
+    s.extra = r.NUMFL + 1;
+    KQBNF1("machf", s.machf, err);
     if (failed(err, kWho)) return;
-    open_ha(s.suiun, r.SUIFNM, "new", "E-suiun file not opened", err);
-    if (isfatal(err)) return;
-    s.suiopen = true;
-    write_creation(s, s.suiun, err);
-    if (isfatal(err)) return;
-    s.sui.reset(s.machf);
-  }
-  if (r.NMSOL > 1) {
-    KQTO(R"(\n (Beginning the update after the extrapolation.))", err);
+    if (RQFIG < 0) RQFIG = 0;
+    if (RQFIG > s.machf) RQFIG = s.machf;
+    s.rqfig = RQFIG;
+    TSTLEI(s.machf, kUdexFigures, "E 1 861", err);
     if (failed(err, kWho)) return;
-  }
-  Text<4> work;
-  POSFIL(r.AXSUN, "BUDX", work, err);
-  if (failed(err, kWho)) return;
-  s.prevcv = false;
-  bool expectwr = false;
-  for (;;) {
-    next_record(s, err);
-    if (isfatal(err)) return;
-    Fields f = fields(s);
-    const Text<2> code = CChr(f.text(2));
-    if (f.bad) return damaged(s, err);
-    if (expectwr && !eq(code, "wr")) {
-      internal_error("E-Expect wr", kWho, err);
-      return;
+    s.all.reset(s.machf);
+    if (last(s) && r.SAVSUI) {
+      KQUNIT("new", s.suiun, err);
+      if (failed(err, kWho)) return;
+      open_ha(s.suiun, r.SUIFNM, "new", "E-suiun file not opened", err);
+      if (isfatal(err)) return;
+      s.suiopen = true;
+      write_creation(s, s.suiun, err);
+      if (isfatal(err)) return;
+      s.sui.reset(s.machf);
     }
-    expectwr = false;
-    if (eq(r.kind, "jv") && eq(code, "3t")) {
-      expectwr = true;
-      continue;
+    if (r.NMSOL > 1) {
+      KQTO(R"(\n (Beginning the update after the extrapolation.))", err);
+      if (failed(err, kWho)) return;
     }
-    if (s.prevcv && !eq(code, "wr")) {
-      internal_error("E-Expect write after cv", kWho, err);
-      return;
-    }
-    if (eq(code, "st")) {
-      act_st(s, err);
-    } else if (eq(code, "sf")) {
+    Text<4> work;
+    POSFIL(r.AXSUN, "BUDX", work, err);
+    if (failed(err, kWho)) return;
+    s.prevcv = false;
+    bool expectwr = false;
+    for (;;) {
       next_record(s, err);
-      if (!isfatal(err)) act_sf(s, err);
-    } else if (eq(code, "ef")) {
-      next_record(s, err);
-      if (!isfatal(err)) act_ef(s, err);
-    } else if (eq(code, "dn")) {
-      act_dn(s, UDCNT, UDFIG, err);
-      return;
-    } else if (eq(code, "cv")) {
-      next_record(s, err);
-      if (!isfatal(err)) {
-        Fields d = fields(s);
-        s.relation = CChr(d.text(2));
-        s.bound = CChr(d.text(20));
-        if (d.bad) damaged(s, err);
+      if (isfatal(err)) return;
+      Fields f = fields(s);
+      const Text<2> code = CChr(f.text(2));
+      if (f.bad) return damaged(s, err);
+      if (expectwr && !eq(code, "wr")) {
+        internal_error("E-Expect wr", kWho, err);
+        return;
       }
-    } else if (eq(code, "wr")) {
-      act_wr(s, err);
-    } else if (eq(code, "sn") || eq(code, "el")) {
-      next_record(s, err);
-      if (!isfatal(err)) act_set(s, eq(code, "el"), err);
-    } else {
-      internal_error("E-Unexpected ACTP", kWho, err);
-      return;
+      expectwr = false;
+      if (eq(r.kind, "jv") && eq(code, "3t")) {
+        expectwr = true;
+        continue;
+      }
+      if (s.prevcv && !eq(code, "wr")) {
+        internal_error("E-Expect write after cv", kWho, err);
+        return;
+      }
+      if (eq(code, "st")) {
+        act_st(s, err);
+      } else if (eq(code, "sf")) {
+        next_record(s, err);
+        if (!isfatal(err)) act_sf(s, err);
+      } else if (eq(code, "ef")) {
+        next_record(s, err);
+        if (!isfatal(err)) act_ef(s, err);
+      } else if (eq(code, "dn")) {
+        act_dn(s, UDCNT, UDFIG, err);
+        return;
+      } else if (eq(code, "cv")) {
+        next_record(s, err);
+        if (!isfatal(err)) {
+          Fields d = fields(s);
+          s.relation = CChr(d.text(2));
+          s.bound = CChr(d.text(20));
+          if (d.bad) damaged(s, err);
+        }
+      } else if (eq(code, "wr")) {
+        act_wr(s, err);
+      } else if (eq(code, "sn") || eq(code, "el")) {
+        next_record(s, err);
+        if (!isfatal(err)) act_set(s, eq(code, "el"), err);
+      } else {
+        internal_error("E-Unexpected ACTP", kWho, err);
+        return;
+      }
+      if (isfatal(err)) return;
+      s.prevcv = eq(code, "cv");
     }
-    if (isfatal(err)) return;
-    s.prevcv = eq(code, "cv");
+  }();
+  // A failure while the SUI file is being written leaves it cut short: it
+  // goes, and is named (its unit is its own, which the closing of the data
+  // files does not see).
+  if (isfatal(err) && s.suiopen) {
+    const std::string name = unitio::name_of(s.suiun);
+    ErrText own;
+    CLSEQ(s.suiun, "delete", own);
+    KQUNIT("end", s.suiun, own);
+    s.suiopen = false;
+    KQTOWE("t", 0, "a", " (Incomplete updated formula(initial) data file '" + name + "' has been deleted.)");
   }
 }
 

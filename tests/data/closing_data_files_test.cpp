@@ -207,11 +207,21 @@ TEST_F(ClosingDataFiles, TheFatalExitKeepsFinalVersionsAndDeletesIntermediateOne
 // word, not silently; with extrapolation a closed final version is one the
 // update after extrapolation finished.
 TEST_F(ClosingDataFiles, TheFatalExitNamesAFinalVersionTheUnitLeft) {
-  for (const bool extrapolating : {false, true}) {
-    SCOPED_TRACE(extrapolating ? "with extrapolation" : "without extrapolation");
+  for (const int c : {0, 1, 2, 3}) {
+    const bool prepared = c >= 2, extrapolating = c % 2 == 1;
+    SCOPED_TRACE(std::string(prepared ? "prepared, " : "switched, ") +
+                 (extrapolating ? "with extrapolation" : "without extrapolation"));
     err.blank_out();
     out.clear();
-    version(1, 2, "k");
+    if (prepared) {
+      // Claimed empty, then given its creation record by the update's
+      // preparation, which leaves its state.
+      version(1, 2, "n");
+      units.CLAIMS = {claim(1, 2)};
+      std::ofstream(dir + "/" + afn(1, 2), std::ios::app | std::ios::binary) << "creation";
+    } else {
+      version(1, 2, "k");
+    }
     err = "E-Something failed";
     ExitState xs;
     xs.extrapolating = extrapolating;

@@ -463,6 +463,23 @@ TEST_F(BudxTest, FormulaInitialDataGoToTheSuiFileAtTheLastSubinterval) {
   EXPECT_EQ(counted, 12);  // both files' flows
 }
 
+// A failure while the SUI file is being written (here the program ends
+// before "dn") leaves it cut short: it is deleted and named, not left.
+TEST_F(BudxTest, AFailureWhileTheSuiFileIsWrittenDeletesIt) {
+  solution_files(1);
+  solution_files(2);
+  usual(false, false);
+  sf(0, 0);
+  wr("FLOW", "F001", 2, {1, 2}, 'r', true, 's', 'n');
+  r.SAVSUI = true;
+  r.SUIFNM = dir + "/sim.sui";
+  run();
+  EXPECT_EQ(err.trimmed(), "E--END OF FILE DURING READ");
+  EXPECT_FALSE(fs::exists(dir + "/sim.sui"));
+  EXPECT_TRUE(printed("(Incomplete updated formula(initial) data file '" + dir + "/sim.sui' has been deleted.)"))
+      << out;
+}
+
 TEST_F(BudxTest, FormulaInitialDataAreSkippedWithoutTheSuiOption) {
   solution_files(1);
   solution_files(2);
