@@ -117,6 +117,11 @@ std::string default_root(const Binder& s, int32_t k, int32_t T) {
   // be refused as a repeated root: the temporary root serves then, as it
   // did before.)
   if (fi) {
+    // (Nor is a root cut out of the folder's name: "<cmf>" gives a name
+    // without a suffix.)
+    const size_t slash = name.find_last_of('/');
+    const size_t base = slash == std::string::npos ? name.size() : name.size() - slash - 1;
+    if (static_cast<int32_t>(base) <= s.L) return "";
     for (int32_t j = 1; j <= s.NUMFL; ++j) {
       const std::string other = AFN(j, 2).trimmed();
       if (static_cast<int32_t>(other.size()) <= s.L) continue;
@@ -209,6 +214,23 @@ bool in_use(const std::string& name) {
          unitio::held_by_another(name);
 }
 
+// A version the run needs that stands in the way, or "": a file under its
+// name that the run will not replace (one SUP does not keep, or one in
+// use).  Then SUP replaces nothing either, so that a run refused there has
+// not first deleted the versions an earlier run kept.
+std::string version_refused(const Binder& s) {
+  for (int32_t k = 1; k <= s.ntot3 && k < static_cast<int32_t>(s.inter.size()); ++k) {
+    if (!s.inter[static_cast<size_t>(k)]) continue;
+    for (int32_t v = 3; v <= 9; ++v) {
+      if (!needs_version(s, k, v)) continue;
+      const std::string name = AFN(k, v).trimmed();
+      if (name.empty() || !unitio::exists(name)) continue;
+      if (!kept_by_sup(s, k, v) || !std::filesystem::is_regular_file(name) || in_use(name)) return name;
+    }
+  }
+  return "";
+}
+
 // Step 13: each version row k needs, created exclusively and removed.
 // ok false: the version named failed could not be created (an existing
 // file is never touched, except a version SUP keeps: it is one of the
@@ -224,7 +246,7 @@ void create_row(Binder& s, int32_t k, bool& ok, std::string& failed_name, Chr er
     if (failed(err, kWho)) return;
     const std::string name = AFN(k, v).trimmed();
     if (kept_by_sup(s, k, v) && std::filesystem::is_regular_file(name) && !in_use(name) &&
-        unitio::remove_file(name) == 0) {
+        version_refused(s).empty() && unitio::remove_file(name) == 0) {
       KQTO1(R"(\n  (Existing file \b'%s'\b has been deleted.))", name, 0, err);
       if (failed(err, kWho)) return;
     }
@@ -419,6 +441,14 @@ void create_intermediate_versions(Binder& s, Chr err) {
       if (!isfatal(err)) error_return("E-Intermediate file name problem", kWho, err);
       return;
     }
+  }
+  // (The version that stands in the way is named first: the others are
+  // not replaced then.)
+  if (const std::string refused = version_refused(s); !refused.empty()) {
+    bool again = false;
+    not_created(s, refused, again, err);
+    if (isfatal(err)) return;
+    return error_return("E-File not opened", kWho, err);
   }
   for (int32_t k = 1; k <= s.ntot3; ++k) {
     if (!s.inter[static_cast<size_t>(k)]) continue;

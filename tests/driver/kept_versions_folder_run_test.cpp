@@ -212,5 +212,41 @@ TEST(KeptVersionsFolder, ARunSupKeepsNothingOfReplacesNoFile) {
   }
 }
 
+// A run refused at one of its versions (here the data base is an earlier
+// run's kept version 7) replaces none of the others first: the earlier
+// run's versions 5 and 6 stay.
+TEST(KeptVersionsFolder, ARunRefusedAtOneVersionReplacesNoneOfTheOthers) {
+  Workdir w;
+  w.write("run.cmf", euler_cmf("SUP = all ;\n"));
+  ASSERT_EQ(run(w, {"-cmf", "run.cmf"}).status, 0);
+  const std::string five = w.read("ex-euler-upd.ud5"), six = w.read("ex-euler-upd.ud6");
+  std::string cmf = euler_cmf("SUP = all ;\n");
+  const std::string data = "file BASEDATA = " + std::string(QM_EXAMPLES_DIR) + "/tiny-data.har ;";
+  ASSERT_NE(cmf.find(data), std::string::npos);
+  cmf.replace(cmf.find(data), data.size(), "file BASEDATA = ./ex-euler-upd.ud7 ;");
+  w.write("again.cmf", cmf);
+  const Result r = run(w, {"-cmf", "again.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "The file of this name is one this run uses")) << r.out;
+  EXPECT_EQ(w.read("ex-euler-upd.ud5"), five);
+  EXPECT_EQ(w.read("ex-euler-upd.ud6"), six);
+}
+
+// A formula(initial) file named "<cmf>" (no suffix) gives its versions no
+// root cut out of the folder's name: they stay in the run's folder, under
+// the temporary root, not beside the folder.
+TEST(KeptVersionsFolder, AFormulaInitialFileWithoutASuffixKeepsItsVersionsInTheFolder) {
+  Workdir w;
+  w.write("run.cmf", euler_cmf("SUP = all ;\nsui = yes ;\nupdated formula initial data = <cmf> ;\n"));
+  const Result r = run(w, {"-cmf", "run.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(w.has("KQXXX.ud7"));
+  const std::string cut = (w.path() / "run").string();
+  const fs::path beside = cut.substr(0, cut.size() - 4) + ".ud7";
+  EXPECT_FALSE(fs::exists(beside)) << beside;
+  std::error_code ec;
+  for (const char* v : {".ud5", ".ud6", ".ud7"}) fs::remove(cut.substr(0, cut.size() - 4) + v, ec);
+}
+
 }  // namespace
 }  // namespace qm::drivertest
