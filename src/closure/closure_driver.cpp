@@ -20,6 +20,7 @@
 #include "runctl/answer_checks.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/numeric_facts.hpp"
 #include "runctl/run_control.hpp"
@@ -275,6 +276,9 @@ void ENINI(const ClosureInputs& in, ClosureOutputs& out, Chr err) {
       } else {
         OPAPPS(in.unit, "old", "unformatted", suffix, out.filename, ok, err);
       }
+      // The file the closure is read from is one of the run's inputs, also
+      // when its name was an answer to this prompt.
+      if (ok) note_input_file(out.filename.trimmed(), "the file the closure is taken from");
       // A name that cannot be opened is reported by the opener; the driver
       // decides what follows.
       if (!ok && err.at(1) == 'E') err.blank_out();

@@ -239,6 +239,10 @@ void one_file(Binder& s, int32_t i, Chr err) {
   if (old) {
     s.du.LFNORD = i;
     s.du.LFVORD = 1;
+    // A file the run reads, whatever way it was named (a prompted run's
+    // answers are not statements of a Command file): no output may take it.
+    note_input_file(AFN(i, 1).trimmed(), "the data file with logical name '" + FLLNAM(i).trimmed() + "'",
+                    FLLNAM(i).trimmed());
     return;
   }
   if (eq(FLFM(i), "g")) {
