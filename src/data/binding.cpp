@@ -80,6 +80,14 @@ void replace_cmf(const Binder& s, Chr name, Chr err) {
 
 bool same(const Binder& s, CChr a, CChr b) { return same_file_name(a, b, s.casesens); }
 
+bool same_place(const Binder& s, CChr a, CChr b) {
+  if (same(s, a, b)) return true;
+  std::error_code ec1, ec2;
+  const auto pa = std::filesystem::absolute(a.trimmed(), ec1).lexically_normal();
+  const auto pb = std::filesystem::absolute(b.trimmed(), ec2).lexically_normal();
+  return !ec1 && !ec2 && same_file_name(CChr(pa.string()), CChr(pb.string()), s.casesens);
+}
+
 void name_clash_end(const Binder& s, CChr code, Chr err) {
   if (s.recovery) {
     KQTO(" Please enter your answer again.", err);
@@ -209,21 +217,20 @@ void prepare(Binder& s, Chr err) {
   if (failed(err, kWho)) return;
 }
 
-// Two names of one place: the same by the case rule, or once made absolute
-// ("./a" and "a").
-bool same_place(const Binder& s, CChr a, CChr b) {
-  if (same(s, a, b)) return true;
-  std::error_code ec1, ec2;
-  const auto pa = std::filesystem::absolute(a.trimmed(), ec1).lexically_normal();
-  const auto pb = std::filesystem::absolute(b.trimmed(), ec2).lexically_normal();
-  return !ec1 && !ec2 && same_file_name(CChr(pa.string()), CChr(pb.string()), s.casesens);
-}
-
 // The formula(initial) file is made at the run's end, when the
 // intermediate versions still hold what the update after extrapolation
 // reads: it may not be one of them (the version was deleted to make it,
 // and the update then failed).
 void fi_against_versions(const Binder& s, Chr err) {
+  // (And not the final updated version of a data file, however spelt: it
+  // would be refused only when made, after the whole simulation.)
+  for (int32_t k = 1; k <= s.NUMFL; ++k) {
+    if (AFN(k, 2).blank() || !same_place(s, s.b.FINAME, AFN(k, 2))) continue;
+    KQTO2(R"(\n \%\% The file for updated formula(initial) data \b'%t')",
+          R"(\n  is the updated data file of '%t'.)", s.b.FINAME, logical_name(s, k), 0, 0, err);
+    if (failed(err, kWho)) return;
+    return name_clash_end(s, "E-File name conflict", err);
+  }
   for (int32_t k = 1; k <= s.MMNFL; ++k) {
     if (!s.inter[static_cast<size_t>(k)]) continue;
     for (int32_t v = 3; v <= 9; ++v) {

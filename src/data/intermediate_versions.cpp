@@ -125,7 +125,7 @@ std::string default_root(const Binder& s, int32_t k, int32_t T) {
     for (int32_t j = 1; j <= s.NUMFL; ++j) {
       const std::string other = AFN(j, 2).trimmed();
       if (static_cast<int32_t>(other.size()) <= s.L) continue;
-      if (same(s, CChr(root), CChr(other.substr(0, other.size() - static_cast<size_t>(s.L))))) return "";
+      if (same_place(s, CChr(root), CChr(other.substr(0, other.size() - static_cast<size_t>(s.L))))) return "";
     }
   }
   return root;
@@ -359,7 +359,7 @@ bool needs_version(const Binder& s, int32_t k, int32_t v) {
 
 bool intermediate_root_repeated(Binder& s, int32_t k, Chr err) {
   for (int32_t j = 1; j < k; ++j) {
-    if (!same(s, AFN(j, 5), AFN(k, 5))) continue;
+    if (!same_place(s, AFN(j, 5), AFN(k, 5))) continue;
     const int32_t n = AFN(k, 5).len_trim();
     const std::string root = AFN(k, 5).sub(1, std::max(n - s.L, 1)).str();
     KQTO2(R"(\n \%\% Names excluding suffix for %s)",

@@ -105,6 +105,8 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
        "is an intermediate version of the data of 'BASEDATA'.", true},
       {"a version of the extra data", "method = johansen ;\n", "KQXXX.ud5",
        "is an intermediate version of the data of 'extra data'.", true},
+      {"the updated data", "method = euler ;\nsteps = 2 4 6 ;\n", "./upd.har", "is the updated data file of 'BASEDATA'.",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,6 +121,33 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
       ASSERT_TRUE(w.has(c.fi));
       EXPECT_EQ(array_records(w.path() / c.fi, "F025"), std::vector<std::string>{});
     }
+  }
+}
+
+// A run without a Command file names its files at the prompts: the data
+// files and the Environment file it takes its closure from are its inputs
+// all the same, and a formula(initial) file named like one of them by
+// another spelling ("./tiny-data.har") is refused when it is made; it
+// replaced the input, and the run ended with status 0.
+TEST(FormulaInitialDataRun, APromptedRunsFileTakesNoInput) {
+  for (const char* input : {"tiny-data.har", "tiny-sets.har", "env.en4"}) {
+    SCOPED_TRACE(input);
+    Workdir w;
+    for (const char* f : {"tiny-sets.har", "tiny-data.har"})
+      w.write(f, slurp(std::string(QM_EXAMPLES_DIR) + "/" + f));
+    w.write("save.cmf", tiny_simulation_cmf("save", "method = johansen ;\nsave environment file env ;\n"));
+    ASSERT_EQ(run(w, {"-cmf", "save.cmf"}).status, 0);
+    const std::string before = w.read(input);
+    // The options (SUI), Euler 2 4 with extrapolation, the model, the run's
+    // files, the default intermediate names, the closure from env.en4, the
+    // Environment and LU files saved, the shock and the description.
+    const std::string answers = std::string("sui\n\ne\n\n2\n2\n4\nn\nqm4471\n1\nid\nrun\nrun\nn\n") +
+                                "run-disp.txt\ntiny-sets.har\ntiny-data.har\nrun-rep.har\nrun-upd.har\n./" + input +
+                                "\n\n\ne\ne\nenv\nu\nb\nsav\nsav\n0.1\n1\npop\ny\na\ntest run\n**end\n";
+    const Result r = run(w, {}, QM4471_EXE, answers);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "%% Will not open './" + std::string(input) + "' as a new file:")) << r.out;
+    EXPECT_EQ(w.read(input), before);
   }
 }
 

@@ -173,10 +173,11 @@ TEST(KeptVersionsFolder, SupKeepsTheExtraDataOfSavedFormulaInitialDataUnderTheir
   const Result r = run(w, {"-cmf", "plain.cmf"});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(w.has("other.har"));
-  // A formula(initial) file whose root is the data's ("ex-euler-upd.sui")
-  // leaves the extra data the temporary root, not a repeated root refused.
+  // A formula(initial) file whose root is the data's, however spelt
+  // ("./ex-euler-upd.sui"), leaves the extra data the temporary root, not a
+  // repeated root refused.
   Workdir w2;
-  w2.write("run.cmf", euler_cmf("SUP = all ;\nsui = yes ;\nupdated formula initial data = ex-euler-upd.sui ;\n"));
+  w2.write("run.cmf", euler_cmf("SUP = all ;\nsui = yes ;\nupdated formula initial data = ./ex-euler-upd.sui ;\n"));
   const Result r2 = run(w2, {"-cmf", "run.cmf"});
   EXPECT_EQ(r2.status, 0) << r2.out;
   EXPECT_TRUE(w2.has("KQXXX.ud7"));
