@@ -3,7 +3,9 @@
 // or the Command-file reader), the Auxiliary files as they are opened, and
 // the files the Command file names to be read (its data files, the file
 // the closure is taken from, existing Equations and BCV files, files of
-// shocks, the old files of extra FILE statements).  Each is known by its device and inode, so that another
+// shocks, the old files of extra FILE statements), and the data files and
+// closure file a run without a Command file names at its prompts, as they
+// are opened.  Each is known by its device and inode, so that another
 // spelling of its path (a "./", a link, another folder's way to it) is the
 // same file.
 //
