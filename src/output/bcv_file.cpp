@@ -2,7 +2,6 @@
 #include "output/bcv_file.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -24,6 +23,7 @@
 #include "runctl/messages.hpp"
 #include "runctl/numeric_facts.hpp"
 #include "runctl/run_control.hpp"
+#include "runctl/words.hpp"
 
 namespace qm {
 
@@ -48,12 +48,12 @@ void get_ints(int32_t unit, CChr header, Arr<int32_t> a, int32_t n, Chr err) {
   GETIMC(unit, header, cap > 0 ? a.data() : &none, cap > 0 ? cap : 1, 1, n, 1, ln, err);
 }
 
+// Names compared without regard to case, up to their last non-blanks.
 bool same_name(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
+  bool equal = false;
+  ErrText own;
+  ICCEQ2(CChr(a), CChr(b), equal, own);
+  return equal;
 }
 
 // Each subset's map sends every element of its small set to the element of

@@ -233,6 +233,17 @@ void select_storing(bool& batch, CChr sti, bool& storing, Chr status, Chr err) {
   if (failed(err, "KQPBOP")) return;
 }
 
+// The temporary log, still the run's log, takes the output in mode
+// ("l" alone, "b" beside the terminal).
+void temporary_log_mode(CChr mode, Chr err) {
+  Text<1> now;
+  int32_t tmpunit = 0;
+  KQLOG(now, tmpunit, err);
+  if (failed(err, "KQPBOP")) return;
+  KQSLOG(true, tmpunit, mode, err);
+  if (failed(err, "KQPBOP")) return;
+}
+
 // What the options menu shows for a log in mode 'b' or 'l'.
 const char* log_status(char mode) {
   return mode == 'l' ? "Sending output just to a log file"
@@ -294,14 +305,7 @@ void select_log(bool batch, CChr sti, bool storing, bool& logging, Chr status,
     // The temporary log is the log now; its end after the options leaves
     // it alone.
     tmplog = false;
-    if (mode == 'l') {
-      Text<1> now;
-      int32_t tmpunit = 0;
-      KQLOG(now, tmpunit, err);
-      if (failed(err, "KQPBOP")) return;
-      KQSLOG(true, tmpunit, "l", err);
-      if (failed(err, "KQPBOP")) return;
-    }
+    if (mode == 'l') temporary_log_mode("l", err);
     return;
   }
   int32_t unit = 0;
@@ -517,12 +521,8 @@ void KQPBOP(CChr sign, CChr code, bool& batch, bool& brief, Chr sti, bool& stori
       // file stays as it is, and the temporary log is the temporary log
       // again (ended with the options, as when no log is chosen).
       KQBAS1::LOGDEF = false;
-      Text<1> now;
-      int32_t tmpunit = 0;
-      KQLOG(now, tmpunit, err);
-      if (failed(err, "KQPBOP")) return;
-      KQSLOG(true, tmpunit, "b", err);
-      if (failed(err, "KQPBOP")) return;
+      temporary_log_mode("b", err);
+      if (isfatal(err)) return;
       tmplog = true;
     } else if (logging) {
       const int32_t unit = g_kept.log_unit;
