@@ -9,6 +9,7 @@
 #include "data/binding_steps.hpp"
 #include "data/file_name_entries.hpp"
 #include "files/file_names.hpp"
+#include "files/open_sequential.hpp"
 #include "files/unit_io.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"
@@ -207,13 +208,6 @@ bool kept_by_sup(const Binder& s, int32_t k, int32_t v) {
   return s.b.SUPOPT == 'a' || (s.b.SUPOPT == 'l' && v - 4 == s.b.NMSOL);
 }
 
-// Whether the existing file name is one this run reads, keeps or has open,
-// or one another run is writing now: never a version an earlier run left.
-bool in_use(const std::string& name) {
-  return input_file_at(name) != nullptr || kept_output_at(name) != nullptr || unitio::unit_holding(name) >= 0 ||
-         unitio::held_by_another(name);
-}
-
 // A version the run needs that stands in the way, or "": a file under its
 // name that the run will not replace (one SUP does not keep, or one in
 // use).  Then SUP replaces nothing either, so that a run refused there has
@@ -225,7 +219,7 @@ std::string version_refused(const Binder& s) {
       if (!needs_version(s, k, v)) continue;
       const std::string name = AFN(k, v).trimmed();
       if (name.empty() || !unitio::exists(name)) continue;
-      if (!kept_by_sup(s, k, v) || !std::filesystem::is_regular_file(name) || in_use(name)) return name;
+      if (!kept_by_sup(s, k, v) || !std::filesystem::is_regular_file(name) || file_in_use(name)) return name;
     }
   }
   return "";
@@ -245,7 +239,7 @@ void create_row(Binder& s, int32_t k, bool& ok, std::string& failed_name, Chr er
     ZVCFN(s.MMNFL, AFN, k, v, err);
     if (failed(err, kWho)) return;
     const std::string name = AFN(k, v).trimmed();
-    if (kept_by_sup(s, k, v) && std::filesystem::is_regular_file(name) && !in_use(name) &&
+    if (kept_by_sup(s, k, v) && std::filesystem::is_regular_file(name) && !file_in_use(name) &&
         version_refused(s).empty() && unitio::remove_file(name) == 0) {
       KQTO1(R"(\n  (Existing file \b'%s'\b has been deleted.))", name, 0, err);
       if (failed(err, kWho)) return;

@@ -251,11 +251,39 @@ bool refuse_pipe(const std::string& nm, Chr err) {
   return true;
 }
 
-bool refuse_new_file(const std::string& nm, Chr err) {
+namespace {
+
+// How a file is in use, in the order refuse_new_file reports them.
+enum class InUse { no, input, special, unit, other_run };
+
+InUse use_of(const std::string& nm, const RUNINP::Input*& in, int32_t& holder) {
   // An input of the run, or an output it made and keeps to write later.
-  const RUNINP::Input* in = input_file_at(nm);
+  in = input_file_at(nm);
   if (in == nullptr) in = kept_output_at(nm);
-  if (in != nullptr) {
+  if (in != nullptr) return InUse::input;
+  // (Before the lock test below, which opens the file.)
+  if (unitio::special_file_kind(nm) != nullptr) return InUse::special;
+  holder = unitio::unit_holding(nm);
+  if (holder >= 0) return InUse::unit;
+  // Another run in the same folder is writing the file (the same job
+  // started twice): deleting it would lose that run's output.
+  if (unitio::held_by_another(nm)) return InUse::other_run;
+  return InUse::no;
+}
+
+}  // namespace
+
+bool file_in_use(const std::string& nm) {
+  const RUNINP::Input* in = nullptr;
+  int32_t holder = -1;
+  return use_of(nm, in, holder) != InUse::no;
+}
+
+bool refuse_new_file(const std::string& nm, Chr err) {
+  const RUNINP::Input* in = nullptr;
+  int32_t holder = -1;
+  const InUse use = use_of(nm, in, holder);
+  if (use == InUse::input) {
     KQOPNM::OPFAIL = 4;
     refuse_input_file(CChr(nm), *in, err);
     return true;
@@ -263,21 +291,19 @@ bool refuse_new_file(const std::string& nm, Chr err) {
   // A device, a pipe or a socket under the name is not a file to delete and
   // make anew (a pipe would also hold the run up, opened to be read).  A
   // folder is refused by the open itself.
-  if (const char* what = unitio::special_file_kind(nm)) {
+  if (use == InUse::special) {
+    const char* what = unitio::special_file_kind(nm);
     KQOPNM::OPFAIL = 4;
     KQTO2(R"(\n \%\% Will not open \b'%t' as a new file:)", R"(\n  it is %t, not a regular file.)", CChr(nm),
           CChr(what), 0, 0, err);
     return true;
   }
-  const int32_t holder = unitio::unit_holding(nm);
-  if (holder >= 0) {
+  if (use == InUse::unit) {
     KQOPNM::OPFAIL = 4;
     refuse_open_file(CChr(nm), CChr(unitio::name_of(holder)), err);
     return true;
   }
-  // Another run in the same folder is writing the file (the same job
-  // started twice): deleting it would lose that run's output.
-  if (unitio::held_by_another(nm)) {
+  if (use == InUse::other_run) {
     KQOPNM::OPFAIL = 4;
     KQTO2(R"(\n \%\% Will not open \b'%t' as a new file:)", R"(\n  %t)", CChr(nm),
           "another run of this program is writing it now.", 0, 0, err);

@@ -77,6 +77,10 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
 // written), which making it new would destroy.  A refused file gets its
 // explanation and KQOPNM::OPFAIL 4; the caller fails the open.
 bool refuse_new_file(const std::string& nm, Chr err);
+// Whether refuse_new_file would refuse nm, without a word: an input, a
+// kept output, a device, pipe or socket, a file open on a unit, or one
+// another run of this program is writing.
+bool file_in_use(const std::string& nm);
 // Whether an existing file named nm must not be opened to be read: it is a
 // pipe (a named pipe, a process substitution's /dev/fd name).  A refused
 // file gets its explanation and KQOPNM::OPFAIL 4; the caller fails the open.
