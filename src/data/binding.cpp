@@ -217,20 +217,28 @@ void prepare(Binder& s, Chr err) {
   if (failed(err, kWho)) return;
 }
 
+}  // namespace
+
+bool fi_is_updated_file(const Binder& s, Chr err) {
+  for (int32_t k = 1; k <= s.NUMFL; ++k) {
+    if (AFN(k, 2).blank() || !same_place(s, s.b.FINAME, AFN(k, 2))) continue;
+    KQTO2(R"(\n \%\% The file for updated formula(initial) data \b'%t')",
+          R"(\n  is the updated data file of '%t'.)", s.b.FINAME, logical_name(s, k), 0, 0, err);
+    if (failed(err, kWho)) return true;
+    name_clash_end(s, "E-File name conflict", err);
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
 // The formula(initial) file is made at the run's end, when the
 // intermediate versions still hold what the update after extrapolation
 // reads: it may not be one of them (the version was deleted to make it,
 // and the update then failed).
 void fi_against_versions(const Binder& s, Chr err) {
-  // (And not the final updated version of a data file, however spelt: it
-  // would be refused only when made, after the whole simulation.)
-  for (int32_t k = 1; k <= s.NUMFL; ++k) {
-    if (AFN(k, 2).blank() || !same_place(s, s.b.FINAME, AFN(k, 2))) continue;
-    KQTO2(R"(\n \%\% The file for updated formula(initial) data \b'%t')",
-          R"(\n  is the updated data file of '%t'.)", s.b.FINAME, logical_name(s, k), 0, 0, err);
-    if (failed(err, kWho)) return;
-    return name_clash_end(s, "E-File name conflict", err);
-  }
+  if (fi_is_updated_file(s, err) || isfatal(err)) return;
   for (int32_t k = 1; k <= s.MMNFL; ++k) {
     if (!s.inter[static_cast<size_t>(k)]) continue;
     for (int32_t v = 3; v <= 9; ++v) {

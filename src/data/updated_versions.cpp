@@ -231,7 +231,8 @@ void create_row(Binder& s, int32_t k, bool& ok, Chr err) {
 }  // namespace
 
 bool updated_name_repeated(Binder& s, int32_t k, Chr err) {
-  if (is_fi_row(s, k)) return false;
+  // (The data files' rows come first: their final names are known.)
+  if (is_fi_row(s, k)) return fi_is_updated_file(s, err);
   for (int32_t j = 1; j < k; ++j) {
     if (!same(s, AFN(j, 2), AFN(k, 2))) continue;
     KQTO1(R"(\n \%\% Names for %s)" R"(\n  be different for different logical files.)",

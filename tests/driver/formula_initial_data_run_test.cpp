@@ -151,5 +151,31 @@ TEST(FormulaInitialDataRun, APromptedRunsFileTakesNoInput) {
   }
 }
 
+// At the prompts the formula(initial) file is named after the updated
+// data; named like it by another spelling ("./run-upd.har") it is refused
+// at once and asked for again. It was refused only when made, after the
+// whole simulation, and the run failed.
+TEST(FormulaInitialDataRun, APromptedRunAsksAgainForANameThatIsTheUpdatedData) {
+  Workdir w;
+  for (const char* f : {"tiny-sets.har", "tiny-data.har"})
+    w.write(f, slurp(std::string(QM_EXAMPLES_DIR) + "/" + f));
+  w.write("save.cmf", tiny_simulation_cmf("save", "method = johansen ;\nsave environment file env ;\n"));
+  ASSERT_EQ(run(w, {"-cmf", "save.cmf"}).status, 0);
+  // As in the test above, with the refused name and then a good one.
+  const std::string answers = std::string("sui\n\ne\n\n2\n2\n4\nn\nqm4471\n1\nid\nrun\nrun\nn\n") +
+                              "run-disp.txt\ntiny-sets.har\ntiny-data.har\nrun-rep.har\nrun-upd.har\n./run-upd.har\n" +
+                              "fi.har\n\n\ne\ne\nenv\nu\nb\nsav\nsav\n0.1\n1\npop\ny\na\ntest run\n**end\n";
+  const Result r = run(w, {}, QM4471_EXE, answers);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "The file for updated formula(initial) data './run-upd.har'")) << r.out;
+  EXPECT_TRUE(contains(r.out, "is the updated data file of 'BASEDATA'.\n  Please enter your answer again.")) << r.out;
+  // Both files hold what they should: the data's arrays and the extra data's.
+  const auto upd = arrays(w, "run-upd.har");
+  const auto fi = arrays(w, "fi.har");
+  EXPECT_FALSE(upd.empty());
+  EXPECT_FALSE(fi.empty());
+  EXPECT_NE(headers(upd), headers(fi));
+}
+
 }  // namespace
 }  // namespace qm::drivertest
