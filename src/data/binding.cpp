@@ -80,11 +80,26 @@ void replace_cmf(const Binder& s, Chr name, Chr err) {
 
 bool same(const Binder& s, CChr a, CChr b) { return same_file_name(a, b, s.casesens); }
 
+namespace {
+
+// The place a name leads to: its folders that exist followed through their
+// links ("lnk/upd.har" with lnk a link to "."), the rest as written.
+std::filesystem::path place_of(const std::string& name, std::error_code& ec) {
+  const std::filesystem::path whole = std::filesystem::absolute(name, ec);
+  if (ec) return {};
+  std::filesystem::path p = std::filesystem::weakly_canonical(whole, ec);
+  if (!ec) return p;
+  ec.clear();
+  return whole.lexically_normal();
+}
+
+}  // namespace
+
 bool same_place(const Binder& s, CChr a, CChr b) {
   if (same(s, a, b)) return true;
   std::error_code ec1, ec2;
-  const auto pa = std::filesystem::absolute(a.trimmed(), ec1).lexically_normal();
-  const auto pb = std::filesystem::absolute(b.trimmed(), ec2).lexically_normal();
+  const auto pa = place_of(a.trimmed(), ec1);
+  const auto pb = place_of(b.trimmed(), ec2);
   return !ec1 && !ec2 && same_file_name(CChr(pa.string()), CChr(pb.string()), s.casesens);
 }
 

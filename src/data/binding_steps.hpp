@@ -57,7 +57,8 @@ void replace_cmf(const Binder& s, Chr name, Chr err);
 
 // --- names -------------------------------------------------------------------
 bool same(const Binder& s, CChr a, CChr b);
-// The same, or the same once made absolute ("./a" and "a").
+// The same, or the same once made absolute with the links of their folders
+// followed ("./a", "a" and "lnk/a" with lnk a link to ".").
 bool same_place(const Binder& s, CChr a, CChr b);
 // The logical name of row k for messages (the extra data beyond NUMFL).
 std::string logical_name(const Binder& s, int32_t k);

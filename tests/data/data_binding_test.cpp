@@ -242,20 +242,28 @@ TEST_F(DataBinding, WithUpdatesOffTheTemporaryRootsAreUsed) {
   EXPECT_EQ(afs(4, 5), "n");
 }
 
+// One root however spelt: by case, made absolute, or through a link to the
+// folder (which once passed, and the run failed after its first pass with
+// one row's version deleted by the other's).
 TEST_F(DataBinding, OneRootForTwoFilesIsRefusedBeforeAnyTrialFile) {
-  model_files({{"A", "old", "h", "y"}, {"B", "old", "h", "y"}});
-  make_ha("a.har");
-  make_ha("b.har");
-  load_cmf("file A = a.har ;\nfile B = b.har ;\nupdated file A = ua.har ;\n"
-           "updated file B = ub.har ;\nintermediate file A = same ;\n"
-           "intermediate file B = SAME ;\n");
-  simulation(2);
-  bind();
-  EXPECT_EQ(err.trimmed(), "E-Intermediate file name problem");
-  EXPECT_TRUE(printed("  But you have used the same name excluding suffix 'SAME'\n"
-                      "   for logical files 'A' and 'B'."))
-      << out;
-  EXPECT_EQ(afs(1, 5), " ");
+  std::filesystem::create_directory_symlink(".", "lnk");
+  for (const char* other : {"SAME", "./same", "lnk/same"}) {
+    SCOPED_TRACE(other);
+    fresh();
+    model_files({{"A", "old", "h", "y"}, {"B", "old", "h", "y"}});
+    make_ha("a.har");
+    make_ha("b.har");
+    load_cmf("file A = a.har ;\nfile B = b.har ;\nupdated file A = ua.har ;\n"
+             "updated file B = ub.har ;\nintermediate file A = same ;\n"
+             "intermediate file B = " + std::string(other) + " ;\n");
+    simulation(2);
+    bind();
+    EXPECT_EQ(err.trimmed(), "E-Intermediate file name problem");
+    EXPECT_TRUE(printed("  But you have used the same name excluding suffix '" + std::string(other) + "'\n"
+                        "   for logical files 'A' and 'B'."))
+        << out;
+    EXPECT_EQ(afs(1, 5), " ");
+  }
 }
 
 TEST_F(DataBinding, AnExistingFileOfAnIntermediateNameIsNeverTouched) {

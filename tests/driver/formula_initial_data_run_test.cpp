@@ -107,10 +107,13 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
        "is an intermediate version of the data of 'extra data'.", true},
       {"the updated data", "method = euler ;\nsteps = 2 4 6 ;\n", "./upd.har", "is the updated data file of 'BASEDATA'.",
        true},
+      {"the updated data through a link", "method = euler ;\nsteps = 2 4 6 ;\n", "lnk/upd.har",
+       "is the updated data file of 'BASEDATA'.", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Workdir w;
+    fs::create_directory_symlink(".", w.path() / "lnk");  // the run's folder by another name
     w.write("sim.cmf", command_file(c.method, c.fi));
     const Result r = run(w, {"-cmf", "sim.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
