@@ -99,6 +99,35 @@ void choose_row(Binder& s, int32_t k, bool& handled, Chr err) {
   AFN(k, 9).assign(AFN(k, 1));
 }
 
+// Whether root is the default root of one of the data files.
+bool data_root(const Binder& s, const std::string& root) {
+  for (int32_t j = 1; j <= s.NUMFL; ++j) {
+    const std::string other = AFN(j, 2).trimmed();
+    if (static_cast<int32_t>(other.size()) <= s.L) continue;
+    if (same_place(s, CChr(root), CChr(other.substr(0, other.size() - static_cast<size_t>(s.L))))) return true;
+  }
+  return false;
+}
+
+// The root of the extra data's versions with saved formula(initial) data:
+// the file's name less its suffix, as a data file's.  Where that root is
+// no good (a last part of the suffix's length or less would cut into the
+// folder's name, as "<cmf>" gives; "upd.sui" beside "upd.har" would repeat
+// the data's root), the whole name serves ("upd.sui.ud5"), so that the
+// versions SUP keeps are never the temporary root's, which every later
+// multi-step run in the folder needs; the temporary root only when that
+// too is a data file's root.
+std::string formula_initial_root(const Binder& s) {
+  const std::string name = s.b.FINAME.trimmed();
+  const size_t slash = name.find_last_of('/');
+  const size_t base = slash == std::string::npos ? name.size() : name.size() - slash - 1;
+  if (static_cast<int32_t>(base) > s.L) {
+    const std::string root = name.substr(0, name.size() - static_cast<size_t>(s.L));
+    if (!data_root(s, root)) return root;
+  }
+  return base == 0 || data_root(s, name) ? "" : name;
+}
+
 // Step 8: the default root of row k (blank: none).
 std::string default_root(const Binder& s, int32_t k, int32_t T) {
   const bool extra = k == s.NUMFL + 1;
@@ -111,25 +140,10 @@ std::string default_root(const Binder& s, int32_t k, int32_t T) {
   // binder's own field, not in AFN: its versions are named after it, so
   // that those SUP keeps are the user's files, not the temporary root's.
   const bool fi = extra && s.b.SAVEFI && !s.b.TERMD;
-  const std::string name = fi ? s.b.FINAME.trimmed() : AFN(row, 2).trimmed();
+  if (fi) return formula_initial_root(s);
+  const std::string name = AFN(row, 2).trimmed();
   if (static_cast<int32_t>(name.size()) <= s.L) return "";
-  const std::string root = name.substr(0, name.size() - static_cast<size_t>(s.L));
-  // (One that is a data file's root too, "upd.sui" beside "upd.har", would
-  // be refused as a repeated root: the temporary root serves then, as it
-  // did before.)
-  if (fi) {
-    // (Nor is a root cut out of the folder's name: "<cmf>" gives a name
-    // without a suffix.)
-    const size_t slash = name.find_last_of('/');
-    const size_t base = slash == std::string::npos ? name.size() : name.size() - slash - 1;
-    if (static_cast<int32_t>(base) <= s.L) return "";
-    for (int32_t j = 1; j <= s.NUMFL; ++j) {
-      const std::string other = AFN(j, 2).trimmed();
-      if (static_cast<int32_t>(other.size()) <= s.L) continue;
-      if (same_place(s, CChr(root), CChr(other.substr(0, other.size() - static_cast<size_t>(s.L))))) return "";
-    }
-  }
-  return root;
+  return name.substr(0, name.size() - static_cast<size_t>(s.L));
 }
 
 // AFN(k, 3..9) := root + the suffixes of "ud3" .. "ud9".

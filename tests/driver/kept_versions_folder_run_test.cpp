@@ -30,6 +30,15 @@ std::string euler_cmf(const std::string& more) {
   return cmf + more;
 }
 
+// The same multi-step run writing other files: it takes the temporary root
+// for its extra data, as every such run does.
+std::string other_files_cmf() {
+  std::string plain = euler_cmf("");
+  const std::string updated = "updated file BASEDATA = ex-euler-upd.har ;";
+  plain.replace(plain.find(updated), updated.size(), "updated file BASEDATA = other.har ;");
+  return plain;
+}
+
 TEST(KeptVersionsFolder, SupKeepsTheAskedSolutionsAndNoExtraDataWorkFile) {
   struct Case {
     const char* option;
@@ -165,22 +174,50 @@ TEST(KeptVersionsFolder, SupKeepsTheExtraDataOfSavedFormulaInitialDataUnderTheir
                                                   "fi.ud5", "fi.ud6", "fi.ud7"}));
   }
   // A multi-step run of other files finds nothing of theirs in its way.
-  std::string plain = euler_cmf("");
-  const std::string updated = "updated file BASEDATA = ex-euler-upd.har ;";
-  ASSERT_NE(plain.find(updated), std::string::npos);
-  plain.replace(plain.find(updated), updated.size(), "updated file BASEDATA = other.har ;");
-  w.write("plain.cmf", plain);
+  w.write("plain.cmf", other_files_cmf());
   const Result r = run(w, {"-cmf", "plain.cmf"});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(w.has("other.har"));
-  // A formula(initial) file whose root is the data's, however spelt
-  // ("./ex-euler-upd.sui"), leaves the extra data the temporary root, not a
-  // repeated root refused.
-  Workdir w2;
-  w2.write("run.cmf", euler_cmf("SUP = all ;\nsui = yes ;\nupdated formula initial data = ./ex-euler-upd.sui ;\n"));
-  const Result r2 = run(w2, {"-cmf", "run.cmf"});
-  EXPECT_EQ(r2.status, 0) << r2.out;
-  EXPECT_TRUE(w2.has("KQXXX.ud7"));
+}
+
+// Where the formula(initial) file's name less its suffix makes no root of
+// its own (the data's root, however spelt; a last part too short; "<cmf>",
+// without a suffix, whose cut would reach into the folder's name), SUP
+// keeps the extra data's versions under the whole name, in the run's
+// folder. Under the temporary root they stopped every later multi-step run
+// in the folder.
+TEST(KeptVersionsFolder, SupKeepsTheExtraDataUnderTheWholeNameWhereItsRootIsNoGood) {
+  struct Case {
+    const char* name;     // the formula(initial) file
+    const char* version;  // its version 7, in the folder
+  };
+  const Case cases[] = {
+      {"./ex-euler-upd.sui", "ex-euler-upd.sui.ud7"},
+      {"fi", "fi.ud7"},
+      {"<cmf>", "run.ud7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Workdir w;
+    w.write("run.cmf", euler_cmf(std::string("SUP = all ;\nsui = yes ;\nupdated formula initial data = ") + c.name +
+                                 " ;\n"));
+    const Result r = run(w, {"-cmf", "run.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(w.has(c.version));
+    EXPECT_TRUE(w.has("ex-euler-upd.ud7"));
+    for (const std::string& f : w.files()) EXPECT_NE(f.rfind("KQXX", 0), 0u) << f;
+    // Nothing beside the folder either.
+    const std::string cut = (w.path() / "run").string();
+    const fs::path beside = cut.substr(0, cut.size() - 4) + ".ud7";
+    EXPECT_FALSE(fs::exists(beside)) << beside;
+    std::error_code ec;
+    for (const char* v : {".ud5", ".ud6", ".ud7"}) fs::remove(cut.substr(0, cut.size() - 4) + v, ec);
+    // A multi-step run of other files finds nothing in its way.
+    w.write("plain.cmf", other_files_cmf());
+    const Result p = run(w, {"-cmf", "plain.cmf"});
+    EXPECT_EQ(p.status, 0) << p.out;
+    EXPECT_TRUE(w.has("other.har"));
+  }
 }
 
 // SUP keeps nothing in a run of several subintervals or of one solution
@@ -231,22 +268,6 @@ TEST(KeptVersionsFolder, ARunRefusedAtOneVersionReplacesNoneOfTheOthers) {
   EXPECT_TRUE(contains(r.out, "The file of this name is one this run uses")) << r.out;
   EXPECT_EQ(w.read("ex-euler-upd.ud5"), five);
   EXPECT_EQ(w.read("ex-euler-upd.ud6"), six);
-}
-
-// A formula(initial) file named "<cmf>" (no suffix) gives its versions no
-// root cut out of the folder's name: they stay in the run's folder, under
-// the temporary root, not beside the folder.
-TEST(KeptVersionsFolder, AFormulaInitialFileWithoutASuffixKeepsItsVersionsInTheFolder) {
-  Workdir w;
-  w.write("run.cmf", euler_cmf("SUP = all ;\nsui = yes ;\nupdated formula initial data = <cmf> ;\n"));
-  const Result r = run(w, {"-cmf", "run.cmf"});
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(w.has("KQXXX.ud7"));
-  const std::string cut = (w.path() / "run").string();
-  const fs::path beside = cut.substr(0, cut.size() - 4) + ".ud7";
-  EXPECT_FALSE(fs::exists(beside)) << beside;
-  std::error_code ec;
-  for (const char* v : {".ud5", ".ud6", ".ud7"}) fs::remove(cut.substr(0, cut.size() - 4) + v, ec);
 }
 
 }  // namespace
