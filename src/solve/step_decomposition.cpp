@@ -609,6 +609,8 @@ int structurally_singular(DecompositionArgs& a, int32_t rank, bool& guard, int32
   }
   guard = true;
   a.SNGMOD = 1;
+  a.altered_rows.clear();
+  for (int32_t i = 1; i <= D; ++i) a.altered_rows.push_back(rows(i));
   a.method.METHOD.assign("euler");
   *a.method.nsteps = 1;
   *a.method.npasses = 1;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
@@ -68,6 +69,7 @@ struct RunMethodWords {
 // | vars, closure, sets, eqs | the namers of LHS columns and rows |
 // | method | the run's method words (modified solve) |
 // | SNGMOD | (out) the structurally singular LHS was replaced by the modified system (cleared by ZVSIM at its start) |
+// | altered_rows | (out, with SNGMOD) the rows of the modified equations, whose right-hand sides are zero |
 struct DecompositionArgs {
   int32_t USE48 = 1;
   int32_t N = 0;
@@ -95,6 +97,7 @@ struct DecompositionArgs {
   const ObjectNames* eqs = nullptr;
   RunMethodWords method;
   int32_t SNGMOD = 0;
+  std::vector<int32_t> altered_rows;
 };
 
 // The MA28 layout of the store: with refine_or_warn a copy of the NZ

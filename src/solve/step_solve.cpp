@@ -372,6 +372,16 @@ RhsShockArgs rhs_shock_args(StepSolveArgs& a) {
   return x;
 }
 
+// The modified system's equations have zero right-hand sides in every
+// solution column (the solve copies the columns into its own right-hand
+// side, so the modification's clearing of that one does not reach them).
+void modified_rows_rhs(StepSolveArgs& a) {
+  const int32_t N = a.d.N;
+  for (int32_t j = 0; j <= a.NSUBTO; ++j)
+    for (const int32_t r : a.d.altered_rows)
+      if (r >= 1 && r <= N) a.CUMCOL(r, j) = 0.0f;
+}
+
 // The first step of a pass: the shock values from the shock work file and
 // the shocks of the steps of the pass (with the Newton term for 'c').
 void shocks_of_the_pass(StepSolveArgs& a, Chr err) {
@@ -600,6 +610,7 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
         a.nsubint = 1;
         a.last_step_of_run = 1;
         a.approx_run = 0;
+        modified_rows_rhs(a);
       }
     }
     if (first_of_run && a.newlu != nullptr && *a.newlu != 0) {

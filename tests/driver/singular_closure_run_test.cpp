@@ -11,7 +11,9 @@
 
 #include <string>
 
+#include "file_output.hpp"
 #include "run_process.hpp"
+#include "solution_reader.hpp"
 
 namespace qm::drivertest {
 namespace {
@@ -69,6 +71,32 @@ TEST(SingularClosureRun, ModifiedEquationsMakeTheRunOneEulerStepAndEndItWithTheE
   EXPECT_TRUE(contains(r.out, "(E-LHS Structurally Singular)"));
   EXPECT_TRUE(w.has("sim.sl4"));
   EXPECT_TRUE(w.has("upd.har"));
+}
+
+// The modified equation sets the variable it was given to zero, also where
+// the equation it replaces held a shocked term: the solve's columns kept
+// that term, and the variable got a value from the removed equation. Here
+// the regional incomes' equation of zone01 is left with the Walras slack
+// v119 (u and v109 exogenous, the shock to pop in the equation).
+TEST(SingularClosureRun, TheModifiedEquationSetsItsVariableToZero) {
+  std::string cmf = singular_cmf("structurally singular solve modified equations = yes ;\n"
+                                 "swap v109 = v115(\"zone01\") ;\nswap v113 = u ;\n");
+  cmf.replace(cmf.find(" pp "), 4, " endwslack ");
+  const std::string euler = "method = euler ;\nsteps = 2 4 6 ;\n";
+  cmf.replace(cmf.find(euler), euler.size(), "method = johansen ;\n");
+  Workdir w;
+  w.write("sim.cmf", cmf);
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "to solve for variable \"v119\".")) << r.out;
+  EXPECT_TRUE(contains(r.out, "Equation \"EVREG(\"zone01\")\" would not be used.")) << r.out;
+  ErrText err;
+  instance::output_setup(err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  const SolutionRead s = read_solution((w.path() / "sim.sl4").string());
+  ASSERT_TRUE(s.error.empty()) << s.error;
+  ASSERT_EQ(s.where.count("v119"), 1u);
+  EXPECT_EQ(s.cums.at(s.where.at("v119").at(1)), 0.0f);
 }
 
 }  // namespace
