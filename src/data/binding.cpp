@@ -83,10 +83,19 @@ bool same(const Binder& s, CChr a, CChr b) { return same_file_name(a, b, s.cases
 namespace {
 
 // The place a name leads to: its folders that exist followed through their
-// links ("lnk/upd.har" with lnk a link to "."), the rest as written.
+// links ("lnk/upd.har" with lnk a link to "."), and the name itself when it
+// is a link, also one whose file is not made yet ("fi.har" a link to
+// "upd.har"); the rest as written.
 std::filesystem::path place_of(const std::string& name, std::error_code& ec) {
-  const std::filesystem::path whole = std::filesystem::absolute(name, ec);
+  std::filesystem::path whole = std::filesystem::absolute(name, ec);
   if (ec) return {};
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code lc;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(whole, lc)) || lc) break;
+    const std::filesystem::path to = std::filesystem::read_symlink(whole, lc);
+    if (lc) break;
+    whole = to.is_absolute() ? to : whole.parent_path() / to;
+  }
   std::filesystem::path p = std::filesystem::weakly_canonical(whole, ec);
   if (!ec) return p;
   ec.clear();

@@ -109,11 +109,14 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
        true},
       {"the updated data through a link", "method = euler ;\nsteps = 2 4 6 ;\n", "lnk/upd.har",
        "is the updated data file of 'BASEDATA'.", true},
+      {"a link to the updated data, not made yet", "method = euler ;\nsteps = 2 4 6 ;\n", "to-upd.har",
+       "is the updated data file of 'BASEDATA'.", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Workdir w;
     fs::create_directory_symlink(".", w.path() / "lnk");  // the run's folder by another name
+    fs::create_symlink("upd.har", w.path() / "to-upd.har");
     w.write("sim.cmf", command_file(c.method, c.fi));
     const Result r = run(w, {"-cmf", "sim.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
