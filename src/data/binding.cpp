@@ -1,6 +1,7 @@
 // ZVOADF: the preparation and the end of the binding of data files, the
 // checks of names shared by its sections, and the Command-file questions
 // they ask.
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -175,11 +176,12 @@ bool open_trial(const Binder& s, CChr name) {
 
 void close_trial(const Binder& s) { unitio::close(s.du.WRUN, true); }
 
-bool open_pseudo_trial(const Binder& s, CChr name, bool& existed) {
+int32_t open_pseudo_trial(const Binder& s, CChr name, bool& existed) {
   const std::string n = name.trimmed();
   existed = !n.empty() && unitio::exists(n);
-  if (!existed) return open_trial(s, name);
-  return unitio::open(s.du.WRUN, n, unitio::Access::readwrite, unitio::Form::unformatted) == 0;
+  if (n.empty()) return EINVAL;
+  return unitio::open(s.du.WRUN, n, existed ? unitio::Access::readwrite : unitio::Access::create_excl,
+                      unitio::Form::unformatted);
 }
 
 namespace {

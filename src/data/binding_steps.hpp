@@ -83,7 +83,8 @@ void close_trial(const Binder& s);
 // The trial of a pseudo-row's final version: a file of that name that
 // exists already (the result of an earlier run) is opened for writing
 // without being emptied and kept; otherwise as open_trial.
-bool open_pseudo_trial(const Binder& s, CChr name, bool& existed);
+// Returns the open's status (0: open).
+int32_t open_pseudo_trial(const Binder& s, CChr name, bool& existed);
 
 // --- the sections ----------------------------------------------------------
 void original_files(Binder& s, Chr err);            // section 1

@@ -12,6 +12,7 @@
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/input_files.hpp"
+#include "runctl/io_failures.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/prompted_input.hpp"
 #include "runctl/words.hpp"
@@ -195,7 +196,13 @@ void create_row(Binder& s, int32_t k, bool& ok, Chr err) {
   const bool text = pseudo || ne(FLFM(k), "h");
   if (pseudo) {
     bool existed = false;
-    if (!open_pseudo_trial(s, name, existed)) return;
+    if (const int32_t st = open_pseudo_trial(s, name, existed); st != 0) {
+      // Named, with the system's reason, as a data file's version is.
+      KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name.trimmed(), 0, err);
+      if (failed(err, kWho)) return;
+      KQTIOS(st);
+      return;
+    }
     ok = true;
     report_lines(s, "updated", text, k, s.du.WRUN, err);
     if (isfatal(err)) return;

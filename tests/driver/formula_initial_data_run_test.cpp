@@ -111,6 +111,10 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
        "is the updated data file of 'BASEDATA'.", true},
       {"a link to the updated data, not made yet", "method = euler ;\nsteps = 2 4 6 ;\n", "to-upd.har",
        "is the updated data file of 'BASEDATA'.", true},
+      // (Named with the system's reason; only the run's error code said so.)
+      {"a file in a folder that does not exist", "method = euler ;\nsteps = 2 4 6 ;\n", "nodir/fi.har",
+       "**UNABLE TO OPEN NEW FILE 'nodir/fi.har'.\n  \n %% The file system's own error message is:\n"
+       " No such file or directory", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
