@@ -78,6 +78,20 @@ void shocks_for(StepPrepArgs& a, int32_t n, int32_t pass, bool reread, Chr err) 
   }
 }
 
+// The shocks taken whole in one Euler step (one step, one subinterval, no
+// automatic accuracy) into XWHOLE, column by column; SHOCK is read again by
+// the shares that follow.
+void whole_shocks(StepPrepArgs& a, Chr err) {
+  read_step_shocks(a.swkunit, a.MMSHK, a.SHOCK, *a.TSHOCK, err);
+  if (failed(err, kWho)) return;
+  ZVPSHK(0, 1, 1, 1, 1, 1, a.NVAR, a.shkcounts, a.types, a.MMSHK, *a.TSHOCK, a.SHOCK, 1, a.MSTSL, 1,
+         CChr("euler"), *a.names, 0, 0.0, 1.0, a.DEBG, err);
+  if (failed(err, kWho)) return;
+  for (int32_t i = 1; i <= a.NCOL; ++i) a.XWHOLE(i) = 0.0f;
+  (void)walk_list(a, a.shkcounts, a.SHLST, "E 1 345", [&](int64_t col, int64_t k) { a.XWHOLE(col) = a.SHOCK(k); },
+                  err);
+}
+
 // A failed read of the subtotal work file.
 void subtotal_read_failure(int32_t status, Chr err) {
   if (status < 0) {
@@ -111,6 +125,10 @@ void prepare(StepPrepArgs& a, Chr err) {
       return;
   }
 
+  if (vectors && a.whole != 0) {
+    whole_shocks(a, err);
+    if (isfatal(err)) return;
+  }
   if (vectors) {
     for (int32_t i = 1; i <= a.NCOL; ++i) a.XSHOCK(i) = 0.0f;
     if (first_of_pass1)
@@ -171,6 +189,9 @@ void prepare(StepPrepArgs& a, Chr err) {
     for (int32_t i = 1; i <= a.NCOL; ++i) a.LHSMAP(i) = a.SHENV(i, 0) == 'n' ? next++ : 0;
     for (int32_t j = 0; j <= a.NSUBTO; ++j)
       for (int32_t i = 1; i <= a.NROW; ++i) a.CUMCOL(i, j) = 0.0f;
+    if (a.whole != 0)
+      for (int32_t j = 0; j <= a.NSUBTO; ++j)
+        for (int32_t i = 1; i <= a.NROW; ++i) a.WHOLE(i, j) = 0.0f;
   }
 
   // Needed flags.

@@ -64,6 +64,9 @@ namespace qm {
 // | MMSBT, NSUBTO, sbtunit | subtotals allocated, in use; the subtotal work file |
 // | SBLIST, subcounts, desc, TSUBLI | (out) the last subtotal read |
 // | reduced, first | the reduced-mode flag; the flag of the first solve of pass 1 under automatic accuracy |
+// | whole, XWHOLE, WHOLE | (reduced mode) the first step's shocks taken whole in one Euler step, column by column, and
+//   their right-hand sides WHOLE(MMNROW, 0:MMSBT), cleared here and summed by the equation groups: those of the
+//   modified system of a structurally singular LHS, which makes the run that one step |
 struct StepPrepArgs {
   int32_t NROW = 0, NCOL = 0;
   int32_t swkunit = 0;
@@ -101,6 +104,8 @@ struct StepPrepArgs {
   Chr desc;
   int32_t* TSUBLI = nullptr;
   int32_t reduced = 0, first = 0;
+  int32_t whole = 0;
+  Arr<float> XWHOLE, WHOLE;
 };
 
 // ZVPRS.  Errors (origin line "ZVPRS"): the assertions "E 1 123" (NCOL

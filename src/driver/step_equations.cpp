@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "closure/complementarity_runs.hpp"
 #include "cmdfile/debug_options.hpp"
+#include "cmdfile/run_options.hpp"
 #include "driver/equation_system.hpp"
 #include "driver/model_state.hpp"
 #include "driver/phases_environment.hpp"
@@ -147,6 +149,41 @@ bool equations_file_pending(const StepEquationTables& t, const RunState& s) {
   return s.DOSIM && t.files != nullptr && t.files->WREQ && t.files->EQOPN && !t.files->EQAVL;
 }
 
+namespace {
+
+// A structurally singular LHS at the run's first step may be replaced by
+// the modified system ("structurally singular solve modified equations"),
+// which makes the run one Euler step of the whole shock; it needs those
+// right-hand sides when this first step takes only a share of the shock.
+bool whole_shock_may_be_needed(const RunState& s) {
+  if (!RUNOPT.SSMODE || s.KSINTA != 1 || s.KMSTSL != 1 || s.ISTEP != 1) return false;
+  const int64_t share = int64_t{std::max(s.NSTEP, 1)} * std::max(s.NSUBIN, 1);
+  return share > 1 || s.AUTOAC || CPRUNW::CPCASE != 0;
+}
+
+// The tables of the shocks taken whole, made for such a step (the only
+// time they are allocated) and given to the preparation and the equation
+// groups (reduced mode) or the solve (full mode).
+void whole_shock_tables(StepEquationTables& t, const RunState& s) {
+  using namespace JVINC5;
+  StepPrepArgs& p = t.prep;
+  StepContext& x = t.eq.ctx;
+  t.whole_shock_needed = whole_shock_may_be_needed(s);
+  p.whole = 0;
+  x.whole = false;
+  if (!t.whole_shock_needed) return;
+  t.xwhole.assign(static_cast<size_t>(std::max(MMNCOL, 1)), 0.0f);
+  t.whole.assign(static_cast<size_t>(std::max(MMNROW, 1)) * static_cast<size_t>(MMSBT + 1), 0.0f);
+  const Arr<float> xwhole(t.xwhole.data(), Shape({Dim(std::max(MMNCOL, 1))}));
+  const Arr<float> whole(t.whole.data(), Shape({Dim(std::max(MMNROW, 1)), Dim(0, MMSBT)}));
+  p.XWHOLE = x.XWHOLE = xwhole;
+  p.WHOLE = x.WHOLE = whole;
+  p.whole = p.reduced;
+  x.whole = p.reduced != 0;
+}
+
+}  // namespace
+
 void prepare_solve(StepEquationTables& t, const RunState& s, const PassWords& w, Chr err) {
   StepPrepArgs& p = t.prep;
   p.step = std::max(s.ISTEP, 1);
@@ -175,6 +212,7 @@ void prepare_solve(StepEquationTables& t, const RunState& s, const PassWords& w,
                                             s.KSTEPA, s.MMNZAN, w.CPRDST);
   p.reduced = s.DOSIM && !eqfile ? 1 : 0;
   p.first = s.AUTOAC && s.KMSTSL == 1 && s.KSTEPA == 1 ? 1 : 0;
+  whole_shock_tables(t, s);
   ZVPRS(p, err);
   if (failed(err, "ZVPRS")) return;
   if (eqfile) {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "closure/step_preparation.hpp"
 #include "driver/run_state.hpp"
@@ -40,6 +41,12 @@ struct StepEquationTables {
   StepPrepArgs prep;
   equations::EquationArgs eq;
   const RunFiles* files = nullptr;  // the program's own files (the new Equations file)
+  // The first step's shocks taken whole and their right-hand sides, made
+  // only when the modified system of a structurally singular LHS may make
+  // the run one Euler step (whole_shock_needed): XWHOLE (MMNCOL), WHOLE
+  // (MMNROW, 0:MMSBT).
+  bool whole_shock_needed = false;
+  std::vector<float> xwhole, whole;
 };
 
 // The step tables of the run (one set).

@@ -355,6 +355,11 @@ void prepare_step_solve(StepSolveTables& t, const StepEquationTables& q, const R
   a.lhs_work_unit = s.EWKUN;
   a.NLCOL = q.NCOL;
   a.shk.first = redo && s.EQWHAS ? 1 : 0;
+  // The right-hand sides of the shocks taken whole, for a modified system
+  // (summed by the equation groups in reduced mode, formed by the solve
+  // otherwise).
+  a.whole = q.whole_shock_needed ? 1 : 0;
+  a.WHOLE = q.whole_shock_needed ? q.prep.WHOLE : Arr<float>();
 }
 
 }  // namespace qm

@@ -56,6 +56,11 @@ inline void add_shock(const StepContext& c, bool second, bool third, float v, in
     if (second) c.MSTSOL(row, j, 2) += v * x2;
     if (third) c.MSTSOL(row, j, 3) += v * x3;
   }
+  if (!c.whole) return;
+  const float xw = c.XWHOLE(comp);
+  c.WHOLE(row, 0) += v * xw;
+  for (int32_t j = 1; j <= c.NSUBTO; ++j)
+    if (c.SHENV(comp, j) == 's') c.WHOLE(row, j) += v * xw;
 }
 
 }  // namespace qm::filing

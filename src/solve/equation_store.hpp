@@ -53,6 +53,9 @@ struct StepContext {
   bool keep_zeros = false;     // store entries whose value is exactly 0.0
   int32_t ewk_unit = 0;        // the equation work file ("EWKUN")
   bool record_shocks = false;  // write shocked entries to the equation work file
+  bool whole = false;          // also the right-hand sides of the shocks taken whole:
+  Arr<float> XWHOLE;           // (MMNCOL) each component's shock taken whole in one step
+  Arr<float> WHOLE;            // (MMNROW, 0:MMSBT) their right-hand sides
 };
 
 // Appends one buffered row of a generated submatrix.

@@ -372,14 +372,37 @@ RhsShockArgs rhs_shock_args(StepSolveArgs& a) {
   return x;
 }
 
-// The modified system's equations have zero right-hand sides in every
-// solution column (the solve copies the columns into its own right-hand
-// side, so the modification's clearing of that one does not reach them).
+// The right-hand sides of the first step's shocks taken whole in one Euler
+// step into WHOLE, formed from the shocked columns' entries in the store
+// (a step assembled with every column), before the step's own.
+void whole_shock_rhs(StepSolveArgs& a, Chr err) {
+  RhsShockArgs one = rhs_shock_args(a);
+  one.n = 1;
+  one.s = 1;
+  one.S = 1;
+  one.NMSOL = 1;
+  one.autoacc = 0;
+  one.METHOD = CChr("euler");
+  one.DEBG = Arr<const int32_t>();  // (its listings are the step's own)
+  ZVSIM1(one, err);
+  if (failed(err, kWho)) return;
+  for (int32_t j = 0; j <= a.NSUBTO; ++j)
+    for (int32_t i = 1; i <= a.d.N; ++i) a.WHOLE(i, j) = a.CUMCOL(i, j);
+}
+
+// The modified system's right-hand sides: those of the shocks taken whole
+// (the run is now that one Euler step), zero in the modified equations in
+// every solution column (the solve copies the columns into its own
+// right-hand side, so the modification's clearing of that one does not
+// reach them).
 void modified_rows_rhs(StepSolveArgs& a) {
   const int32_t N = a.d.N;
-  for (int32_t j = 0; j <= a.NSUBTO; ++j)
+  for (int32_t j = 0; j <= a.NSUBTO; ++j) {
+    if (a.whole != 0)
+      for (int32_t i = 1; i <= N; ++i) a.CUMCOL(i, j) = a.WHOLE(i, j);
     for (const int32_t r : a.d.altered_rows)
       if (r >= 1 && r <= N) a.CUMCOL(r, j) = 0.0f;
+  }
 }
 
 // The first step of a pass: the shock values from the shock work file and
@@ -567,6 +590,10 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
       if (isfatal(err)) return;
     }
     RhsShockArgs rx = rhs_shock_args(a);
+    if (a.whole != 0 && rx.reduced == 0) {
+      whole_shock_rhs(a, err);
+      if (isfatal(err)) return;
+    }
     ZVSIM1(rx, err);
     if (failed(err, kWho)) return;
     const bool lu_now = first_of_run && a.USELU != nullptr && *a.USELU != 0;

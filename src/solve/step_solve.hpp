@@ -147,6 +147,11 @@ struct StepSolveArgs {
   int32_t IROPT = 1, EQWOPT = 1, CPUOPT = 0;
   int32_t MBNCOL = 0, MMNROW = 0, NSUBTO = 0, MMSBT = 0;
   Arr<float> CUMCOL, MSTSOL, ITREFR, ITREFY, ITRFAR;
+  // (whole) WHOLE(MMNROW, 0:MMSBT): the first step's right-hand sides for
+  // its shocks taken whole in one Euler step, which a modified system of a
+  // structurally singular LHS solves instead (the run becomes that step).
+  int32_t whole = 0;
+  Arr<float> WHOLE;
   Arr<double> ITRFDR;
   Arr<float> ERRS;
   const LhsTables* tables = nullptr;

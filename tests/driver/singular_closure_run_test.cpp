@@ -9,7 +9,10 @@
 // Structurally Singular" and exit status 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "file_output.hpp"
 #include "run_process.hpp"
@@ -73,30 +76,71 @@ TEST(SingularClosureRun, ModifiedEquationsMakeTheRunOneEulerStepAndEndItWithTheE
   EXPECT_TRUE(w.has("upd.har"));
 }
 
-// The modified equation sets the variable it was given to zero, also where
-// the equation it replaces held a shocked term: the solve's columns kept
-// that term, and the variable got a value from the removed equation. Here
-// the regional incomes' equation of zone01 is left with the Walras slack
-// v119 (u and v109 exogenous, the shock to pop in the equation).
-TEST(SingularClosureRun, TheModifiedEquationSetsItsVariableToZero) {
+// The standard closure with u and v109 exogenous in place of v113 and
+// v115("zone01"): the regional incomes' equation of zone01 is left with the
+// Walras slack v119, and the shock to pop is in that equation.
+std::string walras_cmf(const std::string& method) {
   std::string cmf = singular_cmf("structurally singular solve modified equations = yes ;\n"
-                                 "swap v109 = v115(\"zone01\") ;\nswap v113 = u ;\n");
+                                 "swap v109 = v115(\"zone01\") ;\nswap v113 = u ;\n" + method);
   cmf.replace(cmf.find(" pp "), 4, " endwslack ");
   const std::string euler = "method = euler ;\nsteps = 2 4 6 ;\n";
-  cmf.replace(cmf.find(euler), euler.size(), "method = johansen ;\n");
-  Workdir w;
-  w.write("sim.cmf", cmf);
-  const Result r = run(w, {"-cmf", "sim.cmf"});
-  EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_TRUE(contains(r.out, "to solve for variable \"v119\".")) << r.out;
-  EXPECT_TRUE(contains(r.out, "Equation \"EVREG(\"zone01\")\" would not be used.")) << r.out;
+  cmf.erase(cmf.find(euler), euler.size());
+  return cmf;
+}
+
+// The modified system is one Euler step of the whole shock, whatever the
+// run planned: every plan gives the results of Johansen's method, and the
+// modified equation sets its variable to zero. The first step had its
+// share of the shock only (a half with Euler 2-4-6, a sixth over three
+// subintervals), and the modified equation's variable took the removed
+// equation's shocked term (0.35).
+TEST(SingularClosureRun, TheModifiedSystemIsSolvedForTheWholeShock) {
+  struct Case {
+    const char* what;
+    const char* method;
+    bool same_bits;  // the right-hand sides summed in the same order as Johansen's
+  };
+  const Case cases[] = {
+      {"johansen", "method = johansen ;\n", true},
+      {"euler 2 4 6", "method = euler ;\nsteps = 2 4 6 ;\n", true},
+      {"euler 2 4 6, three subintervals", "method = euler ;\nsteps = 2 4 6 ;\nsubintervals = 3 ;\n", true},
+      {"gragg 2 4 6", "method = gragg ;\nsteps = 2 4 6 ;\n", true},
+      {"automatic accuracy", "method = euler ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\nautomatic accuracy = yes ;\n",
+       true},
+      // The step that writes the Equations file has every column in the
+      // store: the solve forms the right-hand sides itself.
+      {"euler 2 4 6 writing an Equations file", "method = euler ;\nsteps = 2 4 6 ;\nequations file = eqs ;\n", false},
+  };
   ErrText err;
   instance::output_setup(err);
   ASSERT_FALSE(isfatal(err)) << err.trimmed();
-  const SolutionRead s = read_solution((w.path() / "sim.sl4").string());
-  ASSERT_TRUE(s.error.empty()) << s.error;
-  ASSERT_EQ(s.where.count("v119"), 1u);
-  EXPECT_EQ(s.cums.at(s.where.at("v119").at(1)), 0.0f);
+  std::vector<float> johansen;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    w.write("sim.cmf", walras_cmf(c.method));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "to solve for variable \"v119\".")) << r.out;
+    EXPECT_TRUE(contains(r.out, "Equation \"EVREG(\"zone01\")\" would not be used.")) << r.out;
+    EXPECT_TRUE(contains(r.out, "(E-LHS Structurally Singular)")) << r.out;
+    const SolutionRead s = read_solution((w.path() / "sim.sl4").string());
+    ASSERT_TRUE(s.error.empty()) << s.error;
+    ASSERT_EQ(s.where.count("v119"), 1u);
+    EXPECT_EQ(s.cums.at(s.where.at("v119").at(1)), 0.0f);
+    if (johansen.empty()) {
+      johansen = s.cums;
+      continue;
+    }
+    ASSERT_EQ(s.cums.size(), johansen.size());
+    for (size_t i = 0; i < johansen.size(); ++i) {
+      if (c.same_bits) {
+        EXPECT_EQ(s.cums[i], johansen[i]) << i;
+      } else {
+        EXPECT_NEAR(s.cums[i], johansen[i], 1e-5 * std::max(1.0f, std::fabs(johansen[i]))) << i;
+      }
+    }
+  }
 }
 
 }  // namespace
