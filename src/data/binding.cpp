@@ -132,7 +132,10 @@ std::string logical_name(const Binder& s, int32_t k) {
 void check_against_originals(const Binder& s, CChr name, int32_t k, Chr err) {
   if (name.blank()) return;
   for (int32_t j = 1; j <= s.NUMFL; ++j) {
-    if (!same(s, AFN(j, 1), name)) continue;
+    // The formula(initial) file however spelt ("./tiny-data.har", a link to
+    // it): it is made at the run's end, and would be refused only then.
+    // (The versions are made now, and refused as the inputs they are.)
+    if (k == 0 ? !same_place(s, AFN(j, 1), name) : !same(s, AFN(j, 1), name)) continue;
     const std::string own = k == 0 ? std::string("formula initial data") : logical_name(s, k);
     KQTO2(R"(\n \%\% The same name has been given for files with)",
           R"(\n  logical names '%t' and '%t'.)", own, FLLNAM(j), 0, 0, err);

@@ -111,6 +111,10 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
        "is the updated data file of 'BASEDATA'.", true},
       {"a link to the updated data, not made yet", "method = euler ;\nsteps = 2 4 6 ;\n", "to-upd.har",
        "is the updated data file of 'BASEDATA'.", true},
+      {"an input spelt another way", "method = euler ;\nsteps = 2 4 6 ;\n", "examples/./tiny-data.har",
+       "logical names 'formula initial data' and 'BASEDATA'.", true},
+      {"an input through a link", "method = euler ;\nsteps = 2 4 6 ;\n", "to-data.har",
+       "logical names 'formula initial data' and 'BASEDATA'.", true},
       // (Named with the system's reason; only the run's error code said so.)
       {"a file in a folder that does not exist", "method = euler ;\nsteps = 2 4 6 ;\n", "nodir/fi.har",
        "**UNABLE TO OPEN NEW FILE 'nodir/fi.har'.\n  \n %% The file system's own error message is:\n"
@@ -121,6 +125,9 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
     Workdir w;
     fs::create_directory_symlink(".", w.path() / "lnk");  // the run's folder by another name
     fs::create_symlink("upd.har", w.path() / "to-upd.har");
+    // The data base's folder and the data base by other names.
+    fs::create_directory_symlink(QM_EXAMPLES_DIR, w.path() / "examples");
+    fs::create_symlink(std::string(QM_EXAMPLES_DIR) + "/tiny-data.har", w.path() / "to-data.har");
     w.write("sim.cmf", command_file(c.method, c.fi));
     const Result r = run(w, {"-cmf", "sim.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
@@ -137,10 +144,22 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
 // A run without a Command file names its files at the prompts: the data
 // files and the Environment file it takes its closure from are its inputs
 // all the same, and a formula(initial) file named like one of them by
-// another spelling ("./tiny-data.har") is refused when it is made; it
-// replaced the input, and the run ended with status 0.
+// another spelling ("./tiny-data.har") is refused (it replaced the input,
+// and the run ended with status 0): a data file's name at its prompt, as
+// the same spelling is, the Environment file's when the file is made.
 TEST(FormulaInitialDataRun, APromptedRunsFileTakesNoInput) {
-  for (const char* input : {"tiny-data.har", "tiny-sets.har", "env.en4"}) {
+  struct Case {
+    const char* input;
+    const char* message;
+    bool before;  // refused before the simulation
+  };
+  const Case cases[] = {
+      {"tiny-data.har", "logical names 'formula initial data' and 'BASEDATA'.", true},
+      {"tiny-sets.har", "logical names 'formula initial data' and 'SETDEFS'.", true},
+      {"env.en4", "%% Will not open './env.en4' as a new file:", false},
+  };
+  for (const Case& c : cases) {
+    const char* input = c.input;
     SCOPED_TRACE(input);
     Workdir w;
     for (const char* f : {"tiny-sets.har", "tiny-data.har"})
@@ -156,7 +175,8 @@ TEST(FormulaInitialDataRun, APromptedRunsFileTakesNoInput) {
                                 "\n\n\ne\ne\nenv\nu\nb\nsav\nsav\n0.1\n1\npop\ny\na\ntest run\n**end\n";
     const Result r = run(w, {}, QM4471_EXE, answers);
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_TRUE(contains(r.out, "%% Will not open './" + std::string(input) + "' as a new file:")) << r.out;
+    EXPECT_TRUE(contains(r.out, c.message)) << r.out;
+    EXPECT_EQ(contains(r.out, "(Final solution written to Solution file.)"), !c.before) << r.out;
     EXPECT_EQ(w.read(input), before);
   }
 }
