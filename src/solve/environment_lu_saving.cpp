@@ -9,6 +9,7 @@
 #include "files/file_names.hpp"
 #include "files/ha_headers.hpp"
 #include "files/record_layout.hpp"
+#include "files/saved_file_checks.hpp"
 #include "files/unit_io.hpp"
 #include "model/command_store.hpp"
 #include "runctl/answer_checks.hpp"
@@ -184,30 +185,42 @@ void FXESV(const EnvSaveArgs& a, Chr err) {
   }
 }
 
+namespace {
+
+// The value of U an old LU file holds (record "UVAL").
+void read_old_u(int32_t oldlu, float& U, Chr tag, Chr err) {
+  records::rewind(oldlu);
+  Text<4> work;
+  POSFIL(oldlu, "UVAL", work, err);
+  if (failed(err, "FXUSP")) return;
+  char t[4] = {' ', ' ', ' ', ' '};
+  const int32_t st = records::read(oldlu, {{t, 4}, {&U, 4}});
+  if (st == -1 || st == records::kShortRecord) {
+    KQTO2(R"(\n  **STOP since end of file reached during)",
+          R"(\n    a read statement from unit number %i.)", " ", " ", oldlu, 0, err);
+    if (failed(err, "FXUSP")) return;
+    return error_return("E--END OF FILE DURING READ", "FXUSP", err);
+  }
+  if (st != 0) {
+    KQTO2(R"(\n  **STOP since error during read from unit number %i.)",
+          R"(\n     (IOSTAT value is %i.))", " ", " ", oldlu, st, err);
+    if (failed(err, "FXUSP")) return;
+    return error_return("E--READ ERROR", "FXUSP", err);
+  }
+  tag.assign(CChr(t, 4));
+  KQTOG("t", 0, R"(\n Value of U from old LU file is %r)", R"(\x)", R"(\x)", " ", " ", " ", 0, 0,
+        U, 0.0f, err);
+  if (failed(err, "FXUSP")) return;
+}
+
+}  // namespace
+
 void FXUSP(int32_t USELU, int32_t oldlu, float& U, Chr tag, Chr err) {
   if (USELU != 0) {
-    records::rewind(oldlu);
-    Text<4> work;
-    POSFIL(oldlu, "UVAL", work, err);
-    if (failed(err, "FXUSP")) return;
-    char t[4] = {' ', ' ', ' ', ' '};
-    const int32_t st = records::read(oldlu, {{t, 4}, {&U, 4}});
-    if (st == -1 || st == records::kShortRecord) {
-      KQTO2(R"(\n  **STOP since end of file reached during)",
-            R"(\n    a read statement from unit number %i.)", " ", " ", oldlu, 0, err);
-      if (failed(err, "FXUSP")) return;
-      return error_return("E--END OF FILE DURING READ", "FXUSP", err);
-    }
-    if (st != 0) {
-      KQTO2(R"(\n  **STOP since error during read from unit number %i.)",
-            R"(\n     (IOSTAT value is %i.))", " ", " ", oldlu, st, err);
-      if (failed(err, "FXUSP")) return;
-      return error_return("E--READ ERROR", "FXUSP", err);
-    }
-    tag.assign(CChr(t, 4));
-    KQTOG("t", 0, R"(\n Value of U from old LU file is %r)", R"(\x)", R"(\x)", " ", " ", " ", 0, 0,
-          U, 0.0f, err);
-    if (failed(err, "FXUSP")) return;
+    read_old_u(oldlu, U, tag, err);
+    // (A file without the record is not an LU file: named as any refused.)
+    name_refused_file(oldlu, err);
+    if (isfatal(err)) return;
   } else {
     bool cmdfile = false;
     KQCMDF(cmdfile, err);

@@ -196,6 +196,20 @@ TEST_F(DamagedSavedFiles, ADamagedFileIsRefusedNamingIt) {
   }
 }
 
+// A file without the LU file's records (an Environment file named as the
+// LU file) is refused naming it; only the missing header was named.
+TEST_F(DamagedSavedFiles, AnotherSavedFileGivenAsTheLuFileIsRefusedNamingIt) {
+  Workdir w;
+  copy_saved(w);
+  w.write("bad.lu4", saved->read("saved.en4"));
+  w.write("use.cmf", using_cmf("lu4"));
+  const Result r = run(w, {"-cmf", "use.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "unable to find header 'UVAL'")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(The file refused is 'bad.lu4'.)")) << r.out;
+  EXPECT_FALSE(w.has("r.sl4"));
+}
+
 // A closure's two lists must split every variable's components between
 // them.  Each list alone stays sound after these changes, so only the two
 // together show the damage: a component of a partly exogenous variable
