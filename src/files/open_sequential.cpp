@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -273,6 +274,16 @@ InUse use_of(const std::string& nm, const RUNINP::Input*& in, int32_t& holder) {
 
 }  // namespace
 
+namespace {
+
+// A link whose file does not exist.
+bool dangling_link(const std::string& nm) {
+  std::error_code ec;
+  return std::filesystem::is_symlink(std::filesystem::symlink_status(nm, ec)) && !ec && !unitio::exists(nm);
+}
+
+}  // namespace
+
 bool file_in_use(const std::string& nm) {
   const RUNINP::Input* in = nullptr;
   int32_t holder = -1;
@@ -427,6 +438,15 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
       }
       st = close_file(unit, true);
       if (st != 0 || unitio::exists(nm)) {
+        KQOPNM::OPFAIL = 2;
+        return;
+      }
+      KQTO1(R"(\n  (Existing file \b'%s'\b has been deleted.))", nm, 0, err);
+      if (failed(err, "OPSEQ2")) return;
+    } else if (dangling_link(nm)) {
+      // A link to a file not made: replaced as a link to a file is (the
+      // trial below would make its file and then remove the link alone).
+      if (unitio::remove_file(nm) != 0) {
         KQOPNM::OPFAIL = 2;
         return;
       }

@@ -91,6 +91,26 @@ TEST(SpecialFileOutputs, AreRefusedAndLeftAsTheyWere) {
   }
 }
 
+// An output named by a link to a file not made yet is replaced as a link
+// to a file is (the link deleted, the output made under its name): the
+// trial of its name made the link's file, then removed the link alone, and
+// left that file holding the trial's record beside the results.
+TEST(SpecialFileOutputs, ALinkToAFileNotMadeIsReplacedAndLeavesNoStub) {
+  for (const Output& o : outputs()) {
+    SCOPED_TRACE(o.what);
+    Workdir w;
+    w.write("sim.cmf", command_file(o.statements));
+    const std::string node = node_name(o);
+    fs::create_symlink("not-made", w.path() / node);
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(fs::exists(w.path() / "not-made"));
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(w.path() / node)));
+    ASSERT_TRUE(fs::is_regular_file(w.path() / node));
+    EXPECT_GT(fs::file_size(w.path() / node), 16u);
+  }
+}
+
 TEST(SpecialFileInputs, AreRefusedAndNeverWaitedOnNorReadWithoutEnd) {
   Workdir plain;
   plain.write("sim.cmf", command_file("file REPORT = report.har ;\nsolution file = sim ;\n"
