@@ -80,11 +80,12 @@ void shocks_for(StepPrepArgs& a, int32_t n, int32_t pass, bool reread, Chr err) 
 
 // The shocks taken whole in one Euler step (one step, one subinterval, no
 // automatic accuracy) into XWHOLE, column by column; SHOCK is read again by
-// the shares that follow.
+// the shares that follow.  (Solve number 0: the check that the planned
+// steps can partition a shock is the planned shares' own.)
 void whole_shocks(StepPrepArgs& a, Chr err) {
   read_step_shocks(a.swkunit, a.MMSHK, a.SHOCK, *a.TSHOCK, err);
   if (failed(err, kWho)) return;
-  ZVPSHK(0, 1, 1, 1, 1, 1, a.NVAR, a.shkcounts, a.types, a.MMSHK, *a.TSHOCK, a.SHOCK, 1, a.MSTSL, 1,
+  ZVPSHK(0, 1, 0, 1, 1, 1, a.NVAR, a.shkcounts, a.types, a.MMSHK, *a.TSHOCK, a.SHOCK, 1, a.MSTSL, 1,
          CChr("euler"), *a.names, 0, 0.0, 1.0, a.DEBG, err);
   if (failed(err, kWho)) return;
   for (int32_t i = 1; i <= a.NCOL; ++i) a.XWHOLE(i) = 0.0f;

@@ -377,6 +377,7 @@ RhsShockArgs rhs_shock_args(StepSolveArgs& a) {
 // (a step assembled with every column), before the step's own.
 void whole_shock_rhs(StepSolveArgs& a, Chr err) {
   RhsShockArgs one = rhs_shock_args(a);
+  one.solve = 0;  // (the planned shares check that the shocks can be partitioned)
   one.n = 1;
   one.s = 1;
   one.S = 1;

@@ -143,5 +143,32 @@ TEST(SingularClosureRun, TheModifiedSystemIsSolvedForTheWholeShock) {
   }
 }
 
+// With a closure that is not singular the option changes nothing that is
+// written (the right-hand sides of the shocks taken whole are made beside
+// the step's own, in every such run), also with subtotals, subintervals and
+// a shock that takes a levels value to zero.
+TEST(SingularClosureRun, TheOptionChangesNothingInARunThatIsNotSingular) {
+  ErrText err;
+  instance::output_setup(err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  std::vector<float> results[2];
+  for (const bool option : {false, true}) {
+    SCOPED_TRACE(option ? "with the option" : "without it");
+    std::string cmf = singular_cmf(option ? "structurally singular solve modified equations = yes ;\n" : "");
+    cmf.replace(cmf.find(" pp "), 4, " endwslack ");
+    cmf.replace(cmf.find("uniform 1 ;"), 11, "uniform -100 ;\nsubtotal pop = population ;\nsubintervals = 2 ;");
+    Workdir w;
+    w.write("sim.cmf", cmf);
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const SolutionRead s = read_solution((w.path() / "sim.sl4").string());
+    ASSERT_TRUE(s.error.empty()) << s.error;
+    ASSERT_EQ(s.stls.size(), 1u);
+    results[option ? 1 : 0] = s.cums;
+    results[option ? 1 : 0].insert(results[option ? 1 : 0].end(), s.stls[0].values.begin(), s.stls[0].values.end());
+  }
+  EXPECT_EQ(results[0], results[1]);
+}
+
 }  // namespace
 }  // namespace qm::drivertest
