@@ -143,6 +143,26 @@ TEST(SingularClosureRun, TheModifiedSystemIsSolvedForTheWholeShock) {
   }
 }
 
+// The LU file a modified run was asked to save would hold the modified
+// system's factors, which a later run took for its own LHS's (exit 0, other
+// results): it is deleted, and said so.
+TEST(SingularClosureRun, AModifiedRunSavesNoLuFile) {
+  for (const char* method : {"method = johansen ;\n", "method = euler ;\nsteps = 2 4 6 ;\n"}) {
+    SCOPED_TRACE(method);
+    Workdir w;
+    w.write("sim.cmf", walras_cmf(std::string(method) + "save LU file sing ;\n"));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "(New LU file 'sing.lu4' has been deleted:\n"
+                                "   its factors would be those of the modified equations.)"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "(E-LHS Structurally Singular)")) << r.out;
+    EXPECT_FALSE(contains(r.out, "E-SAVELU")) << r.out;
+    EXPECT_FALSE(w.has("sing.lu4"));
+    EXPECT_TRUE(w.has("sim.sl4"));
+  }
+}
+
 // With a closure that is not singular the option changes nothing that is
 // written (the right-hand sides of the shocks taken whole are made beside
 // the step's own, in every such run), also with subtotals, subintervals and
