@@ -16,6 +16,7 @@
 #include "cmdfile/statement_lookup.hpp"
 #include "files/ask_file_names.hpp"
 #include "files/ha_headers.hpp"
+#include "files/saved_file_checks.hpp"
 #include "model/command_store.hpp"
 #include "runctl/answer_checks.hpp"
 #include "runctl/close_sequential.hpp"
@@ -303,7 +304,11 @@ void ENINI(const ClosureInputs& in, ClosureOutputs& out, Chr err) {
       }
       int32_t nv = 0;
       RHMD1H(in.unit, "VARS", nv, err);
-      if (failed(err, kWho)) return;
+      if (isfatal(err)) {
+        // (A file without the variables is not a file of this kind.)
+        name_refused_file(in.unit, err);
+        return PERETM(kWho, err);
+      }
       if (nv > NVAR) {
         KQTO1(R"(\n The closure specified to use or modify is not\n%s)",
               " suitable since it relates to a model with", 0, err);

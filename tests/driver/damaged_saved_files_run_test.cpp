@@ -196,18 +196,33 @@ TEST_F(DamagedSavedFiles, ADamagedFileIsRefusedNamingIt) {
   }
 }
 
-// A file without the LU file's records (an Environment file named as the
-// LU file) is refused naming it; only the missing header was named.
-TEST_F(DamagedSavedFiles, AnotherSavedFileGivenAsTheLuFileIsRefusedNamingIt) {
-  Workdir w;
-  copy_saved(w);
-  w.write("bad.lu4", saved->read("saved.en4"));
-  w.write("use.cmf", using_cmf("lu4"));
-  const Result r = run(w, {"-cmf", "use.cmf"});
-  EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_TRUE(contains(r.out, "unable to find header 'UVAL'")) << r.out;
-  EXPECT_TRUE(contains(r.out, "(The file refused is 'bad.lu4'.)")) << r.out;
-  EXPECT_FALSE(w.has("r.sl4"));
+// A file of another kind named as the LU or Environment file (without the
+// LU file's value of U, or without the variables of a closure) is refused
+// naming it; only the missing header was named.
+TEST_F(DamagedSavedFiles, AnotherSavedFileGivenAsTheLuOrEnvironmentFileIsRefusedNamingIt) {
+  struct Case {
+    const char* suffix;  // the file named, bad.<suffix>
+    const char* from;    // the saved file copied there
+    const char* header;  // the header it lacks
+  };
+  const Case cases[] = {
+      {"lu4", "saved.en4", "UVAL"},
+      {"lu4", "saved.bcv", "VARS"},
+      {"en4", "saved.bcv", "VARS"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::string("bad.") + c.suffix;
+    SCOPED_TRACE(name + " from " + c.from);
+    Workdir w;
+    copy_saved(w);
+    w.write(name, saved->read(c.from));
+    w.write("use.cmf", using_cmf(c.suffix));
+    const Result r = run(w, {"-cmf", "use.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "unable to find header '" + std::string(c.header) + "'")) << r.out;
+    EXPECT_TRUE(contains(r.out, "(The file refused is '" + name + "'.)")) << r.out;
+    EXPECT_FALSE(w.has("r.sl4"));
+  }
 }
 
 // A closure's two lists must split every variable's components between
