@@ -10,6 +10,7 @@
 #include "cmdfile/statement_lookup.hpp"
 #include "data/binding_steps.hpp"
 #include "files/file_names.hpp"
+#include "files/open_sequential.hpp"
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "model/command_store.hpp"
@@ -249,6 +250,12 @@ void prepare(Binder& s, Chr err) {
 }  // namespace
 
 bool fi_is_updated_file(const Binder& s, Chr err) {
+  // A file the run uses already (an input, however named, the Command or
+  // Display file, a special file) would be refused only when made.
+  if (refuse_new_file(s.b.FINAME.trimmed(), err)) {
+    if (!isfatal(err)) name_clash_end(s, "E-File name conflict", err);
+    return true;
+  }
   for (int32_t k = 1; k <= s.NUMFL; ++k) {
     if (AFN(k, 2).blank() || !same_place(s, s.b.FINAME, AFN(k, 2))) continue;
     KQTO2(R"(\n \%\% The file for updated formula(initial) data \b'%t')",

@@ -65,9 +65,10 @@ std::string logical_name(const Binder& s, int32_t k);
 // Refuses name (a version 2 to 9 of row k, or the formula(initial) file
 // when k is 0) when it is the name of a version 1: "E-File name conflict".
 void check_against_originals(const Binder& s, CChr name, int32_t k, Chr err);
-// Whether the formula(initial) file's name is a data file's final updated
-// version however spelt (it would be refused only when made, after the
-// whole simulation): reported as a name clash (name_clash_end).
+// Whether the formula(initial) file's name is a file the run uses already
+// (refuse_new_file) or a data file's final updated version however spelt
+// (it would be refused only when made, after the whole simulation):
+// reported as a name clash (name_clash_end).
 bool fi_is_updated_file(const Binder& s, Chr err);
 // The end of a report of one name used for two logical files: in recovery
 // mode the user is asked again, otherwise told to re-run and the run fails

@@ -195,6 +195,12 @@ void create_row(Binder& s, int32_t k, bool& ok, Chr err) {
   const CChr name = fi ? CChr(s.b.FINAME) : CChr(AFN(k, 2));
   const bool text = pseudo || ne(FLFM(k), "h");
   if (pseudo) {
+    if (dangling_link(name.trimmed())) {
+      // (A link to a file not made: replaced as a link to a file is.)
+      if (unitio::remove_file(name.trimmed()) != 0) return;
+      KQTO1(R"(\n  (Existing file \b'%s'\b has been deleted.))", name.trimmed(), 0, err);
+      if (failed(err, kWho)) return;
+    }
     bool existed = false;
     if (const int32_t st = open_pseudo_trial(s, name, existed); st != 0) {
       // Named, with the system's reason, as a data file's version is.

@@ -274,15 +274,10 @@ InUse use_of(const std::string& nm, const RUNINP::Input*& in, int32_t& holder) {
 
 }  // namespace
 
-namespace {
-
-// A link whose file does not exist.
 bool dangling_link(const std::string& nm) {
   std::error_code ec;
   return std::filesystem::is_symlink(std::filesystem::symlink_status(nm, ec)) && !ec && !unitio::exists(nm);
 }
-
-}  // namespace
 
 bool file_in_use(const std::string& nm) {
   const RUNINP::Input* in = nullptr;

@@ -85,8 +85,10 @@ TEST(FormulaInitialDataRun, EverySolutionSavesTheUpdatedFormulaInitialData) {
 // run saved before (the Environment, LU and SLC files were replaced by it,
 // with exit status 0), nor of an intermediate version the update after
 // extrapolation still reads (deleted to make it, the update then failed
-// for a missing header).  The saved files are refused when the file is
-// made, the versions before the run begins.
+// for a missing header).  The Environment and LU files are refused when
+// the file is made; whatever the run uses from its start (the SLC file,
+// the Command file, an input by any name) and the versions, before the run
+// begins.
 TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
   struct Case {
     const char* what;
@@ -100,7 +102,9 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
        "it is the Environment file this run saved.", false},
       {"the LU file", "method = johansen ;\nsave LU file sim ;\n", "sim.lu4", "it is the LU file this run saved.",
        false},
-      {"the SLC file", "method = euler ;\nsteps = 2 4 6 ;\n", "sim.slc", "it is the SLC file of this run.", false},
+      // (Open from the run's start: refused before the simulation.)
+      {"the SLC file", "method = euler ;\nsteps = 2 4 6 ;\n", "sim.slc", "it is open in this run (as 'sim.slc').",
+       true},
       {"a version of the data", "method = euler ;\nsteps = 2 4 6 ;\n", "./upd.ud5",
        "is an intermediate version of the data of 'BASEDATA'.", true},
       {"a version of the extra data", "method = johansen ;\n", "KQXXX.ud5",
@@ -115,6 +119,10 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
        "logical names 'formula initial data' and 'BASEDATA'.", true},
       {"an input through a link", "method = euler ;\nsteps = 2 4 6 ;\n", "to-data.har",
        "logical names 'formula initial data' and 'BASEDATA'.", true},
+      {"the Command file", "method = euler ;\nsteps = 2 4 6 ;\n", "sim.cmf", "it is the Command file of this run.",
+       true},
+      {"the Command file by a hard link", "method = euler ;\nsteps = 2 4 6 ;\n", "hard.cmf",
+       "it is the Command file of this run.", true},
       // (Named with the system's reason; only the run's error code said so.)
       {"a file in a folder that does not exist", "method = euler ;\nsteps = 2 4 6 ;\n", "nodir/fi.har",
        "**UNABLE TO OPEN NEW FILE 'nodir/fi.har'.\n  \n %% The file system's own error message is:\n"
@@ -129,6 +137,7 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
     fs::create_directory_symlink(QM_EXAMPLES_DIR, w.path() / "examples");
     fs::create_symlink(std::string(QM_EXAMPLES_DIR) + "/tiny-data.har", w.path() / "to-data.har");
     w.write("sim.cmf", command_file(c.method, c.fi));
+    fs::create_hard_link(w.path() / "sim.cmf", w.path() / "hard.cmf");
     const Result r = run(w, {"-cmf", "sim.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(contains(r.out, c.message)) << r.out;
@@ -197,14 +206,31 @@ TEST(FormulaInitialDataRun, APromptedRunAsksAgainForANameThatIsTheUpdatedData) {
                               "fi.har\n\n\ne\ne\nenv\nu\nb\nsav\nsav\n0.1\n1\npop\ny\na\ntest run\n**end\n";
   const Result r = run(w, {}, QM4471_EXE, answers);
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(contains(r.out, "The file for updated formula(initial) data './run-upd.har'")) << r.out;
-  EXPECT_TRUE(contains(r.out, "is the updated data file of 'BASEDATA'.\n  Please enter your answer again.")) << r.out;
+  EXPECT_TRUE(contains(r.out, "%% Will not open './run-upd.har' as a new file:\n"
+                              "   it is the updated data file with logical name 'BASEDATA' of this run.\n"
+                              "  Please enter your answer again."))
+      << r.out;
   // Both files hold what they should: the data's arrays and the extra data's.
   const auto upd = arrays(w, "run-upd.har");
   const auto fi = arrays(w, "fi.har");
   EXPECT_FALSE(upd.empty());
   EXPECT_FALSE(fi.empty());
   EXPECT_NE(headers(upd), headers(fi));
+}
+
+// A formula(initial) file named by a link to a file not made yet replaces
+// the link, as any new file of the run does; its trial failed with "File
+// exists" and the run stopped.
+TEST(FormulaInitialDataRun, ANameThatIsALinkToAFileNotMadeIsReplaced) {
+  Workdir w;
+  fs::create_symlink("not-made", w.path() / "fi.har");
+  w.write("sim.cmf", command_file("method = euler ;\nsteps = 2 4 6 ;\n"));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "(Existing file 'fi.har' has been deleted.)")) << r.out;
+  EXPECT_FALSE(fs::exists(w.path() / "not-made"));
+  EXPECT_FALSE(fs::is_symlink(fs::symlink_status(w.path() / "fi.har")));
+  EXPECT_FALSE(arrays(w, "fi.har").empty());
 }
 
 }  // namespace
