@@ -2,6 +2,7 @@
 // flags of one solve.
 #include "closure/step_preparation.hpp"
 
+#include "closure/complementarity_runs.hpp"
 #include "closure/shock_partition.hpp"
 #include "closure/subtotals.hpp"
 #include "files/file_position.hpp"
@@ -85,8 +86,12 @@ void shocks_for(StepPrepArgs& a, int32_t n, int32_t pass, bool reread, Chr err) 
 void whole_shocks(StepPrepArgs& a, Chr err) {
   read_step_shocks(a.swkunit, a.MMSHK, a.SHOCK, *a.TSHOCK, err);
   if (failed(err, kWho)) return;
+  // (Not the approximate complementarity run's share either.)
+  const int32_t approx = CPRUNW::CPCASE;
+  CPRUNW::CPCASE = 0;
   ZVPSHK(0, 1, 0, 1, 1, 1, a.NVAR, a.shkcounts, a.types, a.MMSHK, *a.TSHOCK, a.SHOCK, 1, a.MSTSL, 1,
          CChr("euler"), *a.names, 0, 0.0, 1.0, a.DEBG, err);
+  CPRUNW::CPCASE = approx;
   if (failed(err, kWho)) return;
   for (int32_t i = 1; i <= a.NCOL; ++i) a.XWHOLE(i) = 0.0f;
   (void)walk_list(a, a.shkcounts, a.SHLST, "E 1 345", [&](int64_t col, int64_t k) { a.XWHOLE(col) = a.SHOCK(k); },

@@ -385,7 +385,10 @@ void whole_shock_rhs(StepSolveArgs& a, Chr err) {
   one.autoacc = 0;
   one.METHOD = CChr("euler");
   one.DEBG = Arr<const int32_t>();  // (its listings are the step's own)
+  const int32_t approx = CPRUNW::CPCASE;  // (nor the approximate run's share)
+  CPRUNW::CPCASE = 0;
   ZVSIM1(one, err);
+  CPRUNW::CPCASE = approx;
   if (failed(err, kWho)) return;
   for (int32_t j = 0; j <= a.NSUBTO; ++j)
     for (int32_t i = 1; i <= a.d.N; ++i) a.WHOLE(i, j) = a.CUMCOL(i, j);

@@ -149,6 +149,33 @@ TEST_F(StepPreparation, FirstSolveBuildsLettersVectorsMapAndFlags) {
   EXPECT_EQ(tshock, 4);
 }
 
+// The shocks taken whole (for a modified system, which makes the run one
+// Euler step): the shocks as read, beside the step's shares, also in the
+// approximate complementarity run; their right-hand sides cleared.
+TEST_F(StepPreparation, TheShocksTakenWholeStandBesideTheSharesOfTheStep) {
+  Array<float> xwhole{{8}}, whole{{1, 2}, {0, 2}};
+  xwhole.fill(99.0f);
+  whole.fill(5.0f);
+  a.whole = 1;
+  a.XWHOLE = xwhole.view();
+  a.WHOLE = whole.view();
+  for (const int32_t approx : {0, 1}) {
+    SCOPED_TRACE(approx);
+    CPRUNW::CPCASE = approx;
+    CPRUNW::CPSLEN = 0.25;
+    ZVPRS(a, err);
+    ASSERT_TRUE(err.blank()) << err.trimmed() << out();
+    EXPECT_EQ(vec(xwhole), (std::vector<float>{0, 4, 6, 0, 8, 0, 0}));
+    if (approx == 0) EXPECT_EQ(vec(xshock), (std::vector<float>{0, 2, 3, 0, 4, 0, 0}));
+    EXPECT_EQ(CPRUNW::CPCASE, approx);
+    for (int32_t j = 0; j <= 2; ++j) {
+      EXPECT_EQ(whole(1, j), 0.0f);
+      EXPECT_EQ(whole(2, j), 5.0f) << "beyond NROW";
+    }
+  }
+  CPRUNW::CPCASE = 0;
+}
+
 // Reduced and full mode give the same right-hand sides: the Newton term
 // alone ("n") or on top of the usual shares ("c"), in every shock vector.
 TEST_F(StepPreparation, NewtonCorrectionsInEveryShockVector) {
