@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <utility>
 
@@ -206,12 +207,39 @@ int32_t remove_file(const std::string& name) {
   return std::remove(name.c_str()) == 0 ? 0 : err();
 }
 
+namespace {
+
+// Whether name leads, directly or through links, to a descriptor's name
+// ("/dev/stdout" is a link to "/proc/self/fd/1"): the file behind it is
+// whatever the process has open there, not a file of that name.
+bool names_a_descriptor(const std::string& name) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(name, ec);
+  if (ec) return false;
+  for (int hops = 0; hops <= 40; ++hops) {
+    const std::string t = p.lexically_normal().string();
+    if (t.rfind("/dev/fd/", 0) == 0 || (t.rfind("/proc/", 0) == 0 && t.find("/fd/") != std::string::npos))
+      return true;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec)) || ec) return false;
+    const std::filesystem::path to = std::filesystem::read_symlink(p, ec);
+    if (ec) return false;
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  return false;
+}
+
+}  // namespace
+
 const char* special_file_kind(const std::string& name) {
   struct stat st {};
-  if (name.empty() || ::stat(name.c_str(), &st) != 0) return nullptr;
-  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
-  if (S_ISFIFO(st.st_mode)) return kPipe;
-  if (S_ISSOCK(st.st_mode)) return "a socket";
+  if (name.empty()) return nullptr;
+  if (::stat(name.c_str(), &st) == 0) {
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    if (S_ISFIFO(st.st_mode)) return kPipe;
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+  }
+  // (After the kinds above: "<(...)" is a descriptor's name that is a pipe.)
+  if (names_a_descriptor(name)) return "a name of a file this program has open";
   return nullptr;
 }
 

@@ -78,8 +78,9 @@ bool held_by_another(const std::string& name);
 // a socket under the name stays (EPERM).
 int32_t remove_file(const std::string& name);
 // What stands under name when it is a special file ("a device", "a pipe",
-// "a socket"; names followed through links), or nullptr (a regular file, a
-// folder, or nothing under the name).
+// "a socket"; names followed through links) or a descriptor's name
+// ("/dev/stdout", "/proc/self/fd/1", a link to one), or nullptr (a regular
+// file, a folder, or nothing under the name).
 const char* special_file_kind(const std::string& name);
 inline constexpr char kPipe[] = "a pipe";  // special_file_kind's word for a pipe
 

@@ -91,6 +91,26 @@ TEST(SpecialFileOutputs, AreRefusedAndLeftAsTheyWere) {
   }
 }
 
+// An output named by a descriptor's name (a link to "/proc/self/fd/1", as
+// "/dev/stdout" is) is refused and the link left: the run's standard output
+// is a regular file here, which the name led to, so the link was deleted
+// and a file made in its place (as root, "/dev/stdout" itself).
+TEST(SpecialFileOutputs, ADescriptorsNameIsRefusedAndLeftAsItWas) {
+  for (const Output& o : outputs()) {
+    SCOPED_TRACE(o.what);
+    Workdir w;
+    w.write("sim.cmf", command_file(o.statements));
+    const fs::path node = w.path() / node_name(o);
+    fs::create_symlink("/proc/self/fd/1", node);
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "it is a name of a file this program has open, not a regular file.")) << r.out;
+    ASSERT_TRUE(fs::is_symlink(fs::symlink_status(node)));
+    EXPECT_EQ(fs::read_symlink(node), "/proc/self/fd/1");
+    EXPECT_FALSE(w.has("sim.sl4"));
+  }
+}
+
 // An output named by a link to a file not made yet is replaced as a link
 // to a file is (the link deleted, the output made under its name): the
 // trial of its name made the link's file, then removed the link alone, and
