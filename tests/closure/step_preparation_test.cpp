@@ -166,7 +166,9 @@ TEST_F(StepPreparation, TheShocksTakenWholeStandBesideTheSharesOfTheStep) {
     ZVPRS(a, err);
     ASSERT_TRUE(err.blank()) << err.trimmed() << out();
     EXPECT_EQ(vec(xwhole), (std::vector<float>{0, 4, 6, 0, 8, 0, 0}));
-    if (approx == 0) EXPECT_EQ(vec(xshock), (std::vector<float>{0, 2, 3, 0, 4, 0, 0}));
+    if (approx == 0) {
+      EXPECT_EQ(vec(xshock), (std::vector<float>{0, 2, 3, 0, 4, 0, 0}));
+    }
     EXPECT_EQ(CPRUNW::CPCASE, approx);
     for (int32_t j = 0; j <= 2; ++j) {
       EXPECT_EQ(whole(1, j), 0.0f);
