@@ -299,6 +299,15 @@ void CMPSC(CChr keys, CChr kind, int32_t wordnum, bool& found, Chr word, int32_t
                   CMEN, NCM, err);
 }
 
+void peek_statement_value(CChr keys, CChr kind, int32_t wordnum, bool& found, Chr word, int32_t& ival,
+                          float& rval, int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST,
+                          Arr<int32_t> CMEN, int32_t NCM, Chr err) {
+  int32_t num = 0;
+  value_statement(keys, kind, wordnum, found, word, ival, rval, num, MMCMCH, CMCH, MMCM, CMST,
+                  CMEN, NCM, err);
+  if (!isfatal(err) && num > 0 && CMST(num) < 0) CMST(num) = -CMST(num);
+}
+
 void CMPSOC(CChr keys, int32_t wordnum, CChr choices, bool& found, Chr choice, int32_t MMCMCH,
             Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST, Arr<int32_t> CMEN, int32_t NCM,
             Chr err) {

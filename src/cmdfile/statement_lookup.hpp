@@ -66,6 +66,11 @@ void CMRFPC(int32_t num, int32_t start, Chr text, int32_t MMCMCH, Arr<char> CMCH
 void CMPSC(CChr keys, CChr kind, int32_t wordnum, bool& found, Chr word, int32_t& ival,
            float& rval, int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST,
            Arr<int32_t> CMEN, int32_t NCM, Chr err);
+// CMPSC that gives the statement back, untaken, for the stage it belongs
+// to (another stage's statement looked at early).
+void peek_statement_value(CChr keys, CChr kind, int32_t wordnum, bool& found, Chr word, int32_t& ival,
+                          float& rval, int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST,
+                          Arr<int32_t> CMEN, int32_t NCM, Chr err);
 
 // One of a list: CMPSC with kind "c", then choice := the first letter of
 // choices that agrees with the value's first character in either case (as

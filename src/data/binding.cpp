@@ -275,6 +275,39 @@ namespace {
 // and the update then failed).
 void fi_against_versions(const Binder& s, Chr err) {
   if (fi_is_updated_file(s, err) || isfatal(err)) return;
+  // Nor the Environment or LU file the Command file has the run save (made
+  // during the run, they would stand in its way only at its end).  Their
+  // statements are looked at and left to the stage that saves the files.
+  struct Saved {
+    const char* keys;
+    const char* suffix;
+    const char* what;
+  };
+  for (const Saved& f : {Saved{"save Environment file", "env", "the Environment file"},
+                         Saved{"save LU file", "lu", "the LU file"}}) {
+    bool found = false;
+    Text<512> name;
+    int32_t ival = 0;
+    float rval = 0.0f;
+    peek_statement_value(f.keys, "c", 4, found, name, ival, rval, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM,
+                         KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, err);
+    if (failed(err, kWho)) return;
+    if (!found) continue;
+    replace_cmf(s, name, err);
+    if (isfatal(err)) return;
+    Text<12> sfx;
+    int32_t len = 0;
+    KQSUF(f.suffix, sfx, len, err);
+    if (failed(err, kWho)) return;
+    KQOMSF(name, sfx, err);
+    if (failed(err, kWho)) return;
+    // (The name without its suffix, which the file takes.)
+    if (!same_place(s, s.b.FINAME, CChr(name.trimmed() + sfx.trimmed()))) continue;
+    KQTO2(R"(\n \%\% The file for updated formula(initial) data \b'%t')", R"(\n  is %t this run saves.)",
+          s.b.FINAME, f.what, 0, 0, err);
+    if (failed(err, kWho)) return;
+    return name_clash_end(s, "E-File name conflict", err);
+  }
   for (int32_t k = 1; k <= s.MMNFL; ++k) {
     if (!s.inter[static_cast<size_t>(k)]) continue;
     for (int32_t v = 3; v <= 9; ++v) {

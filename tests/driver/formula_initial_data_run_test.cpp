@@ -85,10 +85,9 @@ TEST(FormulaInitialDataRun, EverySolutionSavesTheUpdatedFormulaInitialData) {
 // run saved before (the Environment, LU and SLC files were replaced by it,
 // with exit status 0), nor of an intermediate version the update after
 // extrapolation still reads (deleted to make it, the update then failed
-// for a missing header).  The Environment and LU files are refused when
-// the file is made; whatever the run uses from its start (the SLC file,
-// the Command file, an input by any name) and the versions, before the run
-// begins.
+// for a missing header).  All are refused before the run begins: the
+// Environment and LU files it will save, whatever it uses from its start
+// (the SLC file, the Command file, an input by any name), and the versions.
 TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
   struct Case {
     const char* what;
@@ -99,9 +98,11 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
   };
   const Case cases[] = {
       {"the Environment file", "method = johansen ;\nsave environment file sim ;\n", "sim.en4",
-       "it is the Environment file this run saved.", false},
-      {"the LU file", "method = johansen ;\nsave LU file sim ;\n", "sim.lu4", "it is the LU file this run saved.",
-       false},
+       "is the Environment file this run saves.", true},
+      {"the Environment file spelt another way", "method = johansen ;\nsave environment file sim ;\n",
+       "./sim.en4", "is the Environment file this run saves.", true},
+      {"the LU file", "method = johansen ;\nsave LU file sim ;\n", "sim.lu4", "is the LU file this run saves.",
+       true},
       // (Open from the run's start: refused before the simulation.)
       {"the SLC file", "method = euler ;\nsteps = 2 4 6 ;\n", "sim.slc", "it is open in this run (as 'sim.slc').",
        true},
@@ -216,6 +217,19 @@ TEST(FormulaInitialDataRun, APromptedRunAsksAgainForANameThatIsTheUpdatedData) {
   EXPECT_FALSE(upd.empty());
   EXPECT_FALSE(fi.empty());
   EXPECT_NE(headers(upd), headers(fi));
+}
+
+// The binding looks at the statements that save the Environment and LU
+// files and leaves them to the stage that saves them: with another name
+// the run saves both, and the formula(initial) data.
+TEST(FormulaInitialDataRun, TheRunStillSavesItsEnvironmentAndLuFiles) {
+  Workdir w;
+  w.write("sim.cmf", command_file("method = johansen ;\nsave environment file sim ;\nsave LU file sim ;\n"));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(w.has("sim.en4"));
+  EXPECT_TRUE(w.has("sim.lu4"));
+  EXPECT_FALSE(arrays(w, "fi.har").empty());
 }
 
 // A formula(initial) file named by a link to a file not made yet replaces
