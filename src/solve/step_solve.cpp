@@ -644,19 +644,20 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
         modified_rows_rhs(a);
       }
     }
-    if (first_of_run && a.newlu != nullptr && *a.newlu != 0 && d.SNGMOD != 0) {
-      // The factors are the modified system's: a later run would take them
-      // for its own LHS's.  The file begun for them goes.
-      const std::string begun = unitio::name_of(a.newlu_unit);
-      CLFILE(a.newlu_unit, "delete", err);
-      if (failed(err, kWho)) return;
-      *a.newlu = 0;
-      KQTO1(R"(\n (New LU file \b'%t'\b has been deleted:)", begun, 0, err);
-      if (isfatal(err)) return;
-      KQTO("  its factors would be those of the modified equations.)", err);
-      if (isfatal(err)) return;
-    } else if (first_of_run && a.newlu != nullptr && *a.newlu != 0) {
-      write_new_lu(a, err);
+    if (first_of_run && a.newlu != nullptr && *a.newlu != 0) {
+      if (d.SNGMOD != 0) {
+        // The factors are the modified system's: a later run would take
+        // them for its own LHS's.  The file begun for them goes.
+        const std::string begun = unitio::name_of(a.newlu_unit);
+        CLFILE(a.newlu_unit, "delete", err);
+        if (failed(err, kWho)) return;
+        *a.newlu = 0;
+        KQTO1(R"(\n (New LU file \b'%t'\b has been deleted:)", begun, 0, err);
+        if (isfatal(err)) return;
+        KQTO("  its factors would be those of the modified equations.)", err);
+      } else {
+        write_new_lu(a, err);
+      }
       if (isfatal(err)) return;
     }
     if (st.lh.open) lh_write_rhs(st.lh, N, Arr<const float>(a.CUMCOL.at(1, 0), N), d.ctx.DEBG);

@@ -39,6 +39,15 @@ std::string other_files_cmf() {
   return plain;
 }
 
+// That run in the folder of an earlier one: it ends well, nothing of the
+// earlier run (its kept versions) in its way.
+void expect_other_run_unhindered(const Workdir& w) {
+  w.write("plain.cmf", other_files_cmf());
+  const Result r = run(w, {"-cmf", "plain.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(w.has("other.har"));
+}
+
 TEST(KeptVersionsFolder, SupKeepsTheAskedSolutionsAndNoExtraDataWorkFile) {
   struct Case {
     const char* option;
@@ -174,10 +183,7 @@ TEST(KeptVersionsFolder, SupKeepsTheExtraDataOfSavedFormulaInitialDataUnderTheir
                                                   "fi.ud5", "fi.ud6", "fi.ud7"}));
   }
   // A multi-step run of other files finds nothing of theirs in its way.
-  w.write("plain.cmf", other_files_cmf());
-  const Result r = run(w, {"-cmf", "plain.cmf"});
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(w.has("other.har"));
+  expect_other_run_unhindered(w);
 }
 
 // Where the formula(initial) file's name less its suffix makes no root of
@@ -213,10 +219,7 @@ TEST(KeptVersionsFolder, SupKeepsTheExtraDataUnderTheWholeNameWhereItsRootIsNoGo
     std::error_code ec;
     for (const char* v : {".ud5", ".ud6", ".ud7"}) fs::remove(cut.substr(0, cut.size() - 4) + v, ec);
     // A multi-step run of other files finds nothing in its way.
-    w.write("plain.cmf", other_files_cmf());
-    const Result p = run(w, {"-cmf", "plain.cmf"});
-    EXPECT_EQ(p.status, 0) << p.out;
-    EXPECT_TRUE(w.has("other.har"));
+    expect_other_run_unhindered(w);
   }
 }
 
