@@ -18,6 +18,7 @@
 #include "runctl/messages.hpp"
 #include "solve/lhs_scaling.hpp"
 #include "solve/lu_file.hpp"
+#include "solve/lu_file_match.hpp"
 #include "solve/mc20a.hpp"
 #include "solve/pivot_work_file.hpp"
 #include "solve/rhs_solve.hpp"
@@ -169,10 +170,31 @@ bool from_lu_file(StepSolveArgs& a, StepSolveState& st, int32_t NZ, Chr err) {
     st.dec.storage_small = 1;
     return false;
   }
+  // The run's own LHS, prepared when its solutions are refined or checked,
+  // is kept for the comparison with the matrix of the file's factors: the
+  // file's arrays take its place in the store.
+  const bool compare = d.USE48 != 0 && family != 0 && (a.IROPT != 0 || a.EQWOPT != 0);
+  OwnLhs own;
+  if (compare) {
+    own = keep_own_lhs(d.N, NZ, Arr<const float>(d.s.EQCOEF.data(), NZ), Arr<const int32_t>(d.s.EQROW.data(), NZ),
+                       Arr<const int32_t>(d.s.EQCOL.data(), NZ), d.SCALEQ != 0,
+                       Arr<const float>(d.RSCAL.data(), d.N), Arr<const float>(d.CSCAL.data(), d.N));
+  }
   int32_t scaled = 0;
   FXRLU(a.oldlu, "all", d.N, MA28LU::LUPOS, lu_arrays(a), copy ? d.LHSCST - 1 : d.s.MMNZ1(), NZ,
         family, scaled, err);
   if (failed(err, kWho)) return true;
+  if (compare) {
+    const int64_t differ =
+        entries_not_in_lu_file(own, Arr<const float>(d.s.EQCOEF.data(), d.s.EQCOEF.size()),
+                               Arr<const int32_t>(d.s.EQROW.data(), d.s.EQROW.size()),
+                               Arr<const int32_t>(d.s.IKEEP1.data(), d.s.IKEEP1.size()), scaled != 0,
+                               Arr<const float>(d.RSCAL.data(), d.N), Arr<const float>(d.CSCAL.data(), d.N));
+    if (differ != 0) {
+      lu_file_of_another_lhs(a.oldlu, differ, NZ, err);
+      return true;
+    }
+  }
   if (family != d.USE48) {
     internal_error("E-Expect LUSE48=USE48", kWho, err);
     return true;

@@ -115,9 +115,10 @@ class DamagedSavedFiles : public ::testing::Test {
     delete saved;
     saved = nullptr;
   }
-  // The saved files as "bad.*" in w.
-  static void copy_saved(const Workdir& w) {
-    for (const char* s : {"en4", "lu4", "bcv", "eq4"}) w.write(std::string("bad.") + s, saved->read(std::string("saved.") + s));
+  // The saved files (of `from`, else of the suite's saving run) as "bad.*" in w.
+  static void copy_saved(const Workdir& w, const Workdir* from = nullptr) {
+    for (const char* s : {"en4", "lu4", "bcv", "eq4"})
+      w.write(std::string("bad.") + s, (from ? from : saved)->read(std::string("saved.") + s));
   }
 };
 Workdir* DamagedSavedFiles::saved = nullptr;
@@ -193,6 +194,71 @@ TEST_F(DamagedSavedFiles, ADamagedFileIsRefusedNamingIt) {
     EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
     EXPECT_TRUE(contains(r.out, "(The program terminated with an error.)")) << r.out;
     EXPECT_FALSE(w.has("r.sl4"));
+  }
+}
+
+// An LU file keeps the matrix its factors were calculated for.  Used beside
+// another LHS with as many entries (an Equations file of another data base,
+// here every value doubled, or one entry of the file's own matrix changed),
+// its factors solved the run's right-hand sides with exit status 0 and other
+// results: the count of entries was all that was compared.  Also when the
+// saving run scaled its equations (the file's entries are scaled by its own
+// factors).
+TEST_F(DamagedSavedFiles, AnLuFileOfAnotherLhsIsRefusedNamingIt) {
+  const auto scale_reals = [](std::string& f, size_t first, int32_t count, float by) {
+    for (int32_t k = 1; k <= count; ++k) {
+      float v = 0.0f;
+      std::memcpy(&v, f.data() + first + value(k), 4);
+      v *= by;
+      std::memcpy(f.data() + first + value(k), &v, 4);
+    }
+  };
+  struct Case {
+    const char* what;
+    const char* suffix;  // the file changed, bad.<suffix>
+    std::function<void(std::string&)> change;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"one entry of the LU file's matrix", "lu4",
+       [&](std::string& f) { scale_reals(f, record_after(f, "MA48", 2), 1, 1.5f); },
+       "   1 of its 786 entries differ"},
+      {"an Equations file of every value doubled", "eq4",
+       [&](std::string& f) {
+         const size_t first = record_after(f, "NONZ", 1);
+         scale_reals(f, first, get32(f, first + kTotal), 2.0f);
+       },
+       "   786 of its 786 entries differ"},
+  };
+  for (const bool scaled : {false, true}) {
+    Workdir scaled_saved;
+    if (scaled) {
+      std::string cmf = saving_cmf();
+      cmf.insert(cmf.find("save LU file"), "scale equations = yes ;\n");
+      scaled_saved.write("save.cmf", cmf);
+      const Result r = run(scaled_saved, {"-cmf", "save.cmf"});
+      ASSERT_EQ(r.status, 0) << r.out;
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (scaled ? ", scaled" : ""));
+      Workdir w;
+      copy_saved(w, scaled ? &scaled_saved : nullptr);
+      const std::string name = std::string("bad.") + c.suffix;
+      std::string f = w.read(name);
+      c.change(f);
+      w.write(name, f);
+      w.write("use.cmf", using_cmf("lu4"));
+      const Result r = run(w, {"-cmf", "use.cmf"});
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_TRUE(contains(r.out, "Cannot use this LU file since the LHS matrix when the")) << r.out;
+      EXPECT_TRUE(contains(r.out, c.message)) << r.out;
+      EXPECT_TRUE(contains(r.out, "(E-LHS mismatch on LU file)")) << r.out;
+      EXPECT_EQ(contains(r.out, "  (Equations are scaled.)"), scaled) << r.out;
+      EXPECT_TRUE(contains(r.out, "(The file refused is 'bad.lu4'.)")) << r.out;
+      EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
+      EXPECT_FALSE(w.has("r.sl4"));
+      EXPECT_FALSE(w.has("r-upd.har"));
+    }
   }
 }
 

@@ -1,0 +1,100 @@
+// The comparison of the run's LHS with an old MA48 LU file's matrix (see
+// lu_file_match.hpp).
+#include "solve/lu_file_match.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "files/saved_file_checks.hpp"
+#include "runctl/errors.hpp"
+#include "runctl/messages.hpp"
+#include "sparse/ma48.hpp"
+
+namespace qm {
+
+OwnLhs keep_own_lhs(int32_t N, int32_t NZ, Arr<const float> A, Arr<const int32_t> IRN,
+                    Arr<const int32_t> JCN, bool scaled, Arr<const float> RSCAL, Arr<const float> CSCAL) {
+  OwnLhs own;
+  own.N = N;
+  own.value.assign(A.data(), A.data() + NZ);
+  own.row.assign(IRN.data(), IRN.data() + NZ);
+  own.col.assign(JCN.data(), JCN.data() + NZ);
+  if (scaled) {
+    own.rscal.assign(RSCAL.data(), RSCAL.data() + N);
+    own.cscal.assign(CSCAL.data(), CSCAL.data() + N);
+  }
+  return own;
+}
+
+int64_t entries_not_in_lu_file(const OwnLhs& own, Arr<const float> A, Arr<const int32_t> IRN,
+                               Arr<const int32_t> KEEP, bool scaled, Arr<const float> RSCAL,
+                               Arr<const float> CSCAL) {
+  const int32_t N = own.N;
+  const int64_t NZ = static_cast<int64_t>(own.value.size());
+  const Ma48KeepOffsets o = ma48_keep_offsets(N, N, KEEP(6 * N + 5));
+  // The unscaled value of an entry scaled by r and c.
+  const auto raw = [](float v, float r, float c) { return double(v) / (double(r) * double(c)); };
+  const bool own_scaled = !own.rscal.empty();
+
+  // The run's entries by column, in the given numbering.
+  std::vector<int64_t> start(static_cast<size_t>(N) + 2, 0), order(static_cast<size_t>(NZ));
+  for (int64_t k = 0; k < NZ; ++k) ++start[static_cast<size_t>(own.col[k]) + 1];
+  for (int32_t j = 1; j <= N + 1; ++j) start[j] += start[j - 1];
+  {
+    std::vector<int64_t> next(start.begin(), start.end());
+    for (int64_t k = 0; k < NZ; ++k) order[static_cast<size_t>(next[static_cast<size_t>(own.col[k])]++)] = k;
+  }
+  // The row of the given numbering at each permuted position.
+  std::vector<int32_t> row_at(static_cast<size_t>(N) + 1, 0);
+  for (int32_t i = 1; i <= N; ++i) row_at[static_cast<size_t>(KEEP(i))] = i;
+
+  std::vector<double> value(static_cast<size_t>(N) + 1, 0.0);
+  std::vector<int32_t> mark(static_cast<size_t>(N) + 1, 0);  // the column whose entry a row holds
+  int64_t unmatched = NZ;
+  for (int32_t j = 1; j <= N; ++j) {
+    const int32_t c = KEEP(N + j);
+    for (int64_t q = start[static_cast<size_t>(c)]; q < start[static_cast<size_t>(c) + 1]; ++q) {
+      const size_t k = static_cast<size_t>(order[static_cast<size_t>(q)]);
+      const int32_t i = own.row[k];
+      const double v = own_scaled ? raw(own.value[k], own.rscal[static_cast<size_t>(i) - 1],
+                                        own.cscal[static_cast<size_t>(c) - 1])
+                                  : double(own.value[k]);
+      if (mark[static_cast<size_t>(i)] == c) {
+        value[static_cast<size_t>(i)] += v;  // entries of one place are summed, as the analysis does
+        --unmatched;                         // the place is matched once
+      } else {
+        mark[static_cast<size_t>(i)] = c;
+        value[static_cast<size_t>(i)] = v;
+      }
+    }
+    for (int part = 0; part < 2; ++part) {
+      const int32_t p0 = part == 0 ? KEEP(o.IPTRD + j) : KEEP(o.IPTRO + j);
+      const int32_t p1 = part == 0 ? KEEP(o.IPTRD + j + 1) : KEEP(o.IPTRO + j + 1);
+      for (int32_t p = p0; p < p1; ++p) {
+        const int32_t i = row_at[static_cast<size_t>(IRN(p))];
+        if (mark[static_cast<size_t>(i)] != c) continue;  // not the run's: left unmatched
+        mark[static_cast<size_t>(i)] = -c;                // a second entry of the place is not matched again
+        const double f = scaled ? raw(A(p), RSCAL(i), CSCAL(c)) : double(A(p));
+        const double r = value[static_cast<size_t>(i)];
+        if (std::fabs(f - r) <= 1.0e-6 * std::max(std::fabs(f), std::fabs(r))) --unmatched;
+      }
+    }
+  }
+  return unmatched;
+}
+
+void lu_file_of_another_lhs(int32_t unit, int64_t differ, int32_t NZ, Chr err) {
+  constexpr const char* who = "FXRLU";
+  KQTO(R"(\n \%\% Cannot use this LU file since the LHS matrix when the)", err);
+  if (failed(err, who)) return;
+  KQTO("  LU decomp was calculated is different from the current LHS matrix:", err);
+  if (failed(err, who)) return;
+  KQTO2("   %i of its %i entries differ (the data or the Equations file", R"(\n%s)",
+        "   are not those the factors were calculated from).", " ",
+        static_cast<int32_t>(std::min<int64_t>(differ, NZ)), NZ, err);
+  if (failed(err, who)) return;
+  error_return("E-LHS mismatch on LU file", who, err);
+  name_refused_file(unit, err);
+}
+
+}  // namespace qm

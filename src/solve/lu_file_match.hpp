@@ -1,0 +1,45 @@
+// Whether an old LU file's factors are those of this run's LHS.  An MA48 LU
+// file keeps the matrix its factors were computed for (the entries in front
+// of the factors, in the analysis' order); the count of its entries alone
+// lets the factors of another data base, or of an Equations file changed
+// since, solve this run's right-hand sides, with other results and no word.
+// The run's own LHS is kept before the file's arrays take the store, and the
+// two are compared entry by entry.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "runctl/array7.hpp"
+#include "runctl/errstr.hpp"
+
+namespace qm {
+
+// The run's LHS: NZ entries by (row, column) and value, and the scale
+// factors it was scaled with (none when it was not).
+struct OwnLhs {
+  int32_t N = 0;
+  std::vector<float> value, rscal, cscal;
+  std::vector<int32_t> row, col;
+};
+
+// A copy of the NZ entries of A, IRN, JCN (and, when scaled, of the N
+// factors of RSCAL and CSCAL).
+OwnLhs keep_own_lhs(int32_t N, int32_t NZ, Arr<const float> A, Arr<const int32_t> IRN,
+                    Arr<const int32_t> JCN, bool scaled, Arr<const float> RSCAL, Arr<const float> CSCAL);
+
+// How many of the run's entries the matrix of the MA48 arrays A, IRN and
+// KEEP read from an LU file lacks or holds with another value (0: the same
+// matrix).  Values are compared unscaled, each side by its own factors
+// (RSCAL, CSCAL: the file's, when scaled), to within a few roundings of
+// single precision.
+int64_t entries_not_in_lu_file(const OwnLhs& own, Arr<const float> A, Arr<const int32_t> IRN,
+                               Arr<const int32_t> KEEP, bool scaled, Arr<const float> RSCAL,
+                               Arr<const float> CSCAL);
+
+// The refusal of the LU file on unit `unit` whose matrix differs from the
+// run's LHS in `differ` of its NZ entries: "E-LHS mismatch on LU file", the
+// file named.
+void lu_file_of_another_lhs(int32_t unit, int64_t differ, int32_t NZ, Chr err);
+
+}  // namespace qm
