@@ -1,6 +1,7 @@
 // The lookup operations on the Command-file store.
 #include "cmdfile/statement_lookup.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -235,18 +236,28 @@ void value_statement(CChr keys, CChr kind, int32_t wordnum, bool& found, Chr wor
 
   // A value that is missing or of the wrong form: the statement shown with
   // the place of the value marked, the explanation and the code.
-  auto refuse = [&](const char* line, const char* code) {
+  auto refuse = [&](const char* line, const char* code, int32_t number = 0) {
     const int64_t at = static_cast<int64_t>(std::abs(CMST(num))) + keys.len() + 1;
     CMSEP("sm", MMCM, num, CMST, CMEN, MMCMCH, static_cast<int32_t>(at > INT32_MAX ? INT32_MAX : at),
           CMCH, err);
     if (failed(err, "CMPSC")) return;
-    KQTO1(line, keys, 0, err);
+    KQTO1(line, keys, number, err);
     if (failed(err, "CMPSC")) return;
     error_return(code, "CMPSC", err);
   };
   if (eq(kind, "c")) {
     if (eq(value, ";")) {
       refuse(R"(Expected word after \b"%t".)", "E-Expected word in Command file statement");
+      return;
+    }
+    // A word longer than what holds it would be cut without a word, and a
+    // file name cut so names another file.
+    int32_t first = 0, last = 0;
+    if (!next_word(num, 1, wordnum - 1, first, last, CMCH, CMST, CMEN, err, "CMPSC")) return;
+    const int32_t room = std::min<int32_t>(value.len(), word.len());
+    if (last - first + 1 > room) {
+      refuse(R"(The word after \b"%t" is longer than %i characters.)",
+             "E-Word too long in Command file statement", room);
       return;
     }
     word.assign(value);

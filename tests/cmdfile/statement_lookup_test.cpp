@@ -127,6 +127,10 @@ TEST_F(Lookup, MalformedValuesAreLocated) {
       {"min sub len = fast ;", "minimum subinterval length =", "r", 5,
        "E-Expected real number in Command file statement",
        " Expected real number after \"minimum subinterval length =\".", 30},
+      // One character more than the word of 40 that takes it.
+      {"model = abcdefghijabcdefghijabcdefghijabcdefghijk ;", "model =", "c", 3,
+       "E-Word too long in Command file statement",
+       " The word after \"model =\" is longer than 40 characters.", 9},
   };
   for (const BadValue& c : cases) {
     SetUp();
@@ -137,6 +141,27 @@ TEST_F(Lookup, MalformedValuesAreLocated) {
     EXPECT_NE(std::find(l.begin(), l.end(), c.line), l.end()) << c.file;
     const auto w = shown();
     EXPECT_EQ(w.second, "  " + std::string(static_cast<size_t>(c.column - 1), ' ') + "?") << c.file;
+  }
+}
+
+// A file name is read as a word of at most 256 characters: a longer one
+// was cut there without a word, and the run wrote its Solution file under
+// the name cut short, in another folder.
+TEST_F(Lookup, AWordLongerThanTheValuesRoomIsRefused) {
+  for (const size_t length : {size_t{256}, size_t{257}}) {
+    SetUp();
+    const std::string name(length, 'd');
+    read_ok("solution file = " + name + " ;\n");
+    Text<512> long_word;
+    CMPSC("solution file", "c", 4, found, long_word, ival, rval, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM,
+          KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, err);
+    if (length == 256) {
+      EXPECT_FALSE(isfatal(err)) << err.trimmed();
+      EXPECT_EQ(long_word.trimmed(), name);
+    } else {
+      EXPECT_EQ(err.trimmed(), "E-Word too long in Command file statement");
+      EXPECT_TRUE(printed("The word after \"solution file\" is longer than 256 characters.")) << screen.out;
+    }
   }
 }
 

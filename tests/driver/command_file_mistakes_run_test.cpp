@@ -147,6 +147,44 @@ TEST(CommandFileNames, ACmfNameTooLongIsRefusedOnce) {
       << r.out;
 }
 
+// An output's name is read as a word of at most 256 characters.  A longer
+// one (a deep folder) was cut there without a word: the run ended with
+// status 0, its Solution file named by the cut name in a folder above the
+// one named, its Display file without a suffix.  Now refused, nothing
+// written.
+TEST(CommandFileNames, AnOutputNameLongerThanAWordIsRefused) {
+  const std::string folder = std::string(100, 'd') + "/" + std::string(100, 'd') + "/" + std::string(100, 'd');
+  struct Case {
+    const char* replaces;
+    std::string statement;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"solution file", "solution file = " + folder + "/sol ;", "solution file"},
+      {"display file", "display file = " + folder + "/disp.txt ;", "display file"},
+      {"", "equations file = " + folder + "/eqs ;", "equations file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Workdir w;
+    fs::create_directories(w.path() / folder);
+    const Mistake m{"LongName", c.replaces, c.statement.c_str(), "", ""};
+    w.write("sim.cmf", command_file(m));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, std::string("The word after \"") + c.keys + "\" is longer than 256 characters."))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "(E-Word too long in Command file statement)")) << r.out;
+    // Only the Command file, the log and the run's captured streams.
+    for (const auto& e : fs::recursive_directory_iterator(w.path())) {
+      const std::string name = e.path().filename().string();
+      EXPECT_TRUE(e.is_directory() || name == "sim.cmf" || name == "example-sim.log" || name == ".out" ||
+                  name == ".err")
+          << e.path();
+    }
+  }
+}
+
 // A Command file may hold lines longer than the copy of it that the
 // Solution file keeps can (a statement of up to 500 characters, a long
 // comment at a line's end): the simulation runs to its end, and the copy
