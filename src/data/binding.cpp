@@ -308,6 +308,13 @@ void fi_against_versions(const Binder& s, Chr err) {
     if (failed(err, kWho)) return;
     return name_clash_end(s, "E-File name conflict", err);
   }
+  for (const auto& [later, what] : s.b.LATER) {
+    if (!same_place(s, s.b.FINAME, CChr(later))) continue;
+    KQTO2(R"(\n \%\% The file for updated formula(initial) data \b'%t')", R"(\n  is %t of this run.)",
+          s.b.FINAME, CChr(what), 0, 0, err);
+    if (failed(err, kWho)) return;
+    return name_clash_end(s, "E-File name conflict", err);
+  }
   for (int32_t k = 1; k <= s.MMNFL; ++k) {
     if (!s.inter[static_cast<size_t>(k)]) continue;
     for (int32_t v = 3; v <= 9; ++v) {

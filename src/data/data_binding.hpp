@@ -31,6 +31,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "data/data_units.hpp"
 #include "runctl/errstr.hpp"
@@ -62,6 +65,10 @@ struct BindSettings {
   bool SAVEFI = false;   // updated formula(initial) data are saved; cleared
                          // when FIDATA is clear
   Text<512> FINAME;      // the file for them; named in section 2
+  // Work files the run makes after the binding, named after the Solution
+  // file (the subtotal work file, the UDC file's temporaries): the name and
+  // what the file is.  The file for formula(initial) data must not be one.
+  std::vector<std::pair<std::string, std::string>> LATER;
 };
 
 // Binds every used logical file of the model (rows 1..NUMFL of JVINC5) and

@@ -535,6 +535,22 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
   b.SUPOPT = o.SUPOPT.first();
   b.IDENT = driver::kIdentification;
   b.SAVEFI = o.SAVSUI;
+  b.LATER.clear();
+  if (o.DOSIM && m.CMFON) {
+    if (s.NSUBTO > 0) {
+      FileName sbt;
+      const bool named = subtotal_file_name(m.files.SLNNAME, sbt, err);
+      MAIN_CHECK(err);
+      if (named) b.LATER.emplace_back(sbt.trimmed(), "the subtotal work file");
+    }
+    if (m.files.UDCFLG) {
+      FileName stem = m.files.UDCNAME;
+      KQOMSF(stem, ".udc", err);
+      MAIN_CHECK(err);
+      for (int32_t p = 1; p <= s.NMSOL; ++p)
+        b.LATER.emplace_back(stem.trimmed() + ".uc" + std::to_string(p + 4), "a temporary file of the UDC file");
+    }
+  }
   ZVOADF(m.NUMFL, b, m.data, m.files.NFILES, err);
   MAIN_CHECK(err);
   ZVNTDS(JVINC5::MMNFL, m.NUMFL, JVINC5::AFN, JVINC5::FLLNAM, JVINC5::FLTYP,

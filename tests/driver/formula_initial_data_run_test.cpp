@@ -103,6 +103,13 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
        "./sim.en4", "is the Environment file this run saves.", true},
       {"the LU file", "method = johansen ;\nsave LU file sim ;\n", "sim.lu4", "is the LU file this run saves.",
        true},
+      // (Work files named after the Solution file, made after the binding:
+      // the first was refused after the simulation, the updated data lost;
+      // the second replaced, and the UDC file lost.)
+      {"the subtotal work file", "method = euler ;\nsteps = 2 4 6 ;\nsubtotal pop = population ;\n", "sim.sbt",
+       "is the subtotal work file of this run.", true},
+      {"a temporary of the UDC file", "method = euler ;\nsteps = 2 4 6 ;\nslc file = yes ;\nUDC file = yes ;\n",
+       "./sim.uc6", "is a temporary file of the UDC file of this run.", true},
       // (Open from the run's start: refused before the simulation.)
       {"the SLC file", "method = euler ;\nsteps = 2 4 6 ;\n", "sim.slc", "it is open in this run (as 'sim.slc').",
        true},
