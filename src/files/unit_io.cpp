@@ -213,13 +213,21 @@ namespace {
 // ("/dev/stdout" is a link to "/proc/self/fd/1"): the file behind it is
 // whatever the process has open there, not a file of that name.
 bool names_a_descriptor(const std::string& name) {
+  const auto descriptor_path = [](const std::string& t) {
+    return t.rfind("/dev/fd/", 0) == 0 || (t.rfind("/proc/", 0) == 0 && t.find("/fd/") != std::string::npos);
+  };
   std::error_code ec;
   std::filesystem::path p = std::filesystem::absolute(name, ec);
   if (ec) return false;
   for (int hops = 0; hops <= 40; ++hops) {
-    const std::string t = p.lexically_normal().string();
-    if (t.rfind("/dev/fd/", 0) == 0 || (t.rfind("/proc/", 0) == 0 && t.find("/fd/") != std::string::npos))
-      return true;
+    if (descriptor_path(p.lexically_normal().string())) return true;
+    // The folders through their links too: "fds/1" with fds a link to
+    // "/proc/self/fd".
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(p.parent_path(), ec);
+    if (!ec) {
+      p = folder / p.filename();
+      if (descriptor_path(p.string())) return true;
+    }
     if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec)) || ec) return false;
     const std::filesystem::path to = std::filesystem::read_symlink(p, ec);
     if (ec) return false;

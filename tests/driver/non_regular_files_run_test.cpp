@@ -94,20 +94,25 @@ TEST(SpecialFileOutputs, AreRefusedAndLeftAsTheyWere) {
 // An output named by a descriptor's name (a link to "/proc/self/fd/1", as
 // "/dev/stdout" is) is refused and the link left: the run's standard output
 // is a regular file here, which the name led to, so the link was deleted
-// and a file made in its place (as root, "/dev/stdout" itself).
+// and a file made in its place (as root, "/dev/stdout" itself).  Also
+// through a link among the folders ("fds/1", fds a link to "/proc/self/fd"),
+// which was followed only as far as the name's own link.
 TEST(SpecialFileOutputs, ADescriptorsNameIsRefusedAndLeftAsItWas) {
-  for (const Output& o : outputs()) {
-    SCOPED_TRACE(o.what);
-    Workdir w;
-    w.write("sim.cmf", command_file(o.statements));
-    const fs::path node = w.path() / node_name(o);
-    fs::create_symlink("/proc/self/fd/1", node);
-    const Result r = run(w, {"-cmf", "sim.cmf"});
-    EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_TRUE(contains(r.out, "it is a name of a file this program has open, not a regular file.")) << r.out;
-    ASSERT_TRUE(fs::is_symlink(fs::symlink_status(node)));
-    EXPECT_EQ(fs::read_symlink(node), "/proc/self/fd/1");
-    EXPECT_FALSE(w.has("sim.sl4"));
+  for (const char* target : {"/proc/self/fd/1", "fds/1"}) {
+    for (const Output& o : outputs()) {
+      SCOPED_TRACE(std::string(o.what) + " a link to " + target);
+      Workdir w;
+      w.write("sim.cmf", command_file(o.statements));
+      fs::create_directory_symlink("/proc/self/fd", w.path() / "fds");
+      const fs::path node = w.path() / node_name(o);
+      fs::create_symlink(target, node);
+      const Result r = run(w, {"-cmf", "sim.cmf"});
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_TRUE(contains(r.out, "it is a name of a file this program has open, not a regular file.")) << r.out;
+      ASSERT_TRUE(fs::is_symlink(fs::symlink_status(node)));
+      EXPECT_EQ(fs::read_symlink(node), target);
+      EXPECT_FALSE(w.has("sim.sl4"));
+    }
   }
 }
 
