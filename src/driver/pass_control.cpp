@@ -2,6 +2,7 @@
 #include "driver/pass_control.hpp"
 
 #include "closure/complementarity_runs.hpp"
+#include "cmdfile/run_options.hpp"
 #include "driver/pass_heading.hpp"
 #include "model/equation_store.hpp"
 #include "runctl/clock.hpp"
@@ -98,6 +99,10 @@ void pass_solve(RunState& s, PassWords& w, PassServices& p, Chr err) {
       s.CPSCTL = false;
       CPRUNW::CPCASE = 0;
       s.NEWTON = false;
+      // One solution keeps no solutions' versions (SUP), as a run planned
+      // with one: the extra data's version 5 was kept beside the
+      // formula(initial) file and stopped the next run in the folder.
+      RUNOPT.SUPOPT = "n";
     }
     if (isfatal(err)) {
       // A singular matrix in the approximate complementarity run: the

@@ -163,6 +163,31 @@ TEST(SingularClosureRun, AModifiedRunSavesNoLuFile) {
   }
 }
 
+// A modified run is one solution, and keeps no solutions' versions with
+// "SUP = all|last", as a run planned with one keeps none: the version 5 of
+// the formula(initial) data was kept beside the file (fi.ud5) and stopped
+// the next multi-step run in the folder at its set-up.
+TEST(SingularClosureRun, AModifiedRunKeepsNoSolutionsVersions) {
+  for (const char* sup : {"SUP = all ;\n", "SUP = last ;\n"}) {
+    SCOPED_TRACE(sup);
+    Workdir w;
+    const std::string fi = "sui = yes ;\nupdated formula initial data = fi.har ;\n";
+    w.write("sim.cmf", walras_cmf("method = euler ;\nsteps = 2 4 6 ;\n" + std::string(sup) + fi));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "(E-LHS Structurally Singular)")) << r.out;
+    EXPECT_TRUE(w.has("fi.har"));
+    for (const char* version : {"fi.ud5", "fi.ud6", "fi.ud7", "upd.ud5", "upd.ud6", "upd.ud7"})
+      EXPECT_FALSE(w.has(version)) << version;
+    // The next run in the folder, not singular, finds nothing in its way.
+    std::string next_cmf = singular_cmf(fi);
+    next_cmf.replace(next_cmf.find(" pp "), 4, " endwslack ");
+    w.write("next.cmf", next_cmf);
+    const Result next = run(w, {"-cmf", "next.cmf"});
+    EXPECT_EQ(next.status, 0) << next.out;
+  }
+}
+
 // With a closure that is not singular the option changes nothing that is
 // written (the right-hand sides of the shocks taken whole are made beside
 // the step's own, in every such run), also with subtotals, subintervals and
