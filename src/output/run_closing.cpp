@@ -1,5 +1,7 @@
 #include "output/run_closing.hpp"
 
+#include <filesystem>
+
 #include <string>
 
 #include "cmdfile/debug_options.hpp"
@@ -215,6 +217,16 @@ void ZVCMF(RunFiles& f, EndOfRunFlags& g, const RunSummary& s, Arr<const int32_t
     KQOMSF(stem, ".udc", own);
     if (!isfatal(own) && !stem.blank())
       for (int32_t p = 5; p <= 7; ++p) unitio::remove_file(stem.trimmed() + ".uc" + std::to_string(p));
+  }
+  // The AAL file of automatic accuracy (closed between its lines) gets a
+  // line for each accepted subinterval: empty, no subinterval was accepted
+  // (the run failed, or modified equations made it one Euler step), and it
+  // would look like a result.
+  if (f.AALFLG && !f.AALNAME.blank()) {
+    const std::string aal = f.AALNAME.trimmed();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(aal, ec) && std::filesystem::file_size(aal, ec) == 0 && !ec)
+      unitio::remove_file(aal);
   }
   // 12. Display file.
   if (f.DSPOPN) {

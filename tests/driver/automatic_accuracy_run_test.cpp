@@ -236,9 +236,42 @@ TEST(AutomaticAccuracyRun, NoOtherNewFileOfTheRunTakesTheAccuracyLogsName) {
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(contains(r.out, "it is the AAL file of this run.")) << r.out;
     EXPECT_FALSE(w.has("sim.sl4"));
-    // Nothing but the log (of no accepted subinterval yet) is in it.
-    if (w.has("sim.aal")) {
-      EXPECT_EQ(w.read("sim.aal"), "");
-    }
+    // The log of no accepted subinterval is not left.
+    EXPECT_FALSE(w.has("sim.aal"));
   }
+}
+
+// The AAL file has a line for each accepted subinterval.  A run that
+// accepted none left it empty, as if a result: one refused at its set-up,
+// and one whose modified equations (a structurally singular closure) made
+// it one Euler step.
+TEST(AutomaticAccuracyRun, ARunThatAcceptsNoSubintervalLeavesNoAccuracyLog) {
+  struct Case {
+    const char* what;
+    bool singular;
+    std::string extra;
+    const char* code;
+  };
+  const std::vector<Case> cases = {
+      {"SUP beside automatic accuracy", false, "SUP = all ;\n", "(E-Aut acc and SUP,SSL incompatible)"},
+      {"modified equations", true, "structurally singular solve modified equations = yes ;\n",
+       "(E-LHS Structurally Singular)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    std::string cmf = command_file(c.extra, "1", 2);
+    if (c.singular) cmf.replace(at(cmf, " endwslack "), 11, " pp ");
+    w.write("sim.cmf", cmf);
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, c.code)) << r.out;
+    EXPECT_FALSE(w.has("sim.aal"));
+  }
+  // A run that accepts its subintervals keeps its log.
+  Workdir w;
+  w.write("sim.cmf", command_file("", "1", 2));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(w.read("sim.aal"), " Subinterval 2. Completed")) << w.read("sim.aal");
 }
