@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cfenv>
@@ -122,14 +123,39 @@ namespace {
 volatile std::sig_atomic_t g_interrupt = 0;
 bool g_interrupts_held = false;
 
-extern "C" void on_interrupt(int signo) { g_interrupt = signo; }
+// When the first stop request came (CLOCK_MONOTONIC nanoseconds; 0: none).
+std::atomic<int64_t> g_first_interrupt{0};
+static_assert(std::atomic<int64_t>::is_always_lock_free);
+
+// The first request stops the run at its next line of output.  A second
+// one, a second or more later, ends it at once: the default action of the
+// signal.  One sooner is the same request sent twice, as `timeout` sends
+// its signal to the run and then to the run's process group (the second
+// copy ended the run at once, leaving its half-written files in the way
+// of a rerun).
+extern "C" void on_interrupt(int signo) {
+  struct timespec ts {};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  const int64_t t = static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+  int64_t first = 0;
+  if (g_first_interrupt.compare_exchange_strong(first, t > 0 ? t : 1)) {
+    g_interrupt = signo;
+    return;
+  }
+  if (t - first < 1000000000) return;
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(signo, &dfl, nullptr);
+  ::raise(signo);  // delivered with the default action once the handler returns
+}
 }  // namespace
 
 void catch_interrupts() {
   struct sigaction sa {};
   sa.sa_handler = on_interrupt;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESETHAND | SA_RESTART;
+  sa.sa_flags = SA_RESTART;
   for (int signo : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction old {};
     // A signal the run was started to ignore (a job run with nohup) stays

@@ -51,8 +51,16 @@ TEST(InterruptedRun, ASignalEndsTheRunAsAnErrorDoes) {
   const inst::CaseDef c{"sig", 8, 10, 2, 3, 1, 1, 7, true};
   inst::DataBase db;
   ASSERT_EQ(inst::generate(c, db), "");
-  for (const int signo : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(signo);
+  // (Twice at once: as `timeout` signals the run and then its process
+  // group; the second copy ended the run at once, its files left
+  // half-written in the way of a rerun.)
+  struct Stop {
+    int signo;
+    int copies;
+  };
+  for (const Stop stop : {Stop{SIGTERM, 1}, Stop{SIGINT, 1}, Stop{SIGTERM, 2}}) {
+    const int signo = stop.signo;
+    SCOPED_TRACE(std::to_string(signo) + " sent " + std::to_string(stop.copies) + " times");
     Workdir w;
     ASSERT_TRUE(write_generated_case(c, db, w));
     {
@@ -67,7 +75,8 @@ TEST(InterruptedRun, ASignalEndsTheRunAsAnErrorDoes) {
         std::ifstream in(out);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (text.find("(Beginning pass number 2 of") != std::string::npos) {
-          for (pid_t p : children()) ::kill(p, signo);
+          for (int k = 0; k < stop.copies; ++k)
+            for (pid_t p : children()) ::kill(p, signo);
           sent = true;
           return;
         }
@@ -97,6 +106,7 @@ TEST(InterruptedRun, ASignalEndsTheRunAsAnErrorDoes) {
     }
     // The rerun in the folder is not refused by anything the first left.
     if (signo == SIGTERM) {
+      SCOPED_TRACE("the rerun");
       const Result again = run(w, {"-cmf", "sig-sim.cmf"});
       EXPECT_EQ(again.status, 0) << again.out;
     }
