@@ -10,6 +10,7 @@
 #include "files/record_layout.hpp"
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
+#include "model/catalogue.hpp"
 #include "model/simulation_tables.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"
@@ -182,7 +183,13 @@ void ZVOAXF(CChr kind, Chr axsnam, Chr axtnam, int32_t& axsun, int32_t& axtun, b
 
   Text<512> name;
   name = axsnam;
-  if (KQBAS1::PROGRAMFULLPATHNAMEKNOWN && !KQBAS1::PROGRAMFULLPATHNAME.blank()) {
+  // A name other than the model's comes from the options menu (NAX): the
+  // user's own choice, used as given (the program's path was taken over it,
+  // after the menu had said "Names for AXS/T files changed").
+  const bool named = !eq(axsnam.trimmed(), catalogue::kModelName);
+  if (named) {
+    // (as given)
+  } else if (KQBAS1::PROGRAMFULLPATHNAMEKNOWN && !KQBAS1::PROGRAMFULLPATHNAME.blank()) {
     name_from_path(name, err);
     if (isfatal(err)) return;
   } else if (cmfon) {

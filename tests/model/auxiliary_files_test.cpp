@@ -43,8 +43,8 @@ protected:
     KQUNIT("end", u, err);
   }
   // ZVOAXF as the main program calls it; the names it settled on.
-  std::string open_with(bool cmfon) {
-    Text<512> s = "qm4471", t = "qm4471";
+  std::string open_with(bool cmfon, const std::string& given = "qm4471") {
+    Text<512> s(given), t(given);
     ZVOAXF("zv", s, t, axsun, axtun, axsopen, axtopen, cmfon, KQCM::MMCMCH, KQCM::CMCH.view(),
            KQCM::MMCM, KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, err);
     EXPECT_EQ(s.trimmed(), t.trimmed());
@@ -88,6 +88,28 @@ TEST_F(AuxiliaryFiles, ProgramPathGivesTheNames) {
     EXPECT_EQ(open_with(true), c.stem);
     EXPECT_FALSE(isfatal(err)) << err.trimmed() << out;
     EXPECT_TRUE(axsopen && axtopen);
+    unitio::close(axsun);
+    unitio::close(axtun);
+    axsun = axtun = 0;
+  }
+}
+
+// A name the options menu gave (NAX) is the user's: taken over the
+// program's path and over the Command file's statement, which was taken
+// over it after the menu said "Names for AXS/T files changed".
+TEST_F(AuxiliaryFiles, TheMenusNameIsUsedAsGiven) {
+  const std::string here = fs::current_path().string();
+  copy_as(here + "/other");
+  store_command_file("auxiliary files = qm4471 ;\n");
+  KQBAS1::PROGRAMFULLPATHNAME = here + "/qm4471";
+  KQBAS1::PROGRAMFULLPATHNAMEKNOWN = true;
+  for (const bool cmfon : {false, true}) {
+    SCOPED_TRACE(cmfon);
+    err.blank_out();
+    EXPECT_EQ(open_with(cmfon, here + "/other"), here + "/other");
+    EXPECT_FALSE(isfatal(err)) << err.trimmed() << out;
+    ASSERT_TRUE(axsopen && axtopen);
+    EXPECT_EQ(unitio::name_of(axsun), here + "/other.axs");
     unitio::close(axsun);
     unitio::close(axtun);
     axsun = axtun = 0;
