@@ -46,6 +46,63 @@ FileIdentity identity_of_fd(int fd) {
   return identity_of_stat(st);
 }
 
+// The files this run made, each with a descriptor of the open that locked
+// it, kept for the rest of the run: the lock marks the file as this run's
+// also while no unit has it open (intermediate versions are closed between
+// steps), so that another run of the same job in the folder is refused
+// instead of deleting it.  By name made absolute; a file made again under
+// the name, or removed by the run, lets its old descriptor go.
+struct Keeper {
+  int fd = -1;
+  FileIdentity id;
+};
+std::map<std::string, Keeper>& keepers() {
+  static std::map<std::string, Keeper> k;
+  return k;
+}
+
+std::string absolute_name(const std::string& name) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(name, ec);
+  return ec ? name : p.lexically_normal().string();
+}
+
+void let_go(const std::string& name) {
+  auto it = keepers().find(absolute_name(name));
+  if (it == keepers().end()) return;
+  ::close(it->second.fd);
+  keepers().erase(it);
+}
+
+void keep_lock(const std::string& name, int fd) {
+  let_go(name);
+  // Descriptors of files no longer under their names (removed or replaced
+  // by other means) go first; with too many alive, a file is marked while
+  // it is open only.
+  constexpr size_t kMost = 256;
+  if (keepers().size() >= kMost) {
+    for (auto it = keepers().begin(); it != keepers().end();) {
+      if (identity_of(it->first) == it->second.id) {
+        ++it;
+        continue;
+      }
+      ::close(it->second.fd);
+      it = keepers().erase(it);
+    }
+    if (keepers().size() >= kMost) return;
+  }
+  const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (kept < 0) return;  // (no descriptor left: the file is marked while open only)
+  keepers()[absolute_name(name)] = Keeper{kept, identity_of_fd(kept)};
+}
+
+bool kept_by_this_run(const FileIdentity& id) {
+  if (id == FileIdentity{}) return false;
+  for (const auto& [name, k] : keepers())
+    if (k.id == id) return true;
+  return false;
+}
+
 }  // namespace
 
 int32_t open(int32_t unit, const std::string& name, Access access, Form form, int32_t recl) {
@@ -77,7 +134,9 @@ int32_t open(int32_t unit, const std::string& name, Access access, Form form, in
   // while the unit is open), so that another run of the program in the same
   // folder does not delete it to make it anew (held_by_another).  A file
   // the lock cannot be had on is written all the same.
-  if (access != Access::read) ::flock(fileno(f), LOCK_EX | LOCK_NB);
+  if (access != Access::read && ::flock(fileno(f), LOCK_EX | LOCK_NB) == 0 &&
+      (access == Access::create || access == Access::create_excl))
+    keep_lock(name, fileno(f));
   Connection c;
   c.f = f;
   c.name = name;
@@ -89,6 +148,7 @@ int32_t open(int32_t unit, const std::string& name, Access access, Form form, in
 }
 
 bool held_by_another(const std::string& name) {
+  if (kept_by_this_run(identity_of(name))) return false;
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
@@ -114,6 +174,7 @@ int32_t close(int32_t unit, bool remove) {
   if (!remove || !regular) return st;
   if (held != FileIdentity{} && identity_of(name) != held) return st;
   if (std::remove(name.c_str()) != 0 && st == 0) st = err();
+  let_go(name);
   return st;
 }
 
@@ -204,7 +265,12 @@ bool removable(const std::string& name) {
 
 int32_t remove_file(const std::string& name) {
   if (!name.empty() && !removable(name)) return exists(name) ? EPERM : ENOENT;
-  return std::remove(name.c_str()) == 0 ? 0 : err();
+  // Nor a file another run of the program is writing (the same job in the
+  // folder): a run's clean-up by name took the other's live versions.
+  if (held_by_another(name)) return EBUSY;
+  const int32_t st = std::remove(name.c_str()) == 0 ? 0 : err();
+  if (st == 0) let_go(name);
+  return st;
 }
 
 namespace {

@@ -233,10 +233,24 @@ TEST_F(InputFiles, AFileAnotherRunIsWritingIsNotMadeNew) {
   OPFLPN(u, "sim.sl4", "new", "header", ok, err);
   EXPECT_TRUE(ok) << out;
   EXPECT_TRUE(printed("has been deleted")) << out;
-  // This run's own unit holds the lock now: another run would be refused.
-  EXPECT_TRUE(unitio::held_by_another("sim.sl4"));
+  // This run's file is locked now: another run would be refused, also once
+  // the unit is closed (intermediate versions are closed between steps, and
+  // a second run of the job in the folder deleted them).  To this run it is
+  // its own, not another's.
+  const auto locked = [] {
+    const int fd = ::open("sim.sl4", O_RDONLY);
+    const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (fd >= 0) ::close(fd);
+    return held;
+  };
+  EXPECT_TRUE(locked());
   CLFILE(u, "keep", err);
+  EXPECT_TRUE(locked());
   EXPECT_FALSE(unitio::held_by_another("sim.sl4"));
+  // Removed by the run, the file is no longer marked; nor one put there after.
+  EXPECT_EQ(unitio::remove_file("sim.sl4"), 0);
+  spit("sim.sl4", "a later file");
+  EXPECT_FALSE(locked());
 }
 
 // A special file under an output's name (a pipe with no reader, a socket, a

@@ -1,0 +1,96 @@
+// Two simulations started at once in one folder share the temporary root
+// of the extra data's versions (KQXXX.ud3 ...).  Each run marks the files
+// it made as its own for as long as it runs, also while they are closed
+// between steps, so the later one is refused with status 1 and no run
+// deletes the other's versions: both used to fail, the one having deleted
+// the other's live version (or its clean-up by name having taken it).
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "file_output.hpp"
+#include "run_process.hpp"
+#include "solution_reader.hpp"
+
+namespace qm::drivertest {
+namespace {
+
+std::string job(const std::string& name, const std::string& shock) {
+  std::string cmf = tiny_simulation_cmf("run " + name, "method = euler ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\n",
+                                        "shock pop = uniform " + shock + " ;\n");
+  for (const char* f : {"report", "upd", "sim"}) {
+    const std::string from = std::string(" ") + f, to = " " + name + "-" + f;
+    cmf.replace(cmf.find(from + (std::string(f) == "sim" ? " ;" : ".har")), from.size(), to);
+  }
+  return cmf;
+}
+
+// The program started on cmf in w, its streams into <name>.out.
+pid_t start(const Workdir& w, const std::string& name) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(w.path().c_str()) != 0) ::_exit(126);
+    const int o = ::open((name + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (o < 0 || in < 0) ::_exit(126);
+    ::dup2(in, 0);
+    ::dup2(o, 1);
+    ::dup2(o, 2);
+    const std::string cmf = name + ".cmf";
+    ::execl(QM4471_EXE, QM4471_EXE, "-cmf", cmf.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return pid;
+}
+
+int status_of(pid_t pid) {
+  int st = 0;
+  if (::waitpid(pid, &st, 0) != pid) return -1;
+  return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+
+TEST(SameJobTwice, TheLaterRunIsRefusedAndTheOtherFinishesAsAlone) {
+  ErrText err;
+  instance::output_setup(err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  // Each run's results alone.
+  std::vector<std::vector<float>> alone;
+  for (const auto& [name, shock] : {std::pair{"a", "1"}, std::pair{"b", "2"}}) {
+    Workdir w;
+    w.write(std::string(name) + ".cmf", job(name, shock));
+    const Result r = run(w, {"-cmf", std::string(name) + ".cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    alone.push_back(read_solution((w.path() / (std::string(name) + "-sim.sl4")).string()).cums);
+  }
+  int finished = 0;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    SCOPED_TRACE(attempt);
+    Workdir w;
+    w.write("a.cmf", job("a", "1"));
+    w.write("b.cmf", job("b", "2"));
+    const pid_t a = start(w, "a"), b = start(w, "b");
+    const int sa = status_of(a), sb = status_of(b);
+    int k = 0;
+    for (const auto& [name, st] : {std::pair{"a", sa}, std::pair{"b", sb}}) {
+      const std::string sl4 = std::string(name) + "-sim.sl4";
+      EXPECT_TRUE(st == 0 || st == 1) << name << " " << st << "\n" << w.read(std::string(name) + ".out");
+      if (st == 0) {
+        ++finished;
+        ASSERT_TRUE(w.has(sl4)) << w.read(std::string(name) + ".out");
+        EXPECT_EQ(read_solution((w.path() / sl4).string()).cums, alone[static_cast<size_t>(k)]) << name;
+      } else {
+        EXPECT_FALSE(w.has(sl4)) << name;
+      }
+      ++k;
+    }
+    EXPECT_TRUE(sa == 0 || sb == 0) << w.read("a.out") << "\n----\n" << w.read("b.out");
+  }
+  EXPECT_GE(finished, 4);
+}
+
+}  // namespace
+}  // namespace qm::drivertest
