@@ -73,7 +73,7 @@ void KQLAPNCD(Chr err);
 
 // newname := name with the suffix of its last path component (from its last
 // ".") replaced by newsuffix; a name whose last component has no "." has
-// the suffix appended to the whole field.  A result that does not fit:
+// the suffix appended after its last non-blank.  A result that does not fit:
 // "E-NEWFN not long enough".
 void KQCFE(CChr name, CChr newsuffix, Chr newname, Chr err);
 

@@ -89,7 +89,10 @@ void KQCFE(CChr name, CChr newsuffix, Chr newname, Chr err) {
       }
     }
   }
-  if (!found) p = name.len() + 1;
+  // Without one, the suffix follows the name's last non-blank (after the
+  // whole field it gave a name longer than any, and "-cmf run -log %cmf"
+  // stopped with an internal error).
+  if (!found) p = name.len_trim() + 1;
   const std::string result = name.sub(1, p - 1).str() + newsuffix.str();
   newname.assign(result);
   if (static_cast<int64_t>(p) - 1 + newsuffix.len() > newname.len()) {

@@ -75,6 +75,12 @@ TEST(CommandLine, AcceptedLines) {
       // A name passed already in quotes, blanks and all.
       {{"-cmf", "\"my run.cmf\"", "-log", "%cmf"}, true, false, false, true, "my run.log", "",
        "my run.cmf"},
+      // No suffix to replace, also when the only dot is in a folder's name:
+      // the log's suffix follows the name (the renaming stopped the run with
+      // an internal error).
+      {{"-sti", "run", "-log", "%sti"}, true, false, true, false, "run.log", "run", ""},
+      {{"-sti", "dir.x/run", "-log", "%sti"}, true, false, true, false, "dir.x/run.log", "dir.x/run", ""},
+      {{"-cmf", "run", "-log", "%cmf"}, true, false, false, true, "run.log", "", "run"},
   };
   for (const Good& c : cases) {
     Screen screen;
@@ -112,10 +118,6 @@ TEST(CommandLine, RefusedLines) {
       {{"-sti", ""}, "E-File name missing on command line"},
       {{"-log", "%sti", "-sti", "a.sti"}, R"(E-Need "-sti" first)"},
       {{"-sti", "a.sti", "-log", "%cmf"}, R"(E-Need "-cmf" first)"},
-      // No suffix to replace: the renaming refuses, also when the only dot
-      // is in a directory name.
-      {{"-sti", "run", "-log", "%sti"}, "E-NEWFN not long enough"},
-      {{"-sti", "dir.x/run", "-log", "%sti"}, "E-NEWFN not long enough"},
       {{"-sti", std::string(600, 'a')}, "E-File name too long on command line"},
       {{"-sti", std::string(1100, 'a')}, "E-Command line too long"},
   };
@@ -211,6 +213,10 @@ TEST(SuffixChange, NewSuffixes) {
       {"dir.x/run.sti", ".log", "dir.x/run.log"},
       {"dir.x\\run.sti", ".txt", "dir.x\\run.txt"},
       {"run.", ".log", "run.log"},
+      // No dot in the last part: after its last non-blank, not after the
+      // whole field ("-cmf run -log %cmf").
+      {"run", ".log", "run.log"},
+      {"dir.x/run", ".log", "dir.x/run.log"},
   };
   for (const Case& c : cases) {
     ErrText err;
@@ -219,7 +225,7 @@ TEST(SuffixChange, NewSuffixes) {
     EXPECT_EQ(err.trimmed(), "") << c.name;
     EXPECT_EQ(out.trimmed(), c.result) << c.name;
   }
-  // A short field without a dot takes the suffix after its whole length.
+  // A short field without a dot takes the suffix after its name.
   ErrText err;
   Text<20> out;
   KQCFE("abc", ".log", out, err);
