@@ -1,8 +1,12 @@
 // SUBSET statements by element names or numbers (see subsets.hpp).
 #include "model/subsets.hpp"
 
+#include <string>
+
 #include "data/subset_maps.hpp"
 #include "files/record_layout.hpp"
+#include "files/saved_file_checks.hpp"
+#include "model/shared_tables.hpp"
 #include "includes/run_words.hpp"
 #include "model/statement_records.hpp"
 #include "runctl/errors.hpp"
@@ -74,6 +78,19 @@ void ZVNISS(CChr kind, int32_t unit, int32_t SSNO, int32_t DSSMP, Array<int32_t>
   const int32_t nsets = static_cast<int32_t>(SSZ.size());
   if (small < 1 || small > nsets || big < 1 || big > nsets) {
     internal_error("E-Unexpected small or big set", "ZVNISS", err);
+    return;
+  }
+  // Nor sets other than the subset's own in the Table file: the map would be
+  // laid out for the record's small set and the rest of it left 0, an
+  // element number of no set, which later formulas index with.
+  if (SSNO >= 1 && SSNO <= JVINC5::SSLTSN.size() && SSNO <= JVINC5::SSBGSN.size() &&
+      (small != JVINC5::SSLTSN(SSNO) || big != JVINC5::SSBGSN(SSNO))) {
+    damaged_file(unit, "Auxiliary Statement",
+                 "the record of subset " + std::to_string(SSNO) + " makes set " + std::to_string(small) +
+                     " a subset of set " + std::to_string(big) + ", where the Table file's subset " +
+                     std::to_string(SSNO) + " is set " + std::to_string(JVINC5::SSLTSN(SSNO)) + " in set " +
+                     std::to_string(JVINC5::SSBGSN(SSNO)),
+                 "ZVNISS", err);
     return;
   }
   // The room from the map's start to the end of SSMP.

@@ -207,6 +207,30 @@ TEST_F(CopyBeside, StatementFileCountThatTheTableFileDoesNotHold) {
   EXPECT_FALSE(contains(r.out, "Insufficient memory")) << r.out;
 }
 
+// A SUBSET statement's record naming another small set than the Table
+// file's subset: its map was laid out for that set and the rest left 0,
+// which the formulas then indexed with (a heap corrupted after "completed
+// without error", exit 134).  Refused as a damaged file, named.
+TEST_F(CopyBeside, StatementFileSubsetOfOtherSetsIsRefused) {
+  write_table();
+  auto v = statement_records();
+  size_t k = 0;
+  while (k + 1 < v.size() && !(v[k].size() == 10 && v[k].compare(4, 2, "ss") == 0 && v[k + 1].size() == 49)) ++k;
+  ASSERT_LT(k + 1, v.size()) << "no subset record";
+  std::string& rec = v[k + 1];
+  const int32_t small = static_cast<unsigned char>(rec[8]);
+  ASSERT_NE(small, 7);
+  rec[8] = 7;  // RESTIED, a set of the model but not this subset's
+  write_statements(v);
+  w.write("sim.cmf", qm::instance::simulation_command_file("tiny", std::string(QM_EXAMPLES_DIR) + "/", "sim"));
+  const Result r = run(w, {"-cmf", "sim.cmf"}, exe);
+  expect_stop(r, "E-Damaged file");
+  EXPECT_TRUE(contains(r.out, "%% The Auxiliary Statement file is damaged:")) << r.out;
+  EXPECT_TRUE(contains(r.out, "makes set 7 a subset of set")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(The damaged file is '" + file(".axs") + "'.)")) << r.out;
+  EXPECT_FALSE(w.has("sim.sl4"));
+}
+
 TEST_F(CopyBeside, TableFileWithoutCoefficientNames) {
   write_table({"CSNM"});
   write_statements(statement_records());
