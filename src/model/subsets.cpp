@@ -83,8 +83,9 @@ void ZVNISS(CChr kind, int32_t unit, int32_t SSNO, int32_t DSSMP, Array<int32_t>
   // Nor sets other than the subset's own in the Table file: the map would be
   // laid out for the record's small set and the rest of it left 0, an
   // element number of no set, which later formulas index with.
-  if (SSNO >= 1 && SSNO <= JVINC5::SSLTSN.size() && SSNO <= JVINC5::SSBGSN.size() &&
-      (small != JVINC5::SSLTSN(SSNO) || big != JVINC5::SSBGSN(SSNO))) {
+  // (Where the tables name them: 0 is no set.)
+  if (SSNO >= 1 && SSNO <= JVINC5::SSLTSN.size() && SSNO <= JVINC5::SSBGSN.size() && JVINC5::SSLTSN(SSNO) > 0 &&
+      JVINC5::SSBGSN(SSNO) > 0 && (small != JVINC5::SSLTSN(SSNO) || big != JVINC5::SSBGSN(SSNO))) {
     damaged_file(unit, "Auxiliary Statement",
                  "the record of subset " + std::to_string(SSNO) + " makes set " + std::to_string(small) +
                      " a subset of set " + std::to_string(big) + ", where the Table file's subset " +
