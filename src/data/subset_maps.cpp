@@ -2,7 +2,9 @@
 #include "data/subset_maps.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "cmdfile/name_lookup.hpp"
@@ -11,6 +13,8 @@
 #include "files/file_position.hpp"
 #include "files/ha_headers.hpp"
 #include "files/ha_matrices.hpp"
+#include "files/saved_file_checks.hpp"
+#include "files/unit_io.hpp"
 #include "files/record_layout.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/io_failures.hpp"
@@ -81,7 +85,17 @@ void ZVSSEN(int32_t want, int32_t& lfno, int32_t& lfver, int32_t version, int32_
   int32_t* into = map;
   int32_t size = room;
   if (found && int64_t{dim1} * dim2 > room) {
-    whole.resize(static_cast<size_t>(int64_t{dim1} * dim2));
+    // Sizes from the file: no more values than the file can hold (a damaged
+    // size asked for gigabytes before the read found the values missing).
+    const int64_t values = int64_t{dim1} * dim2;
+    if (dim1 < 0 || dim2 < 0 || values > INT32_MAX || values * 4 > unitio::size_of(unit)) {
+      damaged_file(unit, "data",
+                   "the array at header '" + header.trimmed() + "' has the sizes " + std::to_string(dim1) + " by " +
+                       std::to_string(dim2) + ", more values than the file holds",
+                   kWho, err);
+      return;
+    }
+    whole.resize(static_cast<size_t>(values));
     into = whole.data();
     size = static_cast<int32_t>(whole.size());
   }

@@ -12,6 +12,7 @@
 #include "files/ha_char_arrays.hpp"
 #include "files/layout_conversion.hpp"
 #include "files/record_layout.hpp"
+#include "files/saved_file_checks.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/words.hpp"
@@ -77,7 +78,11 @@ void walk(int32_t unit, const Dims7& asizes, bool reading, int32_t acdim, CharAr
         placed += nread;
         size = nread;
       }
-      if (size != asizes[i - 1]) return internal_error("E-Size problem", "RDHSE", err);
+      if (size != asizes[i - 1])
+        return damaged_file(unit, "data",
+                            "the element names of argument " + std::to_string(i) + " of an array number " +
+                                std::to_string(size) + ", where its size there is " + std::to_string(asizes[i - 1]),
+                            "RDHSE", err);
     } else if (letter == 'e') {
       ++nsingles_met;
       ++placed;
@@ -90,7 +95,10 @@ void walk(int32_t unit, const Dims7& asizes, bool reading, int32_t acdim, CharAr
     } else if (letter == 'u') {
       if (reading) elpos[i - 1] = 0;
     } else {
-      return internal_error(std::string("E-Unexpected RDELST ") + letter, "RDHSE", err);
+      return damaged_file(unit, "data",
+                          "the set information of an array gives argument " + std::to_string(i) +
+                              " the element status '" + std::string(1, letter) + "', none of \"k\", \"e\" and \"u\"",
+                          "RDHSE", err);
     }
   }
   for (int32_t d = acdim + 1; d <= setsize; ++d) owners[d - 1] = 0;
@@ -132,12 +140,21 @@ void RDHSE(int32_t unit, const Dims7& asizes, CChr mode, bool& complete, int32_t
     if (st == 0 && len < 36) st = records::kShortRecord;
     if (st != 0) return blocked_read_failure(unit, st, "RDHSE", err);
     const int32_t a = int_at(rec + 12);
-    if (a < 0 || a > std::min(7, setsize)) return internal_error("E-ACDIM problem", "RDHSE", err);
+    // Counts from the file: a damaged record, not a fault of the program.
+    const std::string array = "the set information of the array '" + CChr(rec + 16, 12).trimmed() + "'";
+    if (a < 0 || a > std::min(7, setsize))
+      return damaged_file(unit, "data",
+                          array + " gives it " + std::to_string(a) + " arguments, outside 0 to " +
+                              std::to_string(std::min(7, setsize)),
+                          "RDHSE", err);
     const int64_t at_single = 32 + 17 * int64_t{a};
     if (len < at_single + 4) return blocked_read_failure(unit, records::kShortRecord, "RDHSE", err);
     const int32_t ns = int_at(rec + at_single);
     if (ns < 0 || ns > std::min(7, setsize))
-      return internal_error("E-NELTRD problem", "RDHSE", err);
+      return damaged_file(unit, "data",
+                          array + " names " + std::to_string(ns) + " single elements, outside 0 to " +
+                              std::to_string(std::min(7, setsize)),
+                          "RDHSE", err);
     if (len < at_single + 4 + 12 * int64_t{ns})
       return blocked_read_failure(unit, records::kShortRecord, "RDHSE", err);
     nblocks = int_at(rec + 4);

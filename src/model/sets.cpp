@@ -12,6 +12,8 @@
 #include "files/ha_char_arrays.hpp"
 #include "files/ha_headers.hpp"
 #include "files/record_layout.hpp"
+#include "files/saved_file_checks.hpp"
+#include "files/unit_io.hpp"
 #include "model/area_growth.hpp"
 #include "model/element_scratch_file.hpp"
 #include "includes/run_words.hpp"
@@ -495,6 +497,16 @@ void ZVST(CChr kind, int32_t unit, int32_t& SETNO, int32_t NUMST, Array<int32_t>
     }
     HAHMD1(dataunit, r.header, b.names, err);
     if (failed(err, kWho)) return;
+    // A count from the file: no more names (of 12 characters) than the file
+    // holds (a damaged count had the tables grown by gigabytes before the
+    // read found the names missing).
+    if (b.names < 0 || int64_t{b.names} * 12 > unitio::size_of(dataunit)) {
+      damaged_file(dataunit, "data",
+                   "the element names at header '" + r.header.trimmed() + "' are said to be " +
+                       std::to_string(b.names) + ", more than the file holds",
+                   kWho, err);
+      return;
+    }
     if (r.SZST == 'e') b.size = b.names;
   }
   // 8. Sizes of computed sets.

@@ -1,6 +1,8 @@
 // FXESV, FXUSP: saving the Environment and LU files; the pivot threshold.
 #include "solve/environment_lu_saving.hpp"
 
+#include <cmath>
+
 #include "closure/environment_file.hpp"
 #include "cmdfile/option_statements.hpp"
 #include "cmdfile/statement_lookup.hpp"
@@ -208,6 +210,7 @@ void read_old_u(int32_t oldlu, float& U, Chr tag, Chr err) {
     return error_return("E--READ ERROR", "FXUSP", err);
   }
   tag.assign(CChr(t, 4));
+  if (!std::isfinite(U)) return damaged_file(oldlu, "LU", "its pivot threshold U is not a number", "FXUSP", err);
   KQTOG("t", 0, R"(\n Value of U from old LU file is %r)", R"(\x)", R"(\x)", " ", " ", " ", 0, 0,
         U, 0.0f, err);
   if (failed(err, "FXUSP")) return;

@@ -8,6 +8,7 @@
 #include "files/file_position.hpp"
 #include "files/ha_headers.hpp"
 #include "files/record_layout.hpp"
+#include "files/saved_file_checks.hpp"
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "runctl/errors.hpp"
@@ -52,7 +53,11 @@ void lu_file_family(int32_t unit, int32_t& USE48, int32_t& SCALEQ, Chr err) {
     records::rewind(unit);
     PSFILS(unit, "MA28", work, found, err);
     if (failed(err, kWho)) return;
-    if (!found) return internal_error("E-LU file problem", kWho, err);
+    // (The file is the user's: cut short or damaged, not a fault of the
+    // program.)
+    if (!found)
+      return damaged_file(unit, "LU", "it holds the factors of neither family (no section 'MA48' or 'MA28')",
+                          kWho, err);
     if (USE48 != 0) {
       KQTO1(R"(\n %s\n)", "(Will use MA28 routines since the LU file comes from MA28.)", 0, err);
       if (failed(err, kWho)) return;

@@ -157,6 +157,11 @@ TEST_F(DamagedSavedFiles, ADamagedFileIsRefusedNamingIt) {
       {"lu4", "MA48", 4, value(4 * kN + 1), 2, "the column pointers of its entries are out of order"},
       {"lu4", "MA48", 3, value(kEntries + 2), 500, "an index or pointer of the factors of a block"},
       {"lu4", "MA48", 1, 4, (1 << 30) + 1, "the length of the factors is 1073741825"},
+      // The family's header spoilt ("MA4X"), and U not a number: the first
+      // stopped with the internal-error banner, the second with an
+      // arithmetic failure in the solve, neither naming the file.
+      {"lu4", "MA48", 0, 0, 0x5834414D, "it holds the factors of neither family (no section 'MA48' or 'MA28')."},
+      {"lu4", "UVAL", 1, 4, 0x7fc00000, "its pivot threshold U is not a number."},
       // The Environment file: "VARS" (names, sizes), "OREX" (counts, list).
       {"en4", "OREX", 2, kTotal, 65284, "the array 'OREX list' declares 65284 values"},
       {"en4", "VARS", 2, value(3), -1, "variable 3 of the VARS group has the size -1"},
@@ -259,6 +264,52 @@ TEST_F(DamagedSavedFiles, AnLuFileOfAnotherLhsIsRefusedNamingIt) {
       EXPECT_FALSE(w.has("r.sl4"));
       EXPECT_FALSE(w.has("r-upd.har"));
     }
+  }
+}
+
+// The data base comes from the user's disk too.  A size in the sets' file
+// beyond what the file holds (the count of a set's element names, the
+// sizes of a subset's map) had the tables grown by a gigabyte or more
+// before the read found the values missing, and the refusal named no file;
+// a count of an array's set information out of range (its arguments, its
+// single elements) stopped the run with the internal-error banner.
+TEST_F(DamagedSavedFiles, ADataFileOfDamagedSizesIsRefusedNamingIt) {
+  struct Case {
+    const char* file;  // of the tiny data base, copied and changed
+    const char* header;
+    int record;  // after the header
+    size_t at;   // in that record
+    int32_t write;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"tiny-sets.har", "EL01", 1, kFirstSize, 100000000,
+       "the element names at header 'EL01' are said to be 100000000, more than the"},
+      {"tiny-sets.har", "MP04", 1, kFirstSize + 4, 100000000,
+       "the array at header 'MP04' has the sizes 2 by 100000000, more values than the"},
+      {"tiny-data.har", "D001", 2, 12, 8, "the set information of the array 'EVOA' gives it 8 arguments, outside 0 to"},
+      {"tiny-data.har", "D001", 2, 32 + 17 * 2, 9, "the set information of the array 'EVOA' names 9 single elements"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.header);
+    Workdir w;
+    std::string f = slurp(fs::path(QM_EXAMPLES_DIR) / c.file);
+    const size_t at = record_after(f, c.header, c.record) + c.at;
+    ASSERT_LT(get32(f, at), 100);
+    put32(f, at, c.write);
+    w.write(c.file, f);
+    std::string cmf = using_cmf("eq4");
+    cmf.replace(cmf.find(std::string(QM_EXAMPLES_DIR) + "/" + c.file), std::string(QM_EXAMPLES_DIR).size() + 1,
+                "");
+    cmf.replace(cmf.find("use equations file bad ;\nuse BCV file bad ;\n"), 44, "");
+    w.write("use.cmf", cmf);
+    const Result r = run(w, {"-cmf", "use.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "%% The data file is damaged:")) << r.out;
+    EXPECT_TRUE(contains(r.out, c.message)) << r.out;
+    EXPECT_TRUE(contains(r.out, "(The damaged file is '" + std::string(c.file) + "'.)")) << r.out;
+    EXPECT_FALSE(contains(r.out, "nsufficient memory")) << r.out;
+    EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
   }
 }
 

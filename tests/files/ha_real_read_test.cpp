@@ -444,11 +444,11 @@ TEST_F(RealRead, TheSetInformationIsCheckedBeforeItIsStored) {
     std::string setrec;
     const char* code;
   } cases[] = {
-      {put32(good[2], 12, 8), "E-ACDIM problem"},
-      {put32(good[2], 12, -1), "E-ACDIM problem"},
-      {put32(good[2], 66, 9), "E-NELTRD problem"},
+      {put32(good[2], 12, 8), "E-Damaged file"},
+      {put32(good[2], 12, -1), "E-Damaged file"},
+      {put32(good[2], 66, 9), "E-Damaged file"},
       {good[2].substr(0, 40), "E--READ ERROR"},
-      {good[2].substr(0, 56) + "kq" + good[2].substr(58), "E-Unexpected RDELST q"},
+      {good[2].substr(0, 56) + "kq" + good[2].substr(58), "E-Damaged file"},
       {put32(good[2], 4, 3), "E--TYPE: 1  POSITION: 160"},
   };
   for (const auto& c : cases) {

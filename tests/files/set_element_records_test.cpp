@@ -183,15 +183,15 @@ TEST_F(SetElementRecords, BadRecordsAreRefused) {
   SetInfo negative{0, 1, "C", 1, {}, "", {}, {}};
   negative.acdim = -2;
   const Case cases[] = {
-      {{setinfo(eight)}, {1, 1, 1, 1, 1, 1, 1}, 8, "E-ACDIM problem"},
-      {{setinfo(negative)}, {1, 1, 1, 1, 1, 1, 1}, 7, "E-ACDIM problem"},
-      {{setinfo(singles)}, {1, 1, 1, 1, 1, 1, 1}, 7, "E-NELTRD problem"},
+      {{setinfo(eight)}, {1, 1, 1, 1, 1, 1, 1}, 8, "E-Damaged file"},
+      {{setinfo(negative)}, {1, 1, 1, 1, 1, 1, 1}, 7, "E-Damaged file"},
+      {{setinfo(singles)}, {1, 1, 1, 1, 1, 1, 1}, 7, "E-Damaged file"},
       {{ok.substr(0, ok.size() - 6)}, {2, 1, 1, 1, 1, 1, 1}, 7, "E--READ ERROR"},
       {{}, {2, 1, 1, 1, 1, 1, 1}, 7, "E--END OF FILE DURING READ"},
-      {{ok, names_block({"a1"})}, {2, 1, 1, 1, 1, 1, 1}, 7, "E-Size problem"},
+      {{ok, names_block({"a1"})}, {2, 1, 1, 1, 1, 1, 1}, 7, "E-Damaged file"},
       {{setinfo({1, 1, "C", 1, {"R", "r"}, "kk", {2, 3}, {}}), names_block({"a", "b"})},
-       {2, 3, 1, 1, 1, 1, 1}, 7, "E-Size problem"},
-      {{setinfo({0, 1, "C", 1, {"A"}, "x", {2}, {}})}, {2, 1, 1, 1, 1, 1, 1}, 7, "E-Unexpected RDELST x"},
+       {2, 3, 1, 1, 1, 1, 1}, 7, "E-Damaged file"},
+      {{setinfo({0, 1, "C", 1, {"A"}, "x", {2}, {}})}, {2, 1, 1, 1, 1, 1, 1}, 7, "E-Damaged file"},
       {{ok, names_block({"a1", "a2"})}, {2, 1, 1, 1, 1, 1, 1}, 6, "E-DDSET problem"},
       {{setinfo({2, 1, "C", 1, {"A"}, "k", {2}, {}}), names_block({"a1", "a2"}), kDimRecord},
        {2, 1, 1, 1, 1, 1, 1}, 7, "E--TYPE: 1  POSITION: 160"},

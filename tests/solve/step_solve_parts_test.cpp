@@ -98,7 +98,8 @@ TEST_F(StepSolveParts, LuFileDecidesTheFamilyAndTheScaling) {
   const int32_t v = record_file("none.lu4");
   records::write(v, "UVAL", 4);
   lu_file_family(v, use48, scaleq, err);
-  EXPECT_EQ(err.trimmed(), "E-LU file problem");
+  EXPECT_EQ(err.trimmed(), "E-Damaged file");
+  EXPECT_TRUE(contains(text(), "it holds the factors of neither family (no section 'MA48' or 'MA28')."));
 }
 
 TEST_F(StepSolveParts, DebugLhsFileHoldsASystemItsSolutionSatisfies) {
