@@ -151,6 +151,34 @@ void WREQ4(int32_t unit, CChr modelname, int32_t version, CChr identifier, int32
   failed(err, kWho);
 }
 
+namespace {
+
+// The sort indexes its pointer arrays by row and column number: an entry
+// outside the matrix, or too few entries behind NNZ, never reaches it.
+bool sortable(const EquationMatrix& mx, CChr who, Chr err) {
+  if (mx.NNZ < 0 || mx.NNZ > mx.VAL.size() || mx.NNZ > mx.ROW.size() || mx.NNZ > mx.COL.size() ||
+      mx.NROW < 0 || mx.NCOL < 0) {
+    internal_error("E-Unexpected array sizes", who, err);
+    return false;
+  }
+  for (int32_t k = 1; k <= mx.NNZ; ++k) {
+    if (mx.ROW(k) < 1 || mx.ROW(k) > mx.NROW || mx.COL(k) < 1 || mx.COL(k) > mx.NCOL) {
+      internal_error("E-Row or column out of range", who, err);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void sort_equations_matrix(EquationMatrix& mx, Chr err) {
+  constexpr const char* kWho = "sort_equations_matrix";
+  if (!sortable(mx, kWho, err)) return;
+  sort_rows_then_columns(mx.NROW, mx.NCOL, mx.NNZ, mx.VAL, mx.ROW, mx.COL, mx.RPTR, mx.CPTR, err);
+  (void)failed(err, kWho);
+}
+
 void ZVOREQ(int32_t unit, int32_t nvar, const CharArray& names, Arr<const int32_t> sizes,
             EquationMatrix& mx, const LhsTables& lhs, CChr modelname, int32_t version,
             CChr identifier, int32_t mmrli, int32_t mmrlr, int32_t mmrlch, bool& EQAVL,
@@ -172,19 +200,7 @@ void ZVOREQ(int32_t unit, int32_t nvar, const CharArray& names, Arr<const int32_
     KQTO2(" total number of columns is %i, and", R"(\n total number of nonzero entries is %i.)",
           " ", " ", mx.NCOL, mx.NNZ, err);
     if (isfatal(err)) return;
-    // The sort indexes its pointer arrays by row and column number: an entry
-    // outside the matrix, or too few entries behind NNZ, never reaches it.
-    if (mx.NNZ < 0 || mx.NNZ > mx.VAL.size() || mx.NNZ > mx.ROW.size() ||
-        mx.NNZ > mx.COL.size() || mx.NROW < 0 || mx.NCOL < 0) {
-      internal_error("E-Unexpected array sizes", kWho, err);
-      return;
-    }
-    for (int32_t k = 1; k <= mx.NNZ; ++k) {
-      if (mx.ROW(k) < 1 || mx.ROW(k) > mx.NROW || mx.COL(k) < 1 || mx.COL(k) > mx.NCOL) {
-        internal_error("E-Row or column out of range", kWho, err);
-        return;
-      }
-    }
+    if (!sortable(mx, kWho, err)) return;
     EQRCZ2(mx.NROW, mx.NCOL, "eqs", mx.NNZ, mx.VAL, mx.ROW, mx.COL, lhs, mx.RPTR, mx.CPTR, found,
            err);
     if (isfatal(err)) return;

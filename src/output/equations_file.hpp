@@ -86,6 +86,14 @@ void ZVOREQ(int32_t unit, int32_t nvar, const CharArray& names, Arr<const int32_
             CChr identifier, int32_t mmrli, int32_t mmrlr, int32_t mmrlch, bool& EQAVL,
             bool& EQOPN, Chr err);
 
+// The matrix sorted as ZVOREQ sorts it (EQRCZ2's order, CPTR over every
+// column), with ZVOREQ's checks of the entries but without its reports and
+// without writing: the matrix of a pass that wrote the file, assembled
+// again after the store ran short, is solved in the order the file holds.
+// Errors: "E-Unexpected array sizes", "E-Row or column out of range"
+// (banner); the assertions of the sort.
+void sort_equations_matrix(EquationMatrix& mx, Chr err);
+
 // WREQ4: the matrix group (see the file head).  VAL/ROW hold nnz entries of
 // arrays of size mmnz; CPTR(1..ncol) of an array of size mmcptr.
 void WREQ4(int32_t unit, CChr modelname, int32_t version, CChr identifier, int32_t mmvar,

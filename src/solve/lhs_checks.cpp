@@ -133,7 +133,40 @@ bool report_cols(int32_t NCOL, bool lhs, bool empty, Arr<float> A, Arr<int32_t> 
   return !failed(err, "EQRCZ2");
 }
 
+// By rows: the rows are the keys, the columns travel with the values.
+void sort_by_rows(int32_t NEQ, int32_t NZ, Arr<float> A, Arr<int32_t> IRN, Arr<int32_t> ICN,
+                  Arr<int32_t> ROWPTR) {
+  MC20A(NEQ, NZ, A, ICN, ROWPTR, IRN, 0);
+  ROWPTR(NEQ + 1) = NZ + 1;
+}
+
+// The row sort consumed the rows: rebuild them from the starts, then sort
+// by columns and give each entry its column.
+void sort_by_columns(int32_t NEQ, int32_t NCOL, int32_t NZ, Arr<float> A, Arr<int32_t> IRN,
+                     Arr<int32_t> ICN, Arr<int32_t> ROWPTR, Arr<int32_t> COLPTR) {
+  for (int32_t i = 1; i <= NEQ; ++i)
+    for (int32_t k = ROWPTR(i); k < ROWPTR(i + 1); ++k) IRN(k) = i;
+  MC20A(NCOL, NZ, A, IRN, COLPTR, ICN, 0);
+  COLPTR(NCOL + 1) = NZ + 1;
+  for (int32_t j = 1; j <= NCOL; ++j)
+    for (int32_t k = COLPTR(j); k < COLPTR(j + 1); ++k) ICN(k) = j;
+}
+
+bool pointer_room(int32_t NEQ, int32_t NCOL, Arr<int32_t> ROWPTR, Arr<int32_t> COLPTR, Chr err) {
+  TSTLEI(NEQ + 1, static_cast<int32_t>(ROWPTR.extent(1)), "E 1 110", err);
+  if (failed(err, "EQRCZ2")) return false;
+  TSTLEI(NCOL + 1, static_cast<int32_t>(COLPTR.extent(1)), "E 1 120", err);
+  return !failed(err, "EQRCZ2");
+}
+
 }  // namespace
+
+void sort_rows_then_columns(int32_t NEQ, int32_t NCOL, int32_t NZ, Arr<float> A, Arr<int32_t> IRN,
+                            Arr<int32_t> ICN, Arr<int32_t> ROWPTR, Arr<int32_t> COLPTR, Chr err) {
+  if (!pointer_room(NEQ, NCOL, ROWPTR, COLPTR, err)) return;
+  sort_by_rows(NEQ, NZ, A, IRN, ICN, ROWPTR);
+  sort_by_columns(NEQ, NCOL, NZ, A, IRN, ICN, ROWPTR, COLPTR);
+}
 
 void EQRCZ2(int32_t NEQ, int32_t NCOL, CChr type, int32_t NZ, Arr<float> A, Arr<int32_t> IRN,
             Arr<int32_t> ICN, const LhsTables& t, Arr<int32_t> ROWPTR, Arr<int32_t> COLPTR,
@@ -141,27 +174,13 @@ void EQRCZ2(int32_t NEQ, int32_t NCOL, CChr type, int32_t NZ, Arr<float> A, Arr<
   const bool lhs = eq(type, "lhs");
   if (!lhs && !eq(type, "eqs")) return internal_error("E-Unexpected type", "EQRCZ2", err);
   found = LhsFindings{};
-  TSTLEI(NEQ + 1, static_cast<int32_t>(ROWPTR.extent(1)), "E 1 110", err);
-  if (failed(err, "EQRCZ2")) return;
-  TSTLEI(NCOL + 1, static_cast<int32_t>(COLPTR.extent(1)), "E 1 120", err);
-  if (failed(err, "EQRCZ2")) return;
-
-  // By rows: the rows are the keys, the columns travel with the values.
-  MC20A(NEQ, NZ, A, ICN, ROWPTR, IRN, 0);
-  ROWPTR(NEQ + 1) = NZ + 1;
+  if (!pointer_room(NEQ, NCOL, ROWPTR, COLPTR, err)) return;
+  sort_by_rows(NEQ, NZ, A, IRN, ICN, ROWPTR);
   if (!report_rows(NEQ, lhs, true, A, ROWPTR, t, found.empty_row, err)) return;
   if (!report_rows(NEQ, lhs, false, A, ROWPTR, t, found.zero_row, err)) return;
-
-  // The sort consumed the rows: rebuild them from the starts, then sort by
-  // columns.
-  for (int32_t i = 1; i <= NEQ; ++i)
-    for (int32_t k = ROWPTR(i); k < ROWPTR(i + 1); ++k) IRN(k) = i;
-  MC20A(NCOL, NZ, A, IRN, COLPTR, ICN, 0);
-  COLPTR(NCOL + 1) = NZ + 1;
+  sort_by_columns(NEQ, NCOL, NZ, A, IRN, ICN, ROWPTR, COLPTR);
   if (!report_cols(NCOL, lhs, true, A, COLPTR, t, found.empty_col, err)) return;
-  if (!report_cols(NCOL, lhs, false, A, COLPTR, t, found.zero_col, err)) return;
-  for (int32_t j = 1; j <= NCOL; ++j)
-    for (int32_t k = COLPTR(j); k < COLPTR(j + 1); ++k) ICN(k) = j;
+  (void)report_cols(NCOL, lhs, false, A, COLPTR, t, found.zero_col, err);
 }
 
 void FXFLHM(CChr tag, const LhsTables& t, int32_t NEQ, Arr<float> A, Arr<int32_t> IRN,

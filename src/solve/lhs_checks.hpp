@@ -42,6 +42,14 @@ void EQRCZ2(int32_t NEQ, int32_t NCOL, CChr type, int32_t NZ, Arr<float> A, Arr<
             Arr<int32_t> ICN, const LhsTables& t, Arr<int32_t> ROWPTR, Arr<int32_t> COLPTR,
             LhsFindings& found, Chr err);
 
+// The two sorts of EQRCZ2 without its reports, so that the entries end in
+// the order EQRCZ2 leaves the same entries in: by column, IRN and ICN their
+// rows and columns, ROWPTR(1..NEQ+1) and COLPTR(1..NCOL+1) the starts (those
+// of the row sort in ROWPTR).  NEQ + 1
+// or NCOL + 1 beyond ROWPTR or COLPTR: the assertions "E 1 110", "E 1 120".
+void sort_rows_then_columns(int32_t NEQ, int32_t NCOL, int32_t NZ, Arr<float> A, Arr<int32_t> IRN,
+                            Arr<int32_t> ICN, Arr<int32_t> ROWPTR, Arr<int32_t> COLPTR, Chr err);
+
 // Reduces a matrix sorted by column over the full component space (COLPTR
 // over every component of every condensed variable) to the endogenous
 // components in place, then checks it with EQRCZ2 ("lhs") and prints its

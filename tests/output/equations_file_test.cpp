@@ -147,6 +147,52 @@ TEST_F(EquationsFileTest, TheSortedMatrixReadsBackWithItsEndPointerAndAnEmptyCol
   EXPECT_FALSE(printed("SERIOUS PROBLEM"));
 }
 
+// The matrix of a pass that wrote the file, assembled again, is sorted into
+// the very order the writing left the same entries in (values, rows,
+// columns, both pointer arrays), without a line of output; an entry
+// outside the matrix is refused before the sort.
+TEST_F(EquationsFileTest, TheMatrixSortedAgainIsInTheOrderTheFileWasWrittenIn) {
+  const std::vector<float> v{5.0f, 1.0f, 2.0f, 4.0f, 3.0f, -1.5f, 7.0f, 8.0f, 0.5f, 6.0f, 9.0f};
+  const std::vector<int32_t> r{3, 1, 2, 1, 2, 3, 1, 3, 2, 3, 1}, c{5, 1, 1, 4, 2, 2, 2, 1, 5, 4, 5};
+  write("w.eq4", v, r, c, 3);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  const std::vector<float> wval = val;
+  const std::vector<int32_t> wrow = row, wcol = col, wrptr = rptr, wcptr = cptr;
+  std::vector<float> sval = v;
+  std::vector<int32_t> srow = r, scol = c, srptr(4, 0), scptr(6, 0);
+  const auto matrix = [&] {
+    EquationMatrix mx;
+    mx.NNZ = static_cast<int32_t>(sval.size());
+    mx.VAL = Arr<float>(sval.data(), static_cast<int64_t>(sval.size()));
+    mx.ROW = Arr<int32_t>(srow.data(), static_cast<int64_t>(srow.size()));
+    mx.COL = Arr<int32_t>(scol.data(), static_cast<int64_t>(scol.size()));
+    mx.NROW = 3;
+    mx.NCOL = 5;
+    mx.RPTR = Arr<int32_t>(srptr.data(), 4);
+    mx.CPTR = Arr<int32_t>(scptr.data(), 6);
+    return mx;
+  };
+  screen.out.clear();
+  EquationMatrix mx = matrix();
+  sort_equations_matrix(mx, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(sval, wval);
+  EXPECT_EQ(srow, wrow);
+  EXPECT_EQ(scol, wcol);
+  EXPECT_EQ(srptr, wrptr);
+  EXPECT_EQ(scptr, wcptr);
+  EXPECT_EQ(screen.out, "");
+
+  sval = v;
+  srow = r;
+  scol = c;
+  scol[3] = 6;
+  mx = matrix();
+  sort_equations_matrix(mx, err);
+  EXPECT_EQ(err.trimmed(), "E-Row or column out of range");
+  EXPECT_EQ(sval, v);
+}
+
 TEST_F(EquationsFileTest, ZeroRowsAndColumnsAreReportedByNameAndNumberAndTheFileIsWritten) {
   // Row 3 (E2) and columns 3, 4 hold only zeros; nothing is empty.
   write("zz.eq4", {1.0f, 2.0f, 0.0f, 0.0f, 1.0f}, {1, 2, 3, 3, 1}, {1, 2, 3, 4, 5}, 3);
