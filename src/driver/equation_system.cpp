@@ -45,6 +45,10 @@ void SSEQB(EquationSystemArgs& a, EquationSystemParts& parts, Chr err) {
     if (writes_equations_file(a.EQONLY, a.NEWEQF, a.KSINTA, a.KSTEPA, a.MMNZAN, a.CPRDST)) {
       parts.write_equations_file(err);
       if (failed(err, "SSEQB")) return;
+    } else if (a.DOSIM && redoes_equations_file_pass(a.EQWRIT, a.KSINTA, a.KSTEPA, a.MMNZAN,
+                                                     a.CPRDST)) {
+      parts.sort_as_equations_file(err);
+      if (failed(err, "SSEQB")) return;
     } else if (!a.SLVSRT) {
       const int32_t nz = ZVMNZ::EQNZ;
       MC20A(a.NCOL, nz, Arr<float>(ZVMNZ::EQCOEF.data(), ZVMNZ::MMNZ1),

@@ -2,15 +2,17 @@
 // takes the entries the equation groups left in the sparse equation store
 // (module ZVMNZ), makes the store whole (ZVCMNZ), writes the Equations file
 // in the first pass of an equations-only run or of a simulation with a new
-// Equations file (writes_equations_file) or sorts the entries by column
-// (MC20A) when the solve does not sort them itself, reports the Newton
-// correction terms of a run without simulation, and calls the solve.  It
-// keeps nothing between calls.
+// Equations file (writes_equations_file), sorts that pass as the writing
+// does when it is assembled again with a larger store
+// (redoes_equations_file_pass), or sorts the entries by column (MC20A) when
+// the solve does not sort them itself, reports the Newton correction terms
+// of a run without simulation, and calls the solve.  It keeps nothing
+// between calls.
 //
 // The parts that need the model's whole argument list are the caller's
 // (EquationSystemParts): the Equations-file writers (WRSTS, WRSTEL, ZVWCVA
-// "c", ZVWCEI, WRSSMP, ZVOREQ "a", WRVCTP, in that order), the Newton-term
-// report (ZVRELE), the solve (ZVSIM, with its three work arrays allocated
+// "c", ZVWCEI, WRSSMP, ZVOREQ "a", WRVCTP, in that order) and the sort of a
+// redone writing pass, the Newton-term report (ZVRELE), the solve (ZVSIM, with its three work arrays allocated
 // and released around the call) and the solution echo to the XAC file
 // (ZVESL).
 #pragma once
@@ -26,6 +28,9 @@ namespace qm {
 struct EquationSystemParts {
   virtual ~EquationSystemParts() = default;
   virtual void write_equations_file(Chr err) = 0;
+  // The store sorted as write_equations_file sorts it, with COLPTR over
+  // every column, and nothing written.
+  virtual void sort_as_equations_file(Chr err) = 0;
   virtual void newton_terms(Chr err) = 0;
   // Sets MMNZSM, SNGMOD, LHSSNG (and the run plan of the singular-system
   // fallback) as the solve describes.
@@ -44,6 +49,7 @@ struct EquationSystemParts {
 // | SLVSRT | the solve sorts the entries itself |
 // | CPUREP, CLSTOP, XACOPN, CPRDST | CPU report; the closure ends the run; XAC file open; step redone |
 // | NEWEQF | a simulation with a new Equations file still to be written |
+// | EQWRIT | a simulation whose new Equations file this run has written |
 // | KSINTA, KSTEPA, MMNZAN | subinterval start, pass, allocation number of the store |
 // | MMNZSM | out: set by the solve when the store was too small |
 // | XACWRT | out: set after the solution echo |
@@ -63,7 +69,7 @@ struct EquationSystemArgs {
   int32_t NROW = 0, NCOL = 0;
   bool RDFORM = true, DOSIM = true, EQONLY = false, NEWTON = false, SLVSRT = true;
   bool CPUREP = false, CLSTOP = false, XACOPN = false, CPRDST = false;
-  bool NEWEQF = false;
+  bool NEWEQF = false, EQWRIT = false;
   int32_t KSINTA = 1, KSTEPA = 1, MMNZAN = 1;
   bool* MMNZSM = nullptr;
   bool* XACWRT = nullptr;
@@ -82,6 +88,16 @@ struct EquationSystemArgs {
 inline bool writes_equations_file(bool EQONLY, bool NEWEQF, int32_t KSINTA, int32_t KSTEPA,
                                   int32_t MMNZAN, bool CPRDST) {
   return KSINTA == 1 && (EQONLY || NEWEQF) && KSTEPA == 1 && MMNZAN == 1 && !CPRDST;
+}
+
+// Whether the pass is the one that wrote the simulation's new Equations
+// file (EQWRIT), assembled again because the store ran short (MMNZAN > 1):
+// it is assembled with every column, sorted and solved as the writing
+// attempt was, without writing the file again, so that its results are
+// those of a start with a store large enough and of a start from the file.
+inline bool redoes_equations_file_pass(bool EQWRIT, int32_t KSINTA, int32_t KSTEPA,
+                                       int32_t MMNZAN, bool CPRDST) {
+  return KSINTA == 1 && EQWRIT && KSTEPA == 1 && MMNZAN > 1 && !CPRDST;
 }
 
 // SSEQB: blank err on success; the store, COLPTR, the two variable lists

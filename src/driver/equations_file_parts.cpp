@@ -14,6 +14,21 @@ namespace {
 
 Arr<const int32_t> in_view(const Array<int32_t>& a) { return Arr<const int32_t>(a.data(), a.size()); }
 
+// The store's entries over the condensed system, as ZVOREQ takes them.
+EquationMatrix store_matrix(const EquationsFileInputs& in) {
+  const EquationSystemArgs& sys = *in.system;
+  EquationMatrix mx;
+  mx.NNZ = ZVMNZ::EQNZ;
+  mx.VAL = Arr<float>(ZVMNZ::EQCOEF.data(), ZVMNZ::MMNZ1);
+  mx.ROW = Arr<int32_t>(ZVMNZ::EQROW.data(), ZVMNZ::MMNZ);
+  mx.COL = Arr<int32_t>(ZVMNZ::EQCOL.data(), ZVMNZ::MMNZ1);
+  mx.NROW = sys.NROW;
+  mx.NCOL = sys.NCOL;
+  mx.RPTR = in.ROWPTR;
+  mx.CPTR = sys.COLPTR;
+  return mx;
+}
+
 }  // namespace
 
 void write_equations_file(EquationsFileInputs& in, Chr err) {
@@ -46,21 +61,18 @@ void write_equations_file(EquationsFileInputs& in, Chr err) {
   WRSSMP(u, MMNSS, NUMSS, in_view(SSLTSN), in_view(SSBGSN), in_view(SSIOS), in_view(SSMPST), MMNST, NUMST,
          STTP, JVINC6::DSSMP, in.NSSMP, in_view(JVINC6::SSMP), mmrli, mmrlch, err);
   if (isfatal(err)) return;
-  EquationMatrix mx;
-  mx.NNZ = ZVMNZ::EQNZ;
-  mx.VAL = Arr<float>(ZVMNZ::EQCOEF.data(), ZVMNZ::MMNZ1);
-  mx.ROW = Arr<int32_t>(ZVMNZ::EQROW.data(), ZVMNZ::MMNZ);
-  mx.COL = Arr<int32_t>(ZVMNZ::EQCOL.data(), ZVMNZ::MMNZ1);
-  mx.NROW = sys.NROW;
-  mx.NCOL = sys.NCOL;
-  mx.RPTR = in.ROWPTR;
-  mx.CPTR = sys.COLPTR;
+  EquationMatrix mx = store_matrix(in);
   ZVOREQ(u, sys.NCVC, *sys.CVNM, Arr<const int32_t>(&sys.CVSIZE(1), sys.NCVC), mx, *in.lhs,
          in.modelname, in.version, in.identifier, mmrli, mmrlr, mmrlch, *in.EQAVL, *in.EQOPN,
          err);
   if (isfatal(err)) return;
   WRVCTP(u, vc.NBVTP, vc.BVTP, err);
   if (isfatal(err)) return;
+}
+
+void sort_as_equations_file(const EquationsFileInputs& in, Chr err) {
+  EquationMatrix mx = store_matrix(in);
+  sort_equations_matrix(mx, err);
 }
 
 }  // namespace qm

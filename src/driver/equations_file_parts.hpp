@@ -47,4 +47,9 @@ struct EquationsFileInputs {
 // Errors of the writers, with their own trace-back lines.
 void write_equations_file(EquationsFileInputs& in, Chr err);
 
+// Sorts the store as the writing of the Equations file does (COLPTR over
+// every column of the condensed system), without writing: the pass that
+// wrote the file, assembled again with a larger store.  Errors of the sort.
+void sort_as_equations_file(const EquationsFileInputs& in, Chr err);
+
 }  // namespace qm

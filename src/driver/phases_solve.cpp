@@ -30,6 +30,7 @@
 #include "model/equations/M00010.hpp"
 #include "model/equations/M00011.hpp"
 #include "runctl/clock.hpp"
+#include "runctl/errors.hpp"
 #include "solve/equation_reports.hpp"
 #include "solve/full_step_solution.hpp"
 #include "runctl/numeric_facts.hpp"
@@ -44,6 +45,11 @@ ProgramEquationParts& program_equation_parts() {
 void ProgramEquationParts::write_equations_file(Chr err) {
   if (file == nullptr) return;
   qm::write_equations_file(*file, err);
+}
+
+void ProgramEquationParts::sort_as_equations_file(Chr err) {
+  if (file == nullptr) return internal_error("E-Equations file inputs not given", "SSEQB", err);
+  qm::sort_as_equations_file(*file, err);
 }
 
 void ProgramEquationParts::newton_terms(Chr err) {
@@ -189,6 +195,7 @@ void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err)
   a.DOSIM = s.DOSIM;
   a.EQONLY = s.EQONLY;
   a.NEWEQF = equations_file_pending(q, s);
+  a.EQWRIT = equations_file_written(q, s);
   a.SLVSRT = s.SLVSRT;
   a.NEWTON = s.NEWTON;
   a.CPUREP = s.CPUREP;

@@ -107,7 +107,9 @@ struct ProgramPassServices : PassServices {
 // The program's parts of SSEQB: the Equations file (given its inputs), the
 // Newton-term report, the solve ZVSIM (given its arguments and state;
 // MMNZSM from its too-small-store word) and the solution echo ZVESL (given
-// the full-step arguments).  Without their tables they do nothing.
+// the full-step arguments).  Without their tables they do nothing, but the
+// sort of a redone writing pass, which the solve cannot do without: it
+// stops as a fault of the program.
 struct ProgramEquationParts : EquationSystemParts {
   EquationSystemArgs* system = nullptr;
   EquationsFileInputs* file = nullptr;
@@ -116,6 +118,7 @@ struct ProgramEquationParts : EquationSystemParts {
   const FullStepArgs* full = nullptr;
   int32_t SLXUN = 0;
   void write_equations_file(Chr err) override;
+  void sort_as_equations_file(Chr err) override;
   void newton_terms(Chr err) override;
   void solve(Chr err) override;
   void echo_solution(Chr err) override;

@@ -149,6 +149,10 @@ bool equations_file_pending(const StepEquationTables& t, const RunState& s) {
   return s.DOSIM && t.files != nullptr && t.files->WREQ && t.files->EQOPN && !t.files->EQAVL;
 }
 
+bool equations_file_written(const StepEquationTables& t, const RunState& s) {
+  return s.DOSIM && t.files != nullptr && t.files->WREQ && t.files->EQAVL;
+}
+
 namespace {
 
 // A structurally singular LHS at the run's first step may be replaced by
@@ -206,10 +210,13 @@ void prepare_solve(StepEquationTables& t, const RunState& s, const PassWords& w,
   p.NSUBTO = s.NSUBTO;
   // The usual solve is assembled in reduced mode; the Equations file (of a
   // run without a simulation, or written by the first solve of one) holds
-  // every column.
+  // every column, and the solve that wrote it is assembled so again when
+  // the store ran short: its results must not depend on the store's start.
   const bool eqfile = s.DOSIM && s.RDFORM &&
-                      writes_equations_file(false, equations_file_pending(t, s), s.KSINTA,
-                                            s.KSTEPA, s.MMNZAN, w.CPRDST);
+                      (writes_equations_file(false, equations_file_pending(t, s), s.KSINTA,
+                                             s.KSTEPA, s.MMNZAN, w.CPRDST) ||
+                       redoes_equations_file_pass(equations_file_written(t, s), s.KSINTA, s.KSTEPA,
+                                                  s.MMNZAN, w.CPRDST));
   p.reduced = s.DOSIM && !eqfile ? 1 : 0;
   p.first = s.AUTOAC && s.KMSTSL == 1 && s.KSTEPA == 1 ? 1 : 0;
   whole_shock_tables(t, s);

@@ -64,12 +64,18 @@ void join_step_equations(ModelState& m, const EnvironmentSetup& e, StepEquationT
 // written (SSEQB's NEWEQF).
 bool equations_file_pending(const StepEquationTables& t, const RunState& s);
 
+// Whether the run simulates and has written its new Equations file
+// (SSEQB's EQWRIT).
+bool equations_file_written(const StepEquationTables& t, const RunState& s);
+
 // The words of this solve (step, pass, subinterval, Newton choice, the
 // reduced-mode flag) into ZVPRS's arguments and the equation groups' step
 // context, then ZVPRS.  A simulation's solve that writes the Equations file
 // (writes_equations_file) is assembled in full mode: every column, every
 // condensed variable needed, as the file holds the system before any
-// closure; the solve then forms its right-hand sides and reduces it.
+// closure; the solve then forms its right-hand sides and reduces it.  So
+// is that pass assembled again with a larger store
+// (redoes_equations_file_pass), which the file's writing has sorted.
 void prepare_solve(StepEquationTables& t, const RunState& s, const PassWords& w, Chr err);
 
 // The sparse equation store as ZVMNZ holds it now, for the equation groups.

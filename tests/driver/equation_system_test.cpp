@@ -2,6 +2,7 @@
 // the Newton terms, the CPU line and when the solve is called.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct Parts : EquationSystemParts {
   bool small = false;  // the solve finds the store too small
   bool* MMNZSM = nullptr;
   void write_equations_file(Chr) override { calls += "E"; }
+  void sort_as_equations_file(Chr) override { calls += "O"; }
   void newton_terms(Chr) override { calls += "N"; }
   void solve(Chr) override {
     calls += "S";
@@ -145,6 +147,50 @@ TEST_F(Organise, EquationsOnlyRunWritesTheFileOnceAndDoesNotSolve) {
   SSEQB(a, parts, err);
   EXPECT_EQ(parts.calls, "");
   EXPECT_EQ(colptr, (std::vector<int32_t>{1, 3, 5, 6}));
+}
+
+// The pass that wrote a simulation's new Equations file, assembled again
+// with a larger store, is sorted as the writing sorted it (COLPTR over every
+// column, "O"), nothing written; every other pass of a run that wrote the
+// file is sorted by column as before.
+TEST_F(Organise, ARedoneWritingPassIsSortedAsTheFileWithoutWritingIt) {
+  struct Case {
+    const char* what;
+    bool EQWRIT;
+    int32_t KSINTA, KSTEPA, MMNZAN;
+    bool CPRDST;
+    const char* calls;
+  };
+  const Case cases[] = {
+      {"the redo", true, 1, 1, 2, false, "OS"},
+      {"a second redo", true, 1, 1, 3, false, "OS"},
+      {"no file written", false, 1, 1, 2, false, "S"},
+      {"the first attempt of a later step", true, 1, 2, 1, false, "S"},
+      {"a redo of a later step", true, 1, 2, 2, false, "S"},
+      {"a redo in a later subinterval", true, 2, 1, 2, false, "S"},
+      {"a step redone for a state change", true, 1, 1, 2, true, "S"},
+  };
+  a.SLVSRT = false;
+  a.NEWEQF = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store(1000, 1200);
+    std::fill(colptr.begin(), colptr.end(), -1);
+    parts.calls.clear();
+    a.EQWRIT = c.EQWRIT;
+    a.KSINTA = c.KSINTA;
+    a.KSTEPA = c.KSTEPA;
+    a.MMNZAN = c.MMNZAN;
+    a.CPRDST = c.CPRDST;
+    SSEQB(a, parts, err);
+    ASSERT_TRUE(err.blank()) << err.str();
+    EXPECT_EQ(parts.calls, c.calls);
+    if (std::string(c.calls) == "OS") {
+      EXPECT_EQ(colptr[0], -1) << "sorted by column as well";
+    } else {
+      EXPECT_EQ(colptr, (std::vector<int32_t>{1, 3, 5, 6}));
+    }
+  }
 }
 
 TEST_F(Organise, TakenOverEquationsGoStraightToTheSolve) {

@@ -4,17 +4,23 @@
 // to the file once and then reduced to the closure's endogenous columns
 // for the solve, so the file is the one a run without a simulation writes,
 // the run's results are those of the same run without the file, and a
-// later run can start from it.
+// later run can start from it.  A first step whose factorisation finds the
+// store too small is assembled again as the writing attempt was, so that
+// its results do not depend on the store's start size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "equations_file_reader.hpp"
 #include "file_output.hpp"
+#include "generated_case.hpp"
+#include "ha_file_reads.hpp"
 #include "run_process.hpp"
 #include "solution_reader.hpp"
 
@@ -163,6 +169,88 @@ TEST_F(SimulationEquationsFile, HoldsTheSystemTheRunSolvedAndALaterRunStartsFrom
   ASSERT_EQ(again.status, 0) << again.out;
   EXPECT_TRUE(contains(again.out, "(Using existing Equations file 'simeq.eq4'.)")) << again.out;
   expect_same_results(first, read_solution((later.path() / "sim.sl4").string()));
+}
+
+// The arrays of a Header Array file by header, the creation and history
+// arrays (XX...) left out: they carry the clock.
+std::vector<std::pair<std::string, std::vector<std::string>>> arrays_of(const fs::path& file) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> v;
+  for (const std::string& h : array_headers(file))
+    if (h.compare(0, 2, "XX") != 0) v.emplace_back(h, array_records(file, h));
+  return v;
+}
+
+// A generated data base whose first factorisation needs more than the
+// default store holds after the entries (2 x 176,323 entries of the file's
+// matrix, and the factors more): the run that writes the Equations file
+// redoes its first step with a larger store.  Its results and updated data
+// are, bit for bit, those of the same run started with a store large
+// enough (no redo) and those of a later run from its Equations and BCV
+// files; the file is written once and holds the large store's matrix.
+// (The redo was assembled in reduced mode and solved in another order: the
+// last figures of most results differed.)
+TEST_F(SimulationEquationsFile, ARedoneFirstStepGivesTheResultsOfALargeStoreAndOfTheFile) {
+  namespace inst = qm::instance;
+  const inst::CaseDef c{"redo", 10, 20, 0, 1, 1, 1, 7, true};
+  inst::DataBase db;
+  ASSERT_EQ(inst::generate(c, db), "");
+  const std::string common = "file SETDEFS = " + inst::sets_file_name(c.name) +
+                             " ;\nfile BASEDATA = " + inst::data_file_name(c.name) +
+                             " ;\nverbal description = store redo ;\n" +
+                             inst::standard_closure(c.n9, "  ") + "shock pop = uniform 1 ;\n" +
+                             "file REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
+                             "solution file = sim ;\n";
+  struct Method {
+    const char* name;
+    const char* lines;
+  };
+  const Method methods[] = {
+      {"johansen", "method = johansen ;\n"},
+      {"gragg 2-4-6", "method = gragg ;\nsteps = 2 4 6 ;\n"},
+      {"euler 2-4-6", "method = euler ;\nsteps = 2 4 6 ;\n"},
+  };
+  for (const Method& m : methods) {
+    SCOPED_TRACE(m.name);
+    Workdir def, big, from;
+    for (Workdir* w : {&def, &big, &from}) ASSERT_TRUE(write_generated_case(c, db, *w));
+    const auto simulate = [&](Workdir& w, const std::string& more) {
+      w.write("run.cmf", common + m.lines + more);
+      const Result r = run(w, {"-cmf", "run.cmf"});
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
+      return r;
+    };
+    const Result a = simulate(def, "equations file = eqs ;\nBCV file = eqs ;\n");
+    EXPECT_TRUE(contains(a.out, "(Redoing submatrices with MMNZ allocation number 2.)")) << a.out;
+    EXPECT_EQ(occurrences(a.out, " (Writing the Equations file.)"), 1) << a.out;
+    const Result b = simulate(big, "equations file = eqs ;\nstart with MMNZ = 3000000 ;\n");
+    EXPECT_FALSE(contains(b.out, "Redoing")) << b.out;
+    ASSERT_TRUE(def.has("eqs.eq4") && def.has("eqs.bcv") && big.has("eqs.eq4")) << a.out;
+    for (const char* f : {"eqs.eq4", "eqs.bcv"}) fs::copy_file(def.path() / f, from.path() / f);
+    const Result r = simulate(from, "use equations file eqs ;\nuse BCV file eqs ;\n");
+    EXPECT_TRUE(contains(r.out, "(Using existing Equations file 'eqs.eq4'.)")) << r.out;
+
+    const EquationsMatrix written = read_equations_matrix((def.path() / "eqs.eq4").string(), err);
+    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+    EXPECT_EQ(written.NNZ, 176323);
+    expect_same_matrix(read_equations_matrix((big.path() / "eqs.eq4").string(), err), written);
+    const SolutionRead first = read_solution((def.path() / "sim.sl4").string());
+    ASSERT_EQ(first.error, "");
+    ASSERT_FALSE(first.cums.empty());
+    const auto upd = arrays_of(def.path() / "upd.har");
+    ASSERT_FALSE(upd.empty());
+    for (const Workdir* w : {&big, &from}) {
+      SCOPED_TRACE(w == &big ? "large store" : "from the file");
+      const SolutionRead other = read_solution((w->path() / "sim.sl4").string());
+      ASSERT_EQ(other.error, "");
+      ASSERT_EQ(first.cums.size(), other.cums.size());
+      size_t differ = 0;
+      for (size_t k = 0; k < first.cums.size(); ++k)
+        if (std::memcmp(&first.cums[k], &other.cums[k], sizeof(float)) != 0) ++differ;
+      EXPECT_EQ(differ, 0u) << "of " << first.cums.size() << " results";
+      EXPECT_TRUE(upd == arrays_of(w->path() / "upd.har"));
+    }
+  }
 }
 
 }  // namespace
