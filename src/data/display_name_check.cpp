@@ -2,6 +2,9 @@
 #include "data/display_name_check.hpp"
 
 #include "data/data_units.hpp"
+#include "files/file_names.hpp"
+#include "files/open_sequential.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/numeric_facts.hpp"
@@ -38,6 +41,20 @@ void ZVNTDS(int32_t MMNFL, int32_t NUMFL, const CharArray& AFN, const CharArray&
       return display_file_clash(kind, " ", dspname.sub(1, dsplen), kWho, err);
     }
   }
+  // A Display file named at its prompt, before the data files, over an
+  // existing file was written beside it: checked, it takes its name now.
+  // A data file named another way ("./") is refused as above; so is any
+  // other file the run reads or writes, as the file layer refuses it.
+  const std::string waits = deferred_file_name(dspunit);
+  if (waits.empty()) return;
+  if (const RUNINP::Input* in = input_file_at(waits); in != nullptr && !in->logical.empty())
+    return display_file_clash("original", in->logical, dspname.sub(1, dsplen), kWho, err);
+  bool ok = false;
+  place_deferred_file(dspunit, ok, err);
+  if (failed(err, kWho)) return;
+  if (!ok) return error_return("E-Display file not opened", kWho, err);
+  KQFNRP("display file", dspunit, err);
+  if (failed(err, kWho)) return;
 }
 
 void display_file_clash(CChr kind, CChr logical, CChr dspname, CChr who, Chr err) {

@@ -150,15 +150,21 @@ void KQIEFN(int32_t ounit, int32_t unit, CChr text, Chr err) {
   const bool fatal = isfatal(err);
   std::string name;
   int32_t st = inquire_name(unit, name);
-  if (name.size() > 522) name.resize(522);
-  const int32_t l = CChr(name).len_trim();
-  if (st != 0 || l == 0) {
+  if (st != 0 || CChr(name).len_trim() == 0) {
     if (fatal) return;
     inquire_error_lines(unit, st);
     KQTIOS(st);
     error_return("E-INQUIRE ERROR", "KQIEFN", err);
     return;
   }
+  name_comment_line(ounit, name, text, err);
+}
+
+void name_comment_line(int32_t ounit, const std::string& file, CChr text, Chr err) {
+  const bool fatal = isfatal(err);
+  std::string name = file;
+  if (name.size() > 522) name.resize(522);
+  const int32_t l = CChr(name).len_trim();
   name.resize(static_cast<size_t>(l));
   KQTOWE("u", ounit, "x", " ");
   const std::string prefix = ounit == 0 ? "(" : "! (";

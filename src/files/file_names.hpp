@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
@@ -37,5 +38,8 @@ void KQFNRP(CChr description, int32_t unit, Chr err);
 // The text and the name of the file on unit as a comment line ("(text
 // 'name'.)") on the terminal (ounit 0) or ("! (text 'name'.)") on ounit.
 void KQIEFN(int32_t ounit, int32_t unit, CChr text, Chr err);
+// The same line for the file name given: a file that a unit holds under
+// another name till it takes this one (open_sequential.hpp, "nwd").
+void name_comment_line(int32_t ounit, const std::string& name, CChr text, Chr err);
 
 }  // namespace qm

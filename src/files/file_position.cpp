@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/layout_conversion.hpp"
+#include "files/open_sequential.hpp"
 #include "files/record_layout.hpp"
 #include "files/unit_io.hpp"
 #include "runctl/errors.hpp"
@@ -64,6 +65,9 @@ void CLFILE(int32_t unit, CChr status, Chr err) {
     error_return("E-Unexpected status", "CLFILE", err);
     return;
   }
+  // A file opened to take an existing file's name later that has not
+  // taken it is deleted: the existing file stays as it was.
+  if (!deferred_file_name(unit).empty()) remove = true;
   const std::string name = unitio::name_of(unit);
   // A file to keep that could not be written to its end (a full disk, a
   // file size limit, met by a write or only by the last flush) is not kept

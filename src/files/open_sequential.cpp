@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/file_names.hpp"
 #include "files/file_position.hpp"
@@ -27,7 +28,7 @@
 namespace qm {
 namespace {
 
-enum class Status { unknown, old, neu, wro, nwk };
+enum class Status { unknown, old, neu, wro, nwk, nwd };
 enum class Kind { unknown, header, formatted, unformatted, print };
 
 bool same_word(CChr word, CChr table_word, Chr err) {
@@ -41,6 +42,7 @@ Status status_of(CChr status, Chr err) {
   if (same_word(status, "new", err)) return Status::neu;
   if (same_word(status, "wro", err)) return Status::wro;
   if (same_word(status, "nwk", err)) return Status::nwk;
+  if (same_word(status, "nwd", err)) return Status::nwd;
   return Status::unknown;
 }
 
@@ -66,10 +68,32 @@ int32_t rewind_file(int32_t unit, bool formatted) {
 // files: it forgets nothing it does not know).
 int32_t close_file(int32_t unit, bool remove) { return records::close(unit, remove); }
 
+// The units opened "nwd" whose files wait beside an existing file: the
+// name they take, the name they were made under.
+struct Deferred {
+  int32_t unit;
+  std::string name, made;
+};
+
+std::vector<Deferred>& deferred() {
+  static std::vector<Deferred> v;
+  return v;
+}
+
+// A free name in the folder of nm, for a file that takes nm later: nm and
+// ".qmnew" (then ".qmnew2" to ".qmnew99"); "" when all are taken.
+std::string name_beside(const std::string& nm) {
+  for (int k = 1; k <= 99; ++k) {
+    const std::string c = nm + ".qmnew" + (k == 1 ? std::string() : std::to_string(k));
+    if (!unitio::exists(c) && !dangling_link(c)) return c;
+  }
+  return "";
+}
+
 // The explanation of a failed open, in the words of what went wrong.
 void explain(Status s, int32_t code, CChr name, Chr err) {
   if (code == 4) return;  // the refusal of an input explained itself
-  if (s == Status::neu || s == Status::nwk) {
+  if (s == Status::neu || s == Status::nwk || s == Status::nwd) {
     KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name, 0, err);
     if (failed(err, "OPSFPN")) return;
     if (code == 2) {
@@ -179,9 +203,15 @@ void OPSFPN(int32_t unit, CChr name, CChr status, CChr kind, int32_t reqrecl, in
   KQECI(echo_creation, err);
   if (failed(err, "OPSFPN")) return;
   const bool header = k == Kind::header;
-  if (s == Status::neu || s == Status::nwk) {
+  if (s == Status::neu || s == Status::nwk || s == Status::nwd) {
     if (echo) {
-      KQIEFN(0, unit, "Opened new file", err);
+      // (A file waiting beside an existing one is named as it will be.)
+      const std::string waits = deferred_file_name(unit);
+      if (waits.empty()) {
+        KQIEFN(0, unit, "Opened new file", err);
+      } else {
+        name_comment_line(0, waits, "Opened new file", err);
+      }
       if (failed(err, "OPSFPN")) return;
     }
     return;
@@ -345,12 +375,33 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
     return;
   }
   if (s == Status::nwk) s = Status::neu;
+  bool defer = s == Status::nwd;
+  if (defer) s = Status::neu;
   const int32_t l = NLFNAM(name, name.len(), err);
   if (failed(err, "OPSEQ2")) return;
   if (l == 0) return;  // a blank name opens nothing
   const std::string nm = name.sub(1, l).str();
   if (s == Status::neu && refuse_new_file(nm, err)) return;
   if (s != Status::neu && refuse_pipe(nm, err)) return;
+  // "nwd" over an existing file: the file stays, and the unit gets a new
+  // file beside it, which takes the name later (place_deferred_file).  The
+  // existing file must be one a new file could replace (not a folder).
+  defer = defer && unitio::exists(nm);
+  std::string made = nm;
+  if (defer) {
+    int32_t st = open_file(unit, nm, unitio::Access::read, formatted);
+    if (st != 0) st = open_file(unit, nm, unitio::Access::read, !formatted);
+    if (st != 0 || !unitio::connected(unit)) {
+      KQOPNM::OPFAIL = 2;
+      return;
+    }
+    close_file(unit, false);
+    made = name_beside(nm);
+    if (made.empty()) {
+      KQOPNM::OPFAIL = 3;
+      return;
+    }
+  }
 
   if (formatted && reqrecl > 0) {
     int32_t most = 0;
@@ -423,8 +474,10 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
       }
       continue;
     }
-    // new (and nwk)
-    if (unitio::exists(nm)) {
+    // new (and nwk, nwd)
+    if (defer) {
+      // (The existing file stays.)
+    } else if (unitio::exists(nm)) {
       int32_t st = open_file(unit, nm, unitio::Access::read, formatted);
       if (st != 0) st = open_file(unit, nm, unitio::Access::read, !formatted);
       if (st != 0 || !unitio::connected(unit)) {
@@ -448,9 +501,9 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
       KQTO1(R"(\n  (Existing file \b'%s'\b has been deleted.))", nm, 0, err);
       if (failed(err, "OPSEQ2")) return;
     }
-    int32_t st = open_file(unit, nm, unitio::Access::create, formatted);
+    int32_t st = open_file(unit, made, defer ? unitio::Access::create_excl : unitio::Access::create, formatted);
     if (st != 0) return failed_open(st);
-    if (!unitio::exists(nm) || !unitio::connected(unit)) {
+    if (!unitio::exists(made) || !unitio::connected(unit)) {
       close_file(unit, false);
       return;
     }
@@ -464,13 +517,58 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
         return;
       }
       st = close_file(unit, true);
-      if (st != 0 || unitio::exists(nm)) {
+      if (st != 0 || unitio::exists(made)) {
         KQOPNM::OPFAIL = 3;
         return;
       }
     }
   }
   ok = true;
+  if (!defer) return;
+  std::erase_if(deferred(), [&](const Deferred& d) { return d.unit == unit; });
+  deferred().push_back({unit, nm, made});
+  KQTO1(R"(\n  (Existing file \b'%s'\b is replaced once the files this run reads\n   are known.))", nm, 0, err);
+  if (failed(err, "OPSEQ2")) return;
+}
+
+std::string deferred_file_name(int32_t unit) {
+  for (const Deferred& d : deferred())
+    if (d.unit == unit && unitio::connected(unit) && unitio::name_of(unit) == d.made) return d.name;
+  return "";
+}
+
+void place_deferred_file(int32_t unit, bool& ok, Chr err) {
+  ok = false;
+  KQOPNM::OPFAIL = 0;
+  const std::string nm = deferred_file_name(unit);
+  if (nm.empty()) {
+    ok = true;  // nothing waits
+    return;
+  }
+  // What the run reads or writes is known now: the name is checked again,
+  // under any spelling.
+  if (refuse_new_file(nm, err)) return;
+  const bool there = unitio::exists(nm) || dangling_link(nm);
+  const int32_t st = unitio::rename_to(unit, nm);
+  if (st != 0) {
+    KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", CChr(nm), 0, err);
+    if (failed(err, "OPSEQ2")) return;
+    KQTO1("     (IOSTAT value is %i.)", " ", st, err);
+    if (failed(err, "OPSEQ2")) return;
+    KQTIOS(st);
+    return;
+  }
+  std::erase_if(deferred(), [&](const Deferred& d) { return d.unit == unit; });
+  ok = true;
+  if (!there) return;
+  KQTO1(R"(\n  (Existing file \b'%s'\b has been replaced.))", nm, 0, err);
+  if (failed(err, "OPSEQ2")) return;
+}
+
+void deferred_files_remove() {
+  for (const Deferred& d : deferred())
+    if (unitio::connected(d.unit) && unitio::name_of(d.unit) == d.made) close_file(d.unit, true);
+  deferred().clear();
 }
 
 void OPNOFH(CChr name, int32_t namelen, int32_t status, Chr err) {

@@ -3,7 +3,13 @@
 // Status words (any case): "old" the file must exist and is opened for
 // reading; "new" a new file (an existing file of the name is deleted
 // first); "wro" the file must exist and is opened for reading and writing,
-// at its start; "nwk" exactly as "new".
+// at its start; "nwk" exactly as "new"; "nwd" as "new", but an existing
+// file of the name stays as it is for now: the unit gets a new file beside
+// it (in its folder, the name and ".qmnew"), which takes the name when
+// place_deferred_file is called, once the run knows that the name is no
+// file it reads.  Closed before that (CLFILE, with either status), or left
+// at the run's stop, the unit's file is deleted and the existing file is as
+// it was.
 //
 // File kinds (any case): "header" a Header Array file (binary records; its
 // creation information is read when it is old, and it is rewound after an
@@ -77,6 +83,17 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
 // written), which making it new would destroy.  A refused file gets its
 // explanation and KQOPNM::OPFAIL 4; the caller fails the open.
 bool refuse_new_file(const std::string& nm, Chr err);
+// The name that the file of a unit opened "nwd" is to take, or "" when no
+// file of that unit waits (none existed, or it has been placed or closed).
+std::string deferred_file_name(int32_t unit);
+// Moves the waiting file of unit to its name, replacing the existing file
+// ("(Existing file 'name' has been replaced.)").  The name is checked again
+// as refuse_new_file checks it (an input, a kept output, a file open on a
+// unit, ...): refused, or the move failed, the open fails (explained, ok
+// false) and the file still waits.  Nothing waiting: ok true.
+void place_deferred_file(int32_t unit, bool& ok, Chr err);
+// The stop of the run: the files still waiting are deleted.
+void deferred_files_remove();
 // Whether refuse_new_file would refuse nm, without a word: an input, a
 // kept output, a device, pipe or socket, a file open on a unit, or one
 // another run of this program is writing.

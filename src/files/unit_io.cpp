@@ -273,6 +273,20 @@ int32_t remove_file(const std::string& name) {
   return st;
 }
 
+int32_t rename_to(int32_t unit, const std::string& name) {
+  Connection* c = find(unit);
+  if (!c) return EBADF;
+  if (name.empty()) return ENOENT;
+  const FileIdentity held = identity_of_fd(fileno(c->f));
+  if (held == FileIdentity{} || identity_of(c->name) != held) return ESTALE;
+  // (What the stream holds reaches the file first: nothing is lost if the
+  // move fails.)
+  std::fflush(c->f);
+  if (std::rename(c->name.c_str(), name.c_str()) != 0) return err();
+  c->name = name;
+  return 0;
+}
+
 namespace {
 
 // Whether name leads, directly or through links, to a descriptor's name

@@ -77,6 +77,12 @@ bool held_by_another(const std::string& name);
 // regular file or a symbolic link is removed: a folder, a device, a pipe or
 // a socket under the name stays (EPERM).
 int32_t remove_file(const std::string& name);
+// Give the file open on unit the name `name` (in the same file system),
+// replacing what stands under it, as the unit stays connected: the unit's
+// name becomes `name`.  The unit's file must still stand under the name it
+// was opened with.  0 or an errno value (EBADF: not connected; ESTALE: its
+// name leads elsewhere by now).
+int32_t rename_to(int32_t unit, const std::string& name);
 // What stands under name when it is a special file ("a device", "a pipe",
 // "a socket"; names followed through links) or a descriptor's name
 // ("/dev/stdout", "/proc/self/fd/1", a link to one), or nullptr (a regular

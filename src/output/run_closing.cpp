@@ -7,6 +7,7 @@
 #include "cmdfile/debug_options.hpp"
 #include "files/file_names.hpp"
 #include "files/file_position.hpp"
+#include "files/open_sequential.hpp"
 #include "files/unit_io.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
@@ -230,7 +231,15 @@ void ZVCMF(RunFiles& f, EndOfRunFlags& g, const RunSummary& s, Arr<const int32_t
   }
   // 12. Display file.
   if (f.DSPOPN) {
-    c.report(f.DSPUN, "Display file is");
+    // (One still waiting to take an existing file's name goes: the
+    // existing file stays as it was.)
+    const std::string waits = deferred_file_name(f.DSPUN);
+    if (waits.empty()) {
+      c.report(f.DSPUN, "Display file is");
+    } else {
+      KQTOWE("t", 0, "x", " ");
+      KQTOWE("t", 0, "x", " (No Display file was made: the existing file '" + waits + "' is as it was.)");
+    }
     c.close(f.DSPUN, "keep");
     f.DSPOPN = false;
   }

@@ -392,8 +392,11 @@ void display_file(FileStep& s, Chr err) {
   if (!s.cmf) {
     KQTO1(R"( Name of the Display file \n%s)", " ------------------------", 0, err);
     if (failed(err, kWho)) return;
+    // The data files are named at the prompts after this one: an existing
+    // file of this name stays as it is (it may be one of them) till they are
+    // bound and checked (ZVNTDS), the Display file written beside it.
     int32_t l = 0;
-    OPSFL(f.DSPUN, false, " ", "new", "formatted", false, " ", false, " ", s.in.DSPWID, reclused,
+    OPSFL(f.DSPUN, false, " ", "nwd", "formatted", false, " ", false, " ", s.in.DSPWID, reclused,
           f.DSPNAME, l, false, ok, err);
     if (failed(err, kWho)) return;
   } else {
@@ -440,14 +443,23 @@ void display_file(FileStep& s, Chr err) {
   }
   f.DSPOPN = true;
   f.DSPNLEN = std::max(f.DSPNAME.len_trim(), 1);
-  KQIEFN(f.DSPUN, f.DSPUN, "This Display file is", err);
+  const std::string waits = deferred_file_name(f.DSPUN);
+  if (waits.empty()) {
+    KQIEFN(f.DSPUN, f.DSPUN, "This Display file is", err);
+  } else {
+    name_comment_line(f.DSPUN, waits, "This Display file is", err);
+  }
   if (failed(err, kWho)) return;
   WRCREF(f.DSPUN, s.in.IDLINE, "print", err);
   if (failed(err, kWho)) return;
   KQUNIT("w" + std::to_string(s.in.DSPWID), f.DSPUN, err);
   if (failed(err, kWho)) return;
-  KQFNRP("display file", f.DSPUN, err);
-  if (failed(err, kWho)) return;
+  // (A Display file waiting beside an existing file goes into the report
+  // file when it takes its name.)
+  if (waits.empty()) {
+    KQFNRP("display file", f.DSPUN, err);
+    if (failed(err, kWho)) return;
+  }
   ++f.NFILES;
 }
 

@@ -7,6 +7,7 @@
 #include "files/file_names.hpp"
 #include "files/ha_header_list.hpp"
 #include "files/layout_conversion.hpp"
+#include "files/open_sequential.hpp"
 #include "files/unit_io.hpp"
 #include "runctl/arithmetic_checks.hpp"
 #include "runctl/clock.hpp"
@@ -212,6 +213,8 @@ void KQSTOP(Chr err) {
   // The run's own copies of files converted from the plain record layout
   // are not left behind.
   converted_copies_remove();
+  // Nor files made to take an existing file's name that never took it.
+  deferred_files_remove();
 
   // 15.
   platform::exit_process(isfatal(err) ? 1 : 0);

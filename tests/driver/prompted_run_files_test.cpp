@@ -1,0 +1,96 @@
+// Whole runs without a Command file: the answers typed at the prompts, the
+// files each run leaves.  The data base is copied into the run's folder and
+// the closure is taken from an Environment file saved there first.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_process.hpp"
+
+namespace qm::drivertest {
+namespace {
+
+// The folder of a prompted run: the tiny data base and std.en4, the
+// closure a Command-file run saved.
+void prepare(const Workdir& w) {
+  for (const char* f : {"tiny-sets.har", "tiny-data.har"})
+    w.write(f, slurp(fs::path(QM_EXAMPLES_DIR) / f));
+  w.write("save.cmf", tiny_simulation_cmf("save", "method = johansen ;\nsave environment file std ;\n"));
+  ASSERT_EQ(run(w, {"-cmf", "save.cmf"}).status, 0);
+}
+
+// The answers of a whole run: no options, Euler 2 steps, the model, the
+// BCV and Solution files, the Display file, the data files, the default
+// intermediate names, the closure from std.en4, nothing saved, the shock
+// and the description.
+std::string answers(const std::string& display, const std::string& basedata = "tiny-data.har") {
+  return "\ne\ns\n2\nn\nqm4471\n1\nmyid\nr1bcv\nr1sol\n" + display + "\ntiny-sets.har\n" + basedata +
+         "\nrep.har\nupd.har\n\nxtra\ne\ne\nstd\nu\nn\n0.1\n1\npop\ny\na\nmy desc\n**end\n";
+}
+
+// No file the run made beside an existing one to take its name is left.
+void nothing_left_waiting(const Workdir& w) {
+  for (const std::string& f : w.files()) {
+    EXPECT_EQ(f.find(".qmnew"), std::string::npos) << f;
+  }
+}
+
+// The Display file is named before the data files.  Named like one of them
+// it deleted that file at once ("(Existing file 'tiny-data.har' has been
+// deleted.)"), was opened at the next prompt as the data, and only then
+// the Display-file check stopped the run: the data base was lost.  The
+// existing file now stays till the data files are checked; the run stops
+// with the check's message and the data file is as it was, also when the
+// data file is named another way.
+TEST(PromptedRunFiles, TheDisplayFileDeletesNoDataFile) {
+  struct Case {
+    const char* display;
+    const char* logical;   // the data file of the clash
+    const char* basedata;             // the answer for BASEDATA
+  };
+  const Case cases[] = {
+      {"tiny-data.har", "BASEDATA", "tiny-data.har"},
+      {"tiny-data.har", "BASEDATA", "./tiny-data.har"},
+      {"tiny-sets.har", "SETDEFS", "tiny-data.har"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.display) + " / " + c.basedata);
+    Workdir w;
+    prepare(w);
+    const std::string before = w.read(c.display);
+    const Result r = run(w, {}, QM4471_EXE, answers(c.display, c.basedata));
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, std::string("%% The name of the original file with logical name '") +
+                                    c.logical + "'\n   must be different from the name '" + c.display +
+                                    "' of the Display file."))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "(E-Display file is same as for another file)")) << r.out;
+    EXPECT_FALSE(contains(r.out, "(Existing file '" + std::string(c.display) + "' has been deleted.)")) << r.out;
+    EXPECT_TRUE(w.read(c.display) == before) << "the file was changed";
+    nothing_left_waiting(w);
+  }
+}
+
+// A good name still gets the Display file, also over an existing file
+// (replaced once the data files are checked).
+TEST(PromptedRunFiles, TheDisplayFileIsWrittenUnderAGoodName) {
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "over an existing file" : "a new name");
+    Workdir w;
+    prepare(w);
+    if (existing) w.write("r1disp.txt", "an earlier run's displays\n");
+    const Result r = run(w, {}, QM4471_EXE, answers("r1disp.txt"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "(Display file is 'r1disp.txt'.)")) << r.out;
+    EXPECT_EQ(contains(r.out, "(Existing file 'r1disp.txt' has been replaced.)"), existing) << r.out;
+    const std::string shown = w.read("r1disp.txt");
+    EXPECT_TRUE(contains(shown, "! (This Display file is 'r1disp.txt'.)")) << shown;
+    EXPECT_TRUE(contains(shown, "Display of (all of) 'COMPDEM(WARE,AREA)'.")) << shown;
+    EXPECT_FALSE(contains(shown, "an earlier run's displays")) << shown;
+    EXPECT_TRUE(w.has("upd.har"));
+    nothing_left_waiting(w);
+  }
+}
+
+}  // namespace
+}  // namespace qm::drivertest
