@@ -16,6 +16,7 @@
 #include "model/command_store.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/numeric_facts.hpp"
@@ -82,35 +83,12 @@ void replace_cmf(const Binder& s, Chr name, Chr err) {
 
 bool same(const Binder& s, CChr a, CChr b) { return same_file_name(a, b, s.casesens); }
 
-namespace {
-
-// The place a name leads to: its folders that exist followed through their
-// links ("lnk/upd.har" with lnk a link to "."), and the name itself when it
-// is a link, also one whose file is not made yet ("fi.har" a link to
-// "upd.har"); the rest as written.
-std::filesystem::path place_of(const std::string& name, std::error_code& ec) {
-  std::filesystem::path whole = std::filesystem::absolute(name, ec);
-  if (ec) return {};
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code lc;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(whole, lc)) || lc) break;
-    const std::filesystem::path to = std::filesystem::read_symlink(whole, lc);
-    if (lc) break;
-    whole = to.is_absolute() ? to : whole.parent_path() / to;
-  }
-  std::filesystem::path p = std::filesystem::weakly_canonical(whole, ec);
-  if (!ec) return p;
-  ec.clear();
-  return whole.lexically_normal();
-}
-
-}  // namespace
-
 bool same_place(const Binder& s, CChr a, CChr b) {
   if (same(s, a, b)) return true;
   std::error_code ec1, ec2;
-  const auto pa = place_of(a.trimmed(), ec1);
-  const auto pb = place_of(b.trimmed(), ec2);
+  // (Folders and a link under the name followed: runctl/input_files.hpp.)
+  const auto pa = file_place(a.trimmed(), ec1);
+  const auto pb = file_place(b.trimmed(), ec2);
   return !ec1 && !ec2 && same_file_name(CChr(pa.string()), CChr(pb.string()), s.casesens);
 }
 

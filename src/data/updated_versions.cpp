@@ -219,6 +219,11 @@ void create_row(Binder& s, int32_t k, bool& ok, Chr err) {
       close_trial(s);
     }
     if (!fi) AFS(k, 2).assign("n");
+    // The formula(initial) file is made at the run's end: till then no file
+    // the run makes or reads may be it (a file a later prompt names, to save
+    // or to take the closure from, would be refused only then, and the
+    // updated data lost).
+    if (fi) note_planned_output(name.trimmed(), "the file for updated formula(initial) data of this run");
     return;
   }
   OPFLPN(s.du.WRUN, name, "new", text ? "formatted" : "header", ok, err);

@@ -25,6 +25,7 @@
 #include "runctl/arithmetic_checks.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/numeric_facts.hpp"
@@ -868,6 +869,8 @@ void ZVUDEX(const UdexRun& r, int32_t& RQFIG, Arr<int32_t> UDCNT, Arr<int32_t> U
     if (last(s) && r.SAVSUI) {
       KQUNIT("new", s.suiun, err);
       if (failed(err, kWho)) return;
+      // (No longer a name kept free for the file: it is made now.)
+      forget_planned_output(r.SUIFNM.trimmed());
       open_ha(s.suiun, r.SUIFNM, "new", "E-suiun file not opened", err);
       if (isfatal(err)) return;
       s.suiopen = true;

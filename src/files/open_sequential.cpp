@@ -178,6 +178,7 @@ void OPSFPN(int32_t unit, CChr name, CChr status, CChr kind, int32_t reqrecl, in
   // A pipe is refused before anything reads it (the layout probe of a
   // binary file would wait for a writer).
   if ((old || s == Status::wro) && refuse_pipe(name.sub(1, std::max(name.len_trim(), 1)).str(), err)) return;
+  if (old && refuse_planned_read(name.sub(1, std::max(name.len_trim(), 1)).str(), err)) return;
   Text<512> toopen(name);
   bool converted = false;
   if (binary && old) {
@@ -282,6 +283,17 @@ bool refuse_pipe(const std::string& nm, Chr err) {
   return true;
 }
 
+bool refuse_planned_read(const std::string& nm, Chr err) {
+  // (The run would make the file at its end over what it read, or be
+  // refused there and lose what it was to write.)
+  const RUNINP::Input* out = planned_output_at(nm);
+  if (out == nullptr) return false;
+  KQOPNM::OPFAIL = 4;
+  KQTO2(R"(\n \%\% Will not open \b'%t' to read it:)", R"(\n  it is %t.\n  (The run makes it at its end.))",
+        CChr(nm), out->what, 0, 0, err);
+  return true;
+}
+
 namespace {
 
 // How a file is in use, in the order refuse_new_file reports them.
@@ -291,6 +303,8 @@ InUse use_of(const std::string& nm, const RUNINP::Input*& in, int32_t& holder) {
   // An input of the run, or an output it made and keeps to write later.
   in = input_file_at(nm);
   if (in == nullptr) in = kept_output_at(nm);
+  // Or one it has named and will make later.
+  if (in == nullptr) in = planned_output_at(nm);
   if (in != nullptr) return InUse::input;
   // (Before the lock test below, which opens the file.)
   if (unitio::special_file_kind(nm) != nullptr) return InUse::special;
@@ -383,6 +397,7 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
   const std::string nm = name.sub(1, l).str();
   if (s == Status::neu && refuse_new_file(nm, err)) return;
   if (s != Status::neu && refuse_pipe(nm, err)) return;
+  if (s == Status::old && refuse_planned_read(nm, err)) return;
   // "nwd" over an existing file: the file stays, and the unit gets a new
   // file beside it, which takes the name later (place_deferred_file).  The
   // existing file must be one a new file could replace (not a folder).

@@ -105,6 +105,11 @@ bool dangling_link(const std::string& nm);
 // pipe (a named pipe, a process substitution's /dev/fd name).  A refused
 // file gets its explanation and KQOPNM::OPFAIL 4; the caller fails the open.
 bool refuse_pipe(const std::string& nm, Chr err);
+// Whether an existing file named nm must not be opened to be read: it is a
+// file the run has named to make later (runctl/input_files.hpp, planned
+// outputs).  A refused file gets its explanation and KQOPNM::OPFAIL 4; the
+// caller fails the open.
+bool refuse_planned_read(const std::string& nm, Chr err);
 // When the status value of a failed open means that no file handle is
 // left: the advice, "E - Not enough file handles" and the origin lines.
 // Otherwise nothing.  namelen: the length of the name to show.

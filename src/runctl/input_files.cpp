@@ -61,6 +61,52 @@ std::string upper(std::string s) {
 void reset_input_files() {
   RUNINP::inputs.clear();
   RUNINP::kept.clear();
+  RUNINP::planned.clear();
+}
+
+std::filesystem::path file_place(const std::string& name, std::error_code& ec) {
+  std::filesystem::path whole = std::filesystem::absolute(name, ec);
+  if (ec) return {};
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code lc;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(whole, lc)) || lc) break;
+    const std::filesystem::path to = std::filesystem::read_symlink(whole, lc);
+    if (lc) break;
+    whole = to.is_absolute() ? to : whole.parent_path() / to;
+  }
+  std::filesystem::path p = std::filesystem::weakly_canonical(whole, ec);
+  if (!ec) return p;
+  ec.clear();
+  return whole.lexically_normal();
+}
+
+void note_planned_output(const std::string& name, const std::string& what) {
+  std::error_code ec;
+  const std::filesystem::path p = file_place(name, ec);
+  if (ec || name.empty()) return;
+  RUNINP::Input out;
+  out.path = p.string();
+  out.what = what;
+  out.logical = name;
+  RUNINP::planned.push_back(std::move(out));
+}
+
+void forget_planned_output(const std::string& name) {
+  std::error_code ec;
+  const std::string p = file_place(name, ec).string();
+  if (ec) return;
+  auto& v = RUNINP::planned;
+  v.erase(std::remove_if(v.begin(), v.end(), [&](const RUNINP::Input& out) { return out.path == p; }), v.end());
+}
+
+const RUNINP::Input* planned_output_at(const std::string& name) {
+  if (name.empty() || RUNINP::planned.empty()) return nullptr;
+  std::error_code ec;
+  const std::string p = file_place(name, ec).string();
+  if (ec) return nullptr;
+  for (const RUNINP::Input& out : RUNINP::planned)
+    if (out.path == p) return &out;
+  return nullptr;
 }
 
 void note_input_file(const std::string& name, const std::string& what,

@@ -34,6 +34,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,10 +54,20 @@ inline std::vector<Input> inputs;
 // The files the run made and keeps to write later ("what" as for inputs;
 // "path" absolute, "logical" the name the run opens it by).
 inline std::vector<Input> kept;
+// The files the run has named and will make only later, perhaps at its end
+// (the file for updated formula(initial) data): "path" the place of the
+// name (file_place), device and inode unused, "logical" the name.
+inline std::vector<Input> planned;
 }  // namespace RUNINP
 
-// Empties both tables.
+// Empties the tables.
 void reset_input_files();
+
+// The place a name leads to, whether or not a file stands there yet: the
+// absolute path with its folders that exist followed through their links
+// ("lnk/upd.har" with lnk a link to "."), and the name itself when it is a
+// link, also one whose file is not made yet; the rest as written.
+std::filesystem::path file_place(const std::string& name, std::error_code& ec);
 
 // Notes name (a path as the run opens it) as an input: nothing when no
 // such file exists.  One file may be noted more than once (two logical
@@ -84,6 +95,16 @@ const RUNINP::Input* kept_output_named(const std::string& name);
 // Whether name was noted as a kept output and another file stands under it
 // now (one that is gone is not replaced).
 bool kept_output_replaced(const std::string& name);
+
+// Notes name as a file the run will make later; what as for an input.
+// Until it is forgotten (just before the run makes it), no other file of
+// the run may be made under its name, nor a file read from it
+// (files/open_sequential.hpp): at its making it would replace that file,
+// or be refused, and the run's results under it be lost.
+void note_planned_output(const std::string& name, const std::string& what);
+void forget_planned_output(const std::string& name);
+// The planned output at the place name leads to, or nullptr.
+const RUNINP::Input* planned_output_at(const std::string& name);
 
 // The refusal of a new file over an input: "%% Will not open 'name' as a
 // new file: it is <what>."  The caller fails the open.

@@ -159,21 +159,20 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
 }
 
 // A run without a Command file names its files at the prompts: the data
-// files and the Environment file it takes its closure from are its inputs
-// all the same, and a formula(initial) file named like one of them by
-// another spelling ("./tiny-data.har") is refused (it replaced the input,
-// and the run ended with status 0): a data file's name at its prompt, as
-// the same spelling is, the Environment file's when the file is made.
+// files are its inputs all the same, and a formula(initial) file named like
+// one of them by another spelling ("./tiny-data.har") is refused at its
+// prompt, as the same spelling is (it replaced the input, and the run
+// ended with status 0).
 TEST(FormulaInitialDataRun, APromptedRunsFileTakesNoInput) {
   struct Case {
     const char* input;
     const char* message;
-    bool before;  // refused before the simulation
   };
+  // (The Environment file the closure is taken from is named after it: its
+  // prompt refuses the name, tests/driver/prompted_run_files_test.cpp.)
   const Case cases[] = {
-      {"tiny-data.har", "logical names 'formula initial data' and 'BASEDATA'.", true},
-      {"tiny-sets.har", "logical names 'formula initial data' and 'SETDEFS'.", true},
-      {"env.en4", "%% Will not open './env.en4' as a new file:", false},
+      {"tiny-data.har", "logical names 'formula initial data' and 'BASEDATA'."},
+      {"tiny-sets.har", "logical names 'formula initial data' and 'SETDEFS'."},
   };
   for (const Case& c : cases) {
     const char* input = c.input;
@@ -193,7 +192,7 @@ TEST(FormulaInitialDataRun, APromptedRunsFileTakesNoInput) {
     const Result r = run(w, {}, QM4471_EXE, answers);
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(contains(r.out, c.message)) << r.out;
-    EXPECT_EQ(contains(r.out, "(Final solution written to Solution file.)"), !c.before) << r.out;
+    EXPECT_FALSE(contains(r.out, "(Final solution written to Solution file.)")) << r.out;
     EXPECT_EQ(w.read(input), before);
   }
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "ha_file_reads.hpp"
 #include "run_process.hpp"
 
 namespace qm::drivertest {
@@ -89,6 +91,60 @@ TEST(PromptedRunFiles, TheDisplayFileIsWrittenUnderAGoodName) {
     EXPECT_FALSE(contains(shown, "an earlier run's displays")) << shown;
     EXPECT_TRUE(w.has("upd.har"));
     nothing_left_waiting(w);
+  }
+}
+
+// The file for updated formula(initial) data (option SUI) is named before
+// the closure and the files to save, and made at the run's end.  Named like
+// the Environment or LU file the run then saved, or like the Environment
+// file the closure was taken from, it was refused only after the whole
+// simulation, and the updated data were lost.  Now the later prompt refuses
+// the name and asks again, and the run saves every file.
+TEST(PromptedRunFiles, TheFormulaInitialFileIsRefusedAtTheLaterPrompts) {
+  struct Case {
+    const char* what;
+    const char* fi;       // the formula(initial) file's name
+    const char* closure;  // the answers at the closure's Environment file
+    const char* env;      // at the Environment file to save
+    const char* lu;       // at the LU file to save
+    const char* message;
+    std::vector<const char*> saved;
+  };
+  const Case cases[] = {
+      {"the Environment file saved", "sav.en4", "env", "sav\ny\nsav2", "sav",
+       "%% Will not open 'sav.en4' as a new file:\n   it is the file for updated formula(initial) data of this run.",
+       {"sav2.en4", "sav.lu4"}},
+      {"the LU file saved", "sav.lu4", "env", "sav", "sav\ny\nsav2",
+       "%% Will not open 'sav.lu4' as a new file:\n   it is the file for updated formula(initial) data of this run.",
+       {"sav.en4", "sav2.lu4"}},
+      {"the closure's Environment file", "./env.en4", "env\ny\nenv2", "sav", "sav",
+       "%% Will not open 'env.en4' to read it:\n   it is the file for updated formula(initial) data of this run.",
+       {"sav.en4", "sav.lu4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    for (const char* f : {"tiny-sets.har", "tiny-data.har"})
+      w.write(f, slurp(fs::path(QM_EXAMPLES_DIR) / f));
+    w.write("save.cmf", tiny_simulation_cmf("save", "method = johansen ;\nsave environment file env ;\n"));
+    ASSERT_EQ(run(w, {"-cmf", "save.cmf"}).status, 0);
+    w.write("env2.en4", w.read("env.en4"));
+    // The options (SUI), Euler 2 4 with extrapolation, the model, the run's
+    // files, the default intermediate names, the closure, the Environment
+    // and LU files saved, the shock and the description.
+    const std::string answers = std::string("sui\n\ne\n\n2\n2\n4\nn\nqm4471\n1\nid\nrun\nrun\nn\n") +
+                                "run-disp.txt\ntiny-sets.har\ntiny-data.har\nrun-rep.har\nrun-upd.har\n" + c.fi +
+                                "\n\n\ne\ne\n" + c.closure + "\nu\nb\n" + c.env + "\n" + c.lu +
+                                "\n0.1\n1\npop\ny\na\ntest run\n**end\n";
+    const Result r = run(w, {}, QM4471_EXE, answers);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, std::string(c.message) + "\n")) << r.out;
+    // The updated formula(initial) data, the updated data and the saved files.
+    EXPECT_FALSE(array_records(w.path() / c.fi, "F025").empty());
+    EXPECT_FALSE(array_headers(w.path() / "run-upd.har").empty());
+    for (const char* f : c.saved) {
+      EXPECT_TRUE(w.has(f)) << f;
+    }
   }
 }
 
