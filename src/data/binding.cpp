@@ -103,6 +103,21 @@ void name_clash_end(const Binder& s, CChr code, Chr err) {
   error_return(code, kWho, err);
 }
 
+bool blank_answer(CChr name, Chr err) {
+  if (name.first() != ' ') return false;
+  KQTO(" Filenames should not begin with a blank character.", err);
+  if (failed(err, kWho)) return true;
+  return true;
+}
+
+bool another_name(const Binder& s, Chr err) {
+  if (!s.recovery) return false;
+  bool again = false;
+  KQDFNM(again, err);
+  if (failed(err, kWho)) return false;
+  return again;
+}
+
 std::string logical_name(const Binder& s, int32_t k) {
   if (k >= 1 && k <= s.NUMFL) return FLLNAM(k).trimmed();
   return "extra data";

@@ -74,6 +74,14 @@ bool fi_is_updated_file(const Binder& s, Chr err);
 // mode the user is asked again, otherwise told to re-run and the run fails
 // with code.
 void name_clash_end(const Binder& s, CChr code, Chr err);
+// A name answered at a prompt that begins with a blank: "Filenames should
+// not begin with a blank character." and true (it counts as a failed
+// open).  False without a word otherwise.
+bool blank_answer(CChr name, Chr err);
+// After a failed open of a name answered at a prompt: in recovery mode
+// asks whether to enter a different name (KQDFNM) and gives the answer;
+// false without a word otherwise, the caller's failure following.
+bool another_name(const Binder& s, Chr err);
 // The two report-file lines of a data file open on unit: kind "input",
 // "output" or "updated"; text true for a text file.
 void report_lines(Binder& s, CChr kind, bool text, int32_t k, int32_t unit, Chr err);

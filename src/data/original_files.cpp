@@ -103,6 +103,39 @@ void ask_name(Chr name, Chr err) {
   if (failed(err, kWho)) return;
 }
 
+// A new file i named at a prompt and opened on unit (kind "header" or
+// "formatted"; reqrecl the record length asked for, the length used out).
+// A new file replaces any file of its name: the name is checked against
+// the earlier files before the file is made.  A name that cannot be made (a
+// blank, a folder, a folder that does not exist) is asked for again in
+// recovery mode, as an original file's name is.  ok false: not opened.
+void new_file(Binder& s, int32_t i, int32_t unit, CChr kind, int32_t& reqrecl, bool& ok, Chr err) {
+  ok = false;
+  for (;;) {
+    ask_name(AFN(i, 1), err);
+    if (failed(err, kWho)) return;
+    const bool blank = blank_answer(AFN(i, 1), err);
+    if (isfatal(err)) return;
+    if (!blank) {
+      name_conflict(s, i, err);
+      if (isfatal(err)) return;
+      int32_t used = 0, nl = 0;
+      Text<512> full;
+      OPSFL(unit, true, AFN(i, 1), FLTYP(i), kind, false, " ", false, " ", reqrecl, used, full, nl, false, ok,
+            err);
+      if (failed(err, kWho)) return;
+      if (ok) {
+        AFN(i, 1).assign(full);
+        reqrecl = used;
+        return;
+      }
+    }
+    const bool again = another_name(s, err);
+    if (isfatal(err)) return;
+    if (!again) return;
+  }
+}
+
 // Step 19: file i named at a prompt and opened on unit.  terminal: the
 // terminal was chosen for a text file (nothing opened).
 void prompted_file(Binder& s, int32_t i, int32_t unit, bool& terminal, Chr err) {
@@ -122,35 +155,28 @@ void prompted_file(Binder& s, int32_t i, int32_t unit, bool& terminal, Chr err) 
       OPFILE(unit, ft, "header", AFN(i, 1), ok, err);
       if (failed(err, kWho)) return;
     } else {
-      // A new file replaces any file of its name: the name is checked
-      // against the earlier files before the file is made.
-      ask_name(AFN(i, 1), err);
-      if (failed(err, kWho)) return;
-      name_conflict(s, i, err);
+      int32_t none = 0;
+      new_file(s, i, unit, "header", none, ok, err);
       if (isfatal(err)) return;
-      int32_t used = 0, nl = 0;
-      Text<512> full;
-      OPSFL(unit, true, AFN(i, 1), ft, "header", false, " ", false, " ", 0, used, full, nl, false,
-            ok, err);
-      if (failed(err, kWho)) return;
     }
     if (!ok) return error_return("E-Unable to open original data file", kWho, err);
     return;
   }
   if (FLRLS(i) > 0) {
-    if (!old) {
-      ask_name(AFN(i, 1), err);
-      if (isfatal(err)) return;
-      name_conflict(s, i, err);
+    int32_t used = 0;
+    if (old) {
+      int32_t nl = 0;
+      Text<512> full;
+      OPSFL(unit, false, " ", ft, "formatted", false, " ", false, " ", FLRLS(i), used, full, nl, false, ok,
+            err);
+      if (failed(err, kWho)) return;
+      if (ok) AFN(i, 1).assign(full);
+    } else {
+      used = FLRLS(i);
+      new_file(s, i, unit, "formatted", used, ok, err);
       if (isfatal(err)) return;
     }
-    int32_t used = 0, nl = 0;
-    Text<512> full;
-    OPSFL(unit, !old, AFN(i, 1), ft, "formatted", false, " ", false, " ", FLRLS(i), used, full, nl,
-          false, ok, err);
-    if (failed(err, kWho)) return;
     if (!ok) return error_return("E-File not opened", kWho, err);
-    AFN(i, 1).assign(full);
     FLRLS(i) = used;
     return;
   }

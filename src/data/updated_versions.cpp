@@ -277,17 +277,25 @@ void prompted_updated_row(Binder& s, int32_t k, Chr err) {
     if (failed(err, kWho)) return;
     KQINCS(name, err);
     if (failed(err, kWho)) return;
-    // A name is checked before its file is made.
-    check_against_originals(s, name, fi ? 0 : k, err);
-    if (failed(err, kWho)) return;
-    const bool again = updated_name_repeated(s, k, err);
-    if (isfatal(err)) return;
-    if (again) continue;
     bool ok = false;
-    create_row(s, k, ok, err);
+    const bool blank = blank_answer(name, err);
     if (isfatal(err)) return;
-    if (!ok) return error_return("E-Unable to open updated data file", kWho, err);
-    return;
+    if (!blank) {
+      // A name is checked before its file is made.
+      check_against_originals(s, name, fi ? 0 : k, err);
+      if (failed(err, kWho)) return;
+      const bool again = updated_name_repeated(s, k, err);
+      if (isfatal(err)) return;
+      if (again) continue;
+      create_row(s, k, ok, err);
+      if (isfatal(err)) return;
+      if (ok) return;
+    }
+    // A name that cannot be made (a blank, a folder, a folder that does not
+    // exist) is asked for again in recovery mode, as an original file's is.
+    const bool again = another_name(s, err);
+    if (isfatal(err)) return;
+    if (!again) return error_return("E-Unable to open updated data file", kWho, err);
   }
 }
 

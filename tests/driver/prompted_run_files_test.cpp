@@ -25,9 +25,21 @@ void prepare(const Workdir& w) {
 // BCV and Solution files, the Display file, the data files, the default
 // intermediate names, the closure from std.en4, nothing saved, the shock
 // and the description.
-std::string answers(const std::string& display, const std::string& basedata = "tiny-data.har") {
-  return "\ne\ns\n2\nn\nqm4471\n1\nmyid\nr1bcv\nr1sol\n" + display + "\ntiny-sets.har\n" + basedata +
-         "\nrep.har\nupd.har\n\nxtra\ne\ne\nstd\nu\nn\n0.1\n1\npop\ny\na\nmy desc\n**end\n";
+std::string answers(const std::string& display, const std::string& basedata = "tiny-data.har",
+                    const std::string& report = "rep.har", const std::string& updated = "upd.har") {
+  return "\ne\ns\n2\nn\nqm4471\n1\nmyid\nr1bcv\nr1sol\n" + display + "\ntiny-sets.har\n" + basedata + "\n" +
+         report + "\n" + updated + "\n\nxtra\ne\ne\nstd\nu\nn\n0.1\n1\npop\ny\na\nmy desc\n**end\n";
+}
+
+// The answers of a whole run that saves the updated formula(initial) data
+// (option SUI): Euler 2 4 with extrapolation, the model, the run's files,
+// the formula(initial) file, the default intermediate names, the closure,
+// the Environment and LU files saved, the shock and the description.
+std::string sui_answers(const std::string& fi, const std::string& closure = "env", const std::string& env = "sav",
+                        const std::string& lu = "sav") {
+  return std::string("sui\n\ne\n\n2\n2\n4\nn\nqm4471\n1\nid\nrun\nrun\nn\n") +
+         "run-disp.txt\ntiny-sets.har\ntiny-data.har\nrun-rep.har\nrun-upd.har\n" + fi + "\n\n\ne\ne\n" + closure +
+         "\nu\nb\n" + env + "\n" + lu + "\n0.1\n1\npop\ny\na\ntest run\n**end\n";
 }
 
 // No file the run made beside an existing one to take its name is left.
@@ -129,14 +141,7 @@ TEST(PromptedRunFiles, TheFormulaInitialFileIsRefusedAtTheLaterPrompts) {
     w.write("save.cmf", tiny_simulation_cmf("save", "method = johansen ;\nsave environment file env ;\n"));
     ASSERT_EQ(run(w, {"-cmf", "save.cmf"}).status, 0);
     w.write("env2.en4", w.read("env.en4"));
-    // The options (SUI), Euler 2 4 with extrapolation, the model, the run's
-    // files, the default intermediate names, the closure, the Environment
-    // and LU files saved, the shock and the description.
-    const std::string answers = std::string("sui\n\ne\n\n2\n2\n4\nn\nqm4471\n1\nid\nrun\nrun\nn\n") +
-                                "run-disp.txt\ntiny-sets.har\ntiny-data.har\nrun-rep.har\nrun-upd.har\n" + c.fi +
-                                "\n\n\ne\ne\n" + c.closure + "\nu\nb\n" + c.env + "\n" + c.lu +
-                                "\n0.1\n1\npop\ny\na\ntest run\n**end\n";
-    const Result r = run(w, {}, QM4471_EXE, answers);
+    const Result r = run(w, {}, QM4471_EXE, sui_answers(c.fi, c.closure, c.env, c.lu));
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(contains(r.out, std::string(c.message) + "\n")) << r.out;
     // The updated formula(initial) data, the updated data and the saved files.
@@ -145,6 +150,54 @@ TEST(PromptedRunFiles, TheFormulaInitialFileIsRefusedAtTheLaterPrompts) {
     for (const char* f : c.saved) {
       EXPECT_TRUE(w.has(f)) << f;
     }
+  }
+}
+
+// A new data file (the REPORT file), an updated data file or the file for
+// updated formula(initial) data whose name cannot be made (a blank answer,
+// a folder, a folder that does not exist) ended the run ("E-Unable to open
+// original data file", "E-Unable to open updated data file").  As for an
+// original data file, the run asks whether to enter another name and takes
+// it, and the files are written under the good names.
+TEST(PromptedRunFiles, ANewFilesBadNameIsAskedForAgain) {
+  const std::string again = "\ny\n";
+  struct Case {
+    const char* what;
+    std::string answers;
+    const char* message;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"REPORT blank", answers("r1disp.txt", "tiny-data.har", again + "rep.har"),
+       "Filenames should not begin with a blank character.", "rep.har"},
+      {"REPORT a folder", answers("r1disp.txt", "tiny-data.har", "adir" + again + "rep.har"),
+       "**UNABLE TO OPEN NEW FILE 'adir'.", "rep.har"},
+      {"REPORT in no folder", answers("r1disp.txt", "tiny-data.har", "nodir/rep.har" + again + "rep.har"),
+       "**UNABLE TO OPEN NEW FILE 'nodir/rep.har'.", "rep.har"},
+      {"updated data blank", answers("r1disp.txt", "tiny-data.har", "rep.har", again + "upd.har"),
+       "Filenames should not begin with a blank character.", "upd.har"},
+      {"updated data a folder", answers("r1disp.txt", "tiny-data.har", "rep.har", "adir" + again + "upd.har"),
+       "**UNABLE TO OPEN NEW FILE 'adir'.", "upd.har"},
+      {"updated data in no folder",
+       answers("r1disp.txt", "tiny-data.har", "rep.har", "nodir/upd.har" + again + "upd.har"),
+       "**UNABLE TO OPEN NEW FILE 'nodir/upd.har'.", "upd.har"},
+      {"formula(initial) data blank", sui_answers(again + "fi.har"),
+       "Filenames should not begin with a blank character.", "fi.har"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    prepare(w);
+    w.write("env.en4", w.read("std.en4"));
+    fs::create_directory(w.path() / "adir");
+    const Result r = run(w, {}, QM4471_EXE, c.answers);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, std::string(c.message) + "\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "Do you wish to enter a different file name?")) << r.out;
+    EXPECT_FALSE(array_headers(w.path() / c.written).empty()) << c.written;
+    EXPECT_TRUE(fs::is_directory(w.path() / "adir"));
+    EXPECT_TRUE(fs::is_empty(w.path() / "adir"));
+    EXPECT_FALSE(w.has("nodir"));
   }
 }
 
