@@ -170,10 +170,9 @@ bool from_lu_file(StepSolveArgs& a, StepSolveState& st, int32_t NZ, Chr err) {
     st.dec.storage_small = 1;
     return false;
   }
-  // The run's own LHS, prepared when its solutions are refined or checked,
-  // is kept for the comparison with the matrix of the file's factors: the
-  // file's arrays take its place in the store.
-  const bool compare = d.USE48 != 0 && family != 0 && (a.IROPT != 0 || a.EQWOPT != 0);
+  // The run's own LHS is kept for the comparison with the matrix of the
+  // file's factors: the file's arrays take its place in the store.
+  const bool compare = d.USE48 != 0 && family != 0;
   OwnLhs own;
   if (compare) {
     own = keep_own_lhs(d.N, NZ, Arr<const float>(d.s.EQCOEF.data(), NZ), Arr<const int32_t>(d.s.EQROW.data(), NZ),
@@ -629,12 +628,12 @@ void ZVSIM(StepSolveArgs& a, StepSolveState& st, Chr err) {
     int32_t NZ = *a.EQNZ;
     if (from_pwk) {
       // The decomposition is read back below; the LHS is not prepared.
-    } else if (!lu_now || a.IROPT != 0 || a.EQWOPT != 0) {
+    } else {
+      // (Also when an old LU file's factors are used without refinement or
+      // checks: its count of entries, and its matrix, are compared with the
+      // run's reduced LHS, which the Equations file's entries are not.)
       prepare_lhs(a, first_of_run, NZ, err);
       if (isfatal(err)) return;
-    } else {
-      lhs_store_layout(d.USE48, 0, NZ, d.s, d.LHSCST, d.LHSRST, err);
-      if (failed(err, kWho)) return;
     }
     if (debug(a, 101) && !from_pwk) {
       const bool copy = d.USE48 == 0 && d.LHSCST <= d.s.MMNZ1();

@@ -180,6 +180,16 @@ const RunCase kRuns[] = {
      .before = {"method = johansen ;", "save LU file saved ;", "equations file = eqs ;",
                 "BCV file = eqs ;"},
      .carry = {{"saved.lu4", "saved.lu4"}, {"eqs.eq4", "eqs.eq4"}, {"eqs.bcv", "eqs.bcv"}}},
+    // Without refinement or checks the run prepared no LHS of its own, and
+    // compared the Equations file's count of entries, over every column,
+    // with the file's: every such use was refused ("E-LHSNZ mismatch").
+    {.name = "johansen-from-lu-file-without-refinement-or-checks",
+     .lines = {"method = johansen ;", "use LU file saved ;", "use equations file eqs ;", "NIR = yes ;",
+               "NWE = yes ;"},
+     .checks = kCommon | kLuFromFile,
+     .drop = kClosureStatements,
+     .before = {"method = johansen ;", "save LU file saved ;", "equations file = eqs ;", "BCV file = eqs ;"},
+     .carry = {{"saved.lu4", "saved.lu4"}, {"eqs.eq4", "eqs.eq4"}, {"eqs.bcv", "eqs.bcv"}}},
     // The scaling comes from the LU file, and the solve uses its factors.
     {.name = "johansen-from-scaled-lu-file",
      .lines = {"method = johansen ;", "use LU file saved ;", "use equations file eqs ;"},
