@@ -374,6 +374,18 @@ void OPSEQ(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, int
   if (failed(err, "OPSEQ")) return;
 }
 
+namespace {
+
+// A new file another run of the program made under the name between this
+// run's trial of it and its making.
+void made_by_another(const std::string& nm, Chr err) {
+  KQOPNM::OPFAIL = 4;
+  KQTO2(R"(\n \%\% Will not open \b'%t' as a new file:)", R"(\n  %t)", CChr(nm),
+        "another run of this program is writing it now.", 0, 0, err);
+}
+
+}  // namespace
+
 void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, int32_t& reclused,
             bool& ok, bool quiet, Chr err) {
   ok = false;
@@ -490,9 +502,15 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
       continue;
     }
     // new (and nwk, nwd)
+    if (pass > 1 && (unitio::exists(made) || dangling_link(made))) {
+      // Made in the moment since the trial removed it: another run's (the
+      // same job started twice in the folder), not to be deleted or shared.
+      return made_by_another(made, err);
+    }
     if (defer) {
       // (The existing file stays.)
     } else if (unitio::exists(nm)) {
+      if (unitio::held_by_another(nm)) return made_by_another(nm, err);
       int32_t st = open_file(unit, nm, unitio::Access::read, formatted);
       if (st != 0) st = open_file(unit, nm, unitio::Access::read, !formatted);
       if (st != 0 || !unitio::connected(unit)) {
@@ -516,7 +534,11 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
       KQTO1(R"(\n  (Existing file \b'%s'\b has been deleted.))", nm, 0, err);
       if (failed(err, "OPSEQ2")) return;
     }
-    int32_t st = open_file(unit, made, defer ? unitio::Access::create_excl : unitio::Access::create, formatted);
+    // (After the trial the file is made afresh only: one another run made
+    // meanwhile is not truncated and shared.)
+    int32_t st = open_file(unit, made, defer || pass > 1 ? unitio::Access::create_excl : unitio::Access::create,
+                           formatted);
+    if (st == EEXIST && pass > 1) return made_by_another(made, err);
     if (st != 0) return failed_open(st);
     if (!unitio::exists(made) || !unitio::connected(unit)) {
       close_file(unit, false);

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -79,7 +81,13 @@ void keep_lock(const std::string& name, int fd) {
   // Descriptors of files no longer under their names (removed or replaced
   // by other means) go first; with too many alive, a file is marked while
   // it is open only.
-  constexpr size_t kMost = 256;
+  // (And no more than a quarter of the descriptors the process may have:
+  // the run's own opens come first.)
+  static const size_t kMost = [] {
+    struct rlimit lim {};
+    if (::getrlimit(RLIMIT_NOFILE, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return size_t{256};
+    return std::min<size_t>(256, static_cast<size_t>(lim.rlim_cur / 4));
+  }();
   if (keepers().size() >= kMost) {
     for (auto it = keepers().begin(); it != keepers().end();) {
       if (identity_of(it->first) == it->second.id) {
@@ -103,14 +111,14 @@ bool kept_by_this_run(const FileIdentity& id) {
   return false;
 }
 
-}  // namespace
+// Gives up the kept descriptors: their files are marked while open only.
+void let_all_go() {
+  for (auto& [name, k] : keepers()) ::close(k.fd);
+  keepers().clear();
+}
 
-int32_t open(int32_t unit, const std::string& name, Access access, Form form, int32_t recl) {
-  if (find(unit)) return EBUSY;
-  if (name.empty()) return ENOENT;
-  if (form == Form::direct && recl <= 0) return EINVAL;
+std::FILE* open_stream(const std::string& name, Access access) {
   std::FILE* f = nullptr;
-  errno = 0;
   switch (access) {
     case Access::read: f = std::fopen(name.c_str(), "rb"); break;
     case Access::readwrite: f = std::fopen(name.c_str(), "r+b"); break;
@@ -123,6 +131,24 @@ int32_t open(int32_t unit, const std::string& name, Access access, Form form, in
       }
       break;
     }
+  }
+  return f;
+}
+
+}  // namespace
+
+int32_t open(int32_t unit, const std::string& name, Access access, Form form, int32_t recl) {
+  if (find(unit)) return EBUSY;
+  if (name.empty()) return ENOENT;
+  if (form == Form::direct && recl <= 0) return EINVAL;
+  errno = 0;
+  std::FILE* f = open_stream(name, access);
+  if (!f && (errno == EMFILE || errno == ENFILE) && !keepers().empty()) {
+    // The descriptors kept to mark the run's files are the first to go:
+    // the run's opens need them more than the marks do.
+    let_all_go();
+    errno = 0;
+    f = open_stream(name, access);
   }
   if (!f) return err();
   struct stat st {};

@@ -6,6 +6,7 @@
 // the other's live version (or its clean-up by name having taken it).
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,6 +91,22 @@ TEST(SameJobTwice, TheLaterRunIsRefusedAndTheOtherFinishesAsAlone) {
     EXPECT_TRUE(sa == 0 || sb == 0) << w.read("a.out") << "\n----\n" << w.read("b.out");
   }
   EXPECT_GE(finished, 4);
+}
+
+// The descriptors kept to mark the run's files are given up before the
+// run's own opens go short: under a low limit of open files a run that
+// needed no more than it (about 26 here) failed after its simulation,
+// "Not enough file handles", its results lost.
+TEST(SameJobTwice, TheMarksDoNotTakeTheDescriptorsTheRunNeeds) {
+  Workdir w;
+  w.write("a.cmf", job("a", "1").replace(job("a", "1").find("subintervals = 2"), 16, "subintervals = 3"));
+  const Result r = run(w, {"-cmf", "a.cmf"}, QM4471_EXE, "", [] {
+    const rlimit lim{34, 34};
+    ::setrlimit(RLIMIT_NOFILE, &lim);
+  });
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(w.has("a-sim.sl4"));
+  EXPECT_TRUE(w.has("a-upd.har"));
 }
 
 }  // namespace
