@@ -256,7 +256,10 @@ void value_statement(CChr keys, CChr kind, int32_t wordnum, bool& found, Chr wor
     if (!next_word(num, 1, wordnum - 1, first, last, CMCH, CMST, CMEN, err, "CMPSC")) return;
     const int32_t room = std::min<int32_t>(value.len(), word.len());
     if (last - first + 1 > room) {
-      refuse(R"(The word after \b"%t" is longer than %i characters.)",
+      // (A quoted name is held with its quotes.)
+      const bool quoted = statement_from(num, first, CMCH, CMST, CMEN).first() == '"';
+      refuse(quoted ? R"(The word after \b"%t" is longer than %i characters, its quotes counted.)"
+                    : R"(The word after \b"%t" is longer than %i characters.)",
              "E-Word too long in Command file statement", room);
       return;
     }

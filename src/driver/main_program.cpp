@@ -785,8 +785,11 @@ struct ProgramRunEnd : RunEndCalls {
     run_results(s, rw, results, err);
     MAIN_CHECK(err);
     // The last subinterval's accuracy reports and the accuracy summary of
-    // the whole simulation are on the XAC file: the closing keeps it.
-    m.ends.XACDON = true;
+    // the whole simulation are on the XAC file: the closing keeps it.  Not
+    // after modified equations of a structurally singular system: the run
+    // became one Euler step, and the file holds its heading alone.
+    m.ends.XACDON = !s.SNGMOD;
+    m.ends.XACNIL = s.SNGMOD;
   }
   float now = 0;
   KQCPU(now, err);

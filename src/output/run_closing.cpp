@@ -181,7 +181,8 @@ void ZVCMF(RunFiles& f, EndOfRunFlags& g, const RunSummary& s, Arr<const int32_t
       c.report_line("XAC file", f.SLXUN);
       c.close(f.SLXUN, "keep");
     } else {
-      if (!s.earlystop && !c.fatal) c.raise("E-SLX should be kept");
+      if (!s.earlystop && !c.fatal && !g.XACNIL) c.raise("E-SLX should be kept");
+      if (g.XACNIL) c.report(f.SLXUN, "Deleted Extrapolation accuracy file (no extrapolated results)");
       c.close(f.SLXUN, "delete");
     }
     f.XACFLG = false;

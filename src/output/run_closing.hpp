@@ -33,6 +33,7 @@ struct EndOfRunFlags {
   bool BCVDON = false;   // the new BCV file is complete (main program)
   bool SLNDON = false;   // the Solution file is complete (main program)
   bool XACDON = false;   // the XAC file is complete (simulation driver)
+  bool XACNIL = false;   // the XAC file holds no results to keep (modified equations)
   bool SLCDON = false;   // the SLC file is complete (ZVWACV)
   bool CVLDON = false;   // the CVL file is complete (ZVWACV)
   bool UDCDON = false;   // the UDC file is complete (ZVWUDC)

@@ -148,9 +148,11 @@ TEST_F(Lookup, MalformedValuesAreLocated) {
 // was cut there without a word, and the run wrote its Solution file under
 // the name cut short, in another folder.
 TEST_F(Lookup, AWordLongerThanTheValuesRoomIsRefused) {
-  for (const size_t length : {size_t{256}, size_t{257}}) {
+  for (const size_t length : {size_t{256}, size_t{257}, size_t{255}}) {
     SetUp();
-    const std::string name(length, 'd');
+    // (The name of 255 characters is given in quotes: 257 with them.)
+    const bool quoted = length == 255;
+    const std::string name = quoted ? "\"" + std::string(length, 'd') + "\"" : std::string(length, 'd');
     read_ok("solution file = " + name + " ;\n");
     Text<512> long_word;
     CMPSC("solution file", "c", 4, found, long_word, ival, rval, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM,
@@ -160,7 +162,9 @@ TEST_F(Lookup, AWordLongerThanTheValuesRoomIsRefused) {
       EXPECT_EQ(long_word.trimmed(), name);
     } else {
       EXPECT_EQ(err.trimmed(), "E-Word too long in Command file statement");
-      EXPECT_TRUE(printed("The word after \"solution file\" is longer than 256 characters.")) << screen.out;
+      EXPECT_TRUE(printed(quoted ? "\"solution file\" is longer than 256 characters, its quotes counted."
+                                 : "The word after \"solution file\" is longer than 256 characters."))
+          << screen.out;
     }
   }
 }

@@ -188,6 +188,22 @@ TEST(SingularClosureRun, AModifiedRunKeepsNoSolutionsVersions) {
   }
 }
 
+// A modified run is one Euler step, not extrapolated: its Extrapolation
+// Accuracy file held its heading alone and was kept as a result (the
+// closing raised an internal error once the file was no longer marked
+// complete).  It is deleted, and said so.
+TEST(SingularClosureRun, AModifiedRunKeepsNoExtrapolationAccuracyFile) {
+  Workdir w;
+  w.write("sim.cmf", walras_cmf("method = gragg ;\nsteps = 2 4 6 ;\nextrapolation accuracy file = yes ;\n"));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "(E-LHS Structurally Singular)")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(Deleted Extrapolation accuracy file (no extrapolated results) 'sim.xac'.)")) << r.out;
+  EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
+  EXPECT_FALSE(w.has("sim.xac"));
+  EXPECT_TRUE(w.has("sim.sl4"));
+}
+
 // With a closure that is not singular the option changes nothing that is
 // written (the right-hand sides of the shocks taken whole are made beside
 // the step's own, in every such run), also with subtotals, subintervals and
