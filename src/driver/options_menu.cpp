@@ -11,6 +11,7 @@
 #include "files/ask_file_names.hpp"
 #include "files/open_sequential.hpp"
 #include "files/unit_pool.hpp"
+#include "model/catalogue.hpp"
 #include "runctl/answer_checks.hpp"
 #include "runctl/basic_options.hpp"
 #include "runctl/errors.hpp"
@@ -456,7 +457,11 @@ void ZVCOP(CChr kind, RunOptions& o, CChr ident, int32_t ndebg, Arr<int32_t> DEB
   o.WARNEQ = !m.marks.NWE;
   if (eq(kind, "zv") && m.marks.NAX) {
     o.AXSNAM = m.naxname;
-    o.AXTNAM = m.naxname;
+    // The model's own name is the name of no choice to the Auxiliary
+    // files' opening (the program's path is taken then): given here, it
+    // names the files of the current folder.
+    if (eq(m.naxname.trimmed(), catalogue::kModelName)) o.AXSNAM = "./" + m.naxname.trimmed();
+    o.AXTNAM = o.AXSNAM;
   }
   o.NEWBCV = true;
   o.EQONLY = false;

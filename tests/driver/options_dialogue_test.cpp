@@ -118,6 +118,12 @@ TEST_F(OptionsDialogue, NewNamesForTheAuxiliaryFiles) {
   EXPECT_EQ(o.AXSNAM.trimmed(), "other/aux");
   EXPECT_EQ(o.AXTNAM.trimmed(), "other/aux");
   EXPECT_TRUE(printed("Please input the new name (excluding suffix) for the AXS/T files"));
+  // The model's own name names the files of the current folder: as a bare
+  // name it was taken for no choice, and the program's path was used.
+  menu({"nax", "qm4471", ""});
+  ASSERT_FALSE(isfatal(err));
+  EXPECT_EQ(o.AXSNAM.trimmed(), "./qm4471");
+  EXPECT_EQ(o.AXTNAM.trimmed(), "./qm4471");
 }
 
 TEST_F(OptionsDialogue, InvalidCodesAreAskedAgainOnlyAtTheTerminal) {
