@@ -242,6 +242,18 @@ void prepare(Binder& s, Chr err) {
 
 }  // namespace
 
+namespace {
+
+// The formula(initial) file named like another file of the run: the clash
+// (`line` names that file, `what` its %t) and the run's end with `code`.
+void fi_clash(const Binder& s, CChr line, CChr what, CChr code, Chr err) {
+  KQTO2(R"(\n \%\% The file for updated formula(initial) data \b'%t')", line, s.b.FINAME, what, 0, 0, err);
+  if (failed(err, kWho)) return;
+  name_clash_end(s, code, err);
+}
+
+}  // namespace
+
 bool fi_is_updated_file(const Binder& s, Chr err) {
   // A file the run uses already (an input, however named, the Command or
   // Display file, a special file) would be refused only when made.
@@ -251,10 +263,7 @@ bool fi_is_updated_file(const Binder& s, Chr err) {
   }
   for (int32_t k = 1; k <= s.NUMFL; ++k) {
     if (AFN(k, 2).blank() || !same_place(s, s.b.FINAME, AFN(k, 2))) continue;
-    KQTO2(R"(\n \%\% The file for updated formula(initial) data \b'%t')",
-          R"(\n  is the updated data file of '%t'.)", s.b.FINAME, logical_name(s, k), 0, 0, err);
-    if (failed(err, kWho)) return true;
-    name_clash_end(s, "E-File name conflict", err);
+    fi_clash(s, R"(\n  is the updated data file of '%t'.)", logical_name(s, k), "E-File name conflict", err);
     return true;
   }
   return false;
@@ -296,27 +305,18 @@ void fi_against_versions(const Binder& s, Chr err) {
     if (failed(err, kWho)) return;
     // (The name without its suffix, which the file takes.)
     if (!same_place(s, s.b.FINAME, CChr(name.trimmed() + sfx.trimmed()))) continue;
-    KQTO2(R"(\n \%\% The file for updated formula(initial) data \b'%t')", R"(\n  is %t this run saves.)",
-          s.b.FINAME, f.what, 0, 0, err);
-    if (failed(err, kWho)) return;
-    return name_clash_end(s, "E-File name conflict", err);
+    return fi_clash(s, R"(\n  is %t this run saves.)", f.what, "E-File name conflict", err);
   }
   for (const auto& [later, what] : s.b.LATER) {
     if (!same_place(s, s.b.FINAME, CChr(later))) continue;
-    KQTO2(R"(\n \%\% The file for updated formula(initial) data \b'%t')", R"(\n  is %t of this run.)",
-          s.b.FINAME, CChr(what), 0, 0, err);
-    if (failed(err, kWho)) return;
-    return name_clash_end(s, "E-File name conflict", err);
+    return fi_clash(s, R"(\n  is %t of this run.)", CChr(what), "E-File name conflict", err);
   }
   for (int32_t k = 1; k <= s.MMNFL; ++k) {
     if (!s.inter[static_cast<size_t>(k)]) continue;
     for (int32_t v = 3; v <= 9; ++v) {
       if (!needs_version(s, k, v) || AFN(k, v).blank() || !same_place(s, s.b.FINAME, AFN(k, v))) continue;
-      KQTO2(R"(\n \%\% The file for updated formula(initial) data \b'%t')",
-            R"(\n  is an intermediate version of the data of '%t'.)", s.b.FINAME, logical_name(s, k), 0, 0,
-            err);
-      if (failed(err, kWho)) return;
-      return name_clash_end(s, "E-Intermediate file name problem", err);
+      return fi_clash(s, R"(\n  is an intermediate version of the data of '%t'.)", logical_name(s, k),
+                      "E-Intermediate file name problem", err);
     }
   }
 }

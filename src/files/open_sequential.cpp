@@ -296,6 +296,15 @@ bool refuse_planned_read(const std::string& nm, Chr err) {
 
 namespace {
 
+// The refusal of a new file under a name another run of the program is
+// writing (held, or made between this run's trial of the name and its
+// making).
+void made_by_another(const std::string& nm, Chr err) {
+  KQOPNM::OPFAIL = 4;
+  KQTO2(R"(\n \%\% Will not open \b'%t' as a new file:)", R"(\n  %t)", CChr(nm),
+        "another run of this program is writing it now.", 0, 0, err);
+}
+
 // How a file is in use, in the order refuse_new_file reports them.
 enum class InUse { no, input, special, unit, other_run };
 
@@ -354,9 +363,7 @@ bool refuse_new_file(const std::string& nm, Chr err) {
     return true;
   }
   if (use == InUse::other_run) {
-    KQOPNM::OPFAIL = 4;
-    KQTO2(R"(\n \%\% Will not open \b'%t' as a new file:)", R"(\n  %t)", CChr(nm),
-          "another run of this program is writing it now.", 0, 0, err);
+    made_by_another(nm, err);
     return true;
   }
   return false;
@@ -373,18 +380,6 @@ void OPSEQ(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, int
   OPSEQ2(unit, name, status, form, reqrecl, reclused, ok, false, err);
   if (failed(err, "OPSEQ")) return;
 }
-
-namespace {
-
-// A new file another run of the program made under the name between this
-// run's trial of it and its making.
-void made_by_another(const std::string& nm, Chr err) {
-  KQOPNM::OPFAIL = 4;
-  KQTO2(R"(\n \%\% Will not open \b'%t' as a new file:)", R"(\n  %t)", CChr(nm),
-        "another run of this program is writing it now.", 0, 0, err);
-}
-
-}  // namespace
 
 void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, int32_t& reclused,
             bool& ok, bool quiet, Chr err) {
