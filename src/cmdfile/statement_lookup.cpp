@@ -229,10 +229,16 @@ void value_statement(CChr keys, CChr kind, int32_t wordnum, bool& found, Chr wor
   if (failed(err, "CMPSC")) return;
   if (num == 0) return;
   found = true;
+  // The value word, as CMGNWC gives it, with its place: its whole length
+  // is what a field is checked against below.
+  int32_t first = 0, last = 0;
+  if (!next_word(num, 1, wordnum - 1, first, last, CMCH, CMST, CMEN, err, "CMGNWC")) {
+    (void)failed(err, "CMPSC");
+    return;
+  }
   Text<256> value;
-  int32_t end = 0;
-  CMGNWC(value, num, 1, end, wordnum - 1, MMCMCH, CMCH, MMCM, CMST, CMEN, err);
-  if (failed(err, "CMPSC")) return;
+  Chr(value).assign(statement_from(num, first, CMCH, CMST, CMEN).sub(1, last - first + 1));
+  int32_t end = last + 1;
 
   // A value that is missing or of the wrong form: the statement shown with
   // the place of the value marked, the explanation and the code.
@@ -252,8 +258,6 @@ void value_statement(CChr keys, CChr kind, int32_t wordnum, bool& found, Chr wor
     }
     // A word longer than what holds it would be cut without a word, and a
     // file name cut so names another file.
-    int32_t first = 0, last = 0;
-    if (!next_word(num, 1, wordnum - 1, first, last, CMCH, CMST, CMEN, err, "CMPSC")) return;
     const int32_t room = std::min<int32_t>(value.len(), word.len());
     if (last - first + 1 > room) {
       // (A quoted name is held with its quotes.)
