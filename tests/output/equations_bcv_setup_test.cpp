@@ -9,6 +9,7 @@
 #include "files/unit_io.hpp"
 #include "output/equations_file.hpp"
 #include "output/run_setup.hpp"
+#include "runctl/line_output.hpp"
 #include "output_fixture.hpp"
 
 namespace qm::outtest {
@@ -82,6 +83,37 @@ TEST_F(EqBcvSetupTest, NamedFilesAreOpenedNewWithTheModelsIdentification) {
   const std::vector<std::string> bcv = headers_of("base.bcv");
   EXPECT_EQ(std::find(bcv.begin(), bcv.end(), "CREI"), bcv.end());
 }
+
+// The files' model records hold 8 characters of the name: a longer name is
+// cut there with a warning, one of 8 is kept whole without one.
+struct ModelNameCase {
+  const char* name;
+  const char* kept;
+  bool warned;
+};
+class EqBcvModelNameTest : public EqBcvSetupTest, public ::testing::WithParamInterface<ModelNameCase> {};
+
+TEST_P(EqBcvModelNameTest, ANameLongerThanTheFilesFieldIsCutWithAWarning) {
+  const ModelNameCase& c = GetParam();
+  int32_t before = 0;
+  KQWRN("hm", before);
+  run(std::string("equations file = keep.eq4 ;\nmodel = ") + c.name + " ;\n");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(f.MODNAM.str(), c.kept);
+  int32_t after = 0;
+  KQWRN("hm", after);
+  EXPECT_EQ(after - before, c.warned ? 1 : 0);
+  EXPECT_EQ(printed("is longer than 8 characters"), c.warned) << screen.out;
+  if (c.warned) {
+    EXPECT_TRUE(printed(std::string("The files made keep its first 8 characters: '") + c.kept + "'."))
+        << screen.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, EqBcvModelNameTest,
+                         ::testing::Values(ModelNameCase{"QM4471TI", "QM4471TI", false},
+                                           ModelNameCase{"QM4471TIN", "QM4471TI", true},
+                                           ModelNameCase{"QM4471TINYMODEL", "QM4471TI", true}));
 
 TEST_F(EqBcvSetupTest, WithoutNamesTheBcvFileTakesTheCommandFilesRootAndVersionOne) {
   run("");
