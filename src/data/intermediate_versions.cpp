@@ -290,6 +290,23 @@ std::vector<std::string> other_leftovers(const Binder& s, const std::string& ref
   return found;
 }
 
+// With a Command file, the statement that names the refused version's set:
+// the program's own roots ("KQXXX" for the extra data) are one name for
+// every job in a folder, so another job there is refused without it.
+void name_statement(const Binder& s, const std::string& name, Chr err) {
+  if (!s.cmf) return;
+  for (int32_t k = 1; k <= s.ntot3 && k < static_cast<int32_t>(s.inter.size()); ++k) {
+    if (!s.inter[static_cast<size_t>(k)]) continue;
+    for (int32_t v = 3; v <= 9; ++v) {
+      if (AFN(k, v).trimmed() != name) continue;
+      const std::string statement = k == s.NUMFL + 1 ? std::string("\"intermediate extra data = ... ;\"")
+                                                     : "\"intermediate file " + FLLNAM(k).trimmed() + " = ... ;\"";
+      KQTO1(R"(\n (A statement in the Command file can name these files:\n  %t))", statement, 0, err);
+      return;
+    }
+  }
+}
+
 // A version could not be created: what stopped it, naming the file, then
 // the question whether to try another name.  again true: ask for the row
 // again.  A file that exists already (left by an earlier run, a run's still
@@ -341,6 +358,8 @@ void not_created(const Binder& s, const std::string& name, bool& again, Chr err)
           " in another application. If so, you will need to close the",
           " file in that application before proceeding here.", 0, 0, err);
   }
+  if (failed(err, kWho)) return;
+  name_statement(s, name, err);
   if (failed(err, kWho)) return;
   KQTO1(R"(\n Unable to open one of the intermediate %s)", "update files.", 0, err);
   if (failed(err, kWho)) return;

@@ -293,6 +293,28 @@ TEST_F(DataBinding, AnExistingFileOfAnIntermediateNameIsNeverTouched) {
   EXPECT_TRUE(printed("Files of these other intermediate names of the run exist as well:")) << out;
   EXPECT_TRUE(printed("'ua.ud7'")) << out;
   EXPECT_EQ(slurp("ua.ud7"), "an earlier run's version");
+  // And the statement that names the set otherwise.
+  EXPECT_TRUE(shows("(A statement in the Command file can name these files:\n  \"intermediate file A = ... ;\")"))
+      << out;
+}
+
+// The extra data's versions are named after the program's own root when no
+// statement names them: the same for every job in a folder, so a job run
+// beside another is refused there. The refusal says how to name them.
+TEST_F(DataBinding, AnIntermediateExtraDataNameInTheWayNamesItsStatement) {
+  model_files({{"A"}, {"C", "old", "h", "y"}});
+  for (const char* f : {"a.har", "c.har"}) make_ha(f);
+  spit("KQXXX.ud5", "another job's version");
+  load_cmf("file A = a.har ;\nfile C = c.har ;\n");
+  simulation(1, 4);
+  settings.UPDATES = false;
+  settings.EXTIF = true;
+  bind();
+  EXPECT_TRUE(isfatal(err));
+  EXPECT_TRUE(printed("**UNABLE TO OPEN NEW FILE 'KQXXX.ud5'.")) << out;
+  EXPECT_TRUE(shows("(A statement in the Command file can name these files:\n  \"intermediate extra data = ... ;\")"))
+      << out;
+  EXPECT_EQ(slurp("KQXXX.ud5"), "another job's version");
 }
 
 // A name that cannot be made for another reason is named with the
