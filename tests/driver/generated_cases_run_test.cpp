@@ -9,6 +9,7 @@
 // factorisation's columns on several threads gives the results of one.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <regex>
 #include <string>
@@ -17,6 +18,7 @@
 #include "file_output.hpp"
 #include "generated_case.hpp"
 #include "ha_file_reads.hpp"
+#include "model/catalogue.hpp"
 #include "run_process.hpp"
 #include "solution_reader.hpp"
 #include "sparse/ma50_analyse.hpp"
@@ -56,6 +58,54 @@ TEST(GeneratedCasesRun, EverySimulationOfTheStandardClosureSolves) {
     EXPECT_TRUE(w.has(c.name + "-sim.sl4"));
     EXPECT_TRUE(w.has(c.name + "-sim-data-upd.har"));
   }
+}
+
+// Every value flow of the data base times 2^10 (exact in single precision)
+// leaves every share, so every percentage-change result, as it was, and
+// multiplies every ordinary change by 2^10: a change variable typed as a
+// percentage change is compounded over the steps as one and breaks this
+// (the equivalent variations v108 and v109 were off by 6 to 15 per cent).
+// The three Euler solutions extrapolated, on the tiny data base.
+TEST(GeneratedCasesRun, ValueFlowsTimesAPowerOfTwoScaleTheChangesAndKeepThePercentages) {
+  qm::ErrText err;
+  inst::output_setup(err);
+  ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+  inst::CaseDef c;
+  ASSERT_TRUE(inst::preset_case("tiny", c));
+  inst::DataBase db;
+  ASSERT_EQ(inst::generate(c, db), "");
+  constexpr float kScale = 1024.0f;
+  auto simulate = [&](const inst::DataBase& data) {
+    Workdir w;
+    EXPECT_TRUE(write_generated_case(c, data, w));
+    const Result r = run(w, {"-cmf", c.name + "-sim.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    return read_solution((w.path() / (c.name + "-sim.sl4")).string());
+  };
+  const SolutionRead base = simulate(db);
+  inst::DataBase scaled = db;
+  for (int32_t k = 1; k <= 23; ++k) {
+    for (float& v : scaled.values[static_cast<size_t>(k)]) v *= kScale;
+  }
+  const SolutionRead big = simulate(scaled);
+  ASSERT_EQ(base.error, "");
+  ASSERT_EQ(big.error, "");
+  ASSERT_EQ(base.cums.size(), big.cums.size());
+  int32_t changes = 0, percentages = 0;
+  for (const qm::catalogue::Variable& v : qm::catalogue::variables()) {
+    const auto at = base.where.find(v.name);
+    if (at == base.where.end()) continue;
+    const float factor = v.type == 'c' ? kScale : 1.0f;
+    (v.type == 'c' ? changes : percentages) += 1;
+    for (const auto& [component, pos] : at->second) {
+      const float want = factor * base.cums[pos];
+      const float got = big.cums[big.where.at(v.name).at(component)];
+      EXPECT_NEAR(got, want, 1e-4f * (factor + std::fabs(want))) << v.name << "(" << component << ")";
+    }
+  }
+  // (Both kinds were compared.)
+  EXPECT_GT(changes, 4);
+  EXPECT_GT(percentages, 50);
 }
 
 // The records of a Header Array file the run wrote, the time of the run
