@@ -284,13 +284,13 @@ bool refuse_pipe(const std::string& nm, Chr err) {
 }
 
 bool refuse_planned_read(const std::string& nm, Chr err) {
-  // (The run would make the file at its end over what it read, or be
+  // (The run would make the file later over what it read, or be
   // refused there and lose what it was to write.)
   const RUNINP::Input* out = planned_output_at(nm);
   if (out == nullptr) return false;
   KQOPNM::OPFAIL = 4;
-  KQTO2(R"(\n \%\% Will not open \b'%t' to read it:)", R"(\n  it is %t.\n  (The run makes it at its end.))",
-        CChr(nm), out->what, 0, 0, err);
+  KQTOG("t", 0, R"(\n \%\% Will not open \b'%t' to read it:)", R"(\n  it is %t.)", R"(\n  (%t))", CChr(nm),
+        out->what, out->later, 0, 0, 0.0f, 0.0f, err);
   return true;
 }
 

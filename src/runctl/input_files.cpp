@@ -80,7 +80,7 @@ std::filesystem::path file_place(const std::string& name, std::error_code& ec) {
   return whole.lexically_normal();
 }
 
-void note_planned_output(const std::string& name, const std::string& what) {
+void note_planned_output(const std::string& name, const std::string& what, const std::string& later) {
   std::error_code ec;
   const std::filesystem::path p = file_place(name, ec);
   if (ec || name.empty()) return;
@@ -88,6 +88,7 @@ void note_planned_output(const std::string& name, const std::string& what) {
   out.path = p.string();
   out.what = what;
   out.logical = name;
+  out.later = later;
   RUNINP::planned.push_back(std::move(out));
 }
 

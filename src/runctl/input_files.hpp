@@ -49,6 +49,7 @@ struct Input {
   std::string path;     // the absolute path it was noted under
   std::string what;     // how a refusal names it: "the Command file of this run"
   std::string logical;  // a data file: its logical name, as the Command file spells it
+  std::string later;    // a planned output: when the run makes it, as a refused read says
 };
 inline std::vector<Input> inputs;
 // The files the run made and keeps to write later ("what" as for inputs;
@@ -96,12 +97,14 @@ const RUNINP::Input* kept_output_named(const std::string& name);
 // now (one that is gone is not replaced).
 bool kept_output_replaced(const std::string& name);
 
-// Notes name as a file the run will make later; what as for an input.
-// Until it is forgotten (just before the run makes it), no other file of
-// the run may be made under its name, nor a file read from it
-// (files/open_sequential.hpp): at its making it would replace that file,
-// or be refused, and the run's results under it be lost.
-void note_planned_output(const std::string& name, const std::string& what);
+// Notes name as a file the run will make later; what as for an input,
+// later the sentence a refused read ends with.  Until it is forgotten
+// (just before the run makes it), no other file of the run may be made
+// under its name, nor a file read from it (files/open_sequential.hpp): at
+// its making it would replace that file, or be refused, and the run's
+// results under it be lost.
+void note_planned_output(const std::string& name, const std::string& what,
+                         const std::string& later = "The run makes it at its end.");
 void forget_planned_output(const std::string& name);
 // The planned output at the place name leads to, or nullptr.
 const RUNINP::Input* planned_output_at(const std::string& name);
