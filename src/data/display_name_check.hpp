@@ -20,11 +20,27 @@ namespace qm {
 //                          (then nothing is checked)
 //   dspname, dsplen    in  its name (512) and the length of that name
 //   err                in/out
+// A Display file waiting beside an existing file (opened "nwd" at its
+// prompt, files/open_sequential.hpp) is refused as well when the name is a
+// data file under another spelling, or a file the file layer would not make
+// new ("E-Display file not opened"); otherwise the name is noted as a
+// planned output (runctl/input_files.hpp), so that no later prompt reads
+// the existing file or makes a file under its name, and the Display file
+// waits on till place_waiting_display_file.
 // Codes: "E-Display file is same as for another file"; internal: "E-FLEN/
 // LDSPF problem", "E-Unexpected LFNO" (a pseudo-row beyond NUMFL+2),
 // "E-Unexpected FSNO" (version 1 of a pseudo-row).
 void ZVNTDS(int32_t MMNFL, int32_t NUMFL, const CharArray& AFN, const CharArray& FLLNAM,
             const CharArray& FLTYP, int32_t dspunit, CChr dspname, int32_t dsplen, Chr err);
+
+// The Display file waiting on dspunit (0: none open) takes its name once
+// the run has named every file it reads: after the shocks are set up, or at
+// the end of a run that sets up none.  The planned output is forgotten and
+// the existing file replaced ("(Existing file 'name' has been replaced.)"),
+// the name checked again as a new file's; refused, or the move failed:
+// "E-Display file not opened", and the file still waits (the run's stop
+// deletes it).  Nothing waiting: nothing is done.
+void place_waiting_display_file(int32_t dspunit, Chr err);
 
 // The stop of a Display file named like a data file: "%% The name of the
 // <kind> file with logical name '<logical>' must be different from the name

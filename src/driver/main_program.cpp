@@ -776,6 +776,10 @@ struct ProgramRunEnd : RunEndCalls {
 [[noreturn]] void end_of_run(ModelState& m, RunState& s, ExitWords& x, const PassExtras& pe,
                               bool earlystop, Chr err) {
   platform::hold_interrupts();
+  // A run that set up no shocks (it ended after its closure, or simulated
+  // nothing) still has its Display file waiting beside an existing file.
+  place_waiting_display_file(m.files.DSPOPN ? m.files.DSPUN : 0, err);
+  MAIN_CHECK(err);
   if (s.SIMEND) {
     ProgramRunResults results{m, s, pe};
     RunResultsWords rw;

@@ -12,6 +12,7 @@
 #include "cmdfile/debug_options.hpp"
 #include "cmdfile/run_options.hpp"
 #include "cmdfile/stored_element_layout.hpp"
+#include "data/display_name_check.hpp"
 #include "driver/phases.hpp"
 #include "driver/subtotal_setup.hpp"
 #include "files/unit_pool.hpp"
@@ -329,6 +330,10 @@ void MainPhases::set_up_shocks(RunState& s, Chr err) {
   JVINC5::TSHOCK = r.TSHOCK;
   JVINC5::TSHLST = r.shocked.T;
   s.SHDONE = true;
+  // The closure and the shocks have named the last files the run reads: a
+  // Display file named at its prompt over an existing file takes its name.
+  place_waiting_display_file(e.files != nullptr && e.files->DSPOPN ? e.files->DSPUN : 0, err);
+  if (failed(err, "set_up_shocks")) return;
 }
 
 }  // namespace qm

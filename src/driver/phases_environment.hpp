@@ -16,7 +16,7 @@ namespace qm {
 
 struct EnvironmentSetup {
   ModelTables* tables = nullptr;   // the model's fixed tables (set by the main program)
-  RunFiles* files = nullptr;       // the program's own files (SWKUN, MMRLR, SWKOPN)
+  RunFiles* files = nullptr;       // the program's own files (SWKUN, MMRLR, SWKOPN, the Display file)
   Text<8> modelname = "qm4471";
   int32_t version = 1;
   Text<60> identifier;

@@ -392,9 +392,10 @@ void display_file(FileStep& s, Chr err) {
   if (!s.cmf) {
     KQTO1(R"( Name of the Display file \n%s)", " ------------------------", 0, err);
     if (failed(err, kWho)) return;
-    // The data files are named at the prompts after this one: an existing
-    // file of this name stays as it is (it may be one of them) till they are
-    // bound and checked (ZVNTDS), the Display file written beside it.
+    // The data files, the closure's file and a file of shocks are named at
+    // prompts after this one: an existing file of this name stays as it is
+    // (it may be one of them) till they are all known (ZVNTDS, then
+    // place_waiting_display_file), the Display file written beside it.
     int32_t l = 0;
     OPSFL(f.DSPUN, false, " ", "nwd", "formatted", false, " ", false, " ", s.in.DSPWID, reclused,
           f.DSPNAME, l, false, ok, err);

@@ -56,7 +56,8 @@ inline std::vector<Input> inputs;
 // "path" absolute, "logical" the name the run opens it by).
 inline std::vector<Input> kept;
 // The files the run has named and will make only later, perhaps at its end
-// (the file for updated formula(initial) data): "path" the place of the
+// (the file for updated formula(initial) data, a prompted run's Display
+// file waiting beside an existing file of its name): "path" the place of the
 // name (file_place), device and inode unused, "logical" the name.
 inline std::vector<Input> planned;
 }  // namespace RUNINP

@@ -12,23 +12,27 @@
 namespace qm::drivertest {
 namespace {
 
-// The folder of a prompted run: the tiny data base and std.en4, the
-// closure a Command-file run saved.
+// The folder of a prompted run: the tiny data base and the files of a
+// Command-file run that saved its closure: std.en4, std.lu4 and its
+// Solution file sim.sl4.
 void prepare(const Workdir& w) {
   for (const char* f : {"tiny-sets.har", "tiny-data.har"})
     w.write(f, slurp(fs::path(QM_EXAMPLES_DIR) / f));
-  w.write("save.cmf", tiny_simulation_cmf("save", "method = johansen ;\nsave environment file std ;\n"));
+  w.write("save.cmf", tiny_simulation_cmf("save", "method = johansen ;\nsave environment file std ;\n"
+                                                  "save LU file std ;\n"));
   ASSERT_EQ(run(w, {"-cmf", "save.cmf"}).status, 0);
 }
 
 // The answers of a whole run: no options, Euler 2 steps, the model, the
 // BCV and Solution files, the Display file, the data files, the default
-// intermediate names, the closure from std.en4, nothing saved, the shock
-// and the description.
+// intermediate names, the closure (from std.en4), nothing saved, the
+// shocked variable pop and its shocks (all 1 per cent) and the
+// description.
 std::string answers(const std::string& display, const std::string& basedata = "tiny-data.har",
-                    const std::string& report = "rep.har", const std::string& updated = "upd.har") {
+                    const std::string& report = "rep.har", const std::string& updated = "upd.har",
+                    const std::string& closure = "e\ne\nstd\n", const std::string& shocks = "y\n") {
   return "\ne\ns\n2\nn\nqm4471\n1\nmyid\nr1bcv\nr1sol\n" + display + "\ntiny-sets.har\n" + basedata + "\n" +
-         report + "\n" + updated + "\n\nxtra\ne\ne\nstd\nu\nn\n0.1\n1\npop\ny\na\nmy desc\n**end\n";
+         report + "\n" + updated + "\n\nxtra\n" + closure + "u\nn\n0.1\n1\npop\n" + shocks + "a\nmy desc\n**end\n";
 }
 
 // The answers of a whole run that saves the updated formula(initial) data
@@ -102,6 +106,94 @@ TEST(PromptedRunFiles, TheDisplayFileIsWrittenUnderAGoodName) {
     EXPECT_TRUE(contains(shown, "Display of (all of) 'COMPDEM(WARE,AREA)'.")) << shown;
     EXPECT_FALSE(contains(shown, "an earlier run's displays")) << shown;
     EXPECT_TRUE(w.has("upd.har"));
+    nothing_left_waiting(w);
+    // (Replaced only once the closure and the shocks have named the files
+    // the run reads.)
+    if (existing) {
+      EXPECT_GT(r.out.find("(Existing file 'r1disp.txt' has been replaced.)"),
+                r.out.find("(Total number of nonzero shocks is 2.)"))
+          << r.out;
+    }
+  }
+}
+
+// The Display file named over an existing file took its name once the data
+// files were checked, before the closure and the shocks are asked for.
+// Named like the Environment, LU or Solution file the closure was then
+// taken from, or like the file of shocks, it had replaced that file: the
+// saved closure (or the shocks) were lost, and the run read the Display
+// file instead.  Now the file waits on till the shocks are set; the later
+// prompt refuses the name, and asks again.  A run that ends there leaves
+// the file as it was; one given another file reads that, and its Display
+// file takes its name in the end, as for any existing file.
+TEST(PromptedRunFiles, TheDisplayFileReplacesNoFileALaterPromptReads) {
+  // After the refusal: the answers end (the run stops at the next
+  // question), another file is named, or the closure is given up (the run
+  // ends well after it).
+  enum class Then { stops, another, gives_up };
+  struct Case {
+    const char* what;
+    const char* display;  // the Display file's name
+    const char* file;     // the existing file of that name, which a later prompt names
+    std::string closure;  // the answers at the closure
+    std::string shocks;   // at the shocks of pop
+    Then then;
+    const char* refused;  // the refused answer (Then::stops: the last one)
+    const char* instead;  // the file read in its place (Then::another)
+  };
+  const std::string kEnv = "e\ne\nstd\n", kUniform = "y\n", kShockFile = "n\nn\nf\npop.txt\n";
+  const Case cases[] = {
+      {"the Environment file", "std.en4", "std.en4", kEnv, kUniform, Then::stops, "std", ""},
+      {"the Environment file, the Display file named another way", "./std.en4", "std.en4", kEnv, kUniform,
+       Then::stops, "std", ""},
+      {"the LU file", "std.lu4", "std.lu4", "e\nl\nstd\n", kUniform, Then::stops, "std", ""},
+      {"the Solution file", "sim.sl4", "sim.sl4", "e\ns\nsim\n", kUniform, Then::stops, "sim", ""},
+      {"the file of shocks", "pop.txt", "pop.txt", kEnv, kShockFile, Then::stops, "pop.txt", ""},
+      {"the Environment file, another named", "std.en4", "std.en4", kEnv + "y\nstd2\n", kUniform, Then::another,
+       "std", "std2.en4"},
+      {"the LU file, another named", "std.lu4", "std.lu4", "e\nl\nstd\ny\nstd2\nc\n", kUniform, Then::another,
+       "std", "std2.lu4"},
+      {"the file of shocks, another named", "pop.txt", "pop.txt", kEnv, kShockFile + "y\npop2.txt\n",
+       Then::another, "pop.txt", "pop2.txt"},
+      {"the Environment file, the closure given up", "std.en4", "std.en4", kEnv + "n\ng\ny\n", kUniform,
+       Then::gives_up, "std", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    prepare(w);
+    w.write("std2.en4", w.read("std.en4"));
+    w.write("std2.lu4", w.read("std.lu4"));
+    for (const char* f : {"pop.txt", "pop2.txt"}) w.write(f, "2 ;\n1.0 1.0\n");
+    const std::string before = w.read(c.file);
+    std::string typed = answers(c.display, "tiny-data.har", "rep.har", "upd.har", c.closure, c.shocks);
+    if (c.then == Then::stops) {
+      const std::string last = std::string("\n") + c.refused + "\n";
+      typed.resize(typed.rfind(last) + last.size());
+    }
+    const Result r = run(w, {}, QM4471_EXE, typed);
+    const std::string refusal = std::string("%% Will not open '") + c.file +
+                                "' to read it:\n   it is the name of the Display file of this run.\n";
+    EXPECT_TRUE(contains(r.out, refusal)) << r.out;
+    if (c.then == Then::stops) {
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_TRUE(w.read(c.file) == before) << "the file was changed";
+      EXPECT_TRUE(contains(r.out, std::string("(No Display file was made: the existing file '") + c.display +
+                                      "' is as it was.)"))
+          << r.out;
+    } else {
+      // The run goes on, and its Display file replaces the file at last.
+      ASSERT_EQ(r.status, 0) << r.out;
+      const std::string replaced = std::string("(Existing file '") + c.display + "' has been replaced.)";
+      EXPECT_GT(r.out.find(replaced), r.out.find(refusal)) << r.out;
+      EXPECT_TRUE(contains(w.read(c.file), "! (This Display file is '" + std::string(c.display) + "'.)"));
+      if (c.then == Then::another) {
+        EXPECT_TRUE(contains(r.out, std::string("(Opened existing file '") + c.instead + "'.)")) << r.out;
+        EXPECT_FALSE(array_headers(w.path() / "upd.har").empty());
+      } else {
+        EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
+      }
+    }
     nothing_left_waiting(w);
   }
 }
