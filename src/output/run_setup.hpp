@@ -111,7 +111,7 @@ struct RunFiles {
   int32_t EQNLEN = 1, DSPNLEN = 1, BCVNLEN = 1, SLNNLEN = 1;  // name lengths (trimmed, at least 1)
   // --- coefficient-file choices ------------------------------------------------
   bool SLCFLG = false, CVLFLG = false, UDCFLG = false, AVCFLG = false;
-  bool SYSCOF = true;    // system-initiated coefficients go to the SLC/CVL file
+  bool SYSCOF = false;   // system-initiated coefficients go to the SLC/CVL file (only when asked)
   bool USEEXS = false;   // existing Equations and BCV files are used
   bool TMPBCV = false;   // the BCV file is a temporary one
   bool EQAVL = false;    // the Equations file is available (complete)

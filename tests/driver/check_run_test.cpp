@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -279,6 +280,34 @@ TEST_F(CheckRun, CoefficientValuesFileHoldsTheValuesOfTheFirstPass) {
   EXPECT_EQ(read_array("cvl.cvl", "0081", d), read_array("tiny-check-report.har", "R081", d));
   EXPECT_EQ(read_array("cvl.cvl", "0088", {n(5), n(1), 1, 1, 1, 1, 1}),
             std::vector<float>(static_cast<size_t>(n(5) * n(1)), 0.0f));
+}
+
+// The system-initiated coefficients (numbered after the model's own 89) go
+// to the file only when a statement asks for them: without it the file's
+// tables and arrays end at coefficient 89 (they ran to 137).
+TEST_F(CheckRun, TheSystemInitiatedCoefficientsGoToTheCvlFileOnlyWhenAskedFor) {
+  struct Case {
+    const char* statement;
+    const char* last;
+  };
+  for (const Case& c : {Case{"", "0089"}, Case{"CVL system_coefficients = no ;\n", "0089"},
+                        Case{"CVL system_coefficients = yes ;\n", "0137"}}) {
+    SCOPED_TRACE(c.statement);
+    make_case("tiny");
+    w.write("cvl.cmf", w.read("tiny-check.cmf") + "CVL file = yes ;\n" + c.statement);
+    const Result r = run(w, {"-cmf", "cvl.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::string last;
+    for (const std::string& h : array_headers(w.path() / "cvl.cvl")) {
+      if (std::all_of(h.begin(), h.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) last = std::max(last, h);
+    }
+    EXPECT_EQ(last, c.last);
+    const std::vector<std::string> lcnh = array_records(w.path() / "cvl.cvl", "LCNH");
+    ASSERT_FALSE(lcnh.empty());
+    int32_t count = 0;
+    std::memcpy(&count, lcnh.back().data() + lcnh.back().size() - 4, 4);
+    EXPECT_EQ(count, std::stoi(c.last));
+  }
 }
 
 // A data base cut short (its last 16 bytes, or half of it): the reader's

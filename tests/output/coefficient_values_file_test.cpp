@@ -116,8 +116,8 @@ TEST_F(SlcFile, TemporaryUdcFilesHoldCoefficientsAloneAndEchoIsAllowedLater) {
   ASSERT_TRUE(err.blank()) << err.trimmed();
   ASSERT_TRUE(fs::exists("run.uc6"));
   EXPECT_TRUE(printed("(Writing Coefficient values to temporary UDC file.)"));
-  EXPECT_EQ(headers_of("run.uc6"),
-            (std::vector<std::string>{"0001", "0002", "0003", "0004", "0005", "0007", "0008"}));
+  // (The system-initiated coefficient 8 is not asked for.)
+  EXPECT_EQ(headers_of("run.uc6"), (std::vector<std::string>{"0001", "0002", "0003", "0004", "0005", "0007"}));
 }
 
 TEST_F(SlcFile, TheTopPartIsWrittenInTheFirstSubintervalOnly) {
