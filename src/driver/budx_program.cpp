@@ -623,7 +623,12 @@ void act_wr(State& s, Chr err) {
   const CChr rdln = (w.readno >= 1 && w.readno <= catalogue::kCapRead && r.RDLNM)
                         ? (*r.RDLNM)(w.readno)
                         : CChr(" ");
+  // The long name written: the READ statement's, else the one read from
+  // the file (solution 1's version), else the write record's own.
   Text<70> outname = rdln.blank() ? CChr(w.longname) : rdln;
+  const auto from_file = [&](CChr ln) {
+    if (rdln.blank() && !ln.blank()) outname = ln;
+  };
   const int32_t sz = static_cast<int32_t>(size);
   if (w.type == 'i') {
     check_integer_write(w.nind, w.updated, err);
@@ -637,6 +642,7 @@ void act_wr(State& s, Chr err) {
     GETISC(r.UXUN[0], w.header, ZVUDXW::IWORK.data(), std::max(rows, 1), std::max(cols, 1), 1, 1,
            rows, cols, ln, err);
     if (failed(err, kWho)) return;
+    from_file(ln);
     echo_ha(true, err);
     if (failed(err, kWho)) return;
     if (text) {
@@ -672,6 +678,7 @@ void act_wr(State& s, Chr err) {
     GTRVAD(r.UXUN[b - 1], w.header, slotb, std::max(sz, 1), "DRUXWK", 1, found7, 7, ln, r.ECHO1,
            err);
     if (failed(err, kWho)) return;
+    if (b == 1) from_file(ln);
     for (int32_t i = 0; i < 7; ++i) {
       if (found7[i] != N[static_cast<size_t>(i)]) {
         internal_error("E-RDSZ() and N() differ", kWho, err);

@@ -69,6 +69,12 @@ TEST(FormulaInitialDataRun, EverySolutionSavesTheUpdatedFormulaInitialData) {
       ASSERT_FALSE(expected.empty()) << "the extrapolated run saved no arrays";
     }
     EXPECT_EQ(headers(fi), expected);
+    // Each array keeps the long name its version was read with (no READ
+    // statement names these coefficients): they were written blank.
+    for (const auto& [h, records] : fi) {
+      ASSERT_FALSE(records.empty()) << h;
+      EXPECT_NE(records.front().find("coefficient "), std::string::npos) << h << ": " << records.front();
+    }
     // One Euler step is the Johansen solution.
     if (std::string(c.what) == "johansen") johansen = fi;
     if (std::string(c.what) == "euler 1") {
