@@ -109,7 +109,7 @@ void ZVSSEN(int32_t want, int32_t& lfno, int32_t& lfver, int32_t version, int32_
     if (failed(err, kWho)) return;
     return error_return("E-Matrix found when vector expected", kWho, err);
   }
-  const int32_t n = std::max(nrow, ncol);
+  const int32_t n = nrow * ncol;  // one of them is 1 (a vector of 0 counts 0)
   if (n != expected) {
     KQTOG("t", 0, R"(\n  At header '%s' expected %i integers but found %i.)", R"(\x)", R"(\x)",
           header, " ", " ", expected, n, 0.0f, 0.0f, err);

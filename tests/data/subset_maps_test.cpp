@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/subset_maps.hpp"
@@ -120,6 +121,13 @@ TEST_F(ElementNumbersTest, DistinctNumbersAreKeptInFileOrder) {
   numbers({1, 2, 3}, 1, 3);  // 1 by n as well
   read(3, 5);
   EXPECT_TRUE(err.blank()) << err.trimmed();
+  // An empty subset: 0 by 1 (or 1 by 0) holds no numbers, as expected
+  // (it was counted as 1 and refused as "found 1").
+  for (const auto& [nrow, ncol] : {std::pair{0, 1}, std::pair{1, 0}}) {
+    numbers({0}, nrow, ncol);
+    read(0, 5);
+    EXPECT_TRUE(err.blank()) << err.trimmed() << out;
+  }
 }
 
 TEST_F(ElementNumbersTest, BadNumbersAreRefusedWithTheirMessages) {
@@ -138,6 +146,7 @@ TEST_F(ElementNumbersTest, BadNumbersAreRefusedWithTheirMessages) {
       {{1, 2, 3, 1}, 2, 2, 4, "E-Matrix found when vector expected",
        "\n  At header 'NUMS' expected vector of 4 integers but\n   found a matrix of size 2 by 2.\n"},
       {{1, 2}, 2, 1, 3, "E-Size mismatch", "\n  At header 'NUMS' expected 3 integers but found 2.\n"},
+      {{0}, 0, 1, 2, "E-Size mismatch", "\n  At header 'NUMS' expected 2 integers but found 0.\n"},
       // More numbers than the map has room for: the same check, not a call
       // for more memory.
       {{1, 2, 3, 4}, 4, 1, 2, "E-Size mismatch", "\n  At header 'NUMS' expected 2 integers but found 4.\n", 2},
