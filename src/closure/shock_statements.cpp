@@ -74,8 +74,7 @@ struct Reader {
   std::vector<int64_t> firsts;  // firsts[i]: components of variables 1..i-1
   Array<int32_t> offsets;     // the same, as CAI1V2 takes them
   Array<int32_t> numbers;     // component numbers of a statement
-  bool hafile = false;        // a Header Array shock file is open
-  Text<512> haname;           // its name as written
+  bool hafile = false;        // a Header Array shock file is open (on r.unit)
   bool titled[kKinds] = {false, false, false, false, false, false};
 
   Reader(const ShockTables& tt, ShockResults& rr) : t(tt), r(rr) {}
@@ -366,16 +365,18 @@ bool file_values(Reader& R, int32_t num, int32_t pos, int32_t v, int32_t count, 
     }
     found = sizes;
   } else {
+    // The file already open serves this statement only when the name leads
+    // to it (the same device and inode, however the path is spelt): names
+    // that differ only in case are two files here.
     bool same = false;
     if (R.hafile) {
-      ICCEQ2(R.haname, fname, same, err);
-      if (failed(err, kWho)) return false;
+      const unitio::FileIdentity named = unitio::identity_of(fname.trimmed());
+      same = (named.dev != 0 || named.ino != 0) && named == unitio::identity_of_unit(r.unit);
     }
     if (!same) {
       if (!close_ha_file(R, err)) return false;
       if (!open_shock_file(R, fname, true, err)) return false;
       R.hafile = true;
-      R.haname = fname;
     }
     bool there = false;
     PS4BFS(r.unit, head, there, err);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../runctl/core_test_support.hpp"
@@ -193,6 +194,26 @@ protected:
   std::vector<int32_t> counts() const { return std::vector<int32_t>(shc, shc + N); }
   std::vector<int32_t> list() const { return std::vector<int32_t>(shl, shl + T); }
   bool printed(const std::string& s) const { return screen.out.find(s) != std::string::npos; }
+  // A Header Array file of the scratch directory holding the 1-dimensional
+  // real arrays given (header, values).
+  void write_reals(const std::string& file, const std::vector<std::pair<std::string, std::vector<float>>>& arrays) {
+    int32_t u = 0;
+    ErrText e;
+    KQUNIT("new", u, e);
+    bool ok = false;
+    OPFLPN(u, scratch.path() + "/" + file, "new", "header", ok, e);
+    ASSERT_TRUE(ok) << screen.out;
+    for (const auto& [head, values] : arrays) {
+      const int32_t n = static_cast<int32_t>(values.size());
+      PUT7R(u, Text<4>(head), values.data(), Dims7{n, 1, 1, 1, 1, 1, 1}, Dims7{1, 1, 1, 1, 1, 1, 1},
+            Dims7{n, 1, 1, 1, 1, 1, 1}, "values", 8000, false, e);
+      ASSERT_FALSE(isfatal(e)) << e.trimmed() << screen.out;
+    }
+    CLNWHF(u, "keep", e);
+    ASSERT_FALSE(isfatal(e)) << e.trimmed() << screen.out;
+    KQUNIT("end", u, e);
+    ASSERT_FALSE(isfatal(e)) << e.trimmed() << screen.out;
+  }
 
   int32_t sizes[N] = {5, 4, 1, 2, 2};
   int32_t nargs[N] = {1, 1, 0, 1, 1};
@@ -650,9 +671,9 @@ TEST_F(ShockStatementsTest, ValuesFromAHeaderArrayFile) {
     KQUNIT("end", u, err);
     ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
   }
-  // The second statement names the open file in other letters: it is read
-  // again without being opened (a file of that name does not exist).
-  run("shock w = file w.har header \"SW\" ;\nshock pw = file W.HAR header \"p\" ;\n");
+  // The second statement names the open file another way: it is read
+  // again without being opened.
+  run("shock w = file w.har header \"SW\" ;\nshock pw = file ./w.har header \"p\" ;\n");
   ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
   EXPECT_EQ(shocks(), (std::vector<float>{4, 3, 2, 1, 9}));
   EXPECT_FALSE(unitio::connected(unit));
@@ -668,6 +689,27 @@ TEST_F(ShockStatementsTest, ValuesFromAHeaderArrayFile) {
   run("shock v = file w.har header \"SW\" ;\n");
   EXPECT_EQ(err.trimmed(), "E-Error reading shocks");
   EXPECT_TRUE(printed("Expected 3 values but found 4.")) << screen.out;
+}
+
+// Two Header Array files whose names differ only in case are two files:
+// each statement reads the file it names, the one open or another (the
+// next file named alike is opened in its place, and a name that leads to
+// no file is refused though a file of its name in other letters is open).
+TEST_F(ShockStatementsTest, HeaderArrayFilesWhoseNamesDifferInCaseAreTwoFiles) {
+  write_reals("sk.har", {{"SW", {1, 2, 3, 4}}, {"P", {5}}});
+  write_reals("SK.har", {{"SW", {9, 8, 7, 6}}, {"P", {-5}}});
+  run("shock w = file sk.har header \"SW\" ;\nshock pw = file SK.har header \"P\" ;\n");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(shocks(), (std::vector<float>{1, 2, 3, 4, -5}));
+  reset();
+  run("shock w = file SK.har header \"SW\" ;\nshock pw = file sk.har header \"P\" ;\n");
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(shocks(), (std::vector<float>{9, 8, 7, 6, 5}));
+  EXPECT_FALSE(unitio::connected(unit));
+  reset();
+  run("shock w = file sk.har header \"SW\" ;\nshock pw = file Sk.HAR header \"P\" ;\n");
+  EXPECT_EQ(err.trimmed(), "E-Shock file not opened");
+  EXPECT_TRUE(printed("UNABLE TO OPEN FILE 'Sk.HAR'")) << screen.out;
 }
 
 TEST_F(ShockStatementsTest, ValuesTypedAtTheTerminal) {

@@ -3,12 +3,17 @@
 // its own share of them, and the file must not keep the share of the
 // step that opened it.  Shocks of different sizes to a percentage-change
 // variable and to a change variable, whose shares are formed differently.
+// The shocks read from Header Array files are those of the file each
+// statement names.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "file_output.hpp"
+#include "files/ha_real_write.hpp"
 #include "run_process.hpp"
 #include "solution_reader.hpp"
 
@@ -44,6 +49,52 @@ TEST(SolutionShocks, AreTheCommandFilesShocksForEveryMethod) {
     EXPECT_EQ(got, want);
     EXPECT_TRUE(s.shklist.empty()) << "every component of both is shocked";
   }
+}
+
+// The shocks the Solution file records, by variable.
+std::map<std::string, std::vector<float>> recorded(const SolutionRead& s) {
+  std::map<std::string, std::vector<float>> got;
+  size_t at = 0;
+  for (size_t v = 0; v < s.names.size(); ++v)
+    for (int32_t k = 0; k < s.shkcounts[v] && at < s.shocks.size(); ++k) got[s.names[v]].push_back(s.shocks[at++]);
+  return got;
+}
+
+// A Header Array file in w holding the 1-dimensional real arrays given.
+void write_reals(const Workdir& w, const std::string& file,
+                 const std::vector<std::pair<std::string, std::vector<float>>>& arrays) {
+  ErrText err;
+  instance::output_setup(err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  int32_t u = 0;
+  instance::open_new_header_file((w.path() / file).string(), u, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  for (const auto& [head, values] : arrays) {
+    const int32_t n = static_cast<int32_t>(values.size());
+    PUT7R(u, Text<4>(head), values.data(), Dims7{n, 1, 1, 1, 1, 1, 1}, Dims7{1, 1, 1, 1, 1, 1, 1},
+          Dims7{n, 1, 1, 1, 1, 1, 1}, "shocks", 8000, false, err);
+    ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  }
+  instance::close_new_header_file(u, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+}
+
+// Two files of shocks whose names differ only in case: each statement's
+// shocks come from the file it names.
+TEST(SolutionShocks, ComeFromEachFileNamedThoughTwoNamesDifferOnlyInCase) {
+  Workdir w;
+  write_reals(w, "sk.har", {{"POPS", {1, 2}}, {"TM4", {1, 2, 3, 4}}});
+  write_reals(w, "SK.har", {{"POPS", {5, 6}}, {"TM4", {9, 8, 7, 6}}});
+  w.write("sim.cmf", tiny_simulation_cmf("shocks from two files", "method = johansen ;\n",
+                                         "shock pop = file sk.har header \"POPS\" ;\n"
+                                         "shock tm = file SK.har header \"TM4\" ;\n"));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  const SolutionRead s = read_solution((w.path() / "sim.sl4").string());
+  ASSERT_EQ(s.error, "");
+  const std::map<std::string, std::vector<float>> want = {{"pop", {1, 2}}, {"tm", {9, 8, 7, 6}}};
+  EXPECT_EQ(recorded(s), want);
+  EXPECT_TRUE(w.has("upd.har"));
 }
 
 }  // namespace
