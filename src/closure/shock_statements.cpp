@@ -306,6 +306,41 @@ bool open_shock_file(Reader& R, CChr fname, bool header, Chr err) {
   return true;
 }
 
+// The refusal of a value that is not a finite number among the count values
+// just read from header head of the Header Array shock file fname into
+// SHOCK(stage+1 ..) for variable v (value j is component j with "select
+// from", else component CMPWK1(j)): a shock of NaN or infinity would only
+// stop the run later in an unrelated equation, or end in a wrong solution.
+// The text files refuse such a value as they read it.
+bool finite_file_values(Reader& R, int32_t v, int32_t count, bool selectfrom, int32_t stage,
+                        CChr head, CChr fname, Chr err) {
+  const ShockTables& t = R.t;
+  for (int32_t j = 1; j <= count; ++j) {
+    const float x = R.r.SHOCK(stage + j);
+    if (std::isfinite(x)) continue;
+    const int32_t c = selectfrom ? j : R.r.CMPWK1(j);
+    std::string what;
+    if (t.nargs(v) == 0 || (t.args != nullptr && t.args->STELST != nullptr && t.args->SSZ != nullptr &&
+                            t.args->STEL != nullptr)) {
+      if (!coefficient_component_text(R, v, c, R.name(v), what, err)) return false;
+    } else {
+      what = "component " + std::to_string(c) + " of '" + R.vname(v) + "'";
+    }
+    const char* kind = std::isnan(x) ? "NaN" : (x < 0 ? "-Infinity" : "Infinity");
+    KQTOG("t", 0, R"(\n \%\% Value number %i at header "%s" of shock file '%t')",
+          R"(\n  is not a finite number (%t).)", R"(\x)", head.trimmed(), fname.trimmed(), kind, j, 0,
+          0.0f, 0.0f, err);
+    if (failed(err, kWho)) return false;
+    KQTO1(R"(  It is the value for %t.)", what, 0, err);
+    if (failed(err, kWho)) return false;
+    KQTO1(R"(\n  There was an error reading %s)", "data from a Header Array file.", 0, err);
+    if (failed(err, kWho)) return false;
+    error_return("E-Error reading shocks", kWho, err);
+    return false;
+  }
+  return true;
+}
+
 // The values of a "file" statement into SHOCK(stage+1 ..): the words after
 // "file" begin at position pos.  count: the values expected.
 bool file_values(Reader& R, int32_t num, int32_t pos, int32_t v, int32_t count, bool selectfrom,
@@ -425,6 +460,7 @@ bool file_values(Reader& R, int32_t num, int32_t pos, int32_t v, int32_t count, 
       return false;
     }
   }
+  if (header && !finite_file_values(R, v, count, selectfrom, stage, head, fname, err)) return false;
   if (!header) {
     CLSEQ(r.unit, "keep", err);
     if (failed(err, kWho)) return false;

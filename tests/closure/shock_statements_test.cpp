@@ -712,6 +712,41 @@ TEST_F(ShockStatementsTest, HeaderArrayFilesWhoseNamesDifferInCaseAreTwoFiles) {
   EXPECT_TRUE(printed("UNABLE TO OPEN FILE 'Sk.HAR'")) << screen.out;
 }
 
+// A value of a Header Array shock file that is not a finite number is
+// refused as the file is read: the file, the header, the place of the
+// value and the component it belongs to are named, with the text files'
+// report and code.
+TEST_F(ShockStatementsTest, ValuesThatAreNotFiniteNumbersAreRefusedNamingTheirComponent) {
+  const float nan = std::nanf(""), inf = HUGE_VALF;
+  write_reals("bad.har", {{"NW", {1, nan, 3, 4}}, {"IV", {1, 2, inf}}, {"MV", {1, 2, 3, -inf, 5}}});
+  struct Case {
+    const char* statement;
+    const char* where;  // the header and the value's place in it
+    const char* what;   // NaN or which infinity
+    const char* component;
+  };
+  const std::vector<Case> cases = {
+      {"shock w = file bad.har header \"NW\" ;\n", R"(Value number 2 at header "NW")", "(NaN).", "w(2)."},
+      // The exogenous components 1, 3 and 5 of v: the third value is component 5's.
+      {"shock v = file bad.har header \"IV\" ;\n", R"(Value number 3 at header "IV")", "(Infinity).", "v(5)."},
+      // "select from": the file holds every component, chosen or not.
+      {"shock v 1 3 = select from file bad.har header \"MV\" ;\n", R"(Value number 4 at header "MV")",
+       "(-Infinity).", "v(4)."},
+      {"final_level w = file bad.har header \"NW\" ;\n", R"(Value number 2 at header "NW")", "(NaN).", "w(2)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    reset();
+    run(c.statement);
+    EXPECT_EQ(err.trimmed(), "E-Error reading shocks");
+    EXPECT_TRUE(printed(std::string(c.where) + " of shock file 'bad.har'")) << screen.out;
+    EXPECT_TRUE(printed(std::string("is not a finite number ") + c.what)) << screen.out;
+    EXPECT_TRUE(printed(std::string("It is the value for ") + c.component)) << screen.out;
+    EXPECT_TRUE(printed("There was an error reading data from a Header Array file.")) << screen.out;
+    EXPECT_FALSE(printed("Shock values (")) << "no levels conversion of the value: " << screen.out;
+  }
+}
+
 TEST_F(ShockStatementsTest, ValuesTypedAtTheTerminal) {
   shc[0] = 2;  // two components of v, one of w
   shl[0] = 1;

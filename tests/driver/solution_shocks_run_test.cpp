@@ -4,9 +4,11 @@
 // step that opened it.  Shocks of different sizes to a percentage-change
 // variable and to a change variable, whose shares are formed differently.
 // The shocks read from Header Array files are those of the file each
-// statement names.
+// statement names; values there that are not finite numbers stop the run
+// before it solves anything, with no Solution file and no updated data.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -95,6 +97,33 @@ TEST(SolutionShocks, ComeFromEachFileNamedThoughTwoNamesDifferOnlyInCase) {
   const std::map<std::string, std::vector<float>> want = {{"pop", {1, 2}}, {"tm", {9, 8, 7, 6}}};
   EXPECT_EQ(recorded(s), want);
   EXPECT_TRUE(w.has("upd.har"));
+}
+
+// A shock of NaN or infinity in a Header Array file of shocks is refused as
+// the file is read: status 1, the file, the header and the component named,
+// nothing solved and no results written.
+TEST(SolutionShocks, ThatAreNotFiniteNumbersInAHeaderArrayFileStopTheRunAsItReadsThem) {
+  const float nan = std::nanf(""), inf = HUGE_VALF;
+  for (const auto& [head, what] : std::vector<std::pair<std::string, std::string>>{{"PNAN", "(NaN)."},
+                                                                                  {"PINF", "(Infinity)."}}) {
+    SCOPED_TRACE(head);
+    Workdir w;
+    write_reals(w, "bad.har", {{"PNAN", {nan, 1}}, {"PINF", {inf, 1}}});
+    w.write("sim.cmf", tiny_simulation_cmf("a shock that is not a number", "method = euler ;\nsteps = 2 ;\n",
+                                           "shock pop = file bad.har header \"" + head + "\" ;\n"));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    const std::string out = squeezed(r.out);
+    EXPECT_TRUE(contains(out, squeezed("%% Value number 1 at header \"" + head +
+                                       "\" of shock file 'bad.har' is not a finite number " + what)))
+        << r.out;
+    EXPECT_TRUE(contains(out, squeezed("It is the value for pop(\"zone01\")."))) << r.out;
+    EXPECT_TRUE(contains(r.out, "(E-Error reading shocks)")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Arithmetic problem")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Submatrix for variable")) << "no equations built: " << r.out;
+    EXPECT_FALSE(w.has("sim.sl4"));
+    EXPECT_FALSE(w.has("upd.har"));
+  }
 }
 
 }  // namespace
