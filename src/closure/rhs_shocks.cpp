@@ -38,7 +38,7 @@ void shocks_for(RhsShockArgs& a, int32_t n, int32_t pass, Chr err) {
   if (a.kind == 'u' || a.kind == 'c') {
     ZVPSHK(0, a.step, a.solve, n, a.s, a.S, a.NVAR, a.shkcounts, a.types, a.MMSHK, *a.TSHOCK,
            a.SHOCK, a.NMSOL, a.MSTSL, pass, a.METHOD, *a.names, a.autoacc, a.start, a.len, a.DEBG,
-           err);
+           a.sizes, Arr<const int32_t>(a.SHLST.data(), a.SHLST.shape()), err);
     if (failed(err, kWho)) return;
   }
   if (a.kind == 'c' || a.kind == 'n') {

@@ -2,6 +2,7 @@
 #include "closure/shock_partition.hpp"
 
 #include <cmath>
+#include <string>
 
 #include "closure/complementarity_runs.hpp"
 #include "cmdfile/name_lookup.hpp"
@@ -18,7 +19,8 @@ constexpr const char* kWho = "ZVPSHK";
 
 bool debug_on(Arr<const int32_t> DEBG, int32_t k) { return DEBG.size() >= k && DEBG(k) != 0; }
 
-// The report of a levels value that is zero before a step.
+// The report of a levels value that is zero before a step of the
+// automatic-accuracy case or of the approximate run.
 void zero_levels_before_step(Chr err) {
   KQTO2(R"(\n Error partitioning shock in automatic accuracy case.)",
         R"(\n Levels value is zero before this substep.)", " ", " ", 0, 0, err);
@@ -26,13 +28,61 @@ void zero_levels_before_step(Chr err) {
   error_return("E-Partition shock error", kWho, err);
 }
 
+// The words for a shocked component in the reports below: "component 3
+// of" when its number is known, else "one of the components of".
+std::string component_words(int32_t comp) {
+  return comp > 0 ? "component " + std::to_string(comp) + " of" : "one of the components of";
+}
+
+// The report of a levels value that is zero before step k (of n) of
+// subinterval s under equal levels increments, a case the check of the
+// first solve does not see (the accurate run of a simulation with
+// complementarities): the variable, the component and the step.
+void zero_levels_before_equal_step(double x, int32_t k, int32_t n, int32_t s, CChr name,
+                                   int32_t comp, Chr err) {
+  KQTOG("t", 0, R"(\n Error partitioning the shock of %r %s to %t '%t')",
+        R"(\n  on pass number %i of the %i-pass calculation)", R"(\x)", "per cent",
+        component_words(comp), name, k, n, static_cast<float>(x), 0.0f, err);
+  if (failed(err, kWho)) return;
+  KQTO1(R"(  in subinterval number %i.)", " ", s, err);
+  if (failed(err, kWho)) return;
+  KQTO(R"(\n Levels value is zero before this substep.)", err);
+  if (failed(err, kWho)) return;
+  KQTO2(R"(\n To rectify this, either change the number of passes or)",
+        R"(\n  subintervals in this simulation or change the shock slightly.)", " ", " ", 0, 0, err);
+  if (failed(err, kWho)) return;
+  error_return("E-Partition shock error", kWho, err);
+}
+
 // The check, on the first solve of the run, that a percentage shock x never
 // makes its levels value exactly zero at the start of a step of any
-// subinterval and multi-step solution.  True when the run must stop (the
-// messages and the error are then done).
+// subinterval and multi-step solution: the start of a later subinterval
+// (the level the subintervals before it reach, the same for every
+// multi-step solution) and the start of every later step.  True when the
+// run must stop (the messages and the error are then done).  comp: the
+// number of the shocked component in its variable (0 when not known).
 bool levels_reach_zero(double x, int32_t S, int32_t NMSOL, Arr<const int32_t> MSTSL, bool gragg,
-                       CChr name, Chr err) {
+                       CChr name, int32_t comp, Chr err) {
+  const bool accurate = CPRUNW::CPVRSL != 0;
   for (int32_t sp = 1; sp <= S; ++sp) {
+    // The accurate run of a simulation with complementarities takes the
+    // shock of one subinterval: no subinterval starts part-way through it.
+    if (sp >= 2 && !accurate && 100.0 * S + static_cast<double>(sp - 1) * x == 0.0) {
+      const float xr = static_cast<float>(x);
+      KQTOG("t", 0, R"(\n The shock of %r %s to %t '%t')",
+            R"(\n  would result in that variable being exactly zero (in)",
+            R"(\n  levels) at the start of subinterval number %i.)", "per cent",
+            component_words(comp), name, sp, 0, xr, 0.0f, err);
+      if (failed(err, kWho)) return true;
+      KQTO2(" This would make it impossible to assign a shock to this",
+            R"(\n  percentage-change variable in subinterval number %i.)", " ", " ", sp, 0, err);
+      if (failed(err, kWho)) return true;
+      KQTO2(R"(\n To rectify this, either change the number of subintervals)",
+            R"(\n  in this simulation or change the shock slightly.)", " ", " ", 0, 0, err);
+      if (failed(err, kWho)) return true;
+      error_return("E-Will not be able to partition shock", kWho, err);
+      return true;
+    }
     for (int32_t m = 1; m <= NMSOL; ++m) {
       const int64_t steps = MSTSL(m);
       const int64_t Nm = steps + (gragg ? 1 : 0);
@@ -83,7 +133,8 @@ void ZVPSHK(int32_t /*unused*/, int32_t k, int32_t solve, int32_t n, int32_t s, 
             int32_t NVAR, Arr<const int32_t> COUNTS, Arr<const char> TYPES, int32_t /*MMSHK*/,
             int32_t TSHOCK, Arr<float> SHOCK, int32_t NMSOL, Arr<const int32_t> MSTSL,
             int32_t pass, CChr METHOD, const CharArray& names, int32_t A, double start,
-            double len, Arr<const int32_t> DEBG, Chr err) {
+            double len, Arr<const int32_t> DEBG, Arr<const int32_t> sizes,
+            Arr<const int32_t> SHLST, Chr err) {
   const bool accurate = CPRUNW::CPVRSL != 0;
   const bool approx = CPRUNW::CPCASE != 0;
   const bool autoacc = A != 0;
@@ -93,10 +144,22 @@ void ZVPSHK(int32_t /*unused*/, int32_t k, int32_t solve, int32_t n, int32_t s, 
   // A pass of one step over one subinterval applies every shock whole,
   // unless automatic accuracy or the approximate run shortens the step.
   const bool whole = static_cast<int64_t>(n) * S <= 1 && !autoacc && !approx;
-  int64_t off = 0;
+  // The component numbers for the reports: every component of a variable
+  // shocked whole, else those SHLST lists for it (from first + 1, after the
+  // entries of the variables before it).
+  const bool listed = sizes.size() >= NVAR;
+  int64_t off = 0, listoff = 0;
   for (int32_t v = 1; v <= NVAR; ++v) {
     const int32_t c = COUNTS(v);
     const char type = TYPES(v);
+    const bool part = listed && c < sizes(v);
+    const int64_t first = listoff;
+    if (part) listoff += c;
+    auto component = [&](int32_t i) -> int32_t {
+      if (!listed) return 0;
+      if (!part) return i;
+      return first + i <= SHLST.size() ? SHLST(first + i) : 0;
+    };
     if (type != 'p') {
       if (!whole) {
         if (type == 'c') {
@@ -120,7 +183,7 @@ void ZVPSHK(int32_t /*unused*/, int32_t k, int32_t solve, int32_t n, int32_t s, 
     for (int32_t i = 1; i <= c; ++i) {
       const double x = SHOCK(off + i);
       if (s == 1 && pass == 1 && solve == 1 && x <= -100.0 &&
-          levels_reach_zero(x, S, NMSOL, MSTSL, gragg, names(v).trimmed(), err))
+          levels_reach_zero(x, S, NMSOL, MSTSL, gragg, names(v).trimmed(), component(i), err))
         return;
       double y = x;
       if (autoacc) {
@@ -145,7 +208,8 @@ void ZVPSHK(int32_t /*unused*/, int32_t k, int32_t solve, int32_t n, int32_t s, 
         // has no percentage change.
         const double D = accurate ? 100.0 * dn + (k - 1) * x
                                   : 100.0 * dn * dS + ((s - 1) * dn + k - 1) * x;
-        if (D == 0.0) return zero_levels_before_step(err);
+        if (D == 0.0)
+          return zero_levels_before_equal_step(x, k, n, s, names(v).trimmed(), component(i), err);
         y = 100.0 * x / D;
       } else {
         const float e = static_cast<float>(1.0 / (dn * dS));

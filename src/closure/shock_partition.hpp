@@ -40,6 +40,9 @@ namespace qm {
 //   start, len  start and length of the current subinterval as fractions
 //            of the whole shock
 //   DEBG     the debug options (option 43: compound rates)
+//   sizes, SHLST  the components of each condensed variable and the shocked
+//            components of those shocked in part (component list), only to
+//            name the component in the reports; an empty sizes: not named
 // The complementarity words (CPRUNW: CPVRSL, CPCASE, CPSLEN, CPDONE) are
 // read directly.
 //
@@ -52,16 +55,22 @@ namespace qm {
 //
 // Errors (after their messages, origin lines "ZVPSHK"): "E-Cannot shock
 // this type of variable", "E-Partition shock error" (a levels value that
-// is zero before a step), "E-Will not be able to partition shock" (a
-// percentage shock that would make a levels value exactly zero part-way,
-// found on the first solve of the run); with the banner "E-CPVRSL and
-// CPCASE not consistent"; the assertion "E 1 150" (the counts do not add
-// up to TSHOCK).  Values already treated stay treated.
+// is zero before a step: with automatic accuracy or in the approximate run
+// the report of that case, else one naming the variable, the component,
+// the step and the subinterval), "E-Will not be able to partition shock"
+// (a percentage shock that would make a levels value exactly zero
+// part-way, at the start of a later subinterval or of a later step, found
+// on the first solve of the run, before anything is solved: the report
+// names the variable, the subinterval or the step, and the component at
+// the start of a subinterval); with the banner "E-CPVRSL and CPCASE not
+// consistent"; the assertion "E 1 150" (the counts do not add up to
+// TSHOCK).  Values already treated stay treated.
 void ZVPSHK(int32_t unused, int32_t k, int32_t solve, int32_t n, int32_t s, int32_t S,
             int32_t NVAR, Arr<const int32_t> COUNTS, Arr<const char> TYPES, int32_t MMSHK,
             int32_t TSHOCK, Arr<float> SHOCK, int32_t NMSOL, Arr<const int32_t> MSTSL,
             int32_t pass, CChr METHOD, const CharArray& names, int32_t A, double start,
-            double len, Arr<const int32_t> DEBG, Chr err);
+            double len, Arr<const int32_t> DEBG, Arr<const int32_t> sizes,
+            Arr<const int32_t> SHLST, Chr err);
 
 // ZVNWSH: the Newton-correction term.  The variable "$del_Newton" (looked
 // up among names(1..NVAR)) owns the slot P = 1 + the shocked counts of the

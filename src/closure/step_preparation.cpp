@@ -69,7 +69,7 @@ void shocks_for(StepPrepArgs& a, int32_t n, int32_t pass, bool reread, Chr err) 
   if (a.kind == 'u' || a.kind == 'c') {
     ZVPSHK(0, a.step, a.solve, n, a.subint, a.nsubint, a.NVAR, a.shkcounts, a.types, a.MMSHK,
            *a.TSHOCK, a.SHOCK, a.NMSOL, a.MSTSL, pass, a.METHOD, *a.names, a.autoacc, a.start,
-           a.len, a.DEBG, err);
+           a.len, a.DEBG, a.sizes, a.SHLST, err);
     if (failed(err, kWho)) return;
   }
   if (a.kind == 'c' || a.kind == 'n') {
@@ -90,7 +90,7 @@ void whole_shocks(StepPrepArgs& a, Chr err) {
   const int32_t approx = CPRUNW::CPCASE;
   CPRUNW::CPCASE = 0;
   ZVPSHK(0, 1, 0, 1, 1, 1, a.NVAR, a.shkcounts, a.types, a.MMSHK, *a.TSHOCK, a.SHOCK, 1, a.MSTSL, 1,
-         CChr("euler"), *a.names, 0, 0.0, 1.0, a.DEBG, err);
+         CChr("euler"), *a.names, 0, 0.0, 1.0, a.DEBG, a.sizes, a.SHLST, err);
   CPRUNW::CPCASE = approx;
   if (failed(err, kWho)) return;
   for (int32_t i = 1; i <= a.NCOL; ++i) a.XWHOLE(i) = 0.0f;

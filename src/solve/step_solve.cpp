@@ -454,7 +454,7 @@ void shocks_of_the_pass(StepSolveArgs& a, Chr err) {
   const RhsShockArgs x = rhs_shock_args(a);
   ZVPSHK(0, x.step, x.solve, x.n, x.s, x.S, x.NVAR, x.shkcounts, x.types, x.MMSHK, a.TSHOCK,
          a.SHOCK, x.NMSOL, x.MSTSL, x.pass, x.METHOD, *x.names, x.autoacc, x.start, x.len, x.DEBG,
-         err);
+         x.sizes, Arr<const int32_t>(x.SHLST.data(), x.SHLST.shape()), err);
   if (failed(err, kWho)) return;
   if (a.NWTYPE == 'c') {
     ZVNWSH("add", x.NVAR, *x.names, x.shkcounts, x.MMSHK, a.TSHOCK, a.SHOCK, err);

@@ -31,6 +31,9 @@ protected:
     std::vector<int32_t> mstsl{1, 0, 0};
     int32_t nmsol = 1;
     std::string method = "euler";
+    // The variable's size and its shocked components when shocked in part
+    // (empty: the component is not named).
+    std::vector<int32_t> sizes, list;
   };
   std::vector<float> partition(char type, std::vector<float> x, const Pass& p) {
     const int32_t c = static_cast<int32_t>(x.size());
@@ -40,7 +43,8 @@ protected:
     ZVPSHK(0, p.k, p.solve, p.n, p.s, p.S, 1, Arr<const int32_t>(counts, 1),
            Arr<const char>(types, 1), c, c, Arr<float>(x.data(), c), p.nmsol,
            Arr<const int32_t>(p.mstsl.data(), 3), p.pass, p.method, names, p.A, p.start, p.len,
-           Arr<const int32_t>(debg, 200), err);
+           Arr<const int32_t>(debg, 200), Arr<const int32_t>(p.sizes.data(), static_cast<int64_t>(p.sizes.size())),
+           Arr<const int32_t>(p.list.data(), static_cast<int64_t>(p.list.size())), err);
     return x;
   }
   int32_t debg[200] = {};
@@ -195,6 +199,108 @@ TEST_F(ShockPartition, AZeroDenominatorOfALaterSubintervalStops) {
   EXPECT_EQ(y[0], -200.0f);
 }
 
+// A percentage shock whose levels value the subintervals before a later one
+// bring to exactly zero: that subinterval would start from a zero level.
+// The first solve of the run stops before any share is formed, naming the
+// variable, the component and the subinterval, whatever the steps.
+TEST_F(ShockPartition, LevelsThatWouldBeZeroAtTheStartOfASubintervalStopTheFirstSolve) {
+  struct Case {
+    const char* what;
+    float x;
+    int32_t S;
+    std::vector<int32_t> mstsl;
+    std::string method;
+    std::vector<int32_t> sizes, list;  // the variable's size and shocked components
+    const char* at;                    // the subinterval
+    const char* component;
+  };
+  const std::vector<Case> cases = {
+      // 100 + x / 2 at the start of subinterval 2.
+      {"Euler 2 4, 2 subintervals", -200.0f, 2, {2, 4, 0}, "euler", {2}, {}, "subinterval number 2.",
+       "to component 1 of 'pv'"},
+      // 100 + 2 x / 3 at the start of subinterval 3; every component of
+      // the variable but 1 and 4 of 5 shocked.
+      {"one step, 3 subintervals", -150.0f, 3, {1, 0, 0}, "euler", {5}, {2, 4}, "subinterval number 3.",
+       "to component 2 of 'pv'"},
+      // 100 - x / 4 at the start of subinterval 2, no step of subinterval 1
+      // at zero.  (With Gragg's method the extra step of subinterval 1
+      // would start from that level: the check of the steps finds it.)
+      {"midpoint 2 4 6, 4 subintervals", -400.0f, 4, {2, 4, 6}, "midpt", {}, {}, "subinterval number 2.",
+       "to one of the components of 'pv'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    out().clear();
+    err.blank_out();
+    Pass p;
+    p.solve = 1;
+    p.n = c.mstsl[0];
+    p.S = c.S;
+    p.mstsl = c.mstsl;
+    p.nmsol = c.mstsl[2] != 0 ? 3 : c.mstsl[1] != 0 ? 2 : 1;
+    p.method = c.method;
+    p.sizes = c.sizes;
+    p.list = c.list;
+    const std::vector<float> y = partition('p', {c.x, c.x}, p);
+    EXPECT_EQ(err.trimmed(), "E-Will not be able to partition shock");
+    EXPECT_TRUE(printed("The shock of " + std::to_string(static_cast<int>(c.x)) + ".")) << out();
+    EXPECT_TRUE(printed(std::string("per cent ") + c.component)) << out();
+    EXPECT_TRUE(printed(std::string("levels) at the start of ") + c.at)) << out();
+    EXPECT_TRUE(printed(std::string("percentage-change variable in ") + c.at)) << out();
+    EXPECT_TRUE(printed("either change the number of subintervals")) << out();
+    EXPECT_TRUE(printed("in this simulation or change the shock slightly.")) << out();
+    EXPECT_FALSE(printed("automatic accuracy")) << out();
+    EXPECT_FALSE(banner());
+    EXPECT_EQ(y, (std::vector<float>{c.x, c.x})) << "no share formed";
+  }
+  // A level that stays above zero, and the accurate run of a simulation
+  // with complementarities, whose shock is that of one subinterval, pass.
+  Pass p;
+  p.solve = 1;
+  p.n = 2;
+  p.S = 2;
+  p.mstsl = {2, 4, 0};
+  p.nmsol = 2;
+  err.blank_out();
+  partition('p', {-100.0f}, p);
+  EXPECT_TRUE(err.blank()) << err.trimmed() << out();
+  CPRUNW::CPVRSL = 1;
+  partition('p', {-200.0f}, p);
+  EXPECT_TRUE(err.blank()) << err.trimmed() << out();
+}
+
+// A levels value found zero before a step under equal increments, later
+// than the check of the first solve: the report names the variable, the
+// component, the pass and the subinterval, not automatic accuracy, which
+// keeps its own report.
+TEST_F(ShockPartition, AZeroLevelBeforeAStepIsReportedForItsOwnCase) {
+  Pass p;
+  p.n = 1;
+  p.S = 2;
+  p.s = 2;
+  p.sizes = {4};
+  p.list = {3};
+  partition('p', {-200.0f}, p);
+  EXPECT_EQ(err.trimmed(), "E-Partition shock error");
+  EXPECT_TRUE(printed("Error partitioning the shock of -200")) << out();
+  EXPECT_TRUE(printed("per cent to component 3 of 'pv'")) << out();
+  EXPECT_TRUE(printed("on pass number 1 of the 1-pass calculation")) << out();
+  EXPECT_TRUE(printed("in subinterval number 2.")) << out();
+  EXPECT_TRUE(printed("or change the shock slightly.")) << out();
+  EXPECT_FALSE(printed("automatic accuracy")) << out();
+  EXPECT_FALSE(banner());
+  out().clear();
+  err.blank_out();
+  Pass a;  // 100 + x start: zero at the start of the second half
+  a.A = 1;
+  a.start = 0.5;
+  a.len = 0.5;
+  partition('p', {-200.0f}, a);
+  EXPECT_EQ(err.trimmed(), "E-Partition shock error");
+  EXPECT_TRUE(printed("Error partitioning shock in automatic accuracy case.")) << out();
+  EXPECT_TRUE(printed("Levels value is zero before this substep.")) << out();
+}
+
 TEST_F(ShockPartition, AVariableOfAnotherTypeCannotBeShockedInAMultiStepRun) {
   Pass p;
   p.n = 2;
@@ -213,7 +319,7 @@ TEST_F(ShockPartition, CountsThatDoNotAddUpToTheShocksFailTheAssertion) {
   CharArray names = names15({"a", "b"});
   ZVPSHK(0, 1, 1, 2, 1, 1, 2, Arr<const int32_t>(counts, 2), Arr<const char>(types, 2), 3, 3,
          Arr<float>(x, 3), 1, Arr<const int32_t>(mstsl, 3), 1, "euler", names, 0, 0.0, 1.0,
-         Arr<const int32_t>(debg, 200), err);
+         Arr<const int32_t>(debg, 200), Arr<const int32_t>(), Arr<const int32_t>(), err);
   EXPECT_EQ(err.trimmed(), "E--TYPE: 1  POSITION: 150");
 }
 

@@ -4,8 +4,8 @@
 // step that opened it.  Shocks of different sizes to a percentage-change
 // variable and to a change variable, whose shares are formed differently.
 // The shocks read from Header Array files are those of the file each
-// statement names; values there that are not finite numbers stop the run
-// before it solves anything, with no Solution file and no updated data.
+// statement names; shocks the run cannot apply stop it before it solves
+// anything, with no Solution file and no updated data.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -124,6 +124,33 @@ TEST(SolutionShocks, ThatAreNotFiniteNumbersInAHeaderArrayFileStopTheRunAsItRead
     EXPECT_FALSE(w.has("sim.sl4"));
     EXPECT_FALSE(w.has("upd.har"));
   }
+}
+
+// A percentage shock that the first subinterval takes to a levels value of
+// exactly zero, so that the second would start from it: the run stops
+// before its first solve, naming the variable, the component and the
+// subinterval, with status 1 and no results of the first subinterval.
+TEST(SolutionShocks, ThatWouldStartASubintervalFromAZeroLevelStopTheRunBeforeItSolves) {
+  Workdir w;
+  w.write("sim.cmf", tiny_simulation_cmf("pop down 200 per cent over two subintervals",
+                                         "method = euler ;\nsteps = 2 4 ;\nsubintervals = 2 ;\n",
+                                         "shock pop = uniform -200 ;\n"));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  const std::string out = squeezed(r.out);
+  EXPECT_TRUE(contains(out, squeezed("The shock of -200.00000 per cent to component 1 of 'pop' would result in that "
+                                     "variable being exactly zero (in levels) at the start of subinterval number 2.")))
+      << r.out;
+  EXPECT_TRUE(contains(out, squeezed("either change the number of subintervals in this simulation or change the "
+                                     "shock slightly.")))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, "(E-Will not be able to partition shock)")) << r.out;
+  EXPECT_FALSE(contains(r.out, "automatic accuracy")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Beginning subinterval number 2")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Beginning pass number 2")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Submatrix for variable")) << "no equations built: " << r.out;
+  EXPECT_FALSE(w.has("sim.sl4"));
+  EXPECT_FALSE(w.has("upd.har"));
 }
 
 }  // namespace
