@@ -278,8 +278,14 @@ void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
   note_input_file(unitio::name_of(m.AXSUN), "the Auxiliary Statement file of this run");
   note_input_file(unitio::name_of(m.AXTUN), "the Auxiliary Table file of this run");
   // The inputs are known: an existing log file named on the command line
-  // is made new now, unless it is one of them.
-  open_deferred_log(err);
+  // is made new now, unless it is one of them.  Without a Command file the
+  // prompts name the data files, the closure's file and a file of shocks
+  // later: the log waits till the shocks are set (place_waiting_log).
+  if (m.CMFON) {
+    open_deferred_log(err);
+  } else {
+    hold_deferred_log(err);
+  }
   MAIN_CHECK(err);
   if (m.CMFON) {
     ZVOPCF("zv", o, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
@@ -779,6 +785,9 @@ struct ProgramRunEnd : RunEndCalls {
   // A run that set up no shocks (it ended after its closure, or simulated
   // nothing) still has its Display file waiting beside an existing file.
   place_waiting_display_file(m.files.DSPOPN ? m.files.DSPUN : 0, err);
+  MAIN_CHECK(err);
+  // So has its log named on the command line over an existing file.
+  place_waiting_log(err);
   MAIN_CHECK(err);
   if (s.SIMEND) {
     ProgramRunResults results{m, s, pe};

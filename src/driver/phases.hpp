@@ -125,8 +125,9 @@ struct MainPhases {
   // place the reads and formulas (or the extra statements) allow: the
   // closure (ZVEN; sets CLSTOP when the run is to end after it), the shocks
   // (ZVSHK; writes the shock work file; then a Display file waiting beside
-  // an existing file takes its name) and the subtotals (FXUIST; returns
-  // in NSUBCT the number of subtotal columns it set up).
+  // an existing file takes its name, and a log held till then is made) and
+  // the subtotals (FXUIST; returns in NSUBCT the number of subtotal columns
+  // it set up).
   bool CLSTOP = false;
   void set_up_closure(RunState& s, Chr err);
   void set_up_shocks(RunState& s, Chr err);

@@ -19,6 +19,7 @@
 #include "model/coefficient_storage.hpp"
 #include "model/shared_tables.hpp"
 #include "model/simulation_tables.hpp"
+#include "runctl/basic_options.hpp"
 #include "runctl/errors.hpp"
 
 namespace qm {
@@ -333,6 +334,9 @@ void MainPhases::set_up_shocks(RunState& s, Chr err) {
   // The closure and the shocks have named the last files the run reads: a
   // Display file named at its prompt over an existing file takes its name.
   place_waiting_display_file(e.files != nullptr && e.files->DSPOPN ? e.files->DSPUN : 0, err);
+  if (failed(err, "set_up_shocks")) return;
+  // So does a log named on the command line over an existing file.
+  place_waiting_log(err);
   if (failed(err, "set_up_shocks")) return;
 }
 

@@ -722,6 +722,32 @@ void open_deferred_log(Chr err) {
   log_takes_over(unit, mode, err);
 }
 
+void hold_deferred_log(Chr err) {
+  constexpr const char* kWho = "hold_deferred_log";
+  if (!KQBAS1::LOGDEF) return;
+  const std::string name = KQBAS1::LOGFIL.trimmed();
+  // (Refused as the log's making refuses it, and said so at the run's end.)
+  const bool refused = refuse_new_file(name, err);
+  if (failed(err, kWho)) return;
+  if (refused) {
+    KQBAS1::LOGTRY = true;
+    error_return("E-Unable to open log file", kWho, err);
+    return;
+  }
+  note_planned_output(name, "the name of the log file of this run",
+                      "The log file takes this name once the closure and the shocks are set.");
+  KQBAS1::LOGWAIT = true;
+}
+
+void place_waiting_log(Chr err) {
+  if (!KQBAS1::LOGWAIT) return;
+  KQBAS1::LOGWAIT = false;
+  // (Its own name is checked as a new file's: no longer a planned output.)
+  forget_planned_output(KQBAS1::LOGFIL.trimmed());
+  open_deferred_log(err);
+  if (failed(err, "place_waiting_log")) return;
+}
+
 void KQDBSL(int32_t count, int32_t* switches, Chr err) {
   KQTO(R"(\n Setting DEBUG options)", err);
   if (failed(err, "KQDBSL")) return;

@@ -62,6 +62,21 @@ void KQCBOP(CChr identification, bool cmdonly, Chr err);
 // temporary log stays the run's log.  Nothing when nothing was deferred.
 void open_deferred_log(Chr err);
 
+// In a run without a Command file the prompts after the Auxiliary files
+// still name files to read (the data files, the file the closure is taken
+// from, a file of shocks) and to make: the deferred log is not made yet.
+// Its name, refused already when it is one of the files the run reads so
+// far ("E-Unable to open log file"), becomes a planned output
+// (runctl/input_files.hpp), which those prompts neither read nor make, and
+// the temporary log stays the run's log (KQBAS1::LOGWAIT).  Nothing when
+// nothing was deferred.
+void hold_deferred_log(Chr err);
+
+// The log held by hold_deferred_log is made, as open_deferred_log makes it,
+// once the run has named every file it reads: after the shocks are set up,
+// or at the end of a run that sets up none.  Nothing held: nothing is done.
+void place_waiting_log(Chr err);
+
 // The basic-options menu: part "top" (the options with those in effect
 // marked) or "bot" (how to select).  title: "KORVANE".
 void KQDBOP(CChr title, CChr part, bool batch, bool brief, CChr sti, bool storing, bool logging,

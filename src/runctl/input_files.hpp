@@ -57,8 +57,9 @@ inline std::vector<Input> inputs;
 inline std::vector<Input> kept;
 // The files the run has named and will make only later, perhaps at its end
 // (the file for updated formula(initial) data, a prompted run's Display
-// file waiting beside an existing file of its name): "path" the place of the
-// name (file_place), device and inode unused, "logical" the name.
+// file waiting beside an existing file of its name, and its log named on the
+// command line over one): "path" the place of the name (file_place), device
+// and inode unused, "logical" the name.
 inline std::vector<Input> planned;
 }  // namespace RUNINP
 

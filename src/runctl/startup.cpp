@@ -73,6 +73,7 @@ void KQSTRT(CChr identification, CChr kind, int32_t version, Chr err) {
   // 9.
   KQBAS1::LOGDEF = false;
   KQBAS1::LOGTRY = false;
+  KQBAS1::LOGWAIT = false;
   KQPCML(kind, KQBAS1::LOGCML, KQBAS1::LONCML, KQBAS1::LOGFIL, KQBAS1::STICML, KQBAS1::STIFIL,
          KQBAS1::CMFCML, KQBAS1::CMDFIL, err);
   if (failed(err, "KQSTRT")) return;

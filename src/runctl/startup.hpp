@@ -40,10 +40,14 @@ inline Text<kNameLen> CMDFIL;     // the Command file's name
 // a name that is one of them is refused before anything is lost; until
 // then the temporary log is the run's log.  LOGDEFMODE: 'b' or 'l'.
 // LOGTRY: the run has begun to make it (the pending log stays pending till
-// the new file is open).
+// the new file is open).  LOGWAIT: a run without a Command file names files
+// to read at its prompts, after that point: the pending log waits on, its
+// name a planned output, till they are named (hold_deferred_log,
+// place_waiting_log).
 inline bool LOGDEF = false;
 inline char LOGDEFMODE = 'b';
 inline bool LOGTRY = false;
+inline bool LOGWAIT = false;
 
 }  // namespace KQBAS1
 

@@ -198,6 +198,87 @@ TEST(PromptedRunFiles, TheDisplayFileReplacesNoFileALaterPromptReads) {
   }
 }
 
+// A log named on the command line over an existing file was made new as
+// soon as the Auxiliary files were open, before the prompts of a run
+// without a Command file named its data files and the file its closure is
+// taken from: "-log tiny-data.har" deleted the data base (the run then read
+// the log as data, "E-Read error"), "-log std.en4" the saved closure.  Now
+// the log waits till the shocks are set (or the end of a run that gives up
+// its closure), its name one the prompts refuse to read: the Stored-input
+// run stops at that answer, the file is as it was, and the temporary log,
+// named at the end, holds the run's lines.  A log over a file the run does
+// not read replaces it then, with the whole log.
+TEST(PromptedRunFiles, ALogOnTheCommandLineReplacesNoFileThePromptsRead) {
+  const std::string kEnv = "e\ne\nstd\n", kGivenUp = "g\n";
+  struct Case {
+    const char* key;      // "-log", or "-lon" (the terminal quiet)
+    const char* log;      // the name after it
+    const char* file;     // the existing file of that name
+    std::string closure;  // the answers at the closure
+    const char* after;    // a file the prompts read: ""; else the line the log's making follows
+  };
+  const Case cases[] = {
+      {"-log", "tiny-data.har", "tiny-data.har", kEnv, ""},
+      {"-lon", "./tiny-data.har", "tiny-data.har", kEnv, ""},
+      {"-log", "std.en4", "std.en4", kEnv, ""},
+      {"-log", "old.log", "old.log", kEnv, "(Total number of nonzero shocks is 2.)"},
+      {"-lon", "old.log", "old.log", kEnv, "(Total number of nonzero shocks is 2.)"},
+      {"-log", "old.log", "old.log", kGivenUp, "CHOICE OF ECONOMIC ENVIRONMENT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.log + (c.closure == kGivenUp ? ", the closure given up" : ""));
+    Workdir w;
+    prepare(w);
+    w.write("old.log", "an earlier log\n");
+    w.write("run.sti", answers("r1disp.txt", "tiny-data.har", "rep.har", "upd.har", c.closure));
+    const std::string before = w.read(c.file);
+    const Result r = run(w, {"-sti", "run.sti", c.key, c.log});
+    std::vector<std::string> temporary;
+    for (const std::string& f : w.files()) {
+      if (f.rfind("kqx", 0) == 0) temporary.push_back(f);
+    }
+    nothing_left_waiting(w);
+    if (std::string(c.after).empty()) {
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_TRUE(w.read(c.file) == before) << "the file was changed";
+      EXPECT_TRUE(contains(r.out, "(Log file '" + std::string(c.log) + "' was not replaced: the run\n"
+                                  "   stopped before the files it reads were known. Its log is the file below.)"))
+          << r.out;
+      EXPECT_EQ(temporary.size(), 1u) << r.out;
+      if (temporary.size() != 1) continue;
+      EXPECT_TRUE(contains(r.out, "(Output has also been written to log file '" + temporary[0] + "'.)")) << r.out;
+      const std::string log = w.read(temporary[0]);
+      EXPECT_TRUE(contains(log, std::string("%% Will not open '") + c.file +
+                                    "' to read it:\n   it is the name of the log file of this run.\n"))
+          << log;
+      EXPECT_TRUE(contains(log, "(The program terminated with an error.)")) << log;
+      EXPECT_FALSE(contains(log, "E-Read error")) << log;
+      continue;
+    }
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(temporary.empty()) << r.out;
+    if (c.closure == kEnv) {
+      EXPECT_FALSE(array_headers(w.path() / "upd.har").empty());
+    }
+    EXPECT_TRUE(contains(r.out, "(Output has also been written to log file 'old.log'.)")) << r.out;
+    EXPECT_EQ(contains(r.out, "(Opened existing file 'tiny-data.har'.)"), std::string(c.key) == "-log") << r.out;
+    // The whole run's lines, from the command line's options to its end.
+    const std::string log = w.read("old.log");
+    EXPECT_FALSE(contains(log, "an earlier log")) << log;
+    for (const char* line : {" This KORVANE log file was created", "(Processing command line options.)",
+                             "(Opened existing file 'tiny-data.har'.)", "(The program has completed without error.)"}) {
+      EXPECT_TRUE(contains(log, line)) << line << "\n" << log;
+    }
+    const std::vector<std::string> lines = split_lines(log);
+    EXPECT_TRUE(!lines.empty() && lines.back().rfind(" This run ended at ", 0) == 0) << log;
+    // (Replaced only once the closure and the shocks have named the files
+    // the run reads.)
+    const size_t replaced = log.find("(Existing file 'old.log' has been deleted.)");
+    EXPECT_NE(replaced, std::string::npos) << log;
+    EXPECT_TRUE(replaced != std::string::npos && replaced > log.find(c.after)) << log;
+  }
+}
+
 // The file for updated formula(initial) data (option SUI) is named before
 // the closure and the files to save, and made at the run's end.  Named like
 // the Environment or LU file the run then saved, or like the Environment
