@@ -332,6 +332,10 @@ void from_terminal(FileStep& s, Chr err) {
     }
     f.BCVOPN = true;
     f.BCVNLEN = std::max(f.BCVNAME.len_trim(), 1);
+    // As with a Command file: without a simulation and without an
+    // Equations file to write, nothing takes the equations, and the run
+    // builds none (it wrote them to an Equations file it never opened).
+    if (!s.in.DOSIM && !s.in.EQNOSIM) f.DOEQ = false;
     return;
   }
   ZPOPEQ(f.EQSUN, s.sfx.eq, f.EQNAME, f.EQNLEN, f.MODNAM, f.VERSN, f.MODID, err);

@@ -53,6 +53,24 @@ void nothing_left_waiting(const Workdir& w) {
   }
 }
 
+// The option NSM (no simulation) at the prompts: no Equations file is asked
+// for, so nothing takes the equations, and the run builds none, as a Command
+// file's "simulation = no ;" run. It built them and wrote them to the
+// Equations file's unit, never opened: "Is the disk full?", status 1.
+TEST(PromptedRunFiles, ARunWithoutASimulationBuildsNoEquations) {
+  Workdir w;
+  prepare(w);
+  const Result r = run(w, {}, QM4471_EXE,
+                       "nsm\n\nn\nqm4471\n1\nid\nr1bcv\nr1disp.txt\ntiny-sets.har\ntiny-data.har\nrep.har\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
+  EXPECT_FALSE(contains(r.out, "EQSUN")) << r.out;
+  // The reads, formulas and writes were done: REPORT holds the writes.
+  EXPECT_FALSE(array_headers(w.path() / "rep.har").empty());
+  EXPECT_TRUE(w.has("r1disp.txt"));
+  EXPECT_FALSE(w.has("r1bcv.bcv"));
+}
+
 // The Display file is named before the data files.  Named like one of them
 // it deleted that file at once ("(Existing file 'tiny-data.har' has been
 // deleted.)"), was opened at the next prompt as the data, and only then
