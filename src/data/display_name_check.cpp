@@ -42,20 +42,17 @@ void ZVNTDS(int32_t MMNFL, int32_t NUMFL, const CharArray& AFN, const CharArray&
     }
   }
   // A Display file named at its prompt, before the data files, over an
-  // existing file is written beside it.  A data file named another way
-  // ("./") is refused as above; so is any other file the run reads or
-  // writes so far, as the file layer refuses it.  The existing file stays
-  // till the prompts after this one have named the rest of what the run
-  // reads (the file the closure is taken from, a file of shocks): meanwhile
-  // its name is a planned output, which the file layer neither reads nor
-  // makes, and place_waiting_display_file moves the Display file there.
+  // existing file is written beside it.  The existing file stays till the
+  // prompts after this one have named the rest of what the run reads (the
+  // data files, the file the closure is taken from, a file of shocks):
+  // from its prompt on its name is a planned output (output/run_files.cpp),
+  // which the file layer neither reads nor makes, and
+  // place_waiting_display_file moves the Display file there.  A data file
+  // of its name in the tables (read before that) is refused as above.
   const std::string waits = deferred_file_name(dspunit);
   if (waits.empty()) return;
   if (const RUNINP::Input* in = input_file_at(waits); in != nullptr && !in->logical.empty())
     return display_file_clash("original", in->logical, dspname.sub(1, dsplen), kWho, err);
-  if (refuse_new_file(waits, err)) return error_return("E-Display file not opened", kWho, err);
-  note_planned_output(waits, "the name of the Display file of this run",
-                      "The Display file takes this name once the closure and the shocks are set.");
 }
 
 void place_waiting_display_file(int32_t dspunit, Chr err) {

@@ -239,7 +239,11 @@ void ZVCMF(RunFiles& f, EndOfRunFlags& g, const RunSummary& s, Arr<const int32_t
       c.report(f.DSPUN, "Display file is");
     } else {
       KQTOWE("t", 0, "x", " ");
-      KQTOWE("t", 0, "x", " (No Display file was made: the existing file '" + waits + "' is as it was.)");
+      // (Said only of a file that is there: the run may have lost it some
+      // other way, and the line must not say otherwise.)
+      KQTOWE("t", 0, "x",
+             unitio::exists(waits) ? " (No Display file was made: the existing file '" + waits + "' is as it was.)"
+                                   : " (No Display file was made under the name '" + waits + "'.)");
     }
     c.close(f.DSPUN, "keep");
     f.DSPOPN = false;

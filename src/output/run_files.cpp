@@ -400,6 +400,12 @@ void display_file(FileStep& s, Chr err) {
     OPSFL(f.DSPUN, false, " ", "nwd", "formatted", false, " ", false, " ", s.in.DSPWID, reclused,
           f.DSPNAME, l, false, ok, err);
     if (failed(err, kWho)) return;
+    // From now on no file is read from the waiting name nor made under it
+    // (a new data file named so deleted the existing file at once).
+    if (const std::string waits = deferred_file_name(f.DSPUN); ok && !waits.empty()) {
+      note_planned_output(waits, "the name of the Display file of this run",
+                          "The Display file takes this name once the closure and the shocks are set.");
+    }
   } else {
     bool found = false;
     int32_t ival = 0;

@@ -75,35 +75,50 @@ TEST(PromptedRunFiles, ARunWithoutASimulationBuildsNoEquations) {
 // it deleted that file at once ("(Existing file 'tiny-data.har' has been
 // deleted.)"), was opened at the next prompt as the data, and only then
 // the Display-file check stopped the run: the data base was lost.  The
-// existing file now stays till the data files are checked; the run stops
-// with the check's message and the data file is as it was, also when the
-// data file is named another way.
+// existing file now stays, its name the Display file's from its prompt on:
+// the data file's prompt refuses to read it, under any spelling, and asks
+// for another name.  Answered no, the run stops with the data file as it
+// was; answered with a copy of the data, the run is done, and the Display
+// file takes its name at last (as asked: the run read nothing from it).
 TEST(PromptedRunFiles, TheDisplayFileDeletesNoDataFile) {
   struct Case {
     const char* display;
-    const char* logical;   // the data file of the clash
-    const char* basedata;             // the answer for BASEDATA
+    const char* refused;   // the name typed at the prompt that refuses it
+    bool again;            // then a copy of that file named, else no other name
   };
   const Case cases[] = {
-      {"tiny-data.har", "BASEDATA", "tiny-data.har"},
-      {"tiny-data.har", "BASEDATA", "./tiny-data.har"},
-      {"tiny-sets.har", "SETDEFS", "tiny-data.har"},
+      {"tiny-data.har", "tiny-data.har", false},
+      {"tiny-data.har", "./tiny-data.har", false},
+      {"tiny-sets.har", "tiny-sets.har", false},
+      {"tiny-data.har", "tiny-data.har", true},
+      {"tiny-sets.har", "tiny-sets.har", true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.display) + " / " + c.basedata);
+    SCOPED_TRACE(std::string(c.display) + " / " + c.refused + (c.again ? " / again" : ""));
     Workdir w;
     prepare(w);
+    w.write("copy.har", w.read(c.display));
     const std::string before = w.read(c.display);
-    const Result r = run(w, {}, QM4471_EXE, answers(c.display, c.basedata));
-    EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_TRUE(contains(r.out, std::string("%% The name of the original file with logical name '") +
-                                    c.logical + "'\n   must be different from the name '" + c.display +
-                                    "' of the Display file."))
+    const bool sets = std::string(c.display) == "tiny-sets.har";
+    const std::string retry = c.again ? "y\ncopy.har" : "n";
+    // (The SETDEFS answer is the fixed one of answers(): its retry takes
+    // the BASEDATA answer's place, followed by that answer.)
+    const std::string basedata = sets ? retry + "\ntiny-data.har" : std::string(c.refused) + "\n" + retry;
+    const Result r = run(w, {}, QM4471_EXE, answers(c.display, basedata));
+    EXPECT_TRUE(contains(r.out, std::string("%% Will not open '") + c.refused +
+                                    "' to read it:\n   it is the name of the Display file of this run."))
         << r.out;
-    EXPECT_TRUE(contains(r.out, "(E-Display file is same as for another file)")) << r.out;
     EXPECT_FALSE(contains(r.out, "(Existing file '" + std::string(c.display) + "' has been deleted.)")) << r.out;
-    EXPECT_TRUE(w.read(c.display) == before) << "the file was changed";
     nothing_left_waiting(w);
+    if (!c.again) {
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_TRUE(w.read(c.display) == before) << "the file was changed";
+      EXPECT_TRUE(contains(r.out, "is as it was.)")) << r.out;
+    } else {
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_TRUE(w.has("upd.har"));
+      EXPECT_TRUE(contains(w.read(c.display), "! (This Display file is '" + std::string(c.display) + "'.)"));
+    }
   }
 }
 
@@ -211,6 +226,52 @@ TEST(PromptedRunFiles, TheDisplayFileReplacesNoFileALaterPromptReads) {
       } else {
         EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
       }
+    }
+    nothing_left_waiting(w);
+  }
+}
+
+// The prompts after the Display file's also name files to make: a new data
+// file (REPORT), an updated data file, the run's own work files.  Named
+// like the existing file the Display file waits to replace, their making
+// deleted it ("(Existing file 'rep.har' has been deleted.)"), the run then
+// stopped at the Display-file check, and its last line said the file "is
+// as it was".  Each is now refused as that name, and asked for again where
+// the prompt can ask.
+TEST(PromptedRunFiles, TheDisplayFilesNameIsNoNewFilesName) {
+  struct Case {
+    const char* what;
+    const char* display;   // the Display file's name, an existing file
+    const char* report;    // the REPORT and updated answers
+    const char* updated;
+    bool done;             // the run completes (another name given)
+  };
+  const Case cases[] = {
+      {"REPORT", "rep.har", "rep.har\nn", "upd.har", false},
+      {"the updated data", "upd.har", "rep.har", "upd.har\nn", false},
+      {"the Solution file's RDT work file", "r1sol.rdt", "rep.har", "upd.har", false},
+      {"REPORT, another named", "rep.har", "rep.har\ny\nrep2.har", "upd.har", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    prepare(w);
+    w.write(c.display, "a file of yesterday\n");
+    const Result r = run(w, {}, QM4471_EXE, answers(c.display, "tiny-data.har", c.report, c.updated));
+    EXPECT_TRUE(contains(r.out, std::string("%% Will not open '") + c.display +
+                                    "' as a new file:\n   it is the name of the Display file of this run."))
+        << r.out;
+    EXPECT_FALSE(contains(r.out, "(Existing file '" + std::string(c.display) + "' has been deleted.)")) << r.out;
+    if (c.done) {
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_FALSE(array_headers(w.path() / "rep2.har").empty());
+      EXPECT_TRUE(contains(w.read(c.display), "! (This Display file is '" + std::string(c.display) + "'.)"));
+    } else {
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_EQ(w.read(c.display), "a file of yesterday\n");
+      EXPECT_TRUE(contains(r.out, std::string("(No Display file was made: the existing file '") + c.display +
+                                      "' is as it was.)"))
+          << r.out;
     }
     nothing_left_waiting(w);
   }
