@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "files/record_layout.hpp"
 #include "runctl/errors.hpp"
@@ -87,6 +88,19 @@ void wrong_type_report(DataKind expected, CChr type, CChr header, Chr err) {
   KQTO(text, err);
   if (isfatal(err)) return;
   KQTO1("  at header '%s'.", header, 0, err);
+}
+
+void bad_boxes_report(CChr kind, CChr header, bool overlap, int64_t leftout, int64_t size, Chr err) {
+  const std::string k = kind.trimmed();
+  const std::string a = !k.empty() && std::string("aeiou").find(k.front()) != std::string::npos ? "an " : "a ";
+  const std::string what =
+      header.blank() ? a + k + " on the file" : "the " + k + " at header '" + header.trimmed() + "'";
+  if (overlap) {
+    KQTO2(R"(\n The boxes of %t overlap:)", " a value of it is in two of them.", what, " ", 0, 0, err);
+  } else {
+    KQTO2(R"(\n The boxes of %t leave)", " %i of its %i values out.", what, " ", clamp32(leftout), clamp32(size),
+          err);
+  }
 }
 
 int32_t clamp32(int64_t v) {

@@ -53,6 +53,15 @@ enum class DataKind { character, integer, real };
 // "  at header '...'".  The caller sets its own error code after it.
 void wrong_type_report(DataKind expected, CChr type, CChr header, Chr err);
 
+// The line on the boxes of an array read from a file that do not cover it
+// exactly once: "The boxes of the real array at header 'ABCD' overlap: a
+// value of it is in two of them." (overlap), else "... leave N of its SIZE
+// values out." (leftout of size values in no box).  kind says what the
+// array is ("real array", "real matrix", "integer matrix"); a blank header
+// gives "a real array on the file".  The caller reports the damaged record
+// after it.
+void bad_boxes_report(CChr kind, CChr header, bool overlap, int64_t leftout, int64_t size, Chr err);
+
 // The origin lines of `routine` when the error string is fatal; true then.
 bool stopped(CChr routine, Chr err);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/blocked_records.hpp"
+#include "files/box_coverage.hpp"
 #include "files/checked_sizes.hpp"
 #include "files/file_names.hpp"
 #include "files/ha_array_common.hpp"
@@ -140,16 +141,29 @@ bool read_dimensions(int32_t unit, bool direct, CChr prefix, int64_t rec, int32_
   return true;
 }
 
-// The chunk records of an array of sizes n with nrec records, into t.
+// Boxes that do not cover the block exactly once: what is wrong with them,
+// naming the array by its header when the caller knows it, then the lines
+// of a damaged record, which name the file.
+void bad_boxes(int32_t unit, bool direct, int64_t rec, CChr header, bool overlap, int64_t leftout, int64_t size,
+               CChr routine, Chr err) {
+  haarray::bad_boxes_report("real array", header, overlap, leftout, size, err);
+  if (failed(err, routine)) return;
+  read_failure(unit, records::kBadFrame, direct, rec, routine, err);
+}
+
+// The chunk records of an array of sizes n with nrec records, into t.  The
+// boxes must cover the block exactly once: a box that overlaps an earlier
+// one, or a block left partly uncovered, is refused (the values of the
+// block would otherwise stay what the caller's array held).
 void read_chunks(int32_t unit, bool direct, CChr prefix, int64_t rec, int32_t nrec, const Dims7& n,
-                 const Target& t, CChr routine, Chr err) {
+                 const Target& t, CChr header, CChr routine, Chr err) {
   const int64_t want = realblock::volume(n);
+  BoxCoverage covered(want);
   Text<kMaxPrefix> tag;
   const Chr tagbuf = tag.sub(1, direct ? 0 : prefix.len());
   const int64_t taglen = tagbuf.len();
   std::vector<float> buf;
   std::vector<char> drec;
-  int64_t total = 0;
   int32_t count = nrec;
   // An array whose block has no chunk (NREC 1) has nothing after its
   // dimension record.
@@ -180,10 +194,17 @@ void read_chunks(int32_t unit, bool direct, CChr prefix, int64_t rec, int32_t nr
       box.lo[k] = head[1 + 2 * k];
       box.hi[k] = head[2 + 2 * k];
     }
-    // The box must lie inside the block and the boxes together must not
-    // hold more values than the block.
+    // The box must lie inside the block.
     const int64_t vol = realblock::box_inside(box, n) ? realblock::volume(box) : -1;
-    if (vol < 0 || total + vol > want) return read_failure(unit, records::kBadFrame, direct, rec, routine, err);
+    if (vol < 0) return read_failure(unit, records::kBadFrame, direct, rec, routine, err);
+    // Nor may it hold a value that an earlier box held.
+    bool fresh = true;
+    if (vol > 0 && realblock::contiguous(box, n)) {
+      fresh = covered.mark(realblock::offset(n, kOnes, box.lo), vol);
+    } else if (vol > 0) {
+      realblock::runs(box, n, kOnes, [&](int64_t off, int64_t len) { fresh = covered.mark(off, len) && fresh; });
+    }
+    if (!fresh) return bad_boxes(unit, direct, rec, header, true, 0, want, routine, err);
     if (direct) {
       if (60 + 4 * vol > static_cast<int64_t>(drec.size()))
         return read_failure(unit, records::kBadFrame, true, rec, routine, err);
@@ -210,10 +231,10 @@ void read_chunks(int32_t unit, bool direct, CChr prefix, int64_t rec, int32_t nr
       count = tocome;
       if (ne(tagbuf, prefix)) return error_return("E-Expected blanks not found", routine, err);
     }
-    total += vol;
   }
   // The boxes must have covered the block.
-  if (total != want) return read_failure(unit, records::kBadFrame, direct, rec, routine, err);
+  if (covered.marked() != want)
+    return bad_boxes(unit, direct, rec, header, false, want - covered.marked(), want, routine, err);
 }
 
 // The sizes as a text of KQCXSZ; false after a failure.
@@ -226,6 +247,11 @@ bool size_text(int32_t count, const int32_t size[7], Chr text, int32_t& length, 
 
 void RD7RM(int32_t unit, CChr access, CChr prefix, int32_t recno, const Dims7& d, float* a,
            const Dims7& s, Dims7& n, Chr err) {
+  RD7RM(unit, access, prefix, recno, d, a, s, n, " ", err);
+}
+
+void RD7RM(int32_t unit, CChr access, CChr prefix, int32_t recno, const Dims7& d, float* a,
+           const Dims7& s, Dims7& n, CChr header, Chr err) {
   const bool seq = eq(access, "seq");
   if (!seq && !eq(access, "dir")) return error_return("E-Unexpected access type", "RD7RM", err);
   if (seq && prefix.len() > kMaxPrefix) return internal_error("E-Blanks too long", "RD7RM", err);
@@ -251,11 +277,16 @@ void RD7RM(int32_t unit, CChr access, CChr prefix, int32_t recno, const Dims7& d
   t.base = a;
   t.dt = d;
   t.st = s;
-  read_chunks(unit, !seq, prefix, rec, nrec, n, t, "RD7RM", err);
+  read_chunks(unit, !seq, prefix, rec, nrec, n, t, header, "RD7RM", err);
 }
 
 void RD7RB1(int32_t unit, CChr prefix, int32_t worksize, float* work, int32_t first, Dims7& n,
             Chr err) {
+  RD7RB1(unit, prefix, worksize, work, first, n, " ", err);
+}
+
+void RD7RB1(int32_t unit, CChr prefix, int32_t worksize, float* work, int32_t first, Dims7& n,
+            CChr header, Chr err) {
   if (prefix.len() > kMaxPrefix) return internal_error("E-Blanks too long", "RD7RB1", err);
   int32_t nrec = 0, dim = 0;
   Dims7 found = kOnes;
@@ -283,7 +314,7 @@ void RD7RB1(int32_t unit, CChr prefix, int32_t worksize, float* work, int32_t fi
   t.base = work + (first - 1);
   t.dt = n;
   t.st = kOnes;
-  read_chunks(unit, false, prefix, 0, nrec, n, t, "RD7RB1", err);
+  read_chunks(unit, false, prefix, 0, nrec, n, t, header, "RD7RB1", err);
 }
 
 void KQCHMD(const Dims7& expected, int32_t nfound, const int32_t* found, bool& match, bool& exact,
@@ -417,9 +448,9 @@ void FGR7CE(int32_t unit, CChr header, float* a, const Dims7& d, const Dims7& s,
   Dims7 got = kOnes;
   if (!matrix) {
     if (straight) {
-      RD7RM(unit, "seq", "    ", 0, d, a, s, got, err);
+      RD7RM(unit, "seq", "    ", 0, d, a, s, got, header, err);
     } else {
-      RD7RB1(unit, "    ", worksize, work, workfirst, got, err);
+      RD7RB1(unit, "    ", worksize, work, workfirst, got, header, err);
     }
     if (failed(err, "FGR7CE")) return;
   } else {

@@ -11,7 +11,11 @@
 //
 // Every count, size and box read from a file is checked before it is used:
 // a damaged file gives the read-error report, never a store outside the
-// caller's block or work vector.
+// caller's block or work vector.  The boxes of an array's chunks must cover
+// its block exactly once: a box that overlaps an earlier one, or a block
+// left partly uncovered after the last chunk, is a read error too (with a
+// line saying so first), since a value no box holds would keep what the
+// caller's block held before.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +38,13 @@ void RD7RM(int32_t unit, CChr access, CChr prefix, int32_t recno, const Dims7& d
 // column-major order of the found sizes n.
 void RD7RB1(int32_t unit, CChr prefix, int32_t worksize, float* work, int32_t first, Dims7& n,
             Chr err);
+// The same for the array at header (4 characters), which the report of
+// boxes that overlap or leave values of the block out names; a blank
+// header names none.
+void RD7RM(int32_t unit, CChr access, CChr prefix, int32_t recno, const Dims7& d, float* a,
+           const Dims7& s, Dims7& n, CChr header, Chr err);
+void RD7RB1(int32_t unit, CChr prefix, int32_t worksize, float* work, int32_t first, Dims7& n,
+            CChr header, Chr err);
 // Compares the expected sizes with the first nfound found sizes; prints the
 // size report when they do not match.  Never sets the error string itself.
 void KQCHMD(const Dims7& expected, int32_t nfound, const int32_t* found, bool& match, bool& exact,

@@ -175,7 +175,7 @@ void copy_real(int32_t src, int32_t dst, CChr header, CChr stored, bool re, int3
   KQARW(KQRWK::DRWORK, err);
   if (failed(err, "KQTRHD")) return;
   Dims7 found{-1, -1, -1, -1, -1, -1, -1};
-  RD7RB1(src, "    ", KQRWK::DRWORK, KQRWK::RWORK.data(), 1, found, err);
+  RD7RB1(src, "    ", KQRWK::DRWORK, KQRWK::RWORK.data(), 1, found, header, err);
   if (failed(err, "KQTRHD")) return;
   // The value records must hold the array of the second record: the copy
   // is written with the sizes of the second record.

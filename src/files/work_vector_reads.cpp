@@ -134,7 +134,7 @@ void GRVDEB(int32_t unit, CChr header, float* work, int32_t worksize, CChr works
   } else {
     // Sizes the value reader did not set stay -1 and fail the comparison.
     Dims7 found{-1, -1, -1, -1, -1, -1, -1};
-    RD7RB1(unit, "    ", worksize, work, first, found, err);
+    RD7RB1(unit, "    ", worksize, work, first, found, header, err);
     if (failed(err, "GRVDEB")) return;
     for (int32_t k = 0; k < 7; ++k) {
       // Every size is compared when fewer are listed, if the value reader

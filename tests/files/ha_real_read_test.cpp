@@ -6,7 +6,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/direct_files.hpp"
@@ -14,6 +16,7 @@
 #include "files/ha_matrices.hpp"
 #include "files/ha_real_write.hpp"
 #include "files/set_element_records.hpp"
+#include "files/unit_io.hpp"
 #include "ha_test_support.hpp"
 
 namespace qm::filestest {
@@ -426,6 +429,145 @@ TEST_F(RealRead, DamagedValueRecordsAreReadErrors) {
   RD7RB1(u, "    ", 12, work.data(), 1, got, err);
   EXPECT_EQ(err.trimmed(), "E-Not implemented");
   EXPECT_TRUE(printed(" Not yet implemented.")) << out;
+}
+
+// A box of a block on the file's scale from its first and last positions,
+// dimension by dimension (the dimensions not given 1 ... 1).
+realblock::Box box_of(std::initializer_list<std::pair<int32_t, int32_t>> ranges) {
+  realblock::Box b;
+  int k = 0;
+  for (const auto& [lo, hi] : ranges) {
+    b.lo[k] = lo;
+    b.hi[k++] = hi;
+  }
+  return b;
+}
+
+// The values of a box of a block of sizes n whose value at position p
+// (column-major, from 0) is p + 1, as a chunk carries them.
+std::string box_values(const realblock::Box& b, const Dims7& n) {
+  std::string v;
+  if (realblock::volume(b) == 0) return v;
+  realblock::runs(b, n, kOnes, [&](int64_t off, int64_t len) {
+    for (int64_t i = 0; i < len; ++i) v += recbytes::f32(static_cast<float>(off + i + 1));
+  });
+  return v;
+}
+
+std::string box_ints(const realblock::Box& b) {
+  std::string s;
+  for (int k = 0; k < 7; ++k) s += i32(b.lo[k]) + i32(b.hi[k]);
+  return s;
+}
+
+TEST_F(RealRead, TheChunksMustCoverTheBlockExactlyOnce) {
+  const int32_t u = new_file("boxes.har");
+  const int32_t w = unit();
+  bool ok = false;
+  OPDIR(w, "boxes.dir", "new", "unformatted", 0, 0, 195, ok, err);
+  ASSERT_TRUE(ok);
+  const size_t recl = static_cast<size_t>(unitio::record_length(w));
+  struct Case {
+    const char* name;
+    Dims7 n;
+    std::vector<realblock::Box> boxes;
+    const char* fault;  // what the refusal says after "The boxes of ...", or nullptr: read right
+  } cases[] = {
+      {"one box", {2, 3, 1, 1, 1, 1, 1}, {box_of({{1, 2}, {1, 3}})}, nullptr},
+      {"columns in order", {2, 3, 1, 1, 1, 1, 1}, {box_of({{1, 2}, {1, 1}}), box_of({{1, 2}, {2, 3}})}, nullptr},
+      {"rows", {2, 3, 1, 1, 1, 1, 1}, {box_of({{1, 1}, {1, 3}}), box_of({{2, 2}, {1, 3}})}, nullptr},
+      {"out of order",
+       {2, 3, 1, 1, 1, 1, 1},
+       {box_of({{1, 2}, {3, 3}}), box_of({{2, 2}, {1, 2}}), box_of({{1, 1}, {1, 2}})},
+       nullptr},
+      {"three dimensions, an empty box among them",
+       {2, 2, 2, 1, 1, 1, 1},
+       {box_of({{1, 2}, {1, 2}, {2, 2}}), box_of({{1, 2}, {2, 1}, {1, 1}}), box_of({{1, 2}, {1, 2}, {1, 1}})},
+       nullptr},
+      // The count of values is that of the block, so only the boxes tell.
+      {"the same box twice", {2, 1, 1, 1, 1, 1, 1}, {box_of({{1, 1}}), box_of({{1, 1}})},
+       "overlap: a value of it is in two of them."},
+      {"a row over a column",
+       {2, 3, 1, 1, 1, 1, 1},
+       {box_of({{1, 2}, {1, 2}}), box_of({{1, 1}, {2, 3}})},
+       "overlap: a value of it is in two of them."},
+      {"a later dimension",
+       {2, 2, 2, 1, 1, 1, 1},
+       {box_of({{1, 2}, {1, 2}, {1, 1}}), box_of({{1, 2}, {2, 2}, {1, 2}}), box_of({{1, 2}, {1, 1}, {2, 2}})},
+       "overlap: a value of it is in two of them."},
+      {"a column left out", {2, 3, 1, 1, 1, 1, 1}, {box_of({{1, 2}, {1, 2}})}, "leave 2 of its 6 values out."},
+      {"a value left out", {2, 3, 1, 1, 1, 1, 1}, {box_of({{1, 2}, {1, 2}}), box_of({{2, 2}, {3, 3}})},
+       "leave 1 of its 6 values out."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int64_t want = realblock::volume(c.n);
+    const int32_t nrec = 1 + 2 * static_cast<int32_t>(c.boxes.size());
+    std::vector<std::string> recs = {"BOXS", recbytes::second("RL", "boxes", {c.n.begin(), c.n.end()})};
+    std::string dims = "    " + i32(nrec) + i32(7);
+    for (int32_t x : c.n) dims += i32(x);
+    recs.push_back(dims);
+    int32_t tocome = nrec - 1;
+    for (const auto& b : c.boxes) {
+      recs.push_back("    " + i32(tocome--) + box_ints(b));
+      recs.push_back("    " + i32(tocome--) + box_values(b, c.n));
+    }
+    recs.push_back("NEXT");
+    rewrite(u, recs);
+    // Straight into the block, and through the work vector (sizes that
+    // match without agreeing exactly).
+    Dims7 loose = kOnes;
+    loose[0] = c.n[0];
+    for (int k = 1; k < 6; ++k) loose[k + 1] = c.n[k];
+    for (const Dims7& expected : {c.n, loose}) {
+      err.blank_out();
+      out.clear();
+      std::vector<float> a(static_cast<size_t>(want), -1.0f), work(static_cast<size_t>(want), -2.0f);
+      read_plain(u, "BOXS", a, expected, kOnes, expected, work);
+      if (!c.fault) {
+        ASSERT_TRUE(err.blank()) << err.trimmed() << out;
+        for (int64_t p = 0; p < want; ++p) {
+          EXPECT_EQ(a[static_cast<size_t>(p)], static_cast<float>(p + 1)) << p;
+        }
+        Text<4> next;
+        ASSERT_EQ(records::read(u, next.data(), 4), 0);
+        EXPECT_EQ(next.str(), "NEXT");
+        continue;
+      }
+      EXPECT_EQ(err.trimmed(), "E--READ ERROR");
+      EXPECT_TRUE(printed_unbroken(std::string("The boxes of the real array at header 'BOXS' ") + c.fault)) << out;
+      EXPECT_TRUE(printed_unbroken("damaged record (its length or contents are not as written): 'boxes.har'"))
+          << out;
+      EXPECT_FALSE(printed("A fatal error")) << out;
+    }
+    // The direct form of a work file: the same chunks in records 3 on.
+    std::string head = i32(1 + static_cast<int32_t>(c.boxes.size())) + i32(7);
+    for (int32_t x : c.n) head += i32(x);
+    head.resize(recl, '\0');
+    ASSERT_EQ(unitio::write_direct(w, 2, head.data(), recl), 0);
+    int32_t rec = 3;
+    tocome = static_cast<int32_t>(c.boxes.size());
+    for (const auto& b : c.boxes) {
+      std::string chunk = i32(tocome--) + box_ints(b) + box_values(b, c.n);
+      chunk.resize(recl, '\0');
+      ASSERT_EQ(unitio::write_direct(w, rec++, chunk.data(), recl), 0);
+    }
+    err.blank_out();
+    out.clear();
+    std::vector<float> a(static_cast<size_t>(want), -1.0f);
+    Dims7 got = kOnes;
+    RD7RM(w, "dir", " ", 2, c.n, a.data(), kOnes, got, err);
+    if (!c.fault) {
+      ASSERT_TRUE(err.blank()) << err.trimmed() << out;
+      for (int64_t p = 0; p < want; ++p) {
+        EXPECT_EQ(a[static_cast<size_t>(p)], static_cast<float>(p + 1)) << p;
+      }
+    } else {
+      EXPECT_EQ(err.trimmed(), "E--READ ERROR");
+      EXPECT_TRUE(printed_unbroken(std::string("The boxes of a real array on the file ") + c.fault)) << out;
+      EXPECT_TRUE(printed(" Reading record number ")) << out;
+    }
+  }
 }
 
 TEST_F(RealRead, TheSetInformationIsCheckedBeforeItIsStored) {
