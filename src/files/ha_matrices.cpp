@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "files/blocked_records.hpp"
+#include "files/box_coverage.hpp"
 #include "files/checked_sizes.hpp"
 #include "files/ha_array_common.hpp"
 #include "files/ha_headers.hpp"
@@ -132,9 +134,11 @@ struct Dest {
 };
 
 // Reads the data records of a matrix into dest (base: its first element).
+// Boxes may overlap (a later one overwrites), but every element must be in
+// one of them: an element in none would keep what dest held before.
 template <class T>
 void read_records(int32_t unit, T* base, const Dest& dest, int32_t& nrow, int32_t& ncol, CChr tag,
-                  Chr tagbuf, CChr routine, Chr err) {
+                  Chr tagbuf, CChr header, CChr routine, Chr err) {
   const int64_t lead = int64_t{tagbuf.len()} + 28;
   const int64_t room = dest.vector ? std::max<int64_t>(0, dest.vsize - dest.start + 1)
                                    : std::max<int64_t>(0, dest.dim1) * std::max<int64_t>(0, dest.dim2);
@@ -142,6 +146,7 @@ void read_records(int32_t unit, T* base, const Dest& dest, int32_t& nrow, int32_
   int64_t total = 0;
   int32_t previous = 0;
   std::vector<T> buf;
+  BoxCoverage covered(0);
   for (;;) {
     int64_t len = 0;
     int32_t st = records::next_length(unit, len);
@@ -187,6 +192,7 @@ void read_records(int32_t unit, T* base, const Dest& dest, int32_t& nrow, int32_
     if (first) {
       nrow = nr;
       ncol = nc;
+      covered = BoxCoverage(int64_t{nrow} * ncol);
       if (dest.vector) {
         assert_le(dest.start + int64_t{nrow} * ncol - 1, dest.vsize, "E 3 310", err);
         if (stopped(routine, err)) return;
@@ -212,6 +218,11 @@ void read_records(int32_t unit, T* base, const Dest& dest, int32_t& nrow, int32_
     for (int64_t c = 0; c < cols; ++c)
       if (rows > 0)
         std::memcpy(base + (c1 - 1 + c) * ld + (r1 - 1), buf.data() + c * rows, static_cast<size_t>(rows) * sizeof(T));
+    if (rows == nrow) {
+      (void)covered.mark((int64_t{c1} - 1) * nrow, count);
+    } else {
+      for (int64_t c = 0; c < cols; ++c) (void)covered.mark((c1 - 1 + c) * nrow + (r1 - 1), rows);
+    }
     first = false;
     total += count;
     previous = tocome;
@@ -219,11 +230,20 @@ void read_records(int32_t unit, T* base, const Dest& dest, int32_t& nrow, int32_
   }
   haarray::assert_eq(total, int64_t{nrow} * ncol, "E 4 360", err);
   if (stopped(routine, err)) return;
+  const int64_t size = int64_t{nrow} * ncol;
+  if (covered.marked() == size) return;
+  // Elements that no box holds: what is wrong, naming the matrix by its
+  // header when the caller knows it, then the lines of a damaged record,
+  // which name the file.
+  haarray::bad_boxes_report(std::is_same_v<T, float> ? "real matrix" : "integer matrix", header, false,
+                            size - covered.marked(), size, err);
+  if (failed(err, routine)) return;
+  blocked_read_failure(unit, records::kBadFrame, routine, err);
 }
 
 template <class T>
 void read_vector(int32_t unit, int32_t vsize, T* vector, int32_t start, int32_t& nrow, int32_t& ncol,
-                 CChr tag, Chr tagbuf, CChr routine, Chr err) {
+                 CChr tag, Chr tagbuf, CChr header, CChr routine, Chr err) {
   TSTLEI(1, start, "E 1 110", err);
   if (stopped(routine, err)) return;
   TSTLEI(start, vsize, "E 1 120", err);
@@ -234,12 +254,12 @@ void read_vector(int32_t unit, int32_t vsize, T* vector, int32_t start, int32_t&
   d.vector = true;
   d.vsize = vsize;
   d.start = start;
-  read_records(unit, vector + (start - 1), d, nrow, ncol, tag, tagbuf, routine, err);
+  read_records(unit, vector + (start - 1), d, nrow, ncol, tag, tagbuf, header, routine, err);
 }
 
 template <class T>
 void read_array(int32_t unit, int32_t dim1, int32_t dim2, T* array, int32_t srow, int32_t scol,
-                int32_t& nrow, int32_t& ncol, CChr tag, Chr tagbuf, CChr routine, Chr err) {
+                int32_t& nrow, int32_t& ncol, CChr tag, Chr tagbuf, CChr header, CChr routine, Chr err) {
   TSTLEI(1, srow, "E 1 110", err);
   if (stopped(routine, err)) return;
   TSTLEI(1, scol, "E 1 120", err);
@@ -256,8 +276,8 @@ void read_array(int32_t unit, int32_t dim1, int32_t dim2, T* array, int32_t srow
   d.dim2 = dim2;
   d.srow = srow;
   d.scol = scol;
-  read_records(unit, array + (int64_t{scol} - 1) * dim1 + (srow - 1), d, nrow, ncol, tag, tagbuf, routine,
-               err);
+  read_records(unit, array + (int64_t{scol} - 1) * dim1 + (srow - 1), d, nrow, ncol, tag, tagbuf, header,
+               routine, err);
 }
 
 void echo(CChr header, CChr first, CChr second, int32_t nrow, int32_t ncol, Chr err) {
@@ -364,22 +384,42 @@ void XW2I2B(int32_t unit, int32_t dim1, int32_t dim2, const int32_t* array, int3
 
 void XR2I1B(int32_t unit, int32_t vsize, int32_t* vector, int32_t start, int32_t& nrow,
             int32_t& ncol, CChr tag, Chr tagbuf, Chr err) {
-  read_vector(unit, vsize, vector, start, nrow, ncol, tag, tagbuf, "XR2I1B", err);
+  read_vector(unit, vsize, vector, start, nrow, ncol, tag, tagbuf, " ", "XR2I1B", err);
 }
 
 void XR2R1B(int32_t unit, int32_t vsize, float* vector, int32_t start, int32_t& nrow, int32_t& ncol,
             CChr tag, Chr tagbuf, Chr err) {
-  read_vector(unit, vsize, vector, start, nrow, ncol, tag, tagbuf, "XR2R1B", err);
+  read_vector(unit, vsize, vector, start, nrow, ncol, tag, tagbuf, " ", "XR2R1B", err);
 }
 
 void XR2I2B(int32_t unit, int32_t dim1, int32_t dim2, int32_t* array, int32_t srow, int32_t scol,
             int32_t& nrow, int32_t& ncol, CChr tag, Chr tagbuf, Chr err) {
-  read_array(unit, dim1, dim2, array, srow, scol, nrow, ncol, tag, tagbuf, "XR2I2B", err);
+  read_array(unit, dim1, dim2, array, srow, scol, nrow, ncol, tag, tagbuf, " ", "XR2I2B", err);
 }
 
 void XR2R2B(int32_t unit, int32_t dim1, int32_t dim2, float* array, int32_t srow, int32_t scol,
             int32_t& nrow, int32_t& ncol, CChr tag, Chr tagbuf, Chr err) {
-  read_array(unit, dim1, dim2, array, srow, scol, nrow, ncol, tag, tagbuf, "XR2R2B", err);
+  read_array(unit, dim1, dim2, array, srow, scol, nrow, ncol, tag, tagbuf, " ", "XR2R2B", err);
+}
+
+void XR2I1B(int32_t unit, int32_t vsize, int32_t* vector, int32_t start, int32_t& nrow,
+            int32_t& ncol, CChr tag, Chr tagbuf, CChr header, Chr err) {
+  read_vector(unit, vsize, vector, start, nrow, ncol, tag, tagbuf, header, "XR2I1B", err);
+}
+
+void XR2R1B(int32_t unit, int32_t vsize, float* vector, int32_t start, int32_t& nrow, int32_t& ncol,
+            CChr tag, Chr tagbuf, CChr header, Chr err) {
+  read_vector(unit, vsize, vector, start, nrow, ncol, tag, tagbuf, header, "XR2R1B", err);
+}
+
+void XR2I2B(int32_t unit, int32_t dim1, int32_t dim2, int32_t* array, int32_t srow, int32_t scol,
+            int32_t& nrow, int32_t& ncol, CChr tag, Chr tagbuf, CChr header, Chr err) {
+  read_array(unit, dim1, dim2, array, srow, scol, nrow, ncol, tag, tagbuf, header, "XR2I2B", err);
+}
+
+void XR2R2B(int32_t unit, int32_t dim1, int32_t dim2, float* array, int32_t srow, int32_t scol,
+            int32_t& nrow, int32_t& ncol, CChr tag, Chr tagbuf, CChr header, Chr err) {
+  read_array(unit, dim1, dim2, array, srow, scol, nrow, ncol, tag, tagbuf, header, "XR2R2B", err);
 }
 
 // --- whole matrices ----------------------------------------------------------------
@@ -480,7 +520,7 @@ void GETISC(int32_t unit, CChr header, int32_t* array, int32_t dim1, int32_t dim
   }
   Text<4> tagbuf;
   int32_t nr = 0, nc = 0;
-  XR2I2B(unit, dim1, dim2, array, srow, scol, nr, nc, "    ", tagbuf, err);
+  XR2I2B(unit, dim1, dim2, array, srow, scol, nr, nc, "    ", tagbuf, header, err);
   if (failed(err, "GETISC")) return;
   TSTEQI(nr, rows, "E 3 510", err);
   if (stopped("GETISC", err)) return;
@@ -520,7 +560,7 @@ void GETIVN(int32_t unit, CChr header, int32_t* vector, int32_t vsize, int32_t s
     return;
   }
   Text<4> tagbuf;
-  XR2I1B(unit, vsize, vector, start, nrow, ncol, "    ", tagbuf, err);
+  XR2I1B(unit, vsize, vector, start, nrow, ncol, "    ", tagbuf, header, err);
   if (failed(err, "GETIVN")) return;
   TSTEQI(nrow, rows, "E 3 510", err);
   if (stopped("GETIVN", err)) return;

@@ -8,7 +8,9 @@
 // 8000: M = 7991).  An empty matrix is one record with the box 1 ... NROW,
 // 1 ... NCOL and no values; NROW <= M: K = M div NROW whole columns per
 // record; NROW > M: each column in pieces of M rows.  Readers accept any
-// boxes that pass their checks and whose values add up to the matrix.
+// boxes that pass their checks and whose values add up to the matrix;
+// boxes may overlap (a later one overwrites), but an element that no box
+// holds is a read error (it would keep what the caller's array held).
 //
 // A matrix is given either as a stretch of a vector (element (r, c) at
 // start + (c - 1) NROW + r - 1) or as a block of a DIM1 x DIM2 array
@@ -41,6 +43,16 @@ void XR2I2B(int32_t unit, int32_t dim1, int32_t dim2, int32_t* array, int32_t sr
             int32_t& nrow, int32_t& ncol, CChr tag, Chr tagbuf, Chr err);
 void XR2R2B(int32_t unit, int32_t dim1, int32_t dim2, float* array, int32_t srow, int32_t scol,
             int32_t& nrow, int32_t& ncol, CChr tag, Chr tagbuf, Chr err);
+// The same for the matrix at header (4 characters), which the report of
+// boxes that leave elements out names; a blank header names none.
+void XR2I1B(int32_t unit, int32_t vsize, int32_t* vector, int32_t start, int32_t& nrow,
+            int32_t& ncol, CChr tag, Chr tagbuf, CChr header, Chr err);
+void XR2R1B(int32_t unit, int32_t vsize, float* vector, int32_t start, int32_t& nrow, int32_t& ncol,
+            CChr tag, Chr tagbuf, CChr header, Chr err);
+void XR2I2B(int32_t unit, int32_t dim1, int32_t dim2, int32_t* array, int32_t srow, int32_t scol,
+            int32_t& nrow, int32_t& ncol, CChr tag, Chr tagbuf, CChr header, Chr err);
+void XR2R2B(int32_t unit, int32_t dim1, int32_t dim2, float* array, int32_t srow, int32_t scol,
+            int32_t& nrow, int32_t& ncol, CChr tag, Chr tagbuf, CChr header, Chr err);
 
 // --- whole matrices at a header ---------------------------------------------------
 // Writers at the current position; the write is echoed unless the header

@@ -459,11 +459,11 @@ void FGR7CE(int32_t unit, CChr header, float* a, const Dims7& d, const Dims7& s,
       // An empty matrix: its one record is read into a place of its own
       // (the caller's array may have no element to start at).
       float none[1] = {0.0f};
-      XR2R1B(unit, 1, none, 1, got[0], got[1], "    ", tagbuf, err);
+      XR2R1B(unit, 1, none, 1, got[0], got[1], "    ", tagbuf, header, err);
     } else if (straight) {
-      XR2R2B(unit, d[0], d[1], a, s[0], s[1], got[0], got[1], "    ", tagbuf, err);
+      XR2R2B(unit, d[0], d[1], a, s[0], s[1], got[0], got[1], "    ", tagbuf, header, err);
     } else {
-      XR2R1B(unit, worksize, work, workfirst, got[0], got[1], "    ", tagbuf, err);
+      XR2R1B(unit, worksize, work, workfirst, got[0], got[1], "    ", tagbuf, header, err);
     }
     if (failed(err, "FGR7CE")) return;
   }

@@ -47,9 +47,9 @@ bool plausible(int32_t src, CChr header, int64_t count, int64_t entry, Chr err) 
 }
 
 // "2I" and "2R".
-template <class T, class Read, class Write>
+template <class T, class Write>
 void copy_matrix(int32_t src, int32_t dst, CChr header, CChr stored, const int32_t* d, CChr longname,
-                 bool real, Read read, Write write, Chr err) {
+                 bool real, Write write, Chr err) {
   int64_t n = checked::kBeyond;
   if (!checked::product(d, 2, n)) n = checked::kBeyond;
   if (!plausible(src, header, n, 4, err)) return;
@@ -69,7 +69,11 @@ void copy_matrix(int32_t src, int32_t dst, CChr header, CChr stored, const int32
   }
   int32_t nrow = -1, ncol = -1;
   Text<4> tagbuf;
-  read(src, length, work, 1, nrow, ncol, "    ", tagbuf, err);
+  if constexpr (std::is_same_v<T, float>) {
+    XR2R1B(src, length, work, 1, nrow, ncol, "    ", tagbuf, header, err);
+  } else {
+    XR2I1B(src, length, work, 1, nrow, ncol, "    ", tagbuf, header, err);
+  }
   if (failed(err, "KQTRHD")) return;
   TSTEQI(nrow, d[0], real ? "E 3 310" : "E 3 110", err);
   if (!isfatal(err)) TSTEQI(ncol, d[1], real ? "E 3 320" : "E 3 120", err);
@@ -224,9 +228,9 @@ void KQTRHD(CChr header, int32_t src, int32_t dst, Chr err) {
   RDR2HA(src, type, storage, 7, ndim, d, longname, err);
   if (failed(err, "KQTRHD")) return;
   if (eq(type, "2I")) {
-    copy_matrix<int32_t>(src, dst, header, stored, d, longname, false, XR2I1B, PUTIV, err);
+    copy_matrix<int32_t>(src, dst, header, stored, d, longname, false, PUTIV, err);
   } else if (eq(type, "2R")) {
-    copy_matrix<float>(src, dst, header, stored, d, longname, true, XR2R1B, PUTRV, err);
+    copy_matrix<float>(src, dst, header, stored, d, longname, true, PUTRV, err);
   } else if (eq(type, "1C")) {
     copy_strings(src, dst, header, stored, d, longname, err);
   } else if (eq(type, "RL") || eq(type, "RE")) {

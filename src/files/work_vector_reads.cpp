@@ -123,7 +123,7 @@ void GRVDEB(int32_t unit, CChr header, float* work, int32_t worksize, CChr works
   Text<4> tagbuf;
   if (matrix) {
     int32_t nrow = -1, ncol = -1;
-    XR2R1B(unit, worksize, work, first, nrow, ncol, "    ", tagbuf, err);
+    XR2R1B(unit, worksize, work, first, nrow, ncol, "    ", tagbuf, header, err);
     if (failed(err, "GRVDEB")) return;
     TSTEQI(nrow, sizes[0], "E 3 510", err);
     if (!isfatal(err)) TSTEQI(ncol, sizes[1], "E 3 520", err);

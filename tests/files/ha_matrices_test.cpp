@@ -212,6 +212,105 @@ TEST_F(Matrices, DamagedRecordsAreRefused) {
   }
 }
 
+// Boxes may overlap, a later one overwriting, but no element may be left
+// out of every box: it would keep what the caller's array held.
+TEST_F(Matrices, EveryElementMustBeInABox) {
+  const int32_t u = new_file("boxes.har");
+  struct Box {
+    int32_t r1, r2, c1, c2;
+  };
+  struct Case {
+    const char* name;
+    int32_t rows, cols;
+    std::vector<Box> boxes;
+    const char* fault;  // what the refusal says after "The boxes of ...", or nullptr: read right
+  } cases[] = {
+      {"one box", 3, 2, {{1, 3, 1, 2}}, nullptr},
+      {"whole columns", 3, 2, {{1, 3, 1, 1}, {1, 3, 2, 2}}, nullptr},
+      {"column pieces out of order", 3, 2, {{2, 3, 1, 1}, {1, 3, 2, 2}, {1, 1, 1, 1}}, nullptr},
+      {"rows across the columns", 3, 2, {{1, 1, 1, 2}, {2, 3, 1, 2}}, nullptr},
+      // The count of values is that of the matrix, so only the boxes tell.
+      {"the same box twice", 2, 1, {{1, 1, 1, 1}, {1, 1, 1, 1}}, "leave 1 of its 2 values out."},
+      {"a column twice, the other in none", 3, 2, {{1, 3, 1, 1}, {1, 3, 1, 1}}, "leave 3 of its 6 values out."},
+      {"a row over a column", 3, 2, {{1, 3, 1, 1}, {1, 1, 1, 2}, {3, 3, 2, 2}}, "leave 1 of its 6 values out."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t size = c.rows * c.cols;
+    for (const char* type : {"2R", "2I"}) {
+      const bool real = std::string(type) == "2R";
+      std::vector<std::string> recs = {"BOXS", recbytes::second(type, "boxes", {c.rows, c.cols})};
+      int32_t tocome = static_cast<int32_t>(c.boxes.size());
+      for (const Box& b : c.boxes) {
+        std::string r = "    " + i32(tocome--) + i32(c.rows) + i32(c.cols) + i32(b.r1) + i32(b.r2) + i32(b.c1) +
+                        i32(b.c2);
+        // Element (r, c) holds its position in the matrix, from 1.
+        for (int32_t col = b.c1; col <= b.c2; ++col)
+          for (int32_t row = b.r1; row <= b.r2; ++row) {
+            const int32_t at = (col - 1) * c.rows + row;
+            r += real ? recbytes::f32(static_cast<float>(at)) : i32(at);
+          }
+        recs.push_back(r);
+      }
+      rewrite(u, recs);
+      // The real matrix straight into an array and through the work vector;
+      // the integer matrix into an array and a vector; either by the record
+      // reader alone (no header known).
+      enum Way { straight, through_work, integer_array, integer_vector, records_alone };
+      const std::vector<Way> ways = real ? std::vector<Way>{straight, through_work, records_alone}
+                                         : std::vector<Way>{integer_array, integer_vector, records_alone};
+      for (const Way way : ways) {
+        SCOPED_TRACE(std::string(type) + " " + std::to_string(way));
+        err.blank_out();
+        out.clear();
+        std::vector<float> a(static_cast<size_t>(size), -1.0f), work(static_cast<size_t>(size), -2.0f);
+        std::vector<int32_t> v(static_cast<size_t>(size), -1);
+        Text<70> name;
+        int32_t rows = 0, cols = 0;
+        const Dims7 n{c.rows, c.cols, 1, 1, 1, 1, 1}, loose{c.rows, 1, c.cols, 1, 1, 1, 1};
+        if (way == straight || way == through_work) {
+          const Dims7& d = way == straight ? n : loose;
+          FGTR7C(u, "BOXS", a.data(), d, {1, 1, 1, 1, 1, 1, 1}, d, false, name, size, work.data(), 1, err);
+        } else if (way == integer_array) {
+          GETIMC(u, "BOXS", v.data(), c.rows, c.cols, c.rows, c.cols, name, err);
+        } else if (way == integer_vector) {
+          GETIVN(u, "BOXS", v.data(), size, 1, rows, cols, name, err);
+        } else {
+          records::skip(u);
+          records::skip(u);
+          Text<4> tagbuf;
+          if (real) {
+            XR2R1B(u, size, a.data(), 1, rows, cols, "    ", tagbuf, err);
+          } else {
+            XR2I1B(u, size, v.data(), 1, rows, cols, "    ", tagbuf, err);
+          }
+        }
+        if (!c.fault) {
+          ASSERT_TRUE(err.blank()) << err.trimmed() << out;
+          for (int32_t p = 0; p < size; ++p) {
+            if (real) {
+              EXPECT_EQ(a[static_cast<size_t>(p)], static_cast<float>(p + 1)) << p;
+            } else {
+              EXPECT_EQ(v[static_cast<size_t>(p)], p + 1) << p;
+            }
+          }
+          records::rewind(u);
+          continue;
+        }
+        EXPECT_EQ(err.trimmed(), "E--READ ERROR");
+        const std::string what = way == records_alone
+                                     ? std::string(real ? "a real" : "an integer") + " matrix on the file"
+                                     : std::string(real ? "the real" : "the integer") + " matrix at header 'BOXS'";
+        EXPECT_TRUE(printed_unbroken("The boxes of " + what + " " + c.fault)) << out;
+        EXPECT_TRUE(printed_unbroken("damaged record (its length or contents are not as written): 'boxes.har'"))
+            << out;
+        EXPECT_FALSE(printed("A fatal error")) << out;
+        records::rewind(u);
+      }
+    }
+  }
+}
+
 TEST_F(Matrices, RefusedWritesLeaveNothingAndSystemHeadersAreNotEchoed) {
   const int32_t u = new_file("refused.har");
   const std::vector<int32_t> m = numbers(6);
