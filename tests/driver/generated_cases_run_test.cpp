@@ -9,6 +9,7 @@
 // factorisation's columns on several threads gives the results of one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <regex>
@@ -62,7 +63,8 @@ TEST(GeneratedCasesRun, EverySimulationOfTheStandardClosureSolves) {
 
 // Every value flow of the data base times 2^10 (exact in single precision)
 // leaves every share, so every percentage-change result, as it was, and
-// multiplies every ordinary change by 2^10: a change variable typed as a
+// multiplies every ordinary change of a value by 2^10 (the slacks are
+// changes without units: they stay as they were): a change variable typed as a
 // percentage change is compounded over the steps as one and breaks this
 // (the equivalent variations v108 and v109 were off by 6 to 15 per cent).
 // The three Euler solutions extrapolated, on the tiny data base.
@@ -91,20 +93,22 @@ TEST(GeneratedCasesRun, ValueFlowsTimesAPowerOfTwoScaleTheChangesAndKeepThePerce
   ASSERT_EQ(base.error, "");
   ASSERT_EQ(big.error, "");
   ASSERT_EQ(base.cums.size(), big.cums.size());
+  const std::vector<std::string> unitless = {"profitslack", "endwslack", "tradslack", "v119"};
   int32_t changes = 0, percentages = 0;
   for (const qm::catalogue::Variable& v : qm::catalogue::variables()) {
     const auto at = base.where.find(v.name);
     if (at == base.where.end()) continue;
-    const float factor = v.type == 'c' ? kScale : 1.0f;
-    (v.type == 'c' ? changes : percentages) += 1;
+    const bool value = v.type == 'c' && std::find(unitless.begin(), unitless.end(), v.name) == unitless.end();
+    const float factor = value ? kScale : 1.0f;
+    (value ? changes : percentages) += 1;
     for (const auto& [component, pos] : at->second) {
       const float want = factor * base.cums[pos];
       const float got = big.cums[big.where.at(v.name).at(component)];
       EXPECT_NEAR(got, want, 1e-4f * (factor + std::fabs(want))) << v.name << "(" << component << ")";
     }
   }
-  // (Both kinds were compared.)
-  EXPECT_GT(changes, 4);
+  // (Both kinds were compared: v108 to v111 are the changes of values.)
+  EXPECT_EQ(changes, 4);
   EXPECT_GT(percentages, 50);
 }
 
