@@ -18,7 +18,6 @@
 #include "output/run_files.hpp"
 #include "runctl/answer_checks.hpp"
 #include "runctl/errors.hpp"
-#include "runctl/line_output.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/prompted_input.hpp"
 #include "runctl/prompted_numbers.hpp"
@@ -77,18 +76,8 @@ void identification(FileStep& s, Chr err) {
   Text<80> w;
   s.st.value("model", "c", 3, found, w, ival, rval, err);
   if (failed(err, kWho)) return;
-  f.MODNAM = found ? CChr(w) : CChr(" ");
-  // The files keep 8 characters of the name (their model records' field):
-  // a longer name is cut there, and said so, not silently.
-  const int32_t namelen = found ? CChr(w).len_trim() : 0;
-  const int32_t kept = f.MODNAM.len();
-  if (namelen > kept) {
-    KQTO2(R"(\n \%\%WARNING. The model name '%t' is longer than %i characters.)",
-          R"( The files made keep its first %i characters: '%t'.\n)", CChr(w).sub(1, namelen), f.MODNAM, kept,
-          kept, err);
-    if (failed(err, kWho)) return;
-    KQWRN("in", 1);
-  }
+  keep_model_name(found ? CChr(w) : CChr(" "), f.MODNAM, err);
+  if (failed(err, kWho)) return;
   s.st.value("version", "i", 3, found, w, ival, rval, err);
   if (failed(err, kWho)) return;
   f.VERSN = found ? ival : 1;
@@ -259,7 +248,10 @@ void from_command_file(FileStep& s, Chr err) {
 void ask_identification(RunFiles& f, Chr err) {
   KQTO(R"(\n Type in the name of the model.)", err);
   if (failed(err, kWho)) return;
-  KQINCS(f.MODNAM, err);
+  Text<80> typed;
+  KQINCS(typed, err);
+  if (failed(err, kWho)) return;
+  keep_model_name(typed, f.MODNAM, err);
   if (failed(err, kWho)) return;
   KQTO(R"(\n Type in the VERSION number for the model.)", err);
   if (failed(err, kWho)) return;

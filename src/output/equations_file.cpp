@@ -86,6 +86,18 @@ bool is_capacity_failure(CChr err) {
 
 void reset_equations_file_state() { written_once = false; }
 
+void keep_model_name(CChr given, Chr modelname, Chr err) {
+  modelname.assign(given);
+  const int32_t namelen = given.len_trim();
+  const int32_t kept = modelname.len();
+  if (namelen <= kept) return;
+  KQTO2(R"(\n \%\%WARNING. The model name '%t' is longer than %i characters.)",
+        R"( The files made keep its first %i characters: '%t'.\n)", given.sub(1, namelen), modelname, kept, kept,
+        err);
+  if (failed(err, "keep_model_name")) return;
+  KQWRN("in", 1);
+}
+
 void ZPOPEQ(int32_t unit, CChr suffix, Chr name, int32_t& namelen, Chr modelname,
             int32_t& version, Chr identifier, Chr err) {
   constexpr const char* kWho = "ZPOPEQ";
@@ -103,7 +115,10 @@ void ZPOPEQ(int32_t unit, CChr suffix, Chr name, int32_t& namelen, Chr modelname
   if (failed(err, kWho)) return;
   KQTO(R"(\n Type in the name of the model.)", err);
   if (failed(err, kWho)) return;
-  KQINCS(modelname, err);
+  Text<80> typed;
+  KQINCS(typed, err);
+  if (failed(err, kWho)) return;
+  keep_model_name(typed, modelname, err);
   if (failed(err, kWho)) return;
   KQTO(R"(\n Type in the VERSION number for the model.)", err);
   if (failed(err, kWho)) return;

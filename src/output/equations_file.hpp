@@ -50,6 +50,11 @@ void reset_equations_file_state();
 void ZPOPEQ(int32_t unit, CChr suffix, Chr name, int32_t& namelen, Chr modelname,
             int32_t& version, Chr identifier, Chr err);
 
+// The model's name as given (a "model =" word, or typed at the prompt) into
+// modelname, the field the files' model records hold: a longer name is cut
+// to it with a warning (counted), not silently.
+void keep_model_name(CChr given, Chr modelname, Chr err);
+
 // The matrix of the first step as ZVOREQ receives it.
 struct EquationMatrix {
   int32_t NNZ = 0;        // entries in use

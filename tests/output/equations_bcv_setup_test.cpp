@@ -212,5 +212,21 @@ TEST_F(EqBcvSetupTest, AtTheTerminalExistingFilesOfferTheEquationsNameForTheBcvF
   EXPECT_TRUE(printed("Existing Base Coefficient Values file"));
 }
 
+// Typed at the prompt, a longer name is cut with the same warning.
+TEST_F(EqBcvSetupTest, AModelNameTypedAtTheTerminalIsCutWithAWarning) {
+  in.AXTUN = open_axt();
+  in.IDLINE = "<qm4471 test run>";
+  in.NDEBG = ZVDEBG::kSize;
+  in.DEBG = ZVDEBG::table();
+  // Method, steps, one solution; no existing files; the model's name,
+  // version and identifier; the BCV file; the Solution file.
+  coretest::Typing typing({"e", "s", "2", "n", "QM4471TINYMODEL", "3", "an id", "newbcv", "dlg"});
+  ZVONDF(in, m, acc, f, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+  EXPECT_EQ(f.MODNAM.str(), "QM4471TI");
+  EXPECT_EQ(f.VERSN, 3);
+  EXPECT_TRUE(printed("The model name 'QM4471TINYMODEL' is longer than 8 characters.")) << screen.out;
+}
+
 }  // namespace
 }  // namespace qm::outtest
