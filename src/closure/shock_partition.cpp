@@ -62,12 +62,15 @@ void zero_levels_before_equal_step(double x, int32_t k, int32_t n, int32_t s, CC
 // run must stop (the messages and the error are then done).  comp: the
 // number of the shocked component in its variable (0 when not known).
 bool levels_reach_zero(double x, int32_t S, int32_t NMSOL, Arr<const int32_t> MSTSL, bool gragg,
-                       CChr name, int32_t comp, Chr err) {
+                       bool autoacc, CChr name, int32_t comp, Chr err) {
   const bool accurate = CPRUNW::CPVRSL != 0;
   for (int32_t sp = 1; sp <= S; ++sp) {
     // The accurate run of a simulation with complementarities takes the
     // shock of one subinterval: no subinterval starts part-way through it.
-    if (sp >= 2 && !accurate && 100.0 * S + static_cast<double>(sp - 1) * x == 0.0) {
+    // Automatic accuracy chooses its subintervals' lengths as it goes (its
+    // count is only the next one's number): a step that starts from a zero
+    // level is its own report's.
+    if (sp >= 2 && !accurate && !autoacc && 100.0 * S + static_cast<double>(sp - 1) * x == 0.0) {
       const float xr = static_cast<float>(x);
       KQTOG("t", 0, R"(\n The shock of %r %s to %t '%t')",
             R"(\n  would result in that variable being exactly zero (in)",
@@ -183,7 +186,7 @@ void ZVPSHK(int32_t /*unused*/, int32_t k, int32_t solve, int32_t n, int32_t s, 
     for (int32_t i = 1; i <= c; ++i) {
       const double x = SHOCK(off + i);
       if (s == 1 && pass == 1 && solve == 1 && x <= -100.0 &&
-          levels_reach_zero(x, S, NMSOL, MSTSL, gragg, names(v).trimmed(), component(i), err))
+          levels_reach_zero(x, S, NMSOL, MSTSL, gragg, autoacc, names(v).trimmed(), component(i), err))
         return;
       double y = x;
       if (autoacc) {

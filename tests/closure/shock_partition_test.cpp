@@ -264,6 +264,15 @@ TEST_F(ShockPartition, LevelsThatWouldBeZeroAtTheStartOfASubintervalStopTheFirst
   err.blank_out();
   partition('p', {-100.0f}, p);
   EXPECT_TRUE(err.blank()) << err.trimmed() << out();
+  // Nor is automatic accuracy's count (the next subinterval's number, 2
+  // whatever the run asked for) taken for equal subintervals: its first
+  // subinterval is shortened as it goes.
+  Pass a = p;
+  a.A = 1;
+  a.len = 0.5;
+  err.blank_out();
+  partition('p', {-200.0f}, a);
+  EXPECT_TRUE(err.blank()) << err.trimmed() << out();
   CPRUNW::CPVRSL = 1;
   partition('p', {-200.0f}, p);
   EXPECT_TRUE(err.blank()) << err.trimmed() << out();
