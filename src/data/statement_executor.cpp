@@ -26,20 +26,9 @@ int32_t le32(const unsigned char* p) {
 CChr chars(const unsigned char* p, int32_t n) { return CChr(reinterpret_cast<const char*>(p), n); }
 
 // A failed read of the statement unit: the end of the file (status -1;
-// a record cut short by it is the end of the file too) is announced
-// first; both end with "E--READ ERROR".
-void read_failure(int32_t unit, int32_t status, Chr err) {
-  if (status == unitio::kEndInside) status = -1;
-  if (status == -1) {
-    KQTO2(R"(\n  **STOP since end of file reached during)",
-          R"(\n    a read statement from unit number %i.)", " ", " ", unit, 0, err);
-    if (failed(err, kWho)) return;
-  }
-  KQTO2(R"(\n  **STOP since error during read from unit number %i.)",
-        R"(\n     (IOSTAT value is %i.) )", " ", " ", unit, status, err);
-  if (failed(err, kWho)) return;
-  error_return("E--READ ERROR", kWho, err);
-}
+// a record cut short by it is the end of the file too) or a read error,
+// each in its own words, the file named.
+void read_failure(int32_t unit, int32_t status, Chr err) { statement_read_failure(unit, status, kWho, err); }
 
 // The next record into buf (at most cap bytes); false after the failure
 // is reported.  len: the record's length.

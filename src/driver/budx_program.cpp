@@ -21,6 +21,7 @@
 #include "files/unit_pool.hpp"
 #include "files/work_vector_reads.hpp"
 #include "model/shared_tables.hpp"
+#include "model/statement_records.hpp"
 #include "output/range_tests.hpp"
 #include "runctl/arithmetic_checks.hpp"
 #include "runctl/close_sequential.hpp"
@@ -127,23 +128,12 @@ struct State {
 bool last(const State& s) { return s.r.KSINT == s.r.NSUBIN; }
 
 // Reads the next record of the Auxiliary Statement file into s.rec; a read
-// error and the end of the file stop with their messages.
+// error and the end of the file stop with their messages, the file named
+// (a record longer than any of the program's is a damaged one).
 void next_record(State& s, Chr err) {
   const int32_t st = records::read_some(s.r.AXSUN, s.rec, sizeof s.rec, s.reclen);
   if (st == 0 && s.reclen <= static_cast<int64_t>(sizeof s.rec)) return;
-  if (st < 0) {
-    KQTOG("t", 0, R"(\n  **STOP since end of file reached during)",
-          R"(\n    a read statement from unit number %i.)", R"(\x)", " ", " ", " ", s.r.AXSUN, 0,
-          0.0f, 0.0f, err);
-    if (failed(err, kWho)) return;
-    error_return("E--END OF FILE DURING READ", kWho, err);
-    return;
-  }
-  KQTOG("t", 0, R"(\n  **STOP since error during read from unit number %i.)",
-        R"(\n     (IOSTAT value is %i.))", R"(\x)", " ", " ", " ", s.r.AXSUN, st == 0 ? -1 : st,
-        0.0f, 0.0f, err);
-  if (failed(err, kWho)) return;
-  error_return("E--READ ERROR", kWho, err);
+  statement_read_failure(s.r.AXSUN, st == 0 ? records::kBadFrame : st, kWho, err);
 }
 
 Fields fields(const State& s) {
@@ -153,13 +143,9 @@ Fields fields(const State& s) {
   return f;
 }
 
-// A detail record shorter than its fields.
-void damaged(const State& s, Chr err) {
-  KQTOG("t", 0, R"(\n  **STOP since error during read from unit number %i.)",
-        R"(\n     (IOSTAT value is %i.))", R"(\x)", " ", " ", " ", s.r.AXSUN, -1, 0.0f, 0.0f, err);
-  if (failed(err, kWho)) return;
-  error_return("E--READ ERROR", kWho, err);
-}
+// A detail record shorter than its fields, or one whose counts or set
+// numbers do not hold: a read error, the file named as damaged.
+void damaged(const State& s, Chr err) { statement_read_failure(s.r.AXSUN, records::kShortRecord, kWho, err); }
 
 void echo_ha(bool on, Chr err) { KQSEHA(on ? "on" : "off", err); }
 

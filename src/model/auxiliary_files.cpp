@@ -13,8 +13,8 @@
 #include "model/catalogue.hpp"
 #include "model/simulation_tables.hpp"
 #include "model/shared_tables.hpp"
+#include "model/statement_records.hpp"
 #include "runctl/errors.hpp"
-#include "runctl/io_failures.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/startup.hpp"
@@ -93,17 +93,10 @@ void open_one(int32_t unit, CChr name, CChr suffix, CChr what, bool& opened, Chr
 // --- ZVRAXS --------------------------------------------------------------------
 
 // A failed read of the Statement file: the end of the file (also inside a
-// record, a file cut short) or a read error, each in its own words.
+// record, a file cut short) or a read error, each in its own words, the
+// file named.
 void report_read(int32_t unit, int32_t status, Chr err) {
-  if (status == -1 || status == unitio::kEndInside) {
-    KQEOFE(unit, err);
-    PERETM("ZVRAXS", err);
-    return;
-  }
-  KQTO2(R"(\n  **STOP since error during read from unit number %i.)",
-        R"(\n     (IOSTAT value is %i.) )", " ", " ", unit, status, err);
-  if (failed(err, "ZVRAXS")) return;
-  error_return("E--READ ERROR", "ZVRAXS", err);
+  statement_read_failure(unit, status, "ZVRAXS", err);
 }
 
 int32_t le32(const unsigned char* p) {

@@ -9,6 +9,7 @@
 #include "data/file_name_entries.hpp"
 #include "data/data_units.hpp"
 #include "data/product_set_names.hpp"
+#include "files/blocked_records.hpp"
 #include "files/ha_char_arrays.hpp"
 #include "files/ha_headers.hpp"
 #include "files/record_layout.hpp"
@@ -66,13 +67,15 @@ struct SetRecord {
   }
 };
 
-// A failed read in the words of the set builder.
+// A failed read in the words of the set builder, the file named.
 bool read_failed(int32_t unit, int32_t status, Chr err) {
   if (status == 0) return false;
-  if (status == -1)
+  if (status == -1) {
     KQEOFE(unit, err);
-  else
+    cut_short_file(unit, status);
+  } else {
     KQRERR(unit, status, err);
+  }
   PERETM(kWho, err);
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "files/blocked_records.hpp"
 #include "files/file_names.hpp"
 #include "files/file_position.hpp"
 #include "files/record_layout.hpp"
@@ -49,12 +50,22 @@ void statement_read_failure(int32_t unit, int32_t status, CChr routine, Chr err)
   // A record cut short by the end of the file is the end of the file too.
   if (status == -1 || status == unitio::kEndInside) {
     KQEOFE(unit, err);
+    cut_short_file(unit, status);
     PERETM(routine, err);
     return;
   }
   KQTO2(R"(\n  **STOP since error during read from unit number %i.)",
         R"(\n     (IOSTAT value is %i.) )", " ", " ", unit, status, err);
   if (failed(err, routine)) return;
+  // The file, named: a record whose frame or length does not hold is
+  // damage, any other failure one of the file system.
+  KQTUN(unit);
+  ErrText own;
+  KQIEFN(0, unit,
+         status == records::kBadFrame || status == records::kShortRecord
+             ? "This file has a damaged record (its length or contents are not as written):"
+             : "The read failed on file",
+         own);
   KQTIOS(status);
   error_return("E--READ ERROR", routine, err);
 }

@@ -31,6 +31,7 @@
 // fields or NARG outside 0..7 included) prints the unit and the status and
 // leaves "E--READ ERROR"; the end of the file leaves "E--END OF FILE
 // DURING READ"; a failed step back KQBSP's "E-ERROR backspacing file".
+// Either failure names the file (statement_read_failure).
 #pragma once
 
 #include <cstdint>
@@ -78,7 +79,11 @@ void ZVRSSI(int32_t unit, bool stepback, int32_t& SSNO, Chr SSTP, int32_t& SMALL
 
 // The read failures of the statement readers in their words: status -1 the
 // end of the file (and a record cut short by it), any other the read-error
-// report; origin lines of routine.
+// report; the file named after either ("(This file ends before a record it
+// must hold (cut short or damaged): 'name'.)", "... ends inside a record
+// ...", "... has a damaged record ..." for a frame or length that does not
+// hold, "(The read failed on file 'name'.)" otherwise); origin lines of
+// routine.
 void statement_read_failure(int32_t unit, int32_t status, CChr routine, Chr err);
 
 }  // namespace qm

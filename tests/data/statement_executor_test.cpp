@@ -727,7 +727,9 @@ TEST_F(StatementExecutor, ADisplayOverASubsetShowsTheSubsetSizes) {
 namespace qm::datatest {
 namespace {
 
-TEST_F(StatementExecutor, AStatementFileThatEndsEarlyIsAReadError) {
+// The end of the file in its own words, the file named; not the read-error
+// lines after them as well.
+TEST_F(StatementExecutor, AStatementFileThatEndsEarlyIsTheEndOfTheFile) {
   int32_t u = 0;
   instance::open_new_record_file("short.bin", u, err);
   RecordBytes a;
@@ -738,9 +740,12 @@ TEST_F(StatementExecutor, AStatementFileThatEndsEarlyIsAReadError) {
   ASSERT_EQ(records::open(su, "short.bin", unitio::Access::read), 0);
   err.blank_out();
   ZVSCRS("zv", 1, su, run, err);
-  EXPECT_EQ(err.trimmed(), "E--READ ERROR");
+  EXPECT_EQ(err.trimmed(), "E--END OF FILE DURING READ");
   EXPECT_TRUE(printed("**STOP since end of file reached during")) << out;
-  EXPECT_TRUE(printed("(IOSTAT value is -1.)")) << out;
+  EXPECT_TRUE(printed("(This file ends before a record it must hold (cut short or damaged):")) << out;
+  EXPECT_TRUE(printed("short.bin")) << out;
+  EXPECT_FALSE(printed("IOSTAT")) << out;
+  EXPECT_FALSE(printed("READ ERROR")) << out;
   EXPECT_EQ(run.copyback, 0);
 }
 

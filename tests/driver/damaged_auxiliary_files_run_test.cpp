@@ -1,0 +1,215 @@
+// The build's own Auxiliary files, one value of one of them changed (or the
+// Statement file cut short), beside a copy of the program that runs the
+// simulation of the tiny data base with extrapolation.  Each damaged file
+// ends the run with the program's own message, saying the file is damaged
+// and naming it (both files where the two say different things of the
+// model), exit status 1, no internal-error banner and no updated data; a
+// run that fails before its simulation is solved leaves no Solution file.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "command_files.hpp"
+#include "run_process.hpp"
+
+namespace {
+
+using namespace qm::drivertest;
+namespace fs = std::filesystem;
+
+// The records of a file in the marked record layout: where each begins,
+// the offset and the length of its data.
+struct Record {
+  size_t start, at, len;
+};
+std::vector<Record> records_of(const std::string& f) {
+  std::vector<Record> v;
+  size_t p = 1;
+  while (p < f.size()) {
+    const int n = static_cast<unsigned char>(f[p]) & 3;
+    uint64_t w = 0;
+    for (int i = 0; i <= n; ++i) w |= static_cast<uint64_t>(static_cast<unsigned char>(f[p + i])) << (8 * i);
+    const size_t len = static_cast<size_t>(w >> 2), data = p + 1 + n;
+    const uint64_t t = len + n + 1;
+    v.push_back({p, data, len});
+    p = data + len + (t < 64 ? 1 : t < 16384 ? 2 : t < 4194304 ? 3 : 4);
+  }
+  return v;
+}
+
+// Where a damage goes: the record `after` places past the `nth` record
+// (from 1, after the block header `within` when there is one) whose data
+// are `text` at `offset` and `len` long.
+struct Place {
+  const char* text;
+  size_t offset, len;
+  int nth, after;
+  const char* within = nullptr;
+};
+// The Statement file's records by the action record before them ("st",
+// "ss", "rd", "wr" of 10 bytes), by the header of a block, or by a code of
+// the update after extrapolation (6 bytes, in its block "BUDX"); the Table
+// file's data record of an array (two records past its header).
+Place action(const char* a, int nth, int after = 1) { return {a, 4, 10, nth, after}; }
+Place code(const char* c, int nth, int after = 1) { return {c, 4, 6, nth, after, "BUDX"}; }
+
+// The record at the place (nullptr when there is none).
+const Record* record_at(const std::vector<Record>& v, const std::string& f, const Place& p) {
+  const size_t n = std::strlen(p.text);
+  bool inside = p.within == nullptr;
+  int seen = 0;
+  for (size_t k = 0; k < v.size(); ++k) {
+    if (!inside) {
+      inside = v[k].len == 4 && f.compare(v[k].at, 4, p.within) == 0;
+      continue;
+    }
+    if (v[k].len != p.len || f.compare(v[k].at + p.offset, n, p.text) != 0 || ++seen < p.nth) continue;
+    const size_t r = k + static_cast<size_t>(p.after);
+    return r < v.size() ? &v[r] : nullptr;
+  }
+  return nullptr;
+}
+
+// The new byte of a damage, or where the file ends instead.
+constexpr int kCutInside = -1;  // at the offset in the record's data
+constexpr int kCutBefore = -2;  // before the record
+
+enum class Said { statement, table, both, count, cut };
+
+struct Damage {
+  const char* what;
+  const char* suffix;  // "axs" or "axt"
+  Place place;
+  size_t offset;       // in the record's data
+  int byte;            // the new byte there, or kCutInside, kCutBefore
+  Said said;
+  const char* text;    // a piece of the message (with the breaks undone)
+  bool solved;         // the run has its Solution file by then
+};
+
+class DamagedAuxiliaryFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exe = (w.path() / "qm4471").string();
+    fs::copy_file(QM4471_EXE, exe);
+    const fs::path built = fs::path(QM4471_EXE).parent_path();
+    good[0] = slurp((built / "qm4471.axs").string());
+    good[1] = slurp((built / "qm4471.axt").string());
+    ASSERT_GT(good[0].size(), 1000u);
+    ASSERT_GT(good[1].size(), 1000u);
+    const std::string examples = QM_EXAMPLES_DIR;
+    w.write("sim.cmf", qm::instance::simulation_command_file("tiny", examples + "/", "sim"));
+  }
+  std::string file(const char* suffix) const { return (w.path() / ("qm4471." + std::string(suffix))).string(); }
+  static std::string named(const std::string& text, const std::string& path) {
+    return squeezed("(" + text + " '" + path + "'.)");
+  }
+
+  // Writes the two files, the one of the case damaged, and runs the
+  // simulation; checks what every damaged file must give.
+  void run_damaged(const Damage& d) {
+    SCOPED_TRACE(d.what);
+    const int k = d.suffix[2] == 's' ? 0 : 1;
+    std::string bad = good[k];
+    const std::vector<Record> v = records_of(bad);
+    const Record* rec = record_at(v, bad, d.place);
+    ASSERT_NE(rec, nullptr) << "no such record";
+    ASSERT_LT(d.offset, rec->len);
+    const size_t at = rec->at + d.offset;
+    if (d.byte == kCutBefore) {
+      bad.resize(rec->start);
+    } else if (d.byte == kCutInside) {
+      bad.resize(at);
+    } else {
+      ASSERT_NE(static_cast<unsigned char>(bad[at]), d.byte) << "no change";
+      bad[at] = static_cast<char>(d.byte);
+    }
+    w.write("qm4471.axs", k == 0 ? bad : good[0]);
+    w.write("qm4471.axt", k == 1 ? bad : good[1]);
+    for (const char* out : {"sim.sl4", "sim-data-upd.har"}) fs::remove(w.path() / out);
+    const Result r = run(w, {"-cmf", "sim.cmf"}, exe);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
+    EXPECT_FALSE(contains(r.out, "internal program error")) << r.out;
+    EXPECT_TRUE(contains(r.out, "  (The program terminated with an error.)\n")) << r.out;
+    EXPECT_TRUE(contains(squeezed(r.out), squeezed(d.text))) << r.out;
+    const std::string flat = squeezed(r.out);
+    switch (d.said) {
+      case Said::statement:
+        EXPECT_TRUE(contains(r.out, "%% The Auxiliary Statement file is damaged:")) << r.out;
+        EXPECT_TRUE(contains(flat, named("The damaged file is", file("axs")))) << r.out;
+        EXPECT_TRUE(contains(r.out, "(E-Damaged file)")) << r.out;
+        break;
+      case Said::table:
+        EXPECT_TRUE(contains(r.out, "of the Auxiliary Table file is damaged:") ||
+                    contains(r.out, "%% The Auxiliary Table file is damaged:"))
+            << r.out;
+        EXPECT_TRUE(contains(flat, named("The damaged file is", file("axt")))) << r.out;
+        EXPECT_TRUE(contains(r.out, "(E-Damaged")) << r.out;
+        break;
+      case Said::both:
+      case Said::count:
+        EXPECT_TRUE(contains(r.out, d.said == Said::both
+                                        ? "%% The Auxiliary files do not agree (one of them is damaged):"
+                                        : " The Auxiliary Statement file is damaged: record "))
+            << r.out;
+        EXPECT_TRUE(contains(flat, named("The Auxiliary Statement file is", file("axs")))) << r.out;
+        EXPECT_TRUE(contains(flat, named("The Auxiliary Table file is", file("axt")))) << r.out;
+        EXPECT_TRUE(contains(r.out, d.said == Said::both ? "(E-Damaged file)"
+                                                          : "(E-Bad count on Auxiliary Statement file)"))
+            << r.out;
+        break;
+      case Said::cut:
+        EXPECT_TRUE(contains(r.out, "**STOP since end of file reached during")) << r.out;
+        EXPECT_TRUE(contains(flat, squeezed("(cut short or damaged): '" + file("axs") + "'.)"))) << r.out;
+        EXPECT_TRUE(contains(r.out, "(E--END OF FILE DURING READ)")) << r.out;
+        EXPECT_FALSE(contains(r.out, "IOSTAT")) << r.out;
+        EXPECT_FALSE(contains(r.out, "READ ERROR")) << r.out;
+        break;
+    }
+    // Nothing left as if the run had done its work: no updated data, and
+    // no Solution file unless it was complete before the failure.
+    EXPECT_FALSE(w.has("sim-data-upd.har")) << r.out;
+    if (!d.solved) {
+      EXPECT_FALSE(w.has("sim.sl4")) << r.out;
+    }
+  }
+
+  Workdir w;
+  std::string exe;
+  std::string good[2];
+};
+
+TEST_F(DamagedAuxiliaryFiles, TheBuildsOwnFilesRunTheSimulation) {
+  w.write("qm4471.axs", good[0]);
+  w.write("qm4471.axt", good[1]);
+  const Result r = run(w, {"-cmf", "sim.cmf"}, exe);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(w.has("sim.sl4"));
+  EXPECT_TRUE(w.has("sim-data-upd.har"));
+}
+
+// The Statement file cut where the simulation reads it: the end of the
+// file in its own words, once, naming the file (a cut before the long-name
+// record of a WRITE gave the end-of-file lines and the read-error lines).
+TEST_F(DamagedAuxiliaryFiles, ACutStatementFileIsNamedOnce) {
+  const Damage cases[] = {
+      {"cut before a WRITE's long name", "axs", action("wr", 1, 2), 0, kCutBefore, Said::cut,
+       "This file ends before a record it must hold", false},
+      {"cut inside a READ record", "axs", action("rd", 3), 40, kCutInside, Said::cut,
+       "This file ends inside a record", false},
+      {"cut inside a set record", "axs", action("st", 2), 30, kCutInside, Said::cut,
+       "This file ends inside a record", false},
+      {"cut inside a subset record", "axs", action("ss", 2), 20, kCutInside, Said::cut,
+       "This file ends inside a record", false},
+      {"cut in the update after extrapolation", "axs", code("cv", 2, 0), 0, kCutBefore, Said::cut,
+       "This file ends before a record it must hold", true},
+  };
+  for (const Damage& d : cases) run_damaged(d);
+}
+
+}  // namespace
