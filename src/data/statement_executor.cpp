@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 
 #include "data/file_name_entries.hpp"
 #include "data/statement_parts.hpp"
 #include "files/record_layout.hpp"
+#include "files/saved_file_checks.hpp"
 #include "files/unit_io.hpp"
+#include "model/catalogue.hpp"
 #include "model/shared_tables.hpp"
 #include "model/statement_records.hpp"
 #include "runctl/errors.hpp"
@@ -46,9 +50,19 @@ bool short_record(int32_t unit, Chr err) {
   return false;
 }
 
+// The beginning of what is said of a statement's record.
+std::string of(const Statement& s) { return "the statement of '" + s.name.trimmed() + "' "; }
+
+bool one_of(CChr letters, std::initializer_list<const char*> allowed) {
+  for (const char* a : allowed)
+    if (eq(letters, a)) return true;
+  return false;
+}
+
 bool read_records(int32_t unit, Statement& s, int32_t numfl, Chr err) {
   unsigned char buf[4096];
   int64_t len = 0;
+  s.from = unit;
   if (!next_record(unit, buf, sizeof buf, len, err)) return false;
   if (len < 10) return short_record(unit, err);
   s.action = chars(buf + 4, 2);
@@ -70,7 +84,8 @@ bool read_records(int32_t unit, Statement& s, int32_t numfl, Chr err) {
   } else if (eq(s.action, "ds")) {
     s.display = true;
   } else {
-    internal_error("E-Unexpected IGTYPE", kWho, err);
+    bad_record(s, "a statement's action record holds '" + s.action.str() + "', not rd, wr, ds or wm",
+               "E-Unexpected IGTYPE", err);
     return false;
   }
   // The statement record.
@@ -128,7 +143,7 @@ bool read_records(int32_t unit, Statement& s, int32_t numfl, Chr err) {
     return true;
   }
   if (!eq(s.ACTP, "S")) {
-    internal_error("E-Unexpected ACTP", kWho, err);
+    bad_record(s, of(s) + "has the argument kind '" + s.ACTP.str() + "', not s, c or S", "E-Unexpected ACTP", err);
     return false;
   }
   if (!next_record(unit, buf, sizeof buf, len, err)) return false;
@@ -141,7 +156,8 @@ bool read_records(int32_t unit, Statement& s, int32_t numfl, Chr err) {
   }
   s.total = le32(buf + head - 4);
   if (s.total > kMaxMap) {
-    internal_error("E-MXMPSK too small", kWho, err);
+    bad_record(s, of(s) + "has " + std::to_string(s.total) + " map entries, more than a statement has",
+               "E-MXMPSK too small", err);
     return false;
   }
   if (s.total < 0 || len < head + 4 * int64_t{s.total} + 4) return short_record(unit, err);
@@ -150,7 +166,8 @@ bool read_records(int32_t unit, Statement& s, int32_t numfl, Chr err) {
   int64_t sum = 0;
   for (int32_t k = 0; k < s.NARG; ++k) {
     if (s.fixed[k] > 0 && s.maplen[k] != 0) {
-      internal_error("E-IEINT,NSSMAP error", kWho, err);
+      bad_record(s, of(s) + "has argument " + std::to_string(k + 1) + " both fixed and mapped",
+                 "E-IEINT,NSSMAP error", err);
       return false;
     }
     sum += s.maplen[k] < 0 ? -int64_t{s.maplen[k]} : s.maplen[k];
@@ -168,7 +185,10 @@ bool read_records(int32_t unit, Statement& s, int32_t numfl, Chr err) {
       if (s.fixed[k] != 0 || s.maplen[k] < 0) continue;
       const int32_t ss = s.entries[walked];
       if (ss < 1 || ss > JVINC5::NUMSS) {
-        internal_error("E-Subset number out of range", kWho, err);
+        bad_record(s,
+                   of(s) + "maps an argument through subset " + std::to_string(ss) +
+                       ", which the model does not have",
+                   "E-Subset number out of range", err);
         return false;
       }
       s.entries[walked] = JVINC5::SSMPST(ss) - 1;
@@ -180,6 +200,57 @@ bool read_records(int32_t unit, Statement& s, int32_t numfl, Chr err) {
     return false;
   }
   return true;
+}
+
+// The values of a model statement's records that the executor dispatches
+// on or indexes with, checked as they are read from the Auxiliary Statement
+// file (a value out of its range is a damaged file): the type and the
+// coefficient, whose declared sets the arguments must be (the coefficient's
+// memory has their sizes); the file form and the text order of a text
+// WRITE; the READ number; no Data Work file; an updated-data statement only
+// as a WRITE, an update memory only for a real coefficient; the ranged sets
+// and fixed elements of the argument record.  The extra statements' records
+// are the run's own: the checks where their values are used stand for them.
+bool values_ok(const Statement& s, const StatementRun& r, Chr err) {
+  if (!on_auxiliary_statement_file(s.from)) return true;
+  const auto& coefs = catalogue::coefficients();
+  const bool coef = one_of(s.CSTP, {"r", "i"});
+  std::string what;
+  if (!one_of(s.CSTP, {"r", "i", "s", "S"})) {
+    what = "has the type '" + s.CSTP.str() + "', not r, i, s or S";
+  } else if (coef && (s.CSNO < 1 || s.CSNO > static_cast<int32_t>(coefs.size()))) {
+    what = "names coefficient " + std::to_string(s.CSNO) + ", which the model does not have";
+  } else if (!coef && (!s.write || s.CSNO >= 0 || (eq(s.CSTP, "s") && -s.CSNO > JVINC5::NUMST) ||
+                       (eq(s.CSTP, "S") && !eq(s.form, "h")))) {
+    what = "writes a set but holds the number " + std::to_string(s.CSNO) + " and the form '" + s.form.str() + "'";
+  } else if (s.UPDMOD != 0 && !s.write) {
+    what = "writes updated data but is no WRITE";
+  } else if (coef && s.wkflag != 0) {
+    what = "keeps its values in a Data Work file (flag " + std::to_string(s.wkflag) + "), which this program has not";
+  } else if (eq(s.HASV, "y") && !eq(s.CSTP, "r")) {
+    what = "takes update values for a coefficient of the type '" + s.CSTP.str() + "'";
+  } else if (s.read && (s.READNO < 1 || s.READNO > r.reads.size)) {
+    what = "holds the READ number " + std::to_string(s.READNO) + ", which the model does not have";
+  } else if ((s.read || s.write) && !one_of(s.form, {"h", "t", "g"})) {
+    what = "has the file form '" + s.form.str() + "', not h, t or g";
+  } else if (s.write && eq(s.form, "t") && s.UPDMOD == 0 && s.FLNO != -1 &&
+             !one_of(s.order, {"row", "col", "sso", "sse"})) {
+    what = "writes text in the order '" + s.order.str() + "', not row, col or sso";
+  }
+  if (what.empty() && coef) {
+    const std::vector<int32_t>& sets = coefs[static_cast<size_t>(s.CSNO - 1)].sets;
+    bool same = s.NARG == static_cast<int32_t>(sets.size());
+    for (int32_t k = 0; k < s.NARG && same; ++k) same = s.sets[k] == sets[static_cast<size_t>(k)];
+    if (!same) what = "gives coefficient " + std::to_string(s.CSNO) + " other arguments than it is declared with";
+  }
+  for (int32_t k = 0; k < s.NARG && what.empty(); ++k) {
+    if (s.ranged[k] < 1 || s.ranged[k] > JVINC5::NUMST || s.fixed[k] < 0)
+      what = "has argument " + std::to_string(k + 1) + " over set " + std::to_string(s.ranged[k]) + " at element " +
+             std::to_string(s.fixed[k]) + ", outside the model's sets";
+  }
+  if (what.empty()) return true;
+  damaged_file(s.from, "Auxiliary Statement", of(s) + what, kWho, err);
+  return false;
 }
 
 // Whether the statement is carried out at this point of the run.
@@ -197,9 +268,32 @@ bool carried_out(const Statement& s, const StatementRun& r) {
   return r.writes && ((r.subint == 1 && r.firststep) || r.wr_every);
 }
 
-bool file_ok(int32_t file, Chr err) {
+bool file_ok(const Statement& s, int32_t file, Chr err) {
   if (file >= 1 && file <= JVINC5::MMNFL) return true;
-  internal_error("E-Unexpected FLNO", kWho, err);
+  bad_record(s, of(s) + "uses logical file " + std::to_string(file) + ", which the model does not have",
+             "E-Unexpected FLNO", err);
+  return false;
+}
+
+// The statement's file has a name in this run at the version.  On the
+// Auxiliary Statement file the record's own file is one of the model's
+// logical files (not the extra-data row that carries data between passes);
+// a file without a name at the version is a record that names a file of
+// another kind (an output file for a READ), or a Table file whose tables
+// give the file no such version (not used, not updated): the two files do
+// not agree.
+bool file_named(const Statement& s, const StatementRun& r, int32_t file, int32_t version, Chr err) {
+  if (!on_auxiliary_statement_file(s.from) || version < 1 || version > 9) return true;
+  if (file < 1 || file > JVINC5::MMNFL || (file == s.FLNO && s.UPDMOD == 0 && file > r.numfl)) {
+    bad_record(s, of(s) + "uses logical file " + std::to_string(file) + ", which is none of the model's files",
+               "E-ARG1 problem", err);
+    return false;
+  }
+  if (!JVINC5::AFN(file, version).blank()) return true;
+  auxiliary_files_disagree(of(s) + "uses logical file " + std::to_string(file) + " ('" +
+                               JVINC5::FLLNAM(file).trimmed() + "'), but the Table file's tables give it no file " +
+                               "of this run there",
+                           kWho, err);
   return false;
 }
 
@@ -213,7 +307,10 @@ bool choose_file(Statement& s, StatementRun& r, Chr err) {
   } else if (s.UPDMOD != 0) {
     s.ha = true;
     if (s.NWFLNO != r.numfl + 1) {
-      internal_error("E-Unexpected NWFLNO", kWho, err);
+      bad_record(s,
+                 of(s) + "writes updated data to logical file " + std::to_string(s.NWFLNO) +
+                     ", not to the extra data",
+                 "E-Unexpected NWFLNO", err);
       return false;
     }
     s.file = s.NWFLNO;
@@ -225,11 +322,11 @@ bool choose_file(Statement& s, StatementRun& r, Chr err) {
   s.terminal = false;
   if (s.ha) {
     s.unit = s.read ? r.du->RDUN : r.du->WRUN;
-    if (!file_ok(s.file, err)) return false;
+    if (!file_ok(s, s.file, err)) return false;
   } else if (s.UPDMOD == 0 && s.FLNO == -1) {
     s.terminal = true;
   } else {
-    if (!file_ok(s.file, err)) return false;
+    if (!file_ok(s, s.file, err)) return false;
     if (s.UPDMOD == 0 && JVINC5::AFN(s.file, 1).blank()) s.terminal = true;
   }
   if (s.terminal) s.unit = 0;
@@ -279,11 +376,15 @@ bool set_ok(int32_t set) { return set >= 1 && set <= JVINC5::NUMST; }
 bool arguments_ok(const Statement& s, Chr err) {
   for (int32_t k = 0; k < s.NARG; ++k) {
     if (!set_ok(s.sets[k]) || !set_ok(s.ranged[k])) {
-      internal_error("E-Unexpected set number", kWho, err);
+      bad_record(s, of(s) + "has argument " + std::to_string(k + 1) + " over set " + std::to_string(s.sets[k]) +
+                        ", outside the model's sets",
+                 "E-Unexpected set number", err);
       return false;
     }
     if (s.fixed[k] < 0 || s.fixed[k] > std::max(1, JVINC5::SSZ(s.sets[k]))) {
-      internal_error("E-Unexpected fixed element", kWho, err);
+      bad_record(s, of(s) + "fixes argument " + std::to_string(k + 1) + " at element " + std::to_string(s.fixed[k]) +
+                        ", outside its set",
+                 "E-Unexpected fixed element", err);
       return false;
     }
   }
@@ -297,6 +398,7 @@ void switch_files(Statement& s, StatementRun& r, Chr err) {
   DataUnits& du = *r.du;
   if (s.read) {
     if (s.file == du.LFNORD) return;
+    if (!file_named(s, r, s.file, du.LFVORD, err)) return;
     ZVCFN(JVINC5::MMNFL, JVINC5::AFN, s.file, du.LFVORD, err);
     if (failed(err, kWho)) return;
     Text<1> openform = "h";
@@ -312,6 +414,7 @@ void switch_files(Statement& s, StatementRun& r, Chr err) {
   // version 5 while its Header Array data go to their final version 2).
   int32_t version = s.UPDMOD != 0 && r.wrversion > 0 ? r.wrversion : du.LFVOWR;
   if (s.UPDMOD != 0 && !eq(s.form, "h") && version == 2) version = 5;
+  if (!file_named(s, r, s.file, version, err)) return;
   ZVCFN(JVINC5::MMNFL, JVINC5::AFN, s.file, version, err);
   if (failed(err, kWho)) return;
   const int32_t recl = !s.ha && JVINC5::FLRLS(s.file) >= 1 ? JVINC5::FLRLS(s.file) : 0;
@@ -339,6 +442,7 @@ void one_statement(int32_t unit, StatementRun& r, Chr err) {
   r.copyback = 0;
   r.wrflag = 0;
   if (!read_records(unit, s, r.numfl, err)) return;
+  if (!values_ok(s, r, err)) return;
   if (s.write) {
     r.wrflag = 1;
     r.group = s.group;
@@ -416,6 +520,10 @@ void one_statement(int32_t unit, StatementRun& r, Chr err) {
 
 }  // namespace
 }  // namespace statement
+
+void statement::bad_record(const statement::Statement& s, const std::string& what, CChr code, Chr err) {
+  bad_statement_record(s.from, what, code, statement::kWho, err);
+}
 
 void statement_check_code(CChr setting, Chr code) {
   code.assign(setting);

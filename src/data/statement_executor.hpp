@@ -20,6 +20,18 @@
 // not carried: a work-file flag other than 0 is refused ("E-Integers should
 // be in memory" for an integer coefficient, "E-Data Work file not used" for
 // a real one).
+// On the Auxiliary Statement file the values that the executor dispatches
+// on or indexes with are checked as they are read: the action, the argument
+// kind and type letters, the coefficient (its arguments the sets it is
+// declared with), a set write's number, the work-file flag, the READ
+// number, the file form and the text order of a text WRITE, the ranged
+// sets, fixed elements and subsets of the argument record; then, where they
+// are used, the file numbers (one of the model's files; a file the Table
+// file gives no file of this run at the version is the two files
+// disagreeing).  A value out of place there is a damaged file ("E-Damaged
+// file", naming it); on the extra statements' file, the run's own, the
+// internal errors stay.  The end of the statement file is told as such,
+// the file named, and so is a read error.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/statement_executor.hpp"
 #include "files/ha_real_blocks.hpp"
@@ -15,6 +16,7 @@ inline constexpr int32_t kMaxMap = 60;   // map entries kept (MXMPSK)
 inline constexpr const char* kWho = "ZVSCRS";
 
 struct Statement {
+  int32_t from = 0;  // the statement unit the records are read from
   // action and mapping records
   Text<2> action;
   int32_t group = 0;
@@ -70,6 +72,9 @@ void do_display(Statement& s, StatementRun& run, Chr err);
 void do_set_write(Statement& s, StatementRun& run, Chr err);
 
 // Helpers.
+// A value of the statement's records out of place (bad_statement_record:
+// the Auxiliary Statement file damaged, else the internal error `code`).
+void bad_record(const Statement& s, const std::string& what, CChr code, Chr err);
 void position_out_of_range(int32_t pos, int32_t len, const char* lenname, Chr err);
 bool integer_checks(const Statement& s, Chr err);
 // Gathers (dir "f") or scatters ("t") the box between the compact work

@@ -197,7 +197,10 @@ void integer_write(Statement& s, StatementRun& r, Chr err) {
   const SetLabels v = model_sets();
   if (s.mapping) {
     if (s.mapfrom < 1 || s.mapfrom > JVINC5::NUMST || s.mapto < 1 || s.mapto > JVINC5::NUMST)
-      return internal_error("E-Unexpected set number", kWho, err);
+      return bad_record(s,
+                        "the mapping '" + s.mapname.trimmed() + "' is from set " + std::to_string(s.mapfrom) +
+                            " to set " + std::to_string(s.mapto) + ", outside the model's sets",
+                        "E-Unexpected set number", err);
     if (s.ha && eq(s.mapkind, "c")) {
       const int32_t n = JVINC5::SSZ(s.mapfrom);
       if (int64_t{n} > JVINC4::DICMEM) return internal_error("E-DICMEM too small", kWho, err);

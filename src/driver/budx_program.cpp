@@ -29,6 +29,7 @@
 #include "runctl/input_files.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/messages.hpp"
+#include "runctl/number_conversion.hpp"
 #include "runctl/numeric_facts.hpp"
 #include "runctl/run_control.hpp"
 #include "text/integer_matrices.hpp"
@@ -147,6 +148,25 @@ Fields fields(const State& s) {
 // numbers do not hold: a read error, the file named as damaged.
 void damaged(const State& s, Chr err) { statement_read_failure(s.r.AXSUN, records::kShortRecord, kWho, err); }
 
+// A value of a record out of place (bad_statement_record: the Auxiliary
+// Statement file damaged, else the internal error `code`).
+void bad(const State& s, const std::string& what, CChr code, Chr err) {
+  bad_statement_record(s.r.AXSUN, "the record of the update after extrapolation " + what, code, kWho, err);
+}
+
+// The version of a logical file that a record names has a name in this run
+// (the record's file numbers are in range: a version without a name is a
+// Table file whose tables do not update the file.)
+bool file_named(const State& s, int32_t file, int32_t version, Chr err) {
+  if (!on_auxiliary_statement_file(s.r.AXSUN) || file < 1 || file > JVINC5::MMNFL ||
+      !JVINC5::AFN(file, version).blank())
+    return true;
+  auxiliary_files_disagree("the update after extrapolation writes logical file " + std::to_string(file) + " ('" +
+                               JVINC5::FLLNAM(file).trimmed() + "'), which the Table file's tables do not update",
+                           kWho, err);
+  return false;
+}
+
 void echo_ha(bool on, Chr err) { KQSEHA(on ? "on" : "off", err); }
 
 void open_ha(int32_t unit, CChr name, CChr status, CChr code, Chr err) {
@@ -172,6 +192,21 @@ void summary(const AccuracyCounts& c, State& s, Chr err) {
          Arr<const int32_t>(c.figs.data(), Shape({Dim(0, kUdexFigures)})), err);
   if (failed(err, kWho)) return;
   ++s.summaries;
+}
+
+// The range test of a "cv" record: a relation the test knows and a bound
+// that is a number.
+void range_test_ok(State& s, Chr err) {
+  bool ok = false;
+  float b = 0.0f;
+  KQCHTR(s.bound, ok, b, err);
+  if (failed(err, kWho)) return;
+  const bool known = eq(s.relation, "GE") || eq(s.relation, "LE") || eq(s.relation, "GT") || eq(s.relation, "LT");
+  if (ok && known) return;
+  bad(s,
+      "of a range test holds '" + s.relation.str() + " " + s.bound.trimmed() +
+          "', not GE, LE, GT or LT and a number",
+      ok ? "E-Unexpected OP" : "E-Not a real", err);
 }
 
 // --- "st" --------------------------------------------------------------------
@@ -202,7 +237,14 @@ void act_sf(State& s, Chr err) {
   if (s.FLNO == 0) s.FLNO = s.extra;
   if (s.IFL == 0) s.IFL = s.extra;
   if (s.FLNO < 1 || s.FLNO > s.extra || s.IFL < 1 || s.IFL > s.extra || s.extra > JVINC5::MMNFL) {
-    internal_error("E-Unexpected FLNO", kWho, err);
+    bad(s, "of a file names the logical files " + std::to_string(s.FLNO) + " and " + std::to_string(s.IFL) +
+               ", outside the model's files",
+        "E-Unexpected FLNO", err);
+    return;
+  }
+  if (!eq(s.WRFLTP, "h") && !eq(s.WRFLTP, "t")) {
+    bad(s, "of logical file " + std::to_string(s.IFL) + " has the file kind '" + s.WRFLTP.str() + "', not h or t",
+        "E-Unexpected WRFLTP", err);
     return;
   }
   JVINC5::FLUDH1(s.IFL).assign(" ");
@@ -222,6 +264,7 @@ void act_sf(State& s, Chr err) {
   s.skip = false;
   for (int32_t b = 1; b <= r.NMSOL; ++b) {
     KQSEFO(r.ECHO1);
+    if (!file_named(s, s.FLNO, b + 4, err)) return;
     ZVCFN(JVINC5::MMNFL, JVINC5::AFN, s.FLNO, b + 4, err);
     if (failed(err, kWho)) return;
     open_ha(r.UXUN[b - 1], JVINC5::AFN(s.FLNO, b + 4), "wro", "E-Old file not opened", err);
@@ -245,6 +288,7 @@ void act_sf(State& s, Chr err) {
   if (last(s)) KQSEFO(true);
   const int32_t out = r.UXUN[3];
   if (eq(s.WRFLTP, "h")) {
+    if (!file_named(s, s.IFL, s.slot, err)) return;
     ZVCFN(JVINC5::MMNFL, JVINC5::AFN, s.IFL, s.slot, err);
     if (failed(err, kWho)) return;
     const CChr name = JVINC5::AFN(s.IFL, s.slot);
@@ -289,6 +333,7 @@ void act_sf(State& s, Chr err) {
   if (t) {
     // The final updated text data file: a new formatted file whose lines
     // are at least as long as the file's record length.
+    if (!file_named(s, s.IFL, s.slot, err)) return;
     ZVCFN(JVINC5::MMNFL, JVINC5::AFN, s.IFL, s.slot, err);
     if (failed(err, kWho)) return;
     int32_t& recl = JVINC5::FLRLS(s.IFL);
@@ -322,7 +367,7 @@ void act_ef(State& s, Chr err) {
                    (s.IFL == s.extra && s.FLNO == s.extra && s.passesopen);
   if (act) {
     if (!eq(efact, "d") && !eq(efact, "k")) {
-      internal_error("E-Unexpected EFACT", kWho, err);
+      bad(s, "that ends a file holds '" + efact.str() + "', not d or k", "E-Unexpected EFACT", err);
       return;
     }
     if (s.passesopen) {
@@ -421,7 +466,9 @@ bool no_labels(const UdexRun& r) { return r.opts != nullptr && r.opts->NOELAB; }
 // file written), none when the write names no file (-1).
 void text_layout(const State& s, const WriteRecord& w, Text<3>& order, int32_t& reclen, Chr err) {
   if (w.readno < 1 || w.readno > catalogue::kCapRead || s.r.RDTXOR == nullptr) {
-    internal_error("E-READNO out of range", kWho, err);
+    bad(s, "of '" + w.name.trimmed() + "' holds the READ number " + std::to_string(w.readno) +
+               ", which the model does not have",
+        "E-READNO out of range", err);
     return;
   }
   const CChr letter = (*s.r.RDTXOR)(w.readno);
@@ -439,7 +486,8 @@ void text_layout(const State& s, const WriteRecord& w, Text<3>& order, int32_t& 
     return;
   }
   if (w.flno < 1) {
-    internal_error("E-Unexpected FLNO", kWho, err);
+    bad(s, "of '" + w.name.trimmed() + "' names the logical file " + std::to_string(w.flno), "E-Unexpected FLNO",
+        err);
     return;
   }
   TSTEQI(w.flno, s.IFL, "E 1 123", err);
@@ -498,7 +546,7 @@ void arithmetic_check(State& s, const WriteRecord& w, Chr err) {
 void act_wr(State& s, Chr err) {
   const UdexRun& r = s.r;
   if (!eq(s.WRFLTP, "h") && !eq(s.WRFLTP, "t")) {
-    internal_error("E-Unexpected WRFLTP", kWho, err);
+    bad(s, "of a write stands outside the records of a file", "E-Unexpected WRFLTP", err);
     return;
   }
   Text<1> outkind = s.WRFLTP;
@@ -531,7 +579,8 @@ void act_wr(State& s, Chr err) {
       int64_t sum = 0;
       for (int32_t i = 0; i < w.nind; ++i) {
         if (w.ieint[i] > 0 && w.nssmap[i] != 0) {
-          internal_error("E-IEINT,NSSMAP error", kWho, err);
+          bad(s, "of '" + w.name.trimmed() + "' has argument " + std::to_string(i + 1) + " both fixed and mapped",
+              "E-IEINT,NSSMAP error", err);
           return;
         }
         if (w.ieint[i] < 1 && (w.subsets[i] < 1 || w.subsets[i] > JVINC5::MMNST))
@@ -542,7 +591,8 @@ void act_wr(State& s, Chr err) {
       if (failed(err, kWho)) return;
     }
   } else if (w.kind != 's') {
-    internal_error("E-Unexpected ACTP", kWho, err);
+    bad(s, "of '" + w.name.trimmed() + "' has the argument kind '" + std::string(1, w.kind) + "', not s, c or S",
+        "E-Unexpected ACTP", err);
     return;
   }
   if (w.origin != 'n' && s.skip) return;
@@ -557,7 +607,9 @@ void act_wr(State& s, Chr err) {
   if (!s.passesopen || (s.skip && !(wunit == s.suiun && s.suiopen))) return;
   if (w.origin == 'f') {
     if (w.readno < 1 || w.readno > catalogue::kCapRead) {
-      internal_error("E-READNO out of range", kWho, err);
+      bad(s, "of '" + w.name.trimmed() + "' holds the READ number " + std::to_string(w.readno) +
+                 ", which the model does not have",
+          "E-READNO out of range", err);
       return;
     }
     if (eq(outkind, "h")) {
@@ -601,10 +653,28 @@ void act_wr(State& s, Chr err) {
   GICFD(w.name, catalogue::kCapCoef, r.cs->CSNM, 1, r.cs->NUMCS, found, coef, err);
   if (failed(err, kWho)) return;
   if (!found) {
+    if (on_auxiliary_statement_file(r.AXSUN)) {
+      auxiliary_files_disagree("the update after extrapolation writes the coefficient '" + w.name.trimmed() +
+                                   "', which the Table file's array 'CSNM' does not hold",
+                               kWho, err);
+      return;
+    }
     KQTO1(R"( [%t])", w.name, 0, err);
     if (failed(err, kWho)) return;
     internal_error("E-Unknown coefficient " + w.name.trimmed(), kWho, err);
     return;
+  }
+  // The arrays of the run's updates are over the sets the coefficient is
+  // declared with: a record of other sets would read them at other sizes.
+  if (on_auxiliary_statement_file(r.AXSUN) && coef <= static_cast<int32_t>(catalogue::coefficients().size())) {
+    const std::vector<int32_t>& sets = catalogue::coefficients()[static_cast<size_t>(coef - 1)].sets;
+    bool same = w.nind == static_cast<int32_t>(sets.size());
+    for (int32_t i = 0; i < w.nind && same; ++i) same = w.sets[i] == sets[static_cast<size_t>(i)];
+    if (!same) {
+      bad(s, "of '" + w.name.trimmed() + "' gives it other arguments than it is declared with",
+          "E-RDSZ() and N() differ", err);
+      return;
+    }
   }
   const CChr rdln = (w.readno >= 1 && w.readno <= catalogue::kCapRead && r.RDLNM)
                         ? (*r.RDLNM)(w.readno)
@@ -667,7 +737,12 @@ void act_wr(State& s, Chr err) {
     if (b == 1) from_file(ln);
     for (int32_t i = 0; i < 7; ++i) {
       if (found7[i] != N[static_cast<size_t>(i)]) {
-        internal_error("E-RDSZ() and N() differ", kWho, err);
+        // The arrays were written by the run's updates from the records of
+        // the same file: a record of other sizes is a damaged one.
+        bad(s, "of '" + w.name.trimmed() + "' gives argument " + std::to_string(i + 1) + " the size " +
+                   std::to_string(N[static_cast<size_t>(i)]) + ", but the updates wrote " +
+                   std::to_string(found7[i]) + " at header '" + w.header.trimmed() + "'",
+            "E-RDSZ() and N() differ", err);
         return;
       }
     }
@@ -748,7 +823,9 @@ void act_set(State& s, bool names, Chr err) {
     GETIVN(r.UXUN[0], header, ZVUDXW::IWORK.data(), std::max(size, 1), 1, nrow, ncol, ln, err);
     if (failed(err, kWho)) return;
     if (!((nrow == size && ncol == 1) || (nrow == 1 && ncol == size))) {
-      internal_error("E-Sizes not as expected", kWho, err);
+      bad(s, "of set " + std::to_string(set) + " reads header '" + header.trimmed() + "', which the updates wrote of " +
+                 std::to_string(nrow) + " x " + std::to_string(ncol) + " values, not " + std::to_string(size),
+          "E-Sizes not as expected", err);
       return;
     }
     echo_ha(true, err);
@@ -887,7 +964,7 @@ void ZVUDEX(const UdexRun& r, int32_t& RQFIG, Arr<int32_t> UDCNT, Arr<int32_t> U
       const Text<2> code = CChr(f.text(2));
       if (f.bad) return damaged(s, err);
       if (expectwr && !eq(code, "wr")) {
-        internal_error("E-Expect wr", kWho, err);
+        bad(s, "'" + code.str() + "' stands where a write should", "E-Expect wr", err);
         return;
       }
       expectwr = false;
@@ -896,7 +973,7 @@ void ZVUDEX(const UdexRun& r, int32_t& RQFIG, Arr<int32_t> UDCNT, Arr<int32_t> U
         continue;
       }
       if (s.prevcv && !eq(code, "wr")) {
-        internal_error("E-Expect write after cv", kWho, err);
+        bad(s, "'" + code.str() + "' follows a range test, where a write should", "E-Expect write after cv", err);
         return;
       }
       if (eq(code, "st")) {
@@ -917,6 +994,7 @@ void ZVUDEX(const UdexRun& r, int32_t& RQFIG, Arr<int32_t> UDCNT, Arr<int32_t> U
           s.relation = CChr(d.text(2));
           s.bound = CChr(d.text(20));
           if (d.bad) damaged(s, err);
+          if (!d.bad) range_test_ok(s, err);
         }
       } else if (eq(code, "wr")) {
         act_wr(s, err);
@@ -924,7 +1002,7 @@ void ZVUDEX(const UdexRun& r, int32_t& RQFIG, Arr<int32_t> UDCNT, Arr<int32_t> U
         next_record(s, err);
         if (!isfatal(err)) act_set(s, eq(code, "el"), err);
       } else {
-        internal_error("E-Unexpected ACTP", kWho, err);
+        bad(s, "holds the code '" + code.str() + "', which is no step of the update", "E-Unexpected ACTP", err);
         return;
       }
       if (isfatal(err)) return;

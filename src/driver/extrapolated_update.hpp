@@ -142,6 +142,16 @@ struct UdexRun {
 // its READ statement found (RDTXOR), with element labels unless
 // opts->NOELAB; before it, its arrays go as Header Array data to the end
 // of the extra logical file's EX89 file.
+// The records are read from the Auxiliary Statement file: a record too
+// short for its fields, or longer than any the program writes, and the end
+// of the file are read failures naming the file; a value out of place (a
+// code that is no step, a file number outside the model's files, a range
+// test of no relation or no number, a write's sizes other than those the
+// run's updates wrote, an end letter other than "d" or "k") is a damaged
+// file ("E-Damaged file", naming it); a coefficient name the Table file
+// does not hold, or a file its tables give no updated version, is the two
+// files disagreeing (both named).  Without the Auxiliary Statement file
+// (another unit) these stay internal errors.
 void ZVUDEX(const UdexRun& r, int32_t& RQFIG, Arr<int32_t> UDCNT, Arr<int32_t> UDFIG,
             bool& UPDOK, bool& SICONT, Chr err);
 

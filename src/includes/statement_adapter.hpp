@@ -36,7 +36,9 @@ namespace qm {
 // for an action other than "rd", "wr", "ds", "wm"; "E-Expect wr in UPDMOD"
 // for an update-group statement that is not a write; "E-DRCMEM/DICMEM
 // problem" when the working memory no longer holds the coefficient after a
-// READ.  The codes of ZVR3TI, the memory growth, the copies and ZVSCRS.
+// READ.  The codes of ZVR3TI, the memory growth, the copies and ZVSCRS
+// (on the Auxiliary Statement file ZVR3TI refuses, as a damaged file, the
+// actions and letters that would reach the first two).
 void SSSCRS(CChr tag, int32_t nstmt, int32_t unit, bool firstpass, StatementRun& run, Chr err);
 
 }  // namespace qm

@@ -162,6 +162,7 @@ void ZVOAXF(CChr kind, Chr axsnam, Chr axtnam, int32_t& axsun, int32_t& axtun, b
             Arr<int32_t> CMST, Arr<int32_t> CMEN, int32_t NCM, Chr err) {
   (void)kind;  // "zv": the only kind of this program
   axsopen = axtopen = false;
+  note_auxiliary_units(0, 0);
   KQUNIT("new", axsun, err);
   if (failed(err, "ZVOAXF")) return;
   KQUNIT("new", axtun, err);
@@ -196,6 +197,7 @@ void ZVOAXF(CChr kind, Chr axsnam, Chr axtnam, int32_t& axsun, int32_t& axtun, b
   if (isfatal(err)) return;
   open_one(axtun, axtnam, suft, "Table", axtopen, err);
   if (isfatal(err)) return;
+  note_auxiliary_units(axsun, axtun);
   KQSECI(true);
 }
 

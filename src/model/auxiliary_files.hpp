@@ -50,7 +50,8 @@ inline constexpr int32_t kAxsVersion = 51;
 // and without the statement "E-Auxiliary file names not specified"; else
 // the names as given, in the current directory.  The echo of creation
 // information is off while the files are opened (and stays off after a
-// failure).
+// failure).  Both units are noted for the statement readers
+// (note_auxiliary_units, model/statement_records.hpp).
 void ZVOAXF(CChr kind, Chr axsnam, Chr axtnam, int32_t& axsun, int32_t& axtun, bool& axsopen,
             bool& axtopen, bool cmfon, int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM,
             Arr<int32_t> CMST, Arr<int32_t> CMEN, int32_t NCM, Chr err);

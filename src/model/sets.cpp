@@ -19,6 +19,7 @@
 #include "model/element_scratch_file.hpp"
 #include "includes/run_words.hpp"
 #include "model/shared_tables.hpp"
+#include "model/statement_records.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/io_failures.hpp"
 #include "runctl/messages.hpp"
@@ -89,11 +90,19 @@ struct Build {
   Array<int32_t>& ELAD;
   const CharArray& STNM;
   int32_t nsets;  // entries of the set tables
+  int32_t unit;   // the statement unit the record came from
   int64_t size = 0;
   int64_t start = 0;  // first index of an intertemporal set
   int32_t names = 0;  // names found at the element header
 
   bool set_ok(int32_t s) const { return s >= 1 && s <= nsets; }
+  // A record that does not hold what it must: the Auxiliary Statement file
+  // damaged, or (the extra statements) the internal error `code`.
+  bool bad(const std::string& what, CChr code, Chr err) const {
+    bad_statement_record(unit, "the record of set " + std::to_string(r.N1) + " ('" + r.name.trimmed() + "') " + what,
+                         code, kWho, err);
+    return false;
+  }
   // Element k of set s, for the operands of computed sets.
   CChr element(int32_t s, int32_t k) const { return STEL(ELAD(s) + k - 1); }
   // Whether the name is among the names of set s (case ignored).
@@ -110,8 +119,8 @@ struct Build {
     if (set_ok(s) && SSZ(s) >= 0 &&
         (SSZ(s) == 0 || (ELAD(s) > 0 && int64_t{ELAD(s)} + SSZ(s) - 1 <= JVINC3::MMEL)))
       return true;
-    internal_error("E-Damaged set record", kWho, err);
-    return false;
+    return bad("names as an operand set " + std::to_string(s) + ", whose elements are not known yet",
+               "E-Damaged set record", err);
   }
 };
 
@@ -207,10 +216,8 @@ bool computed_names(Build& b, int32_t DSSMP, const Array<int32_t>& SSMP,
   };
   switch (r.ELST) {
     case 'C':
-      if (r.ISCOMP != 'c') {
-        internal_error("E-Expect ISCOMP true", kWho, err);
-        return false;
-      }
+      if (r.ISCOMP != 'c')
+        return b.bad("takes its elements from a complement but is none", "E-Expect ISCOMP true", err);
       if (!b.names_known(r.op1, err) || !b.names_known(r.op2, err)) return false;
       for (int32_t k = 1; k <= b.SSZ(r.op1); ++k) {
         const Text<12> e(b.element(r.op1, k));
@@ -256,10 +263,7 @@ bool computed_names(Build& b, int32_t DSSMP, const Array<int32_t>& SSMP,
       return false;
     }
     case 'F': {
-      if (r.SETCND == 0) {
-        internal_error("E-Expect SETCND", kWho, err);
-        return false;
-      }
+      if (r.SETCND == 0) return b.bad("takes its elements from a condition but has none", "E-Expect SETCND", err);
       if (!b.names_known(r.op1, err)) return false;
       const int32_t p = SSMPST(r.op2), n = b.SSZ(r.op1);
       for (int32_t k = 0; k < n; ++k) {
@@ -375,22 +379,26 @@ void ZVST(CChr kind, int32_t unit, int32_t& SETNO, int32_t NUMST, Array<int32_t>
     unsigned char act[6];
     if (read_failed(unit, records::read(unit, act, sizeof act), err)) return;
     if (!eq(CChr(reinterpret_cast<const char*>(act + 4), 2), "st")) {
-      internal_error("E-Expected ST", kWho, err);
+      bad_statement_record(unit,
+                           "the action record of set " + std::to_string(SETNO) + " holds '" +
+                               CChr(reinterpret_cast<const char*>(act + 4), 2).str() + "', not st",
+                           "E-Expected ST", kWho, err);
       return;
     }
   }
   unsigned char rec[74];
   if (read_failed(unit, records::read(unit, rec, sizeof rec), err)) return;
-  Build b{SetRecord{}, SSZ, ELAD, STNM, static_cast<int32_t>(SSZ.size())};
+  Build b{SetRecord{}, SSZ, ELAD, STNM, static_cast<int32_t>(SSZ.size()), unit};
   b.r.take(rec);
   SetRecord& r = b.r;
   // 2, 3. Kind of set and its number.
   if ((r.ISCOMP != ' ' || r.SETCND != 0) && r.TYPE != 'n') {
-    internal_error("E-Unexpected ISCOMP/SETCND,TYPE", kWho, err);
+    b.bad("is computed or has a condition but is of the type '" + std::string(1, r.TYPE) + "'",
+          "E-Unexpected ISCOMP/SETCND,TYPE", err);
     return;
   }
   if (model && r.N1 != SETNO) {
-    internal_error("E-Unexpected N1", kWho, err);
+    b.bad("stands where the record of set " + std::to_string(SETNO) + " should", "E-Unexpected N1", err);
     return;
   }
   if (eq(kind, "jv")) SETNO = r.N1;
@@ -399,12 +407,19 @@ void ZVST(CChr kind, int32_t unit, int32_t& SETNO, int32_t NUMST, Array<int32_t>
   if (!build && !prelim) return;
   if (!b.set_ok(r.N1) || r.N1 > static_cast<int32_t>(ELAD.size()) ||
       r.N1 > static_cast<int32_t>(STIST.size())) {
-    internal_error("E-Unexpected N1", kWho, err);
+    b.bad("holds a set number outside the model's sets", "E-Unexpected N1", err);
     return;
   }
   const int32_t setno = r.N1;
   // 5.
   if (r.SZUB0 != SZUB(setno)) {
+    if (on_auxiliary_statement_file(unit)) {
+      auxiliary_files_disagree("the record of set " + std::to_string(setno) + " ('" + r.name.trimmed() +
+                                   "') gives it the size bound " + std::to_string(r.SZUB0) +
+                                   ", the Table file's array 'SZUB' " + std::to_string(SZUB(setno)),
+                               kWho, err);
+      return;
+    }
     internal_error("E-SZUB0 problem", kWho, err);
     return;
   }
@@ -412,7 +427,7 @@ void ZVST(CChr kind, int32_t unit, int32_t& SETNO, int32_t NUMST, Array<int32_t>
   if (failed(err, kWho)) return;
   const bool computed = r.ISCOMP != ' ';
   if ((computed || r.SETCND != 0) && (!b.set_ok(r.op1) || (r.ISCOMP != '=' && r.SETCND == 0 && !b.set_ok(r.op2)))) {
-    internal_error("E-Damaged set record", kWho, err);
+    b.bad("names as an operand a set outside the model's sets", "E-Damaged set record", err);
     return;
   }
   // A coefficient's value from its place in ICMEM.
@@ -431,12 +446,13 @@ void ZVST(CChr kind, int32_t unit, int32_t& SETNO, int32_t NUMST, Array<int32_t>
     b.size = int64_t{SSZ(r.op1)} * SSZ(r.op2);
   } else if (computed) {
     if (r.ISCOMP != 'u' && r.ISCOMP != 'i' && r.ISCOMP != '=') {
-      internal_error("E-Unexpected TYPE, SZST and/or ELST", kWho, err);
+      b.bad("is computed by the letter '" + std::string(1, r.ISCOMP) + "', which is no set operation",
+            "E-Unexpected TYPE, SZST and/or ELST", err);
       return;
     }
   } else if (r.SETCND != 0) {
     if (r.op2 < 1 || r.op2 > static_cast<int32_t>(SSMPST.size())) {
-      internal_error("E-Damaged set record", kWho, err);
+      b.bad("takes its condition from a subset outside the model's subsets", "E-Damaged set record", err);
       return;
     }
     const int32_t p = SSMPST(r.op2), n = SSZ(r.op1);
@@ -462,7 +478,7 @@ void ZVST(CChr kind, int32_t unit, int32_t& SETNO, int32_t NUMST, Array<int32_t>
     b.size = r.SZUB0;
   } else if (r.TYPE == 'n' && r.SZST == 'c') {
     if (r.SZCN <= 0) {
-      internal_error("E-Unexpected SZCN", kWho, err);
+      b.bad("takes its size from a coefficient but names none", "E-Unexpected SZCN", err);
       return;
     }
     if (!coefficient(1, b.size)) return;
@@ -485,13 +501,29 @@ void ZVST(CChr kind, int32_t unit, int32_t& SETNO, int32_t NUMST, Array<int32_t>
       return;
     }
   } else if (!(r.TYPE == 'n' && r.SZST == 'e')) {
-    internal_error("E-Unexpected TYPE, SZST and/or ELST", kWho, err);
+    b.bad("holds the type, size and element letters '" + std::string{r.TYPE, r.SZST, r.ELST} +
+              "', which make no kind of set",
+          "E-Unexpected TYPE, SZST and/or ELST", err);
     return;
   }
   // 7. Elements read from a file: their number.
   const bool fromfile = r.TYPE == 'n' && r.ELST == 'r';
   if (fromfile) {
     if (r.efile != lfno || version != lfver) {
+      // The file is one of the model's (a damaged record names another)
+      // and has a file in this run (else the two Auxiliary files disagree).
+      if ((r.efile < 1 || r.efile > MMNFL) && on_auxiliary_statement_file(unit)) {
+        b.bad("reads its elements from logical file " + std::to_string(r.efile) + ", which the model does not have",
+              "E-ARG1 problem", err);
+        return;
+      }
+      if (r.efile >= 1 && r.efile <= MMNFL && AFN(r.efile, version).blank() && on_auxiliary_statement_file(unit)) {
+        auxiliary_files_disagree("the record of set " + std::to_string(r.N1) + " ('" + r.name.trimmed() +
+                                     "') reads its elements from logical file " + std::to_string(r.efile) +
+                                     ", which the Table file's tables give no file in this run",
+                                 kWho, err);
+        return;
+      }
       ZVCFN(MMNFL, AFN, r.efile, version, err);
       if (failed(err, kWho)) return;
       ZVCOFL(AFN(r.efile, version), dataunit, lfno, lfver, "h", "r", "h", r.efile, version, MMNFL,

@@ -75,6 +75,13 @@ namespace qm {
 // too long", "E-Expect ISCOMP true", "E-Expect SETCND", "E-Damaged set
 // record" (an operand or a coefficient place outside the tables), and the
 // assertion codes "E 1 101" ... "E 1 642".  Origin lines "ZVST".
+// On the Auxiliary Statement file a record that holds what it must not (its
+// action, its set number, its kind and letters, its operands, its element
+// file, a complement or condition it does not have) is a damaged file
+// instead ("E-Damaged file", naming it), and a size bound other than the
+// Table file's, or an element file the Table file gives no file of this
+// run, is the two files disagreeing (both named); the internal errors stay
+// for the extra statements and for what the records cannot cause.
 void ZVST(CChr kind, int32_t unit, int32_t& SETNO, int32_t NUMST, Array<int32_t>& SSZ,
           const Array<int32_t>& SZUB, Array<int32_t>& STIST, Array<int32_t>& ELAD,
           const CharArray& STNM, const Array<int32_t>& ICMEM, int32_t MMNFL, const CharArray& AFN,

@@ -35,6 +35,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
@@ -85,5 +86,31 @@ void ZVRSSI(int32_t unit, bool stepback, int32_t& SSNO, Chr SSTP, int32_t& SMALL
 // hold, "(The read failed on file 'name'.)" otherwise); origin lines of
 // routine.
 void statement_read_failure(int32_t unit, int32_t status, CChr routine, Chr err);
+
+// The units of the run's Auxiliary files: ZVOAXF notes each once it is
+// open (0: none).  The statement readers read the records of the extra
+// statements too, from a file the run wrote itself.
+void note_auxiliary_units(int32_t axsun, int32_t axtun);
+bool on_auxiliary_statement_file(int32_t unit);
+
+// A statement record that does not hold what it must (a value outside its
+// range, a letter of no kind, a record out of step with the model's
+// tables).  On the Auxiliary Statement file the file is damaged: "%% The
+// Auxiliary Statement file is damaged: <what>." and "(The damaged file is
+// 'name'.)", "E-Damaged file".  On the file of the extra statements, which
+// the run wrote itself, the fault is the program's own: the internal error
+// `code` with the banner.  Origin lines of routine either way.
+void bad_statement_record(int32_t unit, const std::string& what, CChr code, CChr routine, Chr err);
+
+// A statement record of the Auxiliary Statement file and the Auxiliary
+// Table file that say different things of the model (a set's size bound, a
+// coefficient's name): one of the two is damaged.  "%% The Auxiliary files
+// do not agree (one of them is damaged): <what>.", both files named,
+// "E-Damaged file", origin lines of routine.
+void auxiliary_files_disagree(const std::string& what, CChr routine, Chr err);
+
+// "(The Auxiliary Statement file is 'name'.)" and "(The Auxiliary Table
+// file is 'name'.)" for those of the two that are open.
+void name_auxiliary_files();
 
 }  // namespace qm

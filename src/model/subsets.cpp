@@ -38,7 +38,10 @@ void ZVNISS(CChr kind, int32_t unit, int32_t SSNO, int32_t DSSMP, Array<int32_t>
       return;
     }
     if (!eq(text(act + 4, 2), "ss")) {
-      internal_error("E-Expected SS", "ZVNISS", err);
+      bad_statement_record(unit,
+                           "the action record of subset " + std::to_string(SSNO) + " holds '" +
+                               text(act + 4, 2).str() + "', not ss",
+                           "E-Expected SS", "ZVNISS", err);
       return;
     }
   } else if (!eq(kind, "jv")) {
@@ -59,13 +62,16 @@ void ZVNISS(CChr kind, int32_t unit, int32_t SSNO, int32_t DSSMP, Array<int32_t>
   const CChr eheader = text(rec + 21, 4);
   KQTO2(R"('%t' as a subset of '%t')", R"(\x)", text(rec + 25, 12), text(rec + 37, 12), 0, 0, err);
   if (failed(err, "ZVNISS")) return;
+  const std::string of = "the record of subset " + std::to_string(SSNO) + " ";
   if (N1 != SSNO) {
-    internal_error("E-Unexpected N1", "ZVNISS", err);
+    bad_statement_record(unit, of + "holds the subset number " + std::to_string(N1), "E-Unexpected N1", "ZVNISS",
+                         err);
     return;
   }
   if (eq(SSTP, "f")) return;  // the formula that computes the subset fills its map
   if (!eq(SSTP, "e") && !eq(SSTP, "n")) {
-    internal_error("E-Unexpected SSTP", "ZVNISS", err);
+    bad_statement_record(unit, of + "holds the kind '" + SSTP.str() + "', not e, n or f", "E-Unexpected SSTP",
+                         "ZVNISS", err);
     return;
   }
   const int32_t start = SSMPST(SSNO);
@@ -77,7 +83,10 @@ void ZVNISS(CChr kind, int32_t unit, int32_t SSNO, int32_t DSSMP, Array<int32_t>
   // record out of step with the model.
   const int32_t nsets = static_cast<int32_t>(SSZ.size());
   if (small < 1 || small > nsets || big < 1 || big > nsets) {
-    internal_error("E-Unexpected small or big set", "ZVNISS", err);
+    bad_statement_record(unit,
+                         of + "makes set " + std::to_string(small) + " a subset of set " + std::to_string(big) +
+                             ", outside the model's sets",
+                         "E-Unexpected small or big set", "ZVNISS", err);
     return;
   }
   // Nor sets other than the subset's own in the Table file: the map would be
@@ -98,6 +107,24 @@ void ZVNISS(CChr kind, int32_t unit, int32_t SSNO, int32_t DSSMP, Array<int32_t>
   const int32_t room = start <= DSSMP ? DSSMP - start + 1 : 0;
   int32_t none = 0;
   int32_t* map = room > 0 ? SSMP.data() + (start - 1) : &none;
+  // Numbers read from a file: the file is one of the model's (a damaged
+  // record names another) and has a file in this run (else the two
+  // Auxiliary files disagree).
+  if (eq(SSTP, "n") && on_auxiliary_statement_file(unit)) {
+    if (efile < 1 || efile > MMNFL) {
+      bad_statement_record(unit,
+                           of + "reads its element numbers from logical file " + std::to_string(efile) +
+                               ", which the model does not have",
+                           "E-ARG1 problem", "ZVNISS", err);
+      return;
+    }
+    if (AFN(efile, version).blank()) {
+      auxiliary_files_disagree(of + "reads its element numbers from logical file " + std::to_string(efile) +
+                                   ", which the Table file's tables give no file in this run",
+                               "ZVNISS", err);
+      return;
+    }
+  }
   if (eq(SSTP, "e")) {
     ZVSSEL(small, big, room, map, STEL, STNM, SSZ, ELAD, err);
   } else {

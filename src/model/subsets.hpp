@@ -40,7 +40,11 @@ namespace qm {
 //   err      in/out
 // Codes: internal errors (banner, origin lines "ZVNISS"): "E-Expected SS",
 // "E-Unexpected CALLER", "E-Unexpected N1", "E-Expect SSMPST(SSNO) > 0",
-// "E-Unexpected SSTP"; read failures "E--READ ERROR", "E--END OF FILE
+// "E-Unexpected SSTP" (on the Auxiliary Statement file the first, the
+// third and the last, a set outside the tables and an element file outside
+// the model's files are a damaged file, "E-Damaged file" naming it; an
+// element file the Table file gives no file of this run is the two files
+// disagreeing); read failures "E--READ ERROR", "E--END OF FILE
 // DURING READ"; those of ZVSSEL ("E-Subset declaration not satisfied",
 // "E-DIMMAP is too small") and ZVSSEN ("E-Matrix found when vector
 // expected", "E-Size mismatch", "E-Value out of range", "E-Values not

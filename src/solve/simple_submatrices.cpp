@@ -2,9 +2,11 @@
 #include "solve/simple_submatrices.hpp"
 
 #include <cstring>
+#include <string>
 
 #include "files/blocked_records.hpp"
 #include "files/record_layout.hpp"
+#include "model/statement_records.hpp"
 #include "runctl/clock.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/io_failures.hpp"
@@ -86,7 +88,10 @@ bool read_records(int32_t unit, Arr<int32_t> SSZ, Description& d, Chr err) {
     return false;
   }
   if (buf[4] != 's' || buf[5] != 'f') {
-    internal_error("E-Expected SF", "ZVCSM2", err);
+    bad_statement_record(unit,
+                         "a submatrix's marker record holds '" +
+                             std::string(reinterpret_cast<const char*>(buf + 4), 2) + "', not sf",
+                         "E-Expected SF", "ZVCSM2", err);
     return false;
   }
   st = records::read_some(unit, buf, kMaxDescription, len);
@@ -114,7 +119,10 @@ bool read_records(int32_t unit, Arr<int32_t> SSZ, Description& d, Chr err) {
     return false;
   }
   if (d.NALL != d.R + d.S) {
-    internal_error("E-NALL problem", "ZVCSM2", err);
+    bad_statement_record(unit,
+                         "a submatrix's record has " + std::to_string(d.NALL) + " index sets, not " +
+                             std::to_string(d.R) + " + " + std::to_string(d.S),
+                         "E-NALL problem", "ZVCSM2", err);
     return false;
   }
   for (int32_t k = 0; k < d.NALL; ++k) d.sets[k] = f.i32();
@@ -255,12 +263,20 @@ void ZVCSM2(const SimpleSubmatrixArgs& a, const EquationStore& store, int32_t& E
     bool ok = false;
     KQCHTR(CChr(d.constant, d.constlen), ok, constant, err);
     if (failed(err, "ZVCSM2")) return;
-    if (!ok) return internal_error("E-Conversion to real failed", "ZVCSM2", err);
+    if (!ok)
+      return bad_statement_record(a.aux_unit,
+                                  "the submatrix for '" + CChr(d.varname, 15).trimmed() + "' has the constant '" +
+                                      CChr(d.constant, d.constlen).trimmed() + "', which is no number",
+                                  "E-Conversion to real failed", "ZVCSM2", err);
   }
   if (d.sign != '+' && d.sign != '-') {
     int64_t ncomb = nrow;
     for (int32_t p = 5; p <= 8; ++p) ncomb *= ext[p];
-    if (!coefficient || ncomb > 0) return internal_error("E-Unexpected SIGN", "ZVCSM2", err);
+    if (!coefficient || ncomb > 0)
+      return bad_statement_record(a.aux_unit,
+                                  "the submatrix for '" + CChr(d.varname, 15).trimmed() + "' has the sign '" +
+                                      std::string(1, d.sign) + "', not + or -",
+                                  "E-Unexpected SIGN", "ZVCSM2", err);
   }
   const bool negate = d.sign == '-';
   if (!coefficient && negate) constant = -constant;

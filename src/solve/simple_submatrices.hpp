@@ -53,9 +53,11 @@ struct SimpleSubmatrixArgs {
 //   store, EQNZ  the sparse equation store and its running count (in/out)
 //   reccount     records of shocked entries written (in/out)
 //   ndebg, DEBG  debug options (64: CPU time of the call when logging)
-// Errors: "E-STRHS/NDEWK problem", "E-Expected SF", "E-NALL problem",
-// "E-Unexpected SIGN", "E-Conversion to real failed" (banner); "E--READ
-// ERROR", "E--END OF FILE DURING READ"; "E-WRITE ERROR".
+// Errors: "E-STRHS/NDEWK problem" (banner); "E-Expected SF", "E-NALL
+// problem", "E-Unexpected SIGN", "E-Conversion to real failed" (banner)
+// unless the unit is the Auxiliary Statement file, whose records holding
+// them are a damaged file ("E-Damaged file", naming it); "E--READ ERROR",
+// "E--END OF FILE DURING READ"; "E-WRITE ERROR".
 void ZVCSM2(const SimpleSubmatrixArgs& a, const EquationStore& store, int32_t& EQNZ,
             const StepContext& ctx, int32_t& reccount, int32_t ndebg, Arr<int32_t> DEBG, Chr err);
 

@@ -55,6 +55,7 @@ struct Place {
 // the update after extrapolation (6 bytes, in its block "BUDX"); the Table
 // file's data record of an array (two records past its header).
 Place action(const char* a, int nth, int after = 1) { return {a, 4, 10, nth, after}; }
+Place block(const char* header, int after) { return {header, 0, 4, 1, after}; }
 Place code(const char* c, int nth, int after = 1) { return {c, 4, 6, nth, after, "BUDX"}; }
 
 // The record at the place (nullptr when there is none).
@@ -191,6 +192,74 @@ TEST_F(DamagedAuxiliaryFiles, TheBuildsOwnFilesRunTheSimulation) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(w.has("sim.sl4"));
   EXPECT_TRUE(w.has("sim-data-upd.har"));
+}
+
+// Records of the Statement file read as the simulation goes: the sets and
+// subsets, the READs, WRITEs and updated-data writes, the submatrices of
+// the equations and the update after extrapolation.
+TEST_F(DamagedAuxiliaryFiles, ADamagedStatementRecordIsRefusedNamingTheFile) {
+  const Damage cases[] = {
+      // SET records: tag, N1 4, name 8, SZUB0 20, TYPE 24, SZST 25, ELST 26,
+      // element file 27, ..., SZCN 43.
+      {"a set record of another set", "axs", action("st", 1), 4, 2, Said::statement,
+       "record of set 2 ('AREA') stands where the record of set 1 should", false},
+      {"a set record's element file", "axs", action("st", 1), 27, 255, Said::statement,
+       "reads its elements from logical file 255, which the model does not have", false},
+      {"a set record's type letters", "axs", action("st", 1), 24, 'x', Said::statement,
+       "holds the type, size and element letters 'xer'", false},
+      {"a set record's size coefficient", "axs", action("st", 3), 43, 127, Said::statement,
+       "takes its size from coefficient 127, which is no coefficient of one value", false},
+      {"a set record's size bound", "axs", action("st", 1), 20, 1, Said::both,
+       "gives it the size bound 1, the Table file's array 'SZUB' 0", false},
+      // SUBSET records: N1 4, small set 8, big set 12, SSTP 16.
+      {"a subset's action record", "axs", action("ss", 1, 0), 4, 'x', Said::statement, "holds 'xs', not ss", false},
+      {"a subset record's small set", "axs", action("ss", 1), 8, 255, Said::statement,
+       "makes set 255 a subset of set 3, outside the model's sets", false},
+      // READ, WRITE and updated-data records: ACTP 4, CSNO 5, NARG 9, the
+      // sets 13, then (t = 13 + 4 NARG) FLNO t, NWFLNO t+4, form t+8, CSTP
+      // t+21, work-file flag t+22, READNO t+51.
+      {"a READ's action record", "axs", action("rd", 1, 0), 4, 'x', Said::statement,
+       "a statement's action record holds 'xd', not rd, wr, ds or wm", false},
+      {"a READ's argument set", "axs", action("rd", 1), 13, 255, Said::statement,
+       "the statement of 'URATIO' gives coefficient 25 other arguments than it is declared with", false},
+      {"a READ's type letter", "axs", action("rd", 3), 21 + 21, 'x', Said::statement,
+       "the statement of 'EVOA' has the type 'x', not r, i, s or S", false},
+      {"a READ's work-file flag", "axs", action("rd", 3), 21 + 22, 1, Said::statement,
+       "keeps its values in a Data Work file", false},
+      {"a READ's number", "axs", action("rd", 3), 21 + 51, 255, Said::statement,
+       "holds the READ number 255, which the model does not have", false},
+      {"a WRITE's file number", "axs", action("wr", 1), 21, 4, Said::statement,
+       "the statement of 'COMPDEM' uses logical file 4, which is none of the model's files", false},
+      {"a WRITE's file form", "axs", action("wr", 1), 21 + 8, 'x', Said::statement,
+       "the statement of 'COMPDEM' has the file form 'x', not h, t or g", false},
+      {"an updated-data write's extra-data file", "axs", block("BUPD", 2), 17 + 4, 1, Said::statement,
+       "writes updated data to logical file 1, not to the extra data", false},
+      // Submatrices: the marker "sf", then the description: sign 4, kind 5,
+      // ..., R, S, NALL at 51.
+      {"a submatrix's marker", "axs", block("BEQS", 1), 4, 'x', Said::statement,
+       "a submatrix's marker record holds 'xf', not sf", false},
+      {"a submatrix's count of index sets", "axs", block("BEQS", 2), 51, 3, Said::statement,
+       "a submatrix's record has 3 index sets, not", false},
+      {"a submatrix's sign", "axs", block("BEQS", 2), 4, 'x', Said::statement,
+       "has the sign 'x', not + or -", false},
+      {"a submatrix's kind", "axs", block("BEQS", 2), 5, 'x', Said::statement, "which is no number", false},
+      // The update after extrapolation (BUDX), after the Solution file.
+      {"a step of the update", "axs", block("BUDX", 1), 4, 'x', Said::statement,
+       "holds the code 'xt', which is no step of the update", true},
+      {"a file of the update", "axs", code("sf", 1), 4, 255, Said::statement,
+       "names the logical files 255 and 2, outside the model's files", true},
+      {"a range test's relation", "axs", code("cv", 1), 4, 'x', Said::statement,
+       "of a range test holds 'xE 0.0', not GE, LE, GT or LT and a number", true},
+      {"a range test's bound", "axs", code("cv", 1), 6, 'x', Said::statement,
+       "of a range test holds 'GE x.0'", true},
+      {"an update write's set", "axs", code("wr", 1), 13, 5, Said::statement,
+       "of 'EVOA' gives it other arguments than it is declared with", true},
+      {"the end of a file of the update", "axs", code("ef", 1), 4, 'x', Said::statement,
+       "that ends a file holds 'x', not d or k", true},
+      {"an update write's coefficient", "axs", code("wr", 1), 21 + 30, 'x', Said::both,
+       "writes the coefficient 'xVOA', which the Table file's array 'CSNM' does not hold", true},
+  };
+  for (const Damage& d : cases) run_damaged(d);
 }
 
 // The Statement file cut where the simulation reads it: the end of the
