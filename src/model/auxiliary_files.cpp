@@ -8,6 +8,7 @@
 #include "files/ha_char_arrays.hpp"
 #include "files/ha_headers.hpp"
 #include "files/record_layout.hpp"
+#include "files/saved_file_checks.hpp"
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "model/catalogue.hpp"
@@ -149,6 +150,7 @@ bool counts_ok(CChr record, const int32_t* v, std::initializer_list<int> positio
     KQTO2(R"(\n The Auxiliary Statement file is damaged: record %t,)",
           R"(\n  position %i, holds the count %i.)", record, " ", p, x, err);
     if (failed(err, "ZVRAXS")) return false;
+    name_auxiliary_files();
     error_return("E-Bad count on Auxiliary Statement file", "ZVRAXS", err);
     return false;
   }
@@ -217,6 +219,7 @@ void ZVRAXS(int32_t axsun, int32_t version, AxsHead& head, bool& cpaprq, Chr err
     if (failed(err, "ZVRAXS")) return;
     KQTO(R"(\n You need to rerun the current version of ZEPLA first.)", err);
     if (failed(err, "ZVRAXS")) return;
+    name_auxiliary_files();
     error_return("E-Incompatible Auxiliary files", "ZVRAXS", err);
     return;
   }
@@ -272,6 +275,7 @@ void check_head_counts(int32_t axtun, const AxsHead& h, Chr err) {
     const char* header;  // the Table-file array of one entry per item
     int32_t more;        // entries of the array beyond the count
     bool always;         // the array is there also for a count of 0
+    bool present = true; // the array must be there (else: compared when it is)
   };
   const Count counts[] = {
       {"BENF 3", 1, h.groups(), "IGTP", 0, true},
@@ -282,12 +286,37 @@ void check_head_counts(int32_t axtun, const AxsHead& h, Chr err) {
       {"BPNF 2", 8, h.writes(), "WRFN", 0, false},
       {"BPNF 2", 14, h.transfers(), "TRF1", 0, true},
       {"BPNF 2", 15, h.complementarities(), "CPCH", 0, true},
+      // The arrays the Table readers read at the other counts: a count of
+      // the Statement file that the Table file does not hold is told here,
+      // both files named, not as a damaged array of the Table file.  (A
+      // missing array is left to the reader that needs it.)
+      {"BPNF 2", 1, h.coefficients(), "CSNM", 0, false, false},
+      {"BPNF 2", 12, h.cstn_length(), "CSTN", 0, false, false},
+      {"BPNF 2", 7, h.reads(), "RDDR", 0, false, false},
+      {"BPNF 2", 2, h.variables(), "VCNM", 0, false, false},
+      {"BPNF 2", 10, h.vstn_length(), "VSTN", 0, false, false},
+      {"BENF 3", 3, h.csmv_length(), "CSMV", 0, false, false},
+      {"BENF 1", 9, h.condensed_variables(), "CVTP", 0, false, false},
+      {"BENF 1", 11, h.kept_variables(), "BVTP", 0, false, false},
+      {"BPNF 2", 3, h.equations(), "EQNM", 0, false, false},
+      {"BPNF 2", 11, h.estn_length(), "ESTN", 0, false, false},
   };
   const int64_t filesize = unitio::size_of(axtun);
   for (const Count& c : counts) {
     if (!c.always && c.value == 0) continue;
+    if (!c.present) {
+      Text<2> type;
+      Text<70> longname;
+      int32_t dim1 = 0, dim2 = 0;
+      bool found = false;
+      FNDARR(axtun, c.header, type, dim1, dim2, longname, found, err);
+      if (isfatal(err)) name_refused_file(axtun, err);
+      if (failed(err, "ZVRAXS")) return;
+      if (!found) continue;
+    }
     int32_t size = 0;
     HAHMD1(axtun, c.header, size, err);
+    if (isfatal(err)) name_refused_file(axtun, err);
     if (failed(err, "ZVRAXS")) return;
     if (int64_t{size} == int64_t{c.value} + c.more && c.value <= filesize) continue;
     KQTO2(R"(\n The Auxiliary Statement file is damaged: record %t,)",
@@ -296,6 +325,7 @@ void check_head_counts(int32_t axtun, const AxsHead& h, Chr err) {
     KQTO2(R"( but the array '%t' of the Auxiliary Table file holds %i entries.)", R"(\x)",
           c.header, " ", size, 0, err);
     if (failed(err, "ZVRAXS")) return;
+    name_auxiliary_files();
     error_return("E-Bad count on Auxiliary Statement file", "ZVRAXS", err);
     return;
   }
@@ -306,12 +336,14 @@ void ZVCAXD(CChr kind, CChr axsstamp, Chr axtstamp, int32_t axtun, CChr pgstamp,
   CharArray one(40, {1});
   Text<70> ln;
   GETCVC(axtun, "DTXT", one, 1, 1, 1, 40, ln, err);
+  if (isfatal(err)) name_refused_file(axtun, err);
   if (failed(err, "ZVCAXD")) return;
   axtstamp.assign(one(1));
   if (!eq(axsstamp, axtstamp)) {
     KQTO2(R"(\n \%\% Auxiliary files were created at different times.\n AXS file was created %t while\n AXT was created %t.)",
           R"(\x)", axsstamp, axtstamp, 0, 0, err);
     if (failed(err, "ZVCAXD")) return;
+    name_auxiliary_files();
     error_return("E-AX date problem", "ZVCAXD", err);
     return;
   }
@@ -319,6 +351,7 @@ void ZVCAXD(CChr kind, CChr axsstamp, Chr axtstamp, int32_t axtun, CChr pgstamp,
     KQTO2(R"(\n \%\% Program and Auxiliary files were created at different times.\n Program was created %t )",
           R"(while\n AXS,AXT files were created %t.)", pgstamp, axsstamp, 0, 0, err);
     if (failed(err, "ZVCAXD")) return;
+    name_auxiliary_files();
     error_return("E-PG date problem", "ZVCAXD", err);
     return;
   }
@@ -330,6 +363,7 @@ void ZVCAXD(CChr kind, CChr axsstamp, Chr axtstamp, int32_t axtun, CChr pgstamp,
   if (failed(err, "ZVCAXD")) return;
   CharArray flag(1, {1});
   GETCVC(axtun, "90CD", flag, 1, 1, 1, 1, ln, err);
+  if (isfatal(err)) name_refused_file(axtun, err);
   if (failed(err, "ZVCAXD")) return;
   const char c = flag(1).at(1);
   if (c == 'y') {

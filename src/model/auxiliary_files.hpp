@@ -140,8 +140,9 @@ struct AxsHead {
 // after the three-line explanation; a missing "BENF", "JVEN" or "BPNF"
 // block: POSFIL's message; end of file in any record: "E--END OF FILE
 // DURING READ"; a read error or a record shorter than its values: "E--READ
-// ERROR"; a count that is negative or above 2^30 (a damaged file): "E-Bad
-// count on Auxiliary Statement file", naming the record and position.
+// ERROR" (either naming the file); a count that is negative or above 2^30
+// (a damaged file): "E-Bad count on Auxiliary Statement file", naming the
+// record, the position and both files.
 // After success the file stands after the last BPNF record.
 void ZVRAXS(int32_t axsun, int32_t version, AxsHead& head, bool& cpaprq, Chr err);
 
@@ -151,9 +152,14 @@ void ZVRAXS(int32_t axsun, int32_t version, AxsHead& head, bool& cpaprq, Chr err
 // file on unit axtun that hold one entry each ("IGTP", "CSRI", "FLUS"
 // (one more), "STNM", "SSLS", "WRFN", "TRF1", "CPCH"; "STNM" and "WRFN"
 // only for a count above 0) and against the size of that file, before
-// anything is allocated by them.  A count that disagrees: "E-Bad count on
-// Auxiliary Statement file" after the explanation naming the record, the
-// position and the array; a missing array: HAHMD1's "E-HEADER NOT FOUND".
+// anything is allocated by them; and the other counts against the arrays
+// the Table readers read at them, where the array is there ("CSNM",
+// "CSTN", "RDDR", "VCNM", "VSTN", "CSMV", "CVTP", "BVTP", "EQNM", "ESTN"),
+// so that the Table readers do not take the Statement file's count for a
+// damaged array.  A count that disagrees: "E-Bad count on Auxiliary
+// Statement file" after the explanation naming the record, the position
+// and the array, and both files; a missing array of the first list:
+// HAHMD1's "E-HEADER NOT FOUND", the Table file named.
 void check_head_counts(int32_t axtun, const AxsHead& head, Chr err);
 
 // Checks the creation stamps and the library generation.
@@ -169,7 +175,8 @@ void check_head_counts(int32_t axtun, const AxsHead& head, Chr err);
 // problem"; "90CD" "n": "E-Older generation program with newer
 // libraries"; "90CD" neither "y" nor "n": "E-Unexpected CH90CD" after the
 // explanation of a damaged Table file naming it (no banner: the file, not
-// the program, is at fault).
+// the program, is at fault).  The two date problems name both files; a
+// refused read of "DTXT" or "90CD" names the Table file.
 void ZVCAXD(CChr kind, CChr axsstamp, Chr axtstamp, int32_t axtun, CChr pgstamp, Chr err);
 
 }  // namespace qm

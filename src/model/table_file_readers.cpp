@@ -1,10 +1,16 @@
 // The readers of the Auxiliary Table file (see table_file_readers.hpp).
 #include "model/table_file_readers.hpp"
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "files/ha_char_arrays.hpp"
+#include "files/file_names.hpp"
 #include "files/ha_matrices.hpp"
+#include "files/saved_file_checks.hpp"
+#include "model/catalogue.hpp"
 #include "model/simulation_tables.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"
@@ -29,12 +35,18 @@ struct Reader {
   // from position 1 (cap fields offered).
   bool strings(CChr header, CharArray& a, int64_t cap, int32_t n, int32_t slen) {
     GETCVC(unit, header, a, clamp(cap), 1, n, slen, ln, err);
-    return !failed(err, routine);
+    return !refused();
   }
   // A "2I" matrix of nrow x ncol into the dim1 x dim2 array p.
   bool ints(CChr header, int32_t* p, int64_t dim1, int64_t dim2, int32_t nrow, int32_t ncol) {
     GETIMC(unit, header, p, clamp(dim1), clamp(dim2), nrow, ncol, ln, err);
-    return !failed(err, routine);
+    return !refused();
+  }
+  // After a read: a refusal of the array names the file.
+  bool refused() {
+    if (!isfatal(err)) return false;
+    name_refused_file(unit, err);
+    return failed(err, routine);
   }
   // A one-column "2I" array of n values into a vector.
   bool vec(CChr header, Array<int32_t>& a, int32_t n) {
@@ -49,14 +61,48 @@ struct Reader {
           R"(\n  entry %i %t; it holds %i.)", R"(\x)", header, what, " ",
           static_cast<int32_t>(entry), Reader::clamp(value), 0.0f, 0.0f, err);
     if (failed(err, routine)) return false;
+    name_damaged();
     error_return("E-Damaged Auxiliary Table file", routine, err);
     return false;
+  }
+  void name_damaged() const {
+    ErrText own;
+    KQIEFN(0, unit, "The damaged file is", own);
+  }
+  // Entries 1..n of the strings a are among the letters (or words) allowed.
+  bool letters(CChr header, const CharArray& a, int64_t n, std::initializer_list<const char*> allowed,
+               const std::string& which) {
+    for (int64_t k = 1; k <= n; ++k) {
+      bool known = false;
+      for (const char* w : allowed) known = known || eq(a(k), w);
+      if (!known) return damaged(header, "should be " + which, k, a(k).first());
+    }
+    return true;
+  }
+  // The argument sets of n items (counts nin, the sets one after the other
+  // in stn) are those the program declares the items with.
+  template <typename Item>
+  bool declared_sets(CChr header, const Array<int32_t>& stn, const Array<int32_t>& nin, int64_t n,
+                     const std::vector<Item>& declared) {
+    int64_t at = 1;
+    for (int64_t i = 1; i <= n && i <= static_cast<int64_t>(declared.size()); ++i) {
+      const std::vector<int32_t>& sets = declared[static_cast<size_t>(i - 1)].sets;
+      for (size_t k = 0; k < sets.size() && k < static_cast<size_t>(nin(i)); ++k, ++at) {
+        if (stn(at) == sets[k]) continue;
+        return damaged(header, "should be set " + std::to_string(sets[k]) + ", the program's argument " +
+                                   std::to_string(k + 1) + " of item " + std::to_string(i),
+                       at, stn(at));
+      }
+      at += nin(i) - std::min<int64_t>(nin(i), static_cast<int64_t>(sets.size()));
+    }
+    return true;
   }
   bool bad_total(CChr header, int64_t total, CChr of, int64_t length) {
     KQTOG("t", 0, R"(\n The array '%t' of the Auxiliary Table file is damaged:)",
           R"(\n  its entries add up to %i, not to %i, the length of '%t'.)", R"(\x)", header, of,
           " ", Reader::clamp(total), Reader::clamp(length), 0.0f, 0.0f, err);
     if (failed(err, routine)) return false;
+    name_damaged();
     error_return("E-Damaged Auxiliary Table file", routine, err);
     return false;
   }
@@ -122,6 +168,7 @@ bool coefficient_tables(Reader& r, const AxsHead& h, CoefficientTables& c) {
   if (!r.counts("CNIN", c.CNIN.data(), n, kMaxArgs, "CSTN", c.NCSTN)) return false;
   if (!r.vec("CSTN", c.CSTN, c.NCSTN)) return false;
   if (!r.in_range("CSTN", c.CSTN.data(), c.NCSTN, 1, h.sets())) return false;
+  if (!r.declared_sets("CSTN", c.CSTN, c.CNIN, n, catalogue::coefficients())) return false;
   argument_starts(c.CNIN, n, c.CSTNST);
 
   CharArray owns(1, {Dim(c.CSNM.size())});
@@ -132,6 +179,7 @@ bool coefficient_tables(Reader& r, const AxsHead& h, CoefficientTables& c) {
     c.CSOW(i) = l == 'y' ? 1 : 0;
   }
   if (!r.strings("CSTP", c.CSTP, c.CSTP.size(), n, 1)) return false;
+  if (!r.letters("CSTP", c.CSTP, n, {"r", "i"}, "r or i")) return false;
   if (!r.vec("CSPS", c.CSPS, n)) return false;
   if (!r.strings("CSAS", c.CSAS, c.CSAS.size(), n, 1)) return false;
   if (!r.strings("CSNU", c.CSNU, c.CSNU.size(), n, 1)) return false;
@@ -164,6 +212,7 @@ bool set_tables(Reader& r, const AxsHead& h) {
     if (!r.in_range("STEF", STELFN.data(), n, 0, h.files())) return false;
     if (!r.strings("ELST", STELST, m, n, 1)) return false;
     if (!r.strings("STTP", STTP, m, n, 1)) return false;
+    if (!r.letters("STTP", STTP, n, {"n", "i"}, "n or i")) return false;
     if (!r.vec("STIS", STISCN, n)) return false;
     if (!r.vec("STIE", STIECN, n)) return false;
     if (!r.vec("STSI", STISIN, n)) return false;
@@ -176,6 +225,20 @@ bool set_tables(Reader& r, const AxsHead& h) {
   if (!r.in_range("SSLS", SSLTSN.data(), ns, 1, n)) return false;
   if (!r.vec("SSBS", SSBGSN, ns)) return false;
   if (!r.in_range("SSBS", SSBGSN.data(), ns, 1, n)) return false;
+  // The subsets' sets as the program declares them (its subset maps and
+  // the statements' records follow them).
+  const auto& declared = catalogue::subsets();
+  for (int32_t k = 1; k <= ns && k <= static_cast<int32_t>(declared.size()); ++k) {
+    const catalogue::SubsetDef& d = declared[static_cast<size_t>(k - 1)];
+    if (SSLTSN(k) != d.small)
+      return r.damaged("SSLS", "should be set " + std::to_string(d.small) + ", the program's small set of subset " +
+                                   std::to_string(k),
+                       k, SSLTSN(k));
+    if (SSBGSN(k) != d.big)
+      return r.damaged("SSBS", "should be set " + std::to_string(d.big) + ", the program's big set of subset " +
+                                   std::to_string(k),
+                       k, SSBGSN(k));
+  }
   if (!r.vec("SSEF", SSENFN, ns)) return false;
   if (!r.in_range("SSEF", SSENFN.data(), ns, 0, h.files())) return false;
   if (!r.strings("SSEH", SSENHD, ms, ns, 4)) return false;
@@ -190,6 +253,7 @@ bool file_tables(Reader& r, const AxsHead& h, CoefficientTables& c) {
     if (!r.strings("FLSM", FLSTAT, m, n, 1)) return false;
     for (int32_t i = 1; i <= n; ++i) FLSM(i) = FLSTAT(i).at(1) == 'y' ? 1 : 0;
     if (!r.strings("FLTP", FLTYP, m, n, 3)) return false;
+    if (!r.letters("FLTP", FLTYP, n, {"old", "new", "wuv"}, "old, new or wuv")) return false;
     if (!r.strings("FLST", FLSTAT, m, n, 1)) return false;
     if (!r.strings("FLFM", FLFM, m, n, 1)) return false;
     if (!r.strings("FLLN", FLLNAM, m, n, 20)) return false;
@@ -260,6 +324,7 @@ bool variable_tables(Reader& r, const AxsHead& h, bool dosim, VariableTables& v)
   if (!r.counts("VNIN", v.VNIN.data(), n, kMaxArgs, "VSTN", v.NVSTN)) return false;
   if (!r.vec("VSTN", v.VSTN, v.NVSTN)) return false;
   if (!r.in_range("VSTN", v.VSTN.data(), v.NVSTN, 1, h.sets())) return false;
+  if (!r.declared_sets("VSTN", v.VSTN, v.VNIN, n, catalogue::variables())) return false;
   if (!r.strings("VCPG", v.VCPG, cap, n, 1)) return false;
   if (!r.strings("VCLB", v.VCLB, cap, n, 80)) return false;
   argument_starts(v.VNIN, n, v.VSTNST);

@@ -24,7 +24,16 @@
 //     each "rd" group has a first entry that is a coefficient, and there
 //     are at most 34 such groups (the read-coefficient list);
 //   - coefficient numbers of CSMV and VCLV (0: none) in 0..NUMCS;
-//   - TPCR and NUCS in 0..NUMCS (TPCR: at most the one string of CSRT).
+//   - TPCR and NUCS in 0..NUMCS (TPCR: at most the one string of CSRT);
+//   - the letters later code dispatches on: CSTP "r" or "i", STTP "n" or
+//     "i", FLTP "old", "new" or "wuv" (FLSM and FLUS: "y", anything else
+//     "no");
+//   - CSTN and VSTN the sets the program declares each coefficient and
+//     variable with, SSLS and SSBS the sets of each subset (the
+//     catalogue): the storage and the statements' records follow them.
+// Each refusal names the file: "(The damaged file is 'name'.)" after the
+// message of a damaged array, "(The file refused is 'name'.)" after a
+// reader's own.
 // The counts of the head blocks must fit the fixed tables (137
 // coefficients, 254 CSTN entries, 34 READs, 119 variables, 192 VSTN
 // entries, 97 equations, 147 ESTN entries, 234 CSMV entries); a larger

@@ -21,6 +21,7 @@
 #include "files/ha_char_arrays.hpp"
 #include "files/ha_headers.hpp"
 #include "files/open_sequential.hpp"
+#include "files/saved_file_checks.hpp"
 #include "files/text_blocks.hpp"
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
@@ -55,7 +56,9 @@ void translator_stamp(FileStep& s, int32_t unit, Chr err) {
   RDTMDT(s.in.AXTUN, "unformatted", "DTXT", found, stamp, longname, err);
   if (failed(err, kWho)) return;
   if (!found) {
-    internal_error("E-Time/date stamp not found on AXT/JVT file", kWho, err);
+    // The readers of the file found the stamp (its header in another case
+    // of letters, which they take alike, is no "DTXT" of the file's own).
+    damaged_file(s.in.AXTUN, "Auxiliary Table", "its creation stamp (array 'DTXT') is not there", kWho, err);
     return;
   }
   WRTMDT(unit, "unformatted", stamp, "XXTT", "when ZEPLA created MIN,AXT/JVT files", err);

@@ -57,6 +57,7 @@ struct Place {
 Place action(const char* a, int nth, int after = 1) { return {a, 4, 10, nth, after}; }
 Place block(const char* header, int after) { return {header, 0, 4, 1, after}; }
 Place code(const char* c, int nth, int after = 1) { return {c, 4, 6, nth, after, "BUDX"}; }
+Place array(const char* header) { return {header, 0, 4, 1, 2}; }
 
 // The record at the place (nullptr when there is none).
 const Record* record_at(const std::vector<Record>& v, const std::string& f, const Place& p) {
@@ -79,7 +80,7 @@ const Record* record_at(const std::vector<Record>& v, const std::string& f, cons
 constexpr int kCutInside = -1;  // at the offset in the record's data
 constexpr int kCutBefore = -2;  // before the record
 
-enum class Said { statement, table, both, count, cut };
+enum class Said { statement, table, both, count, stamps, cut };
 
 struct Damage {
   const char* what;
@@ -154,16 +155,20 @@ class DamagedAuxiliaryFiles : public ::testing::Test {
         break;
       case Said::both:
       case Said::count:
-        EXPECT_TRUE(contains(r.out, d.said == Said::both
-                                        ? "%% The Auxiliary files do not agree (one of them is damaged):"
-                                        : " The Auxiliary Statement file is damaged: record "))
+      case Said::stamps: {
+        const bool both = d.said == Said::both, count = d.said == Said::count;
+        EXPECT_TRUE(contains(r.out, both    ? "%% The Auxiliary files do not agree (one of them is damaged):"
+                                    : count ? " The Auxiliary Statement file is damaged: record "
+                                            : "%% Auxiliary files were created at different times."))
             << r.out;
         EXPECT_TRUE(contains(flat, named("The Auxiliary Statement file is", file("axs")))) << r.out;
         EXPECT_TRUE(contains(flat, named("The Auxiliary Table file is", file("axt")))) << r.out;
-        EXPECT_TRUE(contains(r.out, d.said == Said::both ? "(E-Damaged file)"
-                                                          : "(E-Bad count on Auxiliary Statement file)"))
+        EXPECT_TRUE(contains(r.out, both    ? "(E-Damaged file)"
+                                    : count ? "(E-Bad count on Auxiliary Statement file)"
+                                            : "(E-AX date problem)"))
             << r.out;
         break;
+      }
       case Said::cut:
         EXPECT_TRUE(contains(r.out, "**STOP since end of file reached during")) << r.out;
         EXPECT_TRUE(contains(flat, squeezed("(cut short or damaged): '" + file("axs") + "'.)"))) << r.out;
@@ -258,6 +263,53 @@ TEST_F(DamagedAuxiliaryFiles, ADamagedStatementRecordIsRefusedNamingTheFile) {
        "that ends a file holds 'x', not d or k", true},
       {"an update write's coefficient", "axs", code("wr", 1), 21 + 30, 'x', Said::both,
        "writes the coefficient 'xVOA', which the Table file's array 'CSNM' does not hold", true},
+  };
+  for (const Damage& d : cases) run_damaged(d);
+}
+
+// Values of the Table file that later code dispatches on or sizes by; and
+// the Table file's use of a file that the Statement file's records read.
+TEST_F(DamagedAuxiliaryFiles, ADamagedTableIsRefusedNamingTheFile) {
+  const Damage cases[] = {
+      // The data record of a "1C" array: tag, three integers, the strings
+      // from 16; of a "2I" array: tag, seven integers, the values from 32.
+      {"a coefficient's type letter", "axt", array("CSTP"), 16, 'x', Said::table,
+       "The array 'CSTP' of the Auxiliary Table file is damaged", false},
+      {"a set's type letter", "axt", array("STTP"), 17, 'x', Said::table,
+       "The array 'STTP' of the Auxiliary Table file is damaged", false},
+      {"a file's type", "axt", array("FLTP"), 16, 'x', Said::table,
+       "The array 'FLTP' of the Auxiliary Table file is damaged", false},
+      {"a coefficient's argument set", "axt", array("CSTN"), 32 + 4 * 65, 5, Said::table,
+       "entry 66 should be set 4, the program's argument", false},
+      {"a variable's argument set", "axt", array("VSTN"), 32 + 4 * 12, 7, Said::table,
+       "The array 'VSTN' of the Auxiliary Table file is damaged", false},
+      {"the header of the creation stamp", "axt", block("DTXT", 0), 2, 'x', Said::table,
+       "its creation stamp (array 'DTXT') is not there", false},
+      {"a set's size bound", "axt", array("SZUB"), 32, 1, Said::both,
+       "the record of set 1 ('AREA') gives it the size bound 0, the Table file's array 'SZUB' 1", false},
+      {"a file's use", "axt", array("FLSM"), 17, 'x', Said::both,
+       "uses logical file 2 ('BASEDATA'), but the Table file's tables give it no file", false},
+  };
+  for (const Damage& d : cases) run_damaged(d);
+}
+
+// Damage that a later reader took for damage of the other file, or told
+// without naming any: a count of the Statement file that the Table file's
+// array does not hold (both files named, not "a damaged array" of the
+// Table file), a subset of the Table file over other sets than the
+// program's (the Table file, not the Statement file's record), a READ of
+// another coefficient (its record, before the coefficient is copied), a
+// creation stamp of one file that is not the other's (both named).
+TEST_F(DamagedAuxiliaryFiles, DamageIsBlamedOnTheFileThatHoldsIt) {
+  const Damage cases[] = {
+      {"a count of the head blocks", "axs", block("BENF", 3), 12, 120, Said::count,
+       "holds the count 120, but the array 'CSMV' of the Auxiliary Table file holds 116 entries", false},
+      {"a subset's small set", "axt", array("SSLS"), 32, 6, Said::table,
+       "The array 'SSLS' of the Auxiliary Table file is damaged", false},
+      {"the Statement file's creation stamp", "axs", block("BPNF", 5), 4, 'x', Said::stamps,
+       "AXS file was created xt 07:04:30", false},
+      {"a READ's coefficient", "axs", action("rd", 8), 5, 127, Said::statement,
+       "takes update values of coefficient 127, which has none", false},
   };
   for (const Damage& d : cases) run_damaged(d);
 }
