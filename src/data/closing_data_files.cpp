@@ -148,6 +148,13 @@ bool prepared_since_claim(const DataUnits& du, int32_t i) {
   return false;
 }
 
+// A file that holds no more than a Header Array file's first byte.
+bool marker_only(const std::string& name) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(name, ec);
+  return !ec && size <= 1;
+}
+
 // A new file of row i that holds no more than the binder wrote (its
 // creation information): claimed as version 1, still in state "d" and as
 // it was when the binder closed it.
@@ -327,8 +334,17 @@ void ZVCDFE(int32_t NUMFL, DataUnits& du, const ExitState& xs, Chr err) {
       // as well as the one open on the unit, and so may one the update's
       // preparation (ZVOCUF) gave its creation record and left in its
       // state: each is kept with the same word, not silently.
+      // With extrapolation under automatic accuracy the final version is
+      // written at the end of each last subinterval and set back when that
+      // subinterval is redone: a failed run leaves it holding the data of a
+      // rejected subinterval, or its marker alone.  It is kept with the same
+      // word, or removed when nothing is in it.
       const bool switched_final =
-          !xs.extrapolating && logical && v == 2 && (st == "k" || (st == "n" && prepared_since_claim(du, i)));
+          logical && v == 2 && (st == "k" || (st == "n" && prepared_since_claim(du, i)));
+      if (switched_final && xs.extrapolating && marker_only(AFN(i, 2).trimmed())) {
+        unitio::remove_file(AFN(i, 2).trimmed());
+        continue;
+      }
       if (st != "d" && !switched_final) continue;
       bool text = false;
       if (logical) {

@@ -106,6 +106,46 @@ TEST(FailedRunLeftovers, AFailedRunLeavesNoResultsUnderTheGoodRunsNames) {
   }
 }
 
+// Automatic accuracy writes the final updated data at the end of each last
+// subinterval, and sets the file back when it redoes that subinterval.  A
+// run that ends short of its accuracy left the file silently: its marker
+// alone (no subinterval accepted: Euler 1 3 5 over one subinterval), or
+// the data of a rejected subinterval (Euler 2 4 6 over two, the second
+// never accepted).  The first is removed, the second kept with the word of
+// a retained, possibly incomplete file.
+TEST(FailedRunLeftovers, AnAutomaticAccuracyRunShortOfItsAccuracyLeavesNoSilentUpdatedData) {
+  struct Case {
+    const char* what;
+    const char* steps;
+    const char* statements;  // subintervals, automatic accuracy and the shock
+    bool kept;
+  };
+  const Case cases[] = {
+      {"no subinterval accepted", "steps = 1 3 5 ;",
+       "subintervals = 1 ;\nautomatic accuracy = yes ;\nshock pop = uniform -200 ;", false},
+      {"the last subinterval rejected", "steps = 2 4 6 ;",
+       "subintervals = 2 ;\nautomatic accuracy = yes ;\nshock pop = uniform -100 ;", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    std::string cmf = sim_cmf("shock pop", c.statements);
+    const size_t at = cmf.find("steps = 2 4 6 ;");
+    ASSERT_NE(at, std::string::npos);
+    cmf.replace(at, std::string("steps = 2 4 6 ;").size(), c.steps);
+    w.write("run.cmf", cmf);
+    const Result r = run(w, {"-cmf", "run.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "(E-Insufficient accuracy)")) << r.out;
+    EXPECT_FALSE(w.has("tiny-sim.sl4"));
+    EXPECT_EQ(w.has("tiny-sim-data-upd.har"), c.kept);
+    EXPECT_EQ(contains(r.out, "Retained (possibly incomplete) file 'tiny-sim-data-upd.har'"), c.kept) << r.out;
+    if (c.kept) {
+      EXPECT_GT(fs::file_size(w.path() / "tiny-sim-data-upd.har"), 1u);
+    }
+  }
+}
+
 // The same without extrapolation (one solution): the REPORT file that the
 // model's writes reached is kept, and so is the complete SLC file.
 // A new LU file is opened, with the Environment records at its head, as
