@@ -204,8 +204,9 @@ TEST_F(ClosingDataFiles, TheFatalExitKeepsFinalVersionsAndDeletesIntermediateOne
 // A single solution's update switches the write unit between the final
 // version and other files: a final version closed so when the run fails
 // may be cut short as well as one still open, and is kept with the same
-// word, not silently; with extrapolation a closed final version is one the
-// update after extrapolation finished.
+// word, not silently; with extrapolation too, where a closed final version
+// is one the update after extrapolation finished, perhaps for a last
+// subinterval that automatic accuracy then rejected.
 TEST_F(ClosingDataFiles, TheFatalExitNamesAFinalVersionTheUnitLeft) {
   for (const int c : {0, 1, 2, 3}) {
     const bool prepared = c >= 2, extrapolating = c % 2 == 1;
@@ -228,10 +229,11 @@ TEST_F(ClosingDataFiles, TheFatalExitNamesAFinalVersionTheUnitLeft) {
     ZVCDFE(numfl, units, xs, err);
     EXPECT_EQ(err.trimmed(), "E-Something failed");
     EXPECT_TRUE(exists(afn(1, 2)));
-    EXPECT_EQ(printed("%%Information. Retained (possibly incomplete) file"), !extrapolating) << out;
-    if (!extrapolating) {
-      EXPECT_TRUE(printed(afn(1, 2))) << out;
-    }
+    // (With extrapolation too: the update after it writes the final version
+    // at the end of each last subinterval, which automatic accuracy may
+    // reject. It was kept silently.)
+    EXPECT_TRUE(printed("%%Information. Retained (possibly incomplete) file")) << out;
+    EXPECT_TRUE(printed(afn(1, 2))) << out;
   }
 }
 
