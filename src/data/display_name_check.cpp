@@ -4,6 +4,7 @@
 #include "data/data_units.hpp"
 #include "files/file_names.hpp"
 #include "files/open_sequential.hpp"
+#include "runctl/basic_options.hpp"
 #include "runctl/input_files.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
@@ -48,7 +49,8 @@ void ZVNTDS(int32_t MMNFL, int32_t NUMFL, const CharArray& AFN, const CharArray&
   // from its prompt on its name is a planned output (output/run_files.cpp),
   // which the file layer neither reads nor makes, and
   // place_waiting_display_file moves the Display file there.  A data file
-  // of its name in the tables (read before that) is refused as above.
+  // that is the same file by another path (a hard link, which the planned
+  // output's place does not see) is refused here, by device and inode.
   const std::string waits = deferred_file_name(dspunit);
   if (waits.empty()) return;
   if (const RUNINP::Input* in = input_file_at(waits); in != nullptr && !in->logical.empty())
@@ -84,6 +86,13 @@ void display_file_clash(CChr kind, CChr logical, CChr dspname, CChr who, Chr err
   KQTO(" You must change one of these names and rerun this.", err);
   if (failed(err, who)) return;
   error_return("E-Display file is same as for another file", who, err);
+}
+
+void place_waiting_files(int32_t dspunit, Chr err) {
+  place_waiting_display_file(dspunit, err);
+  if (failed(err, "place_waiting_files")) return;
+  place_waiting_log(err);
+  failed(err, "place_waiting_files");
 }
 
 }  // namespace qm

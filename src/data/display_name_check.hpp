@@ -42,6 +42,13 @@ void ZVNTDS(int32_t MMNFL, int32_t NUMFL, const CharArray& AFN, const CharArray&
 // deletes it).  Nothing waiting: nothing is done.
 void place_waiting_display_file(int32_t dspunit, Chr err);
 
+// Every file a run without a Command file holds back till it has named the
+// files it reads takes its name: the Display file waiting on dspunit (0:
+// none open), then the log named on the command line (place_waiting_log,
+// runctl/basic_options.hpp).  Called after the shocks are set up and at the
+// end of a run that sets up none.
+void place_waiting_files(int32_t dspunit, Chr err);
+
 // The stop of a Display file named like a data file: "%% The name of the
 // <kind> file with logical name '<logical>' must be different from the name
 // '<dspname>' of the Display file." (a pseudo-row's file, logical blank,

@@ -783,11 +783,9 @@ struct ProgramRunEnd : RunEndCalls {
                               bool earlystop, Chr err) {
   platform::hold_interrupts();
   // A run that set up no shocks (it ended after its closure, or simulated
-  // nothing) still has its Display file waiting beside an existing file.
-  place_waiting_display_file(m.files.DSPOPN ? m.files.DSPUN : 0, err);
-  MAIN_CHECK(err);
-  // So has its log named on the command line over an existing file.
-  place_waiting_log(err);
+  // nothing) still has its Display file waiting beside an existing file,
+  // or its log named on the command line over one.
+  place_waiting_files(m.files.DSPOPN ? m.files.DSPUN : 0, err);
   MAIN_CHECK(err);
   if (s.SIMEND) {
     ProgramRunResults results{m, s, pe};

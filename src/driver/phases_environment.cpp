@@ -19,7 +19,6 @@
 #include "model/coefficient_storage.hpp"
 #include "model/shared_tables.hpp"
 #include "model/simulation_tables.hpp"
-#include "runctl/basic_options.hpp"
 #include "runctl/errors.hpp"
 
 namespace qm {
@@ -332,11 +331,9 @@ void MainPhases::set_up_shocks(RunState& s, Chr err) {
   JVINC5::TSHLST = r.shocked.T;
   s.SHDONE = true;
   // The closure and the shocks have named the last files the run reads: a
-  // Display file named at its prompt over an existing file takes its name.
-  place_waiting_display_file(e.files != nullptr && e.files->DSPOPN ? e.files->DSPUN : 0, err);
-  if (failed(err, "set_up_shocks")) return;
-  // So does a log named on the command line over an existing file.
-  place_waiting_log(err);
+  // Display file named at its prompt over an existing file takes its name,
+  // and so does a log named on the command line over one.
+  place_waiting_files(e.files != nullptr && e.files->DSPOPN ? e.files->DSPUN : 0, err);
   if (failed(err, "set_up_shocks")) return;
 }
 

@@ -565,7 +565,7 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
 
 std::string deferred_file_name(int32_t unit) {
   for (const Deferred& d : deferred())
-    if (d.unit == unit && unitio::connected(unit) && unitio::name_of(unit) == d.made) return d.name;
+    if (d.unit == unit && unitio::opened_as(unit, d.made)) return d.name;
   return "";
 }
 
@@ -599,7 +599,7 @@ void place_deferred_file(int32_t unit, bool& ok, Chr err) {
 
 void deferred_files_remove() {
   for (const Deferred& d : deferred())
-    if (unitio::connected(d.unit) && unitio::name_of(d.unit) == d.made) close_file(d.unit, true);
+    if (unitio::opened_as(d.unit, d.made)) close_file(d.unit, true);
   deferred().clear();
 }
 

@@ -222,6 +222,11 @@ std::string name_of(int32_t unit) {
   return c ? c->name : std::string();
 }
 
+bool opened_as(int32_t unit, const std::string& name) {
+  const Connection* c = find(unit);
+  return c != nullptr && c->name == name;
+}
+
 int32_t unit_of(const std::string& name) {
   for (const auto& [u, c] : table())
     if (c.name == name) return u;

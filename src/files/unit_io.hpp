@@ -46,6 +46,9 @@ void keep_what_reached(int32_t unit);
 bool connected(int32_t unit);
 // The name a unit was opened with ("" when not connected).
 std::string name_of(int32_t unit);
+// Whether the unit is connected and was opened with that name (compared
+// in place: no copy of the name is made, for checks that run at every step).
+bool opened_as(int32_t unit, const std::string& name);
 // The unit a file of this name is connected to, or -1.
 int32_t unit_of(const std::string& name);
 // The unit connected to the file that `name` leads to (the same device and

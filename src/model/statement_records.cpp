@@ -126,7 +126,7 @@ int32_t noted_units[2] = {0, 0};
 std::string noted_files[2];
 
 bool is_noted(int32_t k, int32_t unit) {
-  return unit != 0 && unit == noted_units[k] && unitio::connected(unit) && unitio::name_of(unit) == noted_files[k];
+  return unit != 0 && unit == noted_units[k] && unitio::opened_as(unit, noted_files[k]);
 }
 }  // namespace
 

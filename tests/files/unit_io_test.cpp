@@ -30,6 +30,9 @@ TEST(UnitIo, FormattedLinesWithCrLfAndBackspace) {
   ASSERT_EQ(unitio::open(20, n, unitio::Access::read, unitio::Form::formatted), 0);
   EXPECT_TRUE(unitio::connected(20));
   EXPECT_EQ(unitio::name_of(20), n);
+  EXPECT_TRUE(unitio::opened_as(20, n));
+  EXPECT_FALSE(unitio::opened_as(20, n + "x"));
+  EXPECT_FALSE(unitio::opened_as(21, n));  // not connected
   EXPECT_EQ(unitio::unit_of(n), 20);
   std::string l;
   EXPECT_EQ(unitio::read_line(20, l), 0);
