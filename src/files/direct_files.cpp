@@ -95,7 +95,12 @@ void OPDIR(int32_t unit, CChr name, CChr status, CChr form, int32_t chars, int32
         KQTO1(R"(\n  (Existing file \b'%s'\b has been deleted.))", nm, 0, err);
         if (failed(err, "OPDIR")) return;
       }
-      st = unitio::open(unit, nm, unitio::Access::create, unitio::Form::direct, recl);
+      // A free name is made afresh only: a file under it now is one another
+      // run made in the moment, not to be truncated and shared.
+      const bool free = !unitio::exists(nm) && !dangling_link(nm);
+      st = unitio::open(unit, nm, free ? unitio::Access::create_excl : unitio::Access::create, unitio::Form::direct,
+                        recl);
+      if (st == EEXIST && free) return made_by_another(nm, err);
     }
   }
   if (st == 0) {

@@ -294,16 +294,13 @@ bool refuse_planned_read(const std::string& nm, Chr err) {
   return true;
 }
 
-namespace {
-
-// The refusal of a new file under a name another run of the program is
-// writing (held, or made between this run's trial of the name and its
-// making).
 void made_by_another(const std::string& nm, Chr err) {
   KQOPNM::OPFAIL = 4;
   KQTO2(R"(\n \%\% Will not open \b'%t' as a new file:)", R"(\n  %t)", CChr(nm),
         "another run of this program is writing it now.", 0, 0, err);
 }
+
+namespace {
 
 // How a file is in use, in the order refuse_new_file reports them.
 enum class InUse { no, input, special, unit, other_run };
@@ -529,11 +526,12 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
       KQTO1(R"(\n  (Existing file \b'%s'\b has been deleted.))", nm, 0, err);
       if (failed(err, "OPSEQ2")) return;
     }
-    // (After the trial the file is made afresh only: one another run made
-    // meanwhile is not truncated and shared.)
-    int32_t st = open_file(unit, made, defer || pass > 1 ? unitio::Access::create_excl : unitio::Access::create,
-                           formatted);
-    if (st == EEXIST && pass > 1) return made_by_another(made, err);
+    // The file is made afresh only, the trial's too: the name is free here
+    // (an existing file was deleted above), so a file under it now is one
+    // another run made meanwhile, not to be truncated and shared (the
+    // trial's removal then took the other run's file from under it).
+    int32_t st = open_file(unit, made, unitio::Access::create_excl, formatted);
+    if (st == EEXIST && (pass > 1 || !defer)) return made_by_another(made, err);
     if (st != 0) return failed_open(st);
     if (!unitio::exists(made) || !unitio::connected(unit)) {
       close_file(unit, false);

@@ -83,6 +83,10 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
 // written), which making it new would destroy.  A refused file gets its
 // explanation and KQOPNM::OPFAIL 4; the caller fails the open.
 bool refuse_new_file(const std::string& nm, Chr err);
+// The refusal of a new file under a name another run of the program is
+// writing (held, or made between this run's removal of the file under the
+// name, or its trial of it, and its making): explained, KQOPNM::OPFAIL 4.
+void made_by_another(const std::string& nm, Chr err);
 // The name that the file of a unit opened "nwd" is to take, or "" when no
 // file of that unit waits (none existed, or it has been placed or closed).
 std::string deferred_file_name(int32_t unit);

@@ -117,7 +117,13 @@ void let_all_go() {
   keepers().clear();
 }
 
+MakeHook& make_hook() {
+  static MakeHook hook = nullptr;
+  return hook;
+}
+
 std::FILE* open_stream(const std::string& name, Access access) {
+  if (make_hook() != nullptr && access != Access::read && access != Access::readwrite) make_hook()(name);
   std::FILE* f = nullptr;
   switch (access) {
     case Access::read: f = std::fopen(name.c_str(), "rb"); break;
@@ -172,6 +178,8 @@ int32_t open(int32_t unit, const std::string& name, Access access, Form form, in
   table()[unit] = c;
   return 0;
 }
+
+void set_make_hook(MakeHook hook) { make_hook() = hook; }
 
 bool held_by_another(const std::string& name) {
   if (kept_by_this_run(identity_of(name))) return false;

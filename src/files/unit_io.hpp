@@ -76,6 +76,11 @@ FileIdentity held_identity(const std::string& name);
 // Only a file this run has not open can be asked about: the lock is one of
 // each open of the file, also within one process.
 bool held_by_another(const std::string& name);
+// A test's stand-in for another process: called with the name just before
+// each open that makes a file (create, create_excl), so that a test can put
+// a file there in that moment.  Never set by the program; nullptr removes it.
+using MakeHook = void (*)(const std::string& name);
+void set_make_hook(MakeHook hook);
 // Remove a file that is not connected.  0 or an errno value.  Only a
 // regular file or a symbolic link is removed: a folder, a device, a pipe or
 // a socket under the name stays (EPERM).

@@ -253,6 +253,58 @@ TEST_F(InputFiles, AFileAnotherRunIsWritingIsNotMadeNew) {
   EXPECT_FALSE(locked());
 }
 
+// Another run of the job makes the file in the moment between this run's
+// look at the name and its making of the file: the n-th making of a file by
+// this process (the trial of a sequential file is the first, its making the
+// second; a direct-access file has one) finds the other run's file there.
+// It is refused, and the other run's file stays as it was: the trial's open
+// truncated it, wrote its proving record into it and removed it, and the
+// intermediate versions of two runs of one job ended in one file.
+int other_run_at = 0;
+void other_run_makes(const std::string& name) {
+  if (--other_run_at == 0) spit(name, "the other run's file");
+}
+
+TEST_F(InputFiles, AFileAnotherRunMakesInTheMomentIsRefusedAndStays) {
+  struct Case {
+    const char* open;
+    int at;
+  };
+  for (const Case c : {Case{"new", 1}, Case{"new", 2}, Case{"nwk", 1}, Case{"direct", 1}}) {
+    SCOPED_TRACE(std::string(c.open) + " at making " + std::to_string(c.at));
+    std::filesystem::remove("ud3.har");
+    out.clear();
+    const int32_t u = unit();
+    other_run_at = c.at;
+    unitio::set_make_hook(other_run_makes);
+    if (std::string(c.open) == "direct") {
+      OPDPFN(u, "ud3.har", "new", "unformatted", 10, 0, 0, ok, err);
+    } else {
+      OPFLPN(u, "ud3.har", c.open, "header", ok, err);
+    }
+    unitio::set_make_hook(nullptr);
+    EXPECT_FALSE(isfatal(err)) << err.trimmed();
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(unitio::connected(u));
+    EXPECT_EQ(KQOPNM::OPFAIL, 4);
+    EXPECT_TRUE(printed("another run of this program is writing it now.")) << out;
+    EXPECT_EQ(slurp("ud3.har"), "the other run's file");
+  }
+  // Without the other run the same opens make the file.
+  for (const char* open : {"new", "direct"}) {
+    std::filesystem::remove("ud3.har");
+    const int32_t u = unit();
+    if (std::string(open) == "direct") {
+      OPDPFN(u, "ud3.har", "new", "unformatted", 10, 0, 0, ok, err);
+    } else {
+      OPFLPN(u, "ud3.har", "new", "header", ok, err);
+    }
+    EXPECT_TRUE(ok) << open << out;
+    CLFILE(u, "keep", err);
+    EXPECT_TRUE(std::filesystem::exists("ud3.har")) << open;
+  }
+}
+
 // A special file under an output's name (a pipe with no reader, a socket, a
 // device node where this user may make one, a link to the pipe) is not
 // deleted and made anew as a file, by a sequential or a direct-access open,
