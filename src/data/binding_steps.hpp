@@ -35,6 +35,9 @@ struct Binder {
   // Rows whose intermediate versions are named and needed (section 3),
   // index 1..MMNFL.
   std::vector<char> inter;
+  // The last row whose versions could not be created had the program's own
+  // root, and another run of the program in the folder uses that root now.
+  bool root_taken = false;
   int32_t ntot2 = 0;       // rows of section 2
   int32_t ntot3 = 0;       // rows of section 3
 };

@@ -373,6 +373,9 @@ void remove_intermediate_versions(const DataUnits& du) {
     if (c.version < 3 || c.version > 9 || c.row < 1 || c.row > MMNFL) continue;
     const std::string name = AFN(c.row, c.version).trimmed();
     if (name.empty() || !unitio::exists(name)) continue;
+    // Only a file the run made: one of the name made by another run of the
+    // job (refused or not) is that run's, locked or not yet.
+    if (!unitio::made_by_this_run(name) && unitio::marks_all_kept()) continue;
     unitio::remove_file(name);
   }
 }

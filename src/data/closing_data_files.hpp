@@ -71,8 +71,10 @@ struct ExitState {
 void ZVCDFE(int32_t NUMFL, DataUnits& du, const ExitState& xs, Chr err);
 
 // Removes every intermediate version 3 to 9 that the binder claimed
-// (du.CLAIMS: it proved that no file of the name existed) and that exists
-// now: it was made by this run, and after a failed run it is of no use.
+// (du.CLAIMS: it proved that no file of the name existed) and that this
+// run made (unitio::made_by_this_run; any file of the name while the run
+// has given up some of its marks): after a failed run it is of no use.
+// One of the name another run of the job made stays.
 // Its state does not matter (a subinterval's end version 8 or 9 is "k"
 // once written); a file open on a unit is removed too.  Originals are
 // never claimed.  The claims are kept; nothing is reported, and a file

@@ -239,6 +239,18 @@ std::string version_refused(const Binder& s) {
   return "";
 }
 
+// Whether row k's versions have one of the program's own roots ("KQXXX"
+// for the extra data, "KQXX1" ... for a data file without a root of its
+// own): every job in a folder has those names.
+bool program_root(const Binder& s, int32_t k) {
+  const std::string name = AFN(k, 3).trimmed();
+  if (static_cast<int32_t>(name.size()) <= s.L) return false;
+  const std::string root = name.substr(0, name.size() - static_cast<size_t>(s.L));
+  if (root == kTempRoot) return true;
+  const std::string digits = std::to_string(k);
+  return digits.size() <= 4 && root == std::string(kTempRoot).substr(0, 5 - digits.size()) + digits;
+}
+
 // Step 13: each version row k needs, created exclusively and removed.
 // ok false: the version named failed could not be created (an existing
 // file is never touched, except a version SUP keeps: it is one of the
@@ -248,6 +260,20 @@ std::string version_refused(const Binder& s) {
 // as this run's (DataUnits::CLAIMS).
 void create_row(Binder& s, int32_t k, bool& ok, std::string& failed_name, Chr err) {
   ok = true;
+  // A run with the program's own root holds the folder for the rest of the
+  // run: two runs at once using it there took each other's versions
+  // between their steps (where a run holds none of them) and both failed.
+  // The later one is refused here, before either has made a version.
+  s.root_taken = false;
+  if (program_root(s, k)) {
+    const std::string folder = std::filesystem::path(AFN(k, 3).trimmed()).parent_path().string();
+    if (!unitio::hold_folder(folder.empty() ? "." : folder)) {
+      s.root_taken = true;
+      ok = false;
+      failed_name = AFN(k, 3).trimmed();
+      return;
+    }
+  }
   for (int32_t v = 3; v <= 9; ++v) {
     if (!needs_version(s, k, v)) continue;
     ZVCFN(s.MMNFL, AFN, k, v, err);
@@ -315,7 +341,11 @@ void name_statement(const Binder& s, const std::string& name, Chr err) {
 void not_created(const Binder& s, const std::string& name, bool& again, Chr err) {
   KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name, 0, err);
   if (failed(err, kWho)) return;
-  if (unitio::exists(name)) {
+  if (s.root_taken) {
+    KQTO(" Another run of this program in this folder is using files of this name now;", err);
+    if (failed(err, kWho)) return;
+    KQTO("  they are not replaced: choose another name, or wait for that run to end.", err);
+  } else if (unitio::exists(name)) {
     // A file of this run under the name (its log, an input, an output it
     // keeps) is named as that: removing it is not the answer.
     std::string own;

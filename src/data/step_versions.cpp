@@ -11,6 +11,7 @@
 #include "files/file_position.hpp"
 #include "files/open_sequential.hpp"
 #include "files/record_layout.hpp"
+#include "files/unit_io.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
@@ -66,6 +67,22 @@ void after_transfers(int32_t unit, int32_t count, Chr err) {
   }
 }
 
+// A version the binder proved free that is not this run's file now:
+// another run of the job has made it since (the extra data's versions
+// have one name for every job in a folder).  Refused before the open,
+// which would delete it to make it anew; a look for a lock alone misses a
+// file made an instant before its lock.
+bool made_since_by_another(const DataUnits& du, int32_t k, int32_t v, Chr err) {
+  if (!unitio::marks_all_kept()) return false;  // (a file not marked may be the run's own)
+  const bool proved = std::any_of(du.CLAIMS.begin(), du.CLAIMS.end(),
+                                  [&](const DataUnits::Claim& c) { return c.row == k && c.version == v; });
+  if (!proved) return false;
+  const std::string name = AFN(k, v).trimmed();
+  if (!unitio::exists(name) || unitio::made_by_this_run(name)) return false;
+  made_by_another(name, err);
+  return true;
+}
+
 }  // namespace
 
 void ZVRLUT(int32_t /*maxread*/, int32_t nread, const CharArray& order, const Array<int32_t>& RDFN,
@@ -113,6 +130,10 @@ void ZVOCUF(int32_t NUMFL, DataUnits& du, const UpdatePreparation& up, Chr err) 
     bool ok = false;
     const int32_t u = du.WRUN;
     if (v != 2) {
+      if (made_since_by_another(du, k, v, err)) {
+        error_return("E-Unable to open a header update file", kWho, err);
+        break;
+      }
       OPFLPN(u, AFN(k, v), "new", "header", ok, err);
       if (failed(err, kWho)) break;
       if (!ok) {

@@ -63,6 +63,13 @@ std::map<std::string, Keeper>& keepers() {
   return k;
 }
 
+// Whether some file the run made is not among the keepers (a mark given up
+// or never had): then a file not kept may still be the run's own.
+bool& marks_lost() {
+  static bool lost = false;
+  return lost;
+}
+
 std::string absolute_name(const std::string& name) {
   std::error_code ec;
   const std::filesystem::path p = std::filesystem::absolute(name, ec);
@@ -97,10 +104,16 @@ void keep_lock(const std::string& name, int fd) {
       ::close(it->second.fd);
       it = keepers().erase(it);
     }
-    if (keepers().size() >= kMost) return;
+    if (keepers().size() >= kMost) {
+      marks_lost() = true;
+      return;
+    }
   }
   const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
-  if (kept < 0) return;  // (no descriptor left: the file is marked while open only)
+  if (kept < 0) {  // (no descriptor left: the file is marked while open only)
+    marks_lost() = true;
+    return;
+  }
   keepers()[absolute_name(name)] = Keeper{kept, identity_of_fd(kept)};
 }
 
@@ -114,7 +127,20 @@ bool kept_by_this_run(const FileIdentity& id) {
 // Gives up the kept descriptors: their files are marked while open only.
 void let_all_go() {
   for (auto& [name, k] : keepers()) ::close(k.fd);
+  if (!keepers().empty()) marks_lost() = true;
   keepers().clear();
+}
+
+// Locks the file open on fd against other runs.  A file this open has just
+// made (O_EXCL) is the run's own: another run's look at it (held_by_another,
+// which takes the lock for a moment) may hold the lock just then, so the
+// lock is tried again for a while (half a second at most).
+bool lock_against_others(int fd, bool made_here) {
+  for (int tries = 0;; ++tries) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK || !made_here || tries >= 500) return false;
+    ::usleep(1000);
+  }
 }
 
 MakeHook& make_hook() {
@@ -166,9 +192,14 @@ int32_t open(int32_t unit, const std::string& name, Access access, Form form, in
   // while the unit is open), so that another run of the program in the same
   // folder does not delete it to make it anew (held_by_another).  A file
   // the lock cannot be had on is written all the same.
-  if (access != Access::read && ::flock(fileno(f), LOCK_EX | LOCK_NB) == 0 &&
-      (access == Access::create || access == Access::create_excl))
-    keep_lock(name, fileno(f));
+  if (access != Access::read) {
+    const bool creates = access == Access::create || access == Access::create_excl;
+    if (lock_against_others(fileno(f), access == Access::create_excl) && creates) {
+      keep_lock(name, fileno(f));
+    } else if (creates) {
+      marks_lost() = true;
+    }
+  }
   Connection c;
   c.f = f;
   c.name = name;
@@ -180,6 +211,30 @@ int32_t open(int32_t unit, const std::string& name, Access access, Form form, in
 }
 
 void set_make_hook(MakeHook hook) { make_hook() = hook; }
+
+bool hold_folder(const std::string& dir) {
+  // One descriptor for each folder held, by its identity: the lock is one
+  // of each open, so a second open of the folder by this process would
+  // find it taken.
+  static std::map<std::pair<uint64_t, uint64_t>, int> held;
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return true;
+  const std::pair<uint64_t, uint64_t> id{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  if (held.count(id) != 0) return true;
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool taken = errno == EWOULDBLOCK;
+    ::close(fd);
+    return !taken;
+  }
+  held[id] = fd;
+  return true;
+}
+
+bool made_by_this_run(const std::string& name) { return kept_by_this_run(identity_of(name)); }
+
+bool marks_all_kept() { return !marks_lost(); }
 
 bool held_by_another(const std::string& name) {
   if (kept_by_this_run(identity_of(name))) return false;

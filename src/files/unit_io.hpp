@@ -76,6 +76,21 @@ FileIdentity held_identity(const std::string& name);
 // Only a file this run has not open can be asked about: the lock is one of
 // each open of the file, also within one process.
 bool held_by_another(const std::string& name);
+// Whether the file under name is one this run made and still marks as its
+// own (it keeps a lock on each file it made, also while the file is
+// closed); and whether every file it made is so marked, none given up for
+// want of descriptors: only then is a file not made by this run surely
+// not the run's own.
+bool made_by_this_run(const std::string& name);
+bool marks_all_kept();
+// Holds, for the rest of the run, a lock on the folder `dir` (advisory,
+// asked only by this program) saying that a run of the program uses the
+// program's own intermediate names there, which every job in a folder
+// shares.  False: another run of the program holds it.  Held already by
+// this process, or a folder that cannot be locked (none such, or a file
+// system without locks), counts as free: the files' own locks still
+// apply.
+bool hold_folder(const std::string& dir);
 // A test's stand-in for another process: called with the name just before
 // each open that makes a file (create, create_excl), so that a test can put
 // a file there in that moment.  Never set by the program; nullptr removes it.

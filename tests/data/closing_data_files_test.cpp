@@ -344,7 +344,9 @@ TEST_F(ClosingDataFiles, ClaimedFilesAnotherRunReplacedStay) {
 // on the fatal-error exit every one that exists goes, whatever its state
 // (a subinterval's end version is "k" once written) and also with
 // extrapolation; a file under an intermediate name that the run did not
-// claim, and an original standing in for versions 8 and 9, stay.
+// claim, one it claimed that another run of the job has made since (the
+// shared roots; here made without this process's file layer), and an
+// original standing in for versions 8 and 9, stay.
 TEST_F(ClosingDataFiles, TheFatalExitRemovesEveryClaimedIntermediateVersion) {
   for (const bool extrapolating : {false, true}) {
     SCOPED_TRACE(extrapolating ? "with extrapolation" : "without extrapolation");
@@ -355,10 +357,11 @@ TEST_F(ClosingDataFiles, TheFatalExitRemovesEveryClaimedIntermediateVersion) {
     JVINC5::AFS(1, 6).assign("n");  // claimed, no file now
     version(4, 9, "n");  // claimed for the extra-data row, made anew since
     version(1, 9, "k");  // not claimed: not this run's file
+    testsupport::spit(afn(1, 7), "another run's version");  // claimed, made by another run
     // PARAM is read, not updated: its original stands for version 8.
     JVINC5::AFN(2, 8).assign(afn(2, 1));
     version(2, 8, "k");
-    units.CLAIMS = {{1, 0, 3}, {1, 0, 5}, {1, 0, 6}, {1, 0, 8}, {4, 0, 9}};
+    units.CLAIMS = {{1, 0, 3}, {1, 0, 5}, {1, 0, 6}, {1, 0, 7}, {1, 0, 8}, {4, 0, 9}};
     ExitState xs;
     xs.EXTIF = true;
     xs.extrapolating = extrapolating;
@@ -366,6 +369,7 @@ TEST_F(ClosingDataFiles, TheFatalExitRemovesEveryClaimedIntermediateVersion) {
     ZVCDFE(numfl, units, xs, err);
     EXPECT_EQ(err.trimmed(), "E-HEADER NOT FOUND");
     for (const int32_t v : {3, 5, 6, 8}) EXPECT_FALSE(exists(afn(1, v))) << v;
+    EXPECT_EQ(slurp(afn(1, 7)), "another run's version");
     EXPECT_FALSE(exists(afn(4, 9)));
     EXPECT_TRUE(exists(afn(1, 9)));
     EXPECT_TRUE(exists(afn(2, 1)));

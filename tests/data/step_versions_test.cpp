@@ -2,6 +2,7 @@
 // of text files read in spreadsheet order (ZVRLUT).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "data/step_versions.hpp"
@@ -110,6 +111,29 @@ TEST_F(StepVersions, StepVersionsAreMadeOnlyWhenInUse) {
   EXPECT_TRUE(exists(afn(1, 3)));
   EXPECT_TRUE(exists(afn(3, 3)));
   EXPECT_EQ(count(heads(afn(1, 3)), "XXHS"), 0);
+}
+
+// A step version the binder proved free that another run of the job has
+// made since (the program's shared roots; here made without this process's
+// file layer) is refused, and stays as that run wrote it; this run's own
+// step version of the last step is made anew.
+TEST_F(StepVersions, AStepVersionAnotherRunMadeIsRefusedAndStays) {
+  up.LFVOWR = 3;
+  up.EXTIF = true;
+  up.stepversions = true;
+  units.CLAIMS = {{1, 0, 3}, {3, 0, 3}};
+  ZVOCUF(numfl, units, up, err);
+  ASSERT_TRUE(err.blank()) << err.trimmed();
+  ZVOCUF(numfl, units, up, err);  // the next step: its own versions again
+  ASSERT_TRUE(err.blank()) << err.trimmed() << out;
+  std::filesystem::remove(afn(3, 3));
+  testsupport::spit(afn(3, 3), "another run's version");
+  out.clear();
+  ZVOCUF(numfl, units, up, err);
+  EXPECT_EQ(err.trimmed(), "E-Unable to open a header update file");
+  EXPECT_TRUE(printed("another run of this program is writing it now.")) << out;
+  EXPECT_EQ(slurp(afn(3, 3)), "another run's version");
+  EXPECT_FALSE(unitio::connected(units.WRUN));
 }
 
 TEST_F(StepVersions, AnApproximateRunPositionsAfterTheTransferredArrays) {

@@ -6,10 +6,12 @@
 // the other's live version (or its clean-up by name having taken it).
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,40 @@ TEST(SameJobTwice, TheLaterRunIsRefusedAndTheOtherFinishesAsAlone) {
     EXPECT_TRUE(sa == 0 || sb == 0) << w.read("a.out") << "\n----\n" << w.read("b.out");
   }
   EXPECT_GE(finished, 4);
+}
+
+// A run whose intermediate versions have the program's own root (KQXXX)
+// holds the folder: while another process of the program holds it (here
+// the test itself), a run there is refused before it makes any version,
+// naming the statement that gives the files a name of its own; with that
+// statement it runs.  (Two such runs at once used to take each other's
+// versions between their steps, where a run holds none, and both failed.)
+TEST(SameJobTwice, AFolderWhoseOwnRootIsInUseRefusesTheLaterRunUntilItNamesItsOwn) {
+  Workdir w;
+  w.write("a.cmf", job("a", "1"));
+  std::string named = job("a", "1");
+  named.insert(named.find("shock pop"), "intermediate extra data = mine ;\n");
+  w.write("named.cmf", named);
+  const int folder = ::open(w.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  ASSERT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
+  const Result r = run(w, {"-cmf", "a.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("**UNABLE TO OPEN NEW FILE 'KQXXX.ud3'."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Another run of this program in this folder is using files of this name now;"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\"intermediate extra data = ... ;\""), std::string::npos) << r.out;
+  EXPECT_FALSE(w.has("a-sim.sl4"));
+  for (const auto& e : std::filesystem::directory_iterator(w.path()))
+    EXPECT_NE(e.path().filename().string().rfind("KQXXX", 0), 0u) << e.path();
+  const Result own = run(w, {"-cmf", "named.cmf"});
+  EXPECT_EQ(own.status, 0) << own.out;
+  EXPECT_TRUE(w.has("a-sim.sl4"));
+  ::close(folder);
+  // Once the folder is free again the program's own root serves.
+  const Result later = run(w, {"-cmf", "a.cmf"});
+  EXPECT_EQ(later.status, 0) << later.out;
 }
 
 // The descriptors kept to mark the run's files are given up before the
