@@ -165,10 +165,10 @@ void report_lines(Binder& s, CChr kind, bool text, int32_t k, int32_t unit, Chr 
   if (failed(err, kWho)) return;
 }
 
-bool open_trial(const Binder& s, CChr name) {
+int32_t open_trial(const Binder& s, CChr name) {
   const std::string n = name.trimmed();
-  if (n.empty()) return false;
-  return unitio::open(s.du.WRUN, n, unitio::Access::create_excl, unitio::Form::unformatted) == 0;
+  if (n.empty()) return ENOENT;
+  return unitio::open(s.du.WRUN, n, unitio::Access::create_excl, unitio::Form::unformatted);
 }
 
 void close_trial(const Binder& s) { unitio::close(s.du.WRUN, true); }

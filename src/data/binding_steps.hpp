@@ -38,6 +38,8 @@ struct Binder {
   // The last row whose versions could not be created had the program's own
   // root, and another run of the program in the folder uses that root now.
   bool root_taken = false;
+  // The status of its last trial open that failed (0: none failed).
+  int32_t trial_status = 0;
   int32_t ntot2 = 0;       // rows of section 2
   int32_t ntot3 = 0;       // rows of section 3
 };
@@ -88,9 +90,9 @@ bool another_name(const Binder& s, Chr err);
 // The two report-file lines of a data file open on unit: kind "input",
 // "output" or "updated"; text true for a text file.
 void report_lines(Binder& s, CChr kind, bool text, int32_t k, int32_t unit, Chr err);
-// A trial file created exclusively on the write unit (false when it could
-// not be created: an existing file is left alone), and its removal.
-bool open_trial(const Binder& s, CChr name);
+// A trial file created exclusively on the write unit, and its removal.
+// Returns the open's status (0: open; an existing file is left alone).
+int32_t open_trial(const Binder& s, CChr name);
 void close_trial(const Binder& s);
 // The trial of a pseudo-row's final version: a file of that name that
 // exists already (the result of an earlier run) is opened for writing

@@ -2,6 +2,7 @@
 // for each updated Header Array file and one for the extra data, each
 // needed version created exclusively and removed once to prove its name.
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -239,16 +240,11 @@ std::string version_refused(const Binder& s) {
   return "";
 }
 
-// Whether row k's versions have one of the program's own roots ("KQXXX"
-// for the extra data, "KQXX1" ... for a data file without a root of its
-// own): every job in a folder has those names.
-bool program_root(const Binder& s, int32_t k) {
+// The root of row k's versions (their names less the suffix), or "".
+std::string root_of(const Binder& s, int32_t k) {
   const std::string name = AFN(k, 3).trimmed();
-  if (static_cast<int32_t>(name.size()) <= s.L) return false;
-  const std::string root = name.substr(0, name.size() - static_cast<size_t>(s.L));
-  if (root == kTempRoot) return true;
-  const std::string digits = std::to_string(k);
-  return digits.size() <= 4 && root == std::string(kTempRoot).substr(0, 5 - digits.size()) + digits;
+  if (static_cast<int32_t>(name.size()) <= s.L) return "";
+  return name.substr(0, name.size() - static_cast<size_t>(s.L));
 }
 
 // Step 13: each version row k needs, created exclusively and removed.
@@ -260,19 +256,18 @@ bool program_root(const Binder& s, int32_t k) {
 // as this run's (DataUnits::CLAIMS).
 void create_row(Binder& s, int32_t k, bool& ok, std::string& failed_name, Chr err) {
   ok = true;
-  // A run with the program's own root holds the folder for the rest of the
-  // run: two runs at once using it there took each other's versions
-  // between their steps (where a run holds none of them) and both failed.
-  // The later one is refused here, before either has made a version.
+  // The run holds the row's root for the rest of the run: two runs at once
+  // using one root (the program's own, KQXXX, is every job's in a folder)
+  // took each other's versions between their steps, where a run holds
+  // none of them, and one or both failed.  The later one is refused here,
+  // before either has made a version.
   s.root_taken = false;
-  if (program_root(s, k)) {
-    const std::string folder = std::filesystem::path(AFN(k, 3).trimmed()).parent_path().string();
-    if (!unitio::hold_folder(folder.empty() ? "." : folder)) {
-      s.root_taken = true;
-      ok = false;
-      failed_name = AFN(k, 3).trimmed();
-      return;
-    }
+  s.trial_status = 0;
+  if (const std::string root = root_of(s, k); !root.empty() && !unitio::hold_root(root)) {
+    s.root_taken = true;
+    ok = false;
+    failed_name = AFN(k, 3).trimmed();
+    return;
   }
   for (int32_t v = 3; v <= 9; ++v) {
     if (!needs_version(s, k, v)) continue;
@@ -284,7 +279,8 @@ void create_row(Binder& s, int32_t k, bool& ok, std::string& failed_name, Chr er
       KQTO1(R"(\n  (Existing file \b'%s'\b has been deleted.))", name, 0, err);
       if (failed(err, kWho)) return;
     }
-    if (!open_trial(s, AFN(k, v))) {
+    if (const int32_t st = open_trial(s, AFN(k, v)); st != 0) {
+      s.trial_status = st;
       ok = false;
       failed_name = AFN(k, v).trimmed();
       return;
@@ -339,6 +335,11 @@ void name_statement(const Binder& s, const std::string& name, Chr err) {
 // going, or not the run's at all) is refused, never replaced; the others of
 // the run's names that exist are listed with it.
 void not_created(const Binder& s, const std::string& name, bool& again, Chr err) {
+  if (s.trial_status == EMFILE || s.trial_status == ENFILE) {
+    // No file handle left: the advice every open gives then.
+    OPNOFH(CChr(name), static_cast<int32_t>(name.size()), s.trial_status, err);
+    if (isfatal(err)) return;
+  }
   KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name, 0, err);
   if (failed(err, kWho)) return;
   if (s.root_taken) {

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <tuple>
 #include <utility>
 
 namespace qm::unitio {
@@ -212,24 +214,74 @@ int32_t open(int32_t unit, const std::string& name, Access access, Form form, in
 
 void set_make_hook(MakeHook hook) { make_hook() = hook; }
 
-bool hold_folder(const std::string& dir) {
-  // One descriptor for each folder held, by its identity: the lock is one
-  // of each open, so a second open of the folder by this process would
-  // find it taken.
-  static std::map<std::pair<uint64_t, uint64_t>, int> held;
+namespace {
+
+// One lock query or change on the byte `at` of the folder open on fd (an
+// open file description's own lock: a second open of the folder, also in
+// this process, is another holder).  Query: whether a holder other than
+// this descriptor's has the byte.
+bool other_holds(int fd, off_t at, bool& failed) {
+  struct flock l {};
+  l.l_type = F_WRLCK;
+  l.l_whence = SEEK_SET;
+  l.l_start = at;
+  l.l_len = 1;
+  failed = ::fcntl(fd, F_OFD_GETLK, &l) != 0;
+  return !failed && l.l_type != F_UNLCK;
+}
+
+bool set_byte(int fd, off_t at, short type) {
+  struct flock l {};
+  l.l_type = type;
+  l.l_whence = SEEK_SET;
+  l.l_start = at;
+  l.l_len = 1;
+  return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
+}
+
+}  // namespace
+
+bool hold_root(const std::string& root) {
+  // The root's folder, open once for the rest of the run; the root's name
+  // in it chooses one byte of the folder to lock (a shared lock: a folder
+  // can only be opened to be read, and a shared lock is what that allows).
+  // A holder is alone when no other holds the byte after it has taken it;
+  // two that took it at once both let go and try again after a random
+  // pause, so that one of them is first.
+  const std::filesystem::path p(root);
+  const std::string dir = p.parent_path().empty() ? "." : p.parent_path().string();
+  const std::string base = p.filename().string();
+  if (base.empty()) return true;
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return true;
+  static std::map<std::pair<uint64_t, uint64_t>, int> folders;
+  static std::set<std::tuple<uint64_t, uint64_t, std::string>> roots;
   const std::pair<uint64_t, uint64_t> id{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-  if (held.count(id) != 0) return true;
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return true;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool taken = errno == EWOULDBLOCK;
-    ::close(fd);
-    return !taken;
+  if (roots.count({id.first, id.second, base}) != 0) return true;
+  auto f = folders.find(id);
+  if (f == folders.end()) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    f = folders.emplace(id, fd).first;
   }
-  held[id] = fd;
-  return true;
+  const int fd = f->second;
+  uint64_t h = 14695981039346656037ull;  // FNV-1a of the name
+  for (const unsigned char c : base) h = (h ^ c) * 1099511628211ull;
+  const off_t at = static_cast<off_t>(1 + (h & ((uint64_t{1} << 61) - 1)));
+  static uint64_t seed = static_cast<uint64_t>(::getpid()) * 2654435761ull;
+  for (int tries = 0; tries < 50; ++tries) {
+    bool failed = false;
+    if (other_holds(fd, at, failed)) return false;
+    if (failed || !set_byte(fd, at, F_RDLCK)) return true;  // (a file system without such locks)
+    if (!other_holds(fd, at, failed) || failed) {
+      roots.insert({id.first, id.second, base});
+      return true;
+    }
+    set_byte(fd, at, F_UNLCK);
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    ::usleep(static_cast<useconds_t>(1000 + (seed >> 33) % 20000));
+  }
+  return false;
 }
 
 bool made_by_this_run(const std::string& name) { return kept_by_this_run(identity_of(name)); }

@@ -83,14 +83,14 @@ bool held_by_another(const std::string& name);
 // not the run's own.
 bool made_by_this_run(const std::string& name);
 bool marks_all_kept();
-// Holds, for the rest of the run, a lock on the folder `dir` (advisory,
-// asked only by this program) saying that a run of the program uses the
-// program's own intermediate names there, which every job in a folder
-// shares.  False: another run of the program holds it.  Held already by
-// this process, or a folder that cannot be locked (none such, or a file
-// system without locks), counts as free: the files' own locks still
-// apply.
-bool hold_folder(const std::string& dir);
+// Holds, for the rest of the run, the root `root` of a set of files (the
+// intermediate versions "root.ud3" ...: a path, its last part the name in
+// its folder) against other runs of the program: an advisory lock on the
+// folder, one for each name in it, however the path is spelt.  False:
+// another run of the program holds it.  Held already by this process, or a
+// folder that cannot be locked so (none such, a file system without such
+// locks), counts as free: the files' own locks still apply.
+bool hold_root(const std::string& root);
 // A test's stand-in for another process: called with the name just before
 // each open that makes a file (create, create_excl), so that a test can put
 // a file there in that moment.  Never set by the program; nullptr removes it.

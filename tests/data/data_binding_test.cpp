@@ -4,11 +4,13 @@
 #include "data/data_binding.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <deque>
 
 #include "data/binding_steps.hpp"
 #include "data_fixture.hpp"
+#include "files/unit_io.hpp"
 
 using namespace qm;
 using namespace qm::datatest;
@@ -330,6 +332,32 @@ TEST_F(DataBinding, AnIntermediateNameThatCannotBeMadeIsNamed) {
   EXPECT_TRUE(printed("**UNABLE TO OPEN NEW FILE 'nodir/inter.ud5'.")) << out;
   EXPECT_TRUE(printed("This may be because this is not a legal file name, or")) << out;
   EXPECT_FALSE(printed("A file of this name exists already")) << out;
+}
+
+// No file handle left when an intermediate version's trial is made: the
+// advice every open gives then, not the guesses of a name that cannot be
+// made.  (The limit drops to nothing just before the trial's open.)
+rlimit handles_before{};
+void no_handle_left_for_versions(const std::string& name) {
+  if (name.find(".ud") == std::string::npos) return;
+  rlimit none = handles_before;
+  none.rlim_cur = 0;
+  setrlimit(RLIMIT_NOFILE, &none);
+}
+
+TEST_F(DataBinding, AnIntermediateVersionWithoutAFileHandleLeftGetsTheAdvice) {
+  model_files({{"A", "old", "h", "y"}});
+  make_ha("a.har");
+  load_cmf("file A = a.har ;\nupdated file A = ua.har ;\n");
+  simulation(2);
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &handles_before), 0);
+  unitio::set_make_hook(no_handle_left_for_versions);
+  bind();
+  unitio::set_make_hook(nullptr);
+  setrlimit(RLIMIT_NOFILE, &handles_before);
+  EXPECT_EQ(err.trimmed(), "E - Not enough file handles");
+  EXPECT_TRUE(printed("Not enough file handles")) << out;
+  EXPECT_FALSE(printed("This may be because this is not a legal file name, or")) << out;
 }
 
 TEST_F(DataBinding, UpdatedFileStatementErrors) {

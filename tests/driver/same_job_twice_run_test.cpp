@@ -6,7 +6,6 @@
 // the other's live version (or its clean-up by name having taken it).
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "file_output.hpp"
+#include "files/unit_io.hpp"
 #include "run_process.hpp"
 #include "solution_reader.hpp"
 
@@ -95,36 +95,65 @@ TEST(SameJobTwice, TheLaterRunIsRefusedAndTheOtherFinishesAsAlone) {
   EXPECT_GE(finished, 4);
 }
 
-// A run whose intermediate versions have the program's own root (KQXXX)
-// holds the folder: while another process of the program holds it (here
-// the test itself), a run there is refused before it makes any version,
-// naming the statement that gives the files a name of its own; with that
-// statement it runs.  (Two such runs at once used to take each other's
-// versions between their steps, where a run holds none, and both failed.)
-TEST(SameJobTwice, AFolderWhoseOwnRootIsInUseRefusesTheLaterRunUntilItNamesItsOwn) {
+// A run holds the root of its intermediate versions: while another process
+// of the program holds it (here a child of the test holding "KQXXX" and
+// "shared" in the folder), a run there naming it, however spelt, is
+// refused before it makes any version, naming the statement that gives the
+// files a name of its own; with a name of its own it runs, and so does the
+// first once the folder is free.  (Two runs at once with one root used to
+// take each other's versions between their steps, where a run holds none,
+// and the earlier, or both, failed.)
+TEST(SameJobTwice, ARootInUseRefusesTheLaterRunUntilItNamesItsOwn) {
   Workdir w;
-  w.write("a.cmf", job("a", "1"));
-  std::string named = job("a", "1");
-  named.insert(named.find("shock pop"), "intermediate extra data = mine ;\n");
-  w.write("named.cmf", named);
-  const int folder = ::open(w.path().c_str(), O_RDONLY | O_DIRECTORY);
-  ASSERT_GE(folder, 0);
-  ASSERT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
-  const Result r = run(w, {"-cmf", "a.cmf"});
-  EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find("**UNABLE TO OPEN NEW FILE 'KQXXX.ud3'."), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Another run of this program in this folder is using files of this name now;"),
-            std::string::npos)
-      << r.out;
-  EXPECT_NE(r.out.find("\"intermediate extra data = ... ;\""), std::string::npos) << r.out;
-  EXPECT_FALSE(w.has("a-sim.sl4"));
-  for (const auto& e : std::filesystem::directory_iterator(w.path()))
-    EXPECT_NE(e.path().filename().string().rfind("KQXXX", 0), 0u) << e.path();
-  const Result own = run(w, {"-cmf", "named.cmf"});
+  const auto with_root = [](const std::string& statement) {
+    std::string cmf = job("a", "1");
+    if (!statement.empty()) cmf.insert(cmf.find("shock pop"), statement + "\n");
+    return cmf;
+  };
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    const bool held = unitio::hold_root((w.path() / "KQXXX").string()) &&
+                      unitio::hold_root((w.path() / "shared").string());
+    const char c = held ? 'y' : 'n';
+    if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+    char x = 0;
+    (void)!::read(done[0], &x, 1);
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  for (const std::string& statement :
+       {std::string(), std::string("intermediate extra data = ./KQXXX ;"),
+        "intermediate extra data = " + (w.path() / "KQXXX").string() + " ;",
+        std::string("intermediate extra data = shared ;")}) {
+    SCOPED_TRACE(statement);
+    w.write("a.cmf", with_root(statement));
+    const Result r = run(w, {"-cmf", "a.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("**UNABLE TO OPEN NEW FILE '"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Another run of this program in this folder is using files of this name now;"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"intermediate extra data = ... ;\""), std::string::npos) << r.out;
+    EXPECT_FALSE(w.has("a-sim.sl4"));
+    for (const auto& e : std::filesystem::directory_iterator(w.path())) {
+      const std::string f = e.path().filename().string();
+      EXPECT_TRUE(f.rfind("KQXXX", 0) != 0 && f.rfind("shared", 0) != 0) << f;
+    }
+  }
+  w.write("a.cmf", with_root("intermediate extra data = mine ;"));
+  const Result own = run(w, {"-cmf", "a.cmf"});
   EXPECT_EQ(own.status, 0) << own.out;
   EXPECT_TRUE(w.has("a-sim.sl4"));
-  ::close(folder);
-  // Once the folder is free again the program's own root serves.
+  const char x = 'x';
+  EXPECT_EQ(::write(done[1], &x, 1), 1);
+  EXPECT_EQ(status_of(holder), 0);
+  for (const int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+  w.write("a.cmf", with_root(""));
   const Result later = run(w, {"-cmf", "a.cmf"});
   EXPECT_EQ(later.status, 0) << later.out;
 }
