@@ -288,6 +288,11 @@ bool made_by_this_run(const std::string& name) { return kept_by_this_run(identit
 
 bool marks_all_kept() { return !marks_lost(); }
 
+void forget_marks() {
+  let_all_go();
+  marks_lost() = false;
+}
+
 bool held_by_another(const std::string& name) {
   if (kept_by_this_run(identity_of(name))) return false;
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

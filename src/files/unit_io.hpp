@@ -83,6 +83,10 @@ bool held_by_another(const std::string& name);
 // not the run's own.
 bool made_by_this_run(const std::string& name);
 bool marks_all_kept();
+// Lets go of every mark and forgets that any was given up: the marks are
+// one run's, and a process that starts another run (the tests do) starts
+// them afresh.
+void forget_marks();
 // Holds, for the rest of the run, the root `root` of a set of files (the
 // intermediate versions "root.ud3" ...: a path, its last part the name in
 // its folder) against other runs of the program: an advisory lock on the

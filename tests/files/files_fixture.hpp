@@ -54,6 +54,7 @@ protected:
     KQRCONM::number(50) = 2026;
     int32_t u = 0;
     KQUNIT("begin", u, err);
+    unitio::forget_marks();  // (an earlier test's run may have given some up)
     testsupport::enter_scratch_dir("files_test", home, dir);
     platform::set_terminal_sink(&out);
     platform::set_console2_sink(&con2);
