@@ -3,6 +3,7 @@
 #include "files/saved_file_checks.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "files/blocked_records.hpp"
@@ -23,6 +24,20 @@ void damaged_file(int32_t unit, CChr kind, const std::string& what, CChr routine
   ErrText own;
   KQIEFN(0, unit, "The damaged file is", own);
   error_return("E-Damaged file", routine, err);
+}
+
+bool values_finite(int32_t unit, CChr kind, const std::string& what, const float* a, int64_t n,
+                   CChr routine, Chr err) {
+  for (int64_t k = 0; k < n; ++k) {
+    const float v = a[k];
+    if (std::isfinite(v)) continue;
+    const char* shown = std::isnan(v) ? "NaN" : (v < 0 ? "-Infinity" : "Infinity");
+    damaged_file(unit, kind,
+                 "value " + std::to_string(k + 1) + " of its " + what + " is " + shown + ", not a number",
+                 routine, err);
+    return false;
+  }
+  return true;
 }
 
 void name_refused_file(int32_t unit, CChr err) {

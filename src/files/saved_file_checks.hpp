@@ -27,6 +27,16 @@ namespace qm {
 // file" and the origin lines of routine.
 void damaged_file(int32_t unit, CChr kind, const std::string& what, CChr routine, Chr err);
 
+// Whether the n values a[0..n-1] just read from the file are numbers (none
+// infinite or NaN): the values of a saved file are the run's own results,
+// and one that is not a number only shows much later as an arithmetic
+// failure elsewhere.  Else damaged_file, naming the first such value:
+//   value 173 of its factor values is -Infinity, not a number.
+// what: the values' name after "of its" ("factor values").  One pass over
+// the values, nothing allocated.
+bool values_finite(int32_t unit, CChr kind, const std::string& what, const float* a, int64_t n,
+                   CChr routine, Chr err);
+
 // After any other refusal of a saved file (an assertion, a read error, a
 // size beyond what the run takes): "(The file refused is 'NAME'.)".
 // Prints nothing when the error string is not fatal, or holds "E-Damaged

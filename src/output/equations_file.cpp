@@ -370,6 +370,7 @@ void read_equations(int32_t unit, const EquationCapacities& cap, EquationsRead& 
     PERETM(kWho, err);
     return;
   }
+  if (!values_finite(unit, "Equations", "nonzero values (NONZ)", out.VAL.data(), nval, kWho, err)) return;
   out.NNZ = nval;
   out.CPTR(out.NCOL + 1) = nval + 1;
   for (int32_t i = 1; i <= nval; ++i) {

@@ -323,6 +323,7 @@ void read_lu(int32_t unit, CChr action, int32_t N, Arr<int32_t> LUPOS, const LuA
     if (isfatal(err)) return;
     TSTEQI(n, NF, "E 2 110", err);
     if (failed(err, who)) return;
+    if (!values_finite(unit, "LU", "factor values", x.A.data(), NF, who, err)) return;
     if (!fits("IRN", x.MMNZ48, "MMNZ48")) return;
     ints(unit, x.IRN, x.MMNZ48, "MMNZ48", n, who, err);
     if (isfatal(err)) return;
@@ -389,6 +390,7 @@ void read_lu(int32_t unit, CChr action, int32_t N, Arr<int32_t> LUPOS, const LuA
     if (all) {
       TSTEQI(na, LUPOS(2), "E 2 210", err);
       if (failed(err, who)) return;
+      if (!values_finite(unit, "LU", "factor values", x.A.data(), na, who, err)) return;
     }
     if (!fits("IKEEP", x.DKEEP1, "DKEEP1")) return;
     ints(unit, x.KEEP, x.DKEEP1, "DKEEP1", n, who, err);

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -264,6 +266,69 @@ TEST_F(DamagedSavedFiles, AnLuFileOfAnotherLhsIsRefusedNamingIt) {
       EXPECT_FALSE(w.has("r.sl4"));
       EXPECT_FALSE(w.has("r-upd.har"));
     }
+  }
+}
+
+// A value of a saved file's numbers that is not a number (infinite or NaN):
+// a factor of the LU file, of either family, or an entry of the Equations
+// file's matrix.  Taken as it was, the LU file was reported read, and the run
+// solved and stopped later with an arithmetic failure in the backsolve of
+// an unrelated equation, naming no file.
+TEST_F(DamagedSavedFiles, AValueThatIsNotANumberIsRefusedNamingIt) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  Workdir ma28;
+  {
+    std::string cmf = saving_cmf();
+    cmf.insert(cmf.find("save LU file"), "M28 = yes ;\n");
+    ma28.write("save.cmf", cmf);
+    const Result r = run(ma28, {"-cmf", "save.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_TRUE(contains(ma28.read("saved.lu4"), "MA28"));
+  }
+  struct Case {
+    const char* suffix;  // the file changed, bad.<suffix>
+    bool ma28;           // the files of the MA28 saving run
+    const char* header;  // the values are the array of the record after it ...
+    int record;
+    int32_t k;           // ... value k of them (0: the last)
+    float write;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"lu4", false, "MA48", 2, 173, -inf, "value 173 of its factor values is -Infinity, not a number."},
+      {"lu4", false, "MA48", 2, 0, nan, " of its factor values is NaN, not a number."},
+      {"lu4", true, "MA28", 2, 0, inf, " of its factor values is Infinity, not a number."},
+      {"lu4", true, "MA28", 2, 1, nan, "value 1 of its factor values is NaN, not a number."},
+      {"eq4", false, "NONZ", 1, 107, -inf, "value 107 of its nonzero values (NONZ) is -Infinity, not a number."},
+      {"eq4", false, "NONZ", 1, 0, nan, " of its nonzero values (NONZ) is NaN, not a number."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.header) + " " + c.message);
+    Workdir w;
+    copy_saved(w, c.ma28 ? &ma28 : nullptr);
+    const std::string name = std::string("bad.") + c.suffix;
+    std::string f = w.read(name);
+    const size_t first = record_after(f, c.header, c.record);
+    const int32_t total = get32(f, first + kTotal);
+    ASSERT_GE(total, std::max(c.k, 1));
+    const size_t at = first + value(c.k > 0 ? c.k : total);
+    ASSERT_LT(at + 4, f.size());
+    std::memcpy(f.data() + at, &c.write, 4);
+    w.write(name, f);
+    w.write("use.cmf", using_cmf(c.suffix));
+    const Result r = run(w, {"-cmf", "use.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, std::string("%% The ") + (c.suffix[0] == 'l' ? "LU" : "Equations") +
+                                    " file is damaged:"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, c.message)) << r.out;
+    EXPECT_TRUE(contains(r.out, "(The damaged file is '" + name + "'.)")) << r.out;
+    EXPECT_TRUE(contains(r.out, "(E-Damaged file)")) << r.out;
+    EXPECT_FALSE(contains(r.out, "(Old LU decomposition read.)")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Arithmetic problem")) << r.out;
+    EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
+    EXPECT_FALSE(w.has("r.sl4"));
+    EXPECT_FALSE(w.has("r-upd.har"));
   }
 }
 
