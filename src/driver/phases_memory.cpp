@@ -6,6 +6,7 @@
 // the first allocation of the sparse equation store with the rewind of its
 // spill file (allocate_store).
 #include <algorithm>
+#include <vector>
 
 #include "cmdfile/debug_options.hpp"
 #include "cmdfile/run_options.hpp"
@@ -14,7 +15,12 @@
 #include "driver/model_views.hpp"
 #include "driver/model_state.hpp"
 #include "driver/phases.hpp"
+#include "files/blocked_records.hpp"
+#include "files/file_names.hpp"
 #include "files/file_position.hpp"
+#include "files/ha_headers.hpp"
+#include "files/record_layout.hpp"
+#include "files/saved_file_checks.hpp"
 #include "model/catalogue.hpp"
 #include "model/coefficient_memory.hpp"
 #include "model/coefficient_storage.hpp"
@@ -50,6 +56,72 @@ void write_coefficient_values(CChr action, const RunState& s, ModelState& m, Chr
   const SlcExtraTables x{&JVINC5::STLB};
   ZVWACV("zv", "w", action, 0, s.KMSTSL, s.KSINT, c, t, x, JVINC5::SSZ, m.files, m.ends,
          m.files.MMRLR, s.ECHO1, JVCOMP::NUMCP, s.CPACCR, err);
+}
+
+// The first set whose size on the Equations file (its "STSZ" block) is not
+// the one the run took from the BCV file: its number, 0 when all agree, -1
+// when the file holds no sizes of as many sets (then nothing is told).
+// eqsize (out) its size on the Equations file.  Silent: only a refusal's
+// explanation is made of it.
+int32_t first_other_set(int32_t equnit, int32_t& eqsize) {
+  ErrText own;
+  Text<4> work;
+  bool found = false;
+  records::rewind(equnit);
+  PSFILS(equnit, "STSZ", work, found, own);
+  BlockedHead head;
+  if (isfatal(own) || !found || peek_blocked_head(equnit, 4, head) != 0 || head.total != JVINC5::NUMST ||
+      head.total < 1)
+    return -1;
+  std::vector<int32_t> sizes(static_cast<size_t>(head.total));
+  int32_t n = 0;
+  Text<4> tag;
+  RD1I1B(equnit, head.total, sizes.data(), 1, n, "    ", tag, own);
+  if (isfatal(own) || n != head.total) return -1;
+  for (int32_t i = 1; i <= n; ++i) {
+    if (sizes[static_cast<size_t>(i - 1)] == JVINC5::SSZ(i)) continue;
+    eqsize = sizes[static_cast<size_t>(i - 1)];
+    return i;
+  }
+  return 0;
+}
+
+// After the count-mismatch lines of a start from saved files, the file or
+// files whose counts differ.  The number of variables is the Auxiliary
+// files' own: an Equations file of other variables is the one at fault.
+// The rows and columns follow the sizes of the sets, which such a run takes
+// from its BCV file: when the Equations file keeps sets of those sizes, its
+// own counts are at fault; when a set's sizes differ, the two files are of
+// different data bases and both are named, with the counts each gives.
+void name_mismatched_files(int32_t equnit, int32_t bcvunit, const EquationsSizes& eqf, int32_t nvar, int32_t R,
+                           int32_t C, Chr err) {
+  ErrText own;
+  if (eqf.nvar != nvar) {
+    KQTO2(R"(  The Equations file has %i variables, the condensed system of )", R"(\n  the Auxiliary files %i.)",
+          " ", " ", eqf.nvar, nvar, err);
+    if (isfatal(err)) return;
+    KQIEFN(0, equnit, "The Equations file is", own);
+    return;
+  }
+  int32_t eqsize = 0;
+  const int32_t set = first_other_set(equnit, eqsize);
+  KQTO2(R"(  The Equations file has %i rows and )", R"(%i columns, where the sets)", " ", " ", eqf.NROW,
+        eqf.NCOL, err);
+  if (isfatal(err)) return;
+  KQTO2(R"(  of the BCV file give the model %i rows and )", R"(%i columns.)", " ", " ", R, C, err);
+  if (isfatal(err)) return;
+  if (set == 0) {
+    KQTO(R"(  The sizes of the sets on the Equations file are the BCV file's.)", err);
+    if (isfatal(err)) return;
+  } else if (set > 0) {
+    KQTO2(R"(  Set '%t' has %i elements on the Equations file)", R"( and %i on the BCV file.)",
+          JVINC5::STNM(set), " ", eqsize, JVINC5::SSZ(set), err);
+    if (isfatal(err)) return;
+  }
+  KQIEFN(0, equnit, "The Equations file is", own);
+  if (set == 0) return;
+  own.blank_out();
+  KQIEFN(0, bcvunit, "The BCV file is", own);
 }
 
 }  // namespace
@@ -223,6 +295,8 @@ void MainPhases::memory_plan(RunState& s, Chr err) {
   if (eqf.nvar != vc.NCVTP || eqf.NROW != R || eqf.NCOL != C) {
     KQTO2(R"(\n Is count mismatch between some features of the)",
           R"(\n  Equations file being used and the Auxiliary file.)", " ", " ", 0, 0, err);
+    if (isfatal(err)) return;
+    name_mismatched_files(m.files.EQSUN, m.files.BCVUN, eqf, vc.NCVTP, R, C, err);
     if (isfatal(err)) return;
     err.assign("E-Eq file not compatible with Auxiliary files");
     s.EXITTO = PhaseExit::originate;

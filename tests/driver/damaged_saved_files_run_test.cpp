@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "command_files.hpp"
+#include "data_files.hpp"
+#include "file_output.hpp"
 #include "run_process.hpp"
+#include "synthetic_data.hpp"
 
 namespace {
 
@@ -326,6 +330,99 @@ TEST_F(DamagedSavedFiles, AValueThatIsNotANumberIsRefusedNamingIt) {
     EXPECT_TRUE(contains(r.out, "(E-Damaged file)")) << r.out;
     EXPECT_FALSE(contains(r.out, "(Old LU decomposition read.)")) << r.out;
     EXPECT_FALSE(contains(r.out, "Arithmetic problem")) << r.out;
+    EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
+    EXPECT_FALSE(w.has("r.sl4"));
+    EXPECT_FALSE(w.has("r-upd.har"));
+  }
+}
+
+// An Equations file and a BCV file of different data bases (the tiny one
+// and the shape one the instance generator makes), either way round, and an
+// Equations file of another number of variables.  The refusal said only
+// that "the Equations file" did not fit the Auxiliary files: neither file
+// was named, and the Equations file was blamed where the BCV file's sets
+// gave the other counts.  Now the file or files whose counts differ are
+// named, with the counts each gives.
+TEST_F(DamagedSavedFiles, EquationsAndBcvFilesOfOtherCountsAreNamed) {
+  Workdir shape;
+  int32_t builders = 1;
+  {
+    qm::ErrText err;
+    qm::instance::output_setup(err);
+    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+    qm::instance::CaseDef c;
+    ASSERT_TRUE(qm::instance::preset_case("shape", c));
+    builders = c.n9;
+    qm::instance::DataBase db;
+    ASSERT_EQ(qm::instance::generate(c, db), "");
+    qm::instance::write_data_base(db, shape.path().string(), err);
+    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+    shape.write("save.cmf", "file SETDEFS = shape-sets.har ;\nfile BASEDATA = shape-data.har ;\n"
+                            "method = johansen ;\nverbal description = shape ;\n"
+                            "file REPORT = saved-report.har ;\nupdated file BASEDATA = saved-upd.har ;\n"
+                            "solution file = saved ;\nBCV file = saved ;\nequations file = saved ;\n" +
+                                qm::instance::standard_closure(builders, "  ") + "shock pop = uniform 1 ;\n");
+    const Result r = run(shape, {"-cmf", "save.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+  }
+  // The tiny data base's system: 197 rows, 304 columns; its set 1, AREA,
+  // has 2 elements, the shape one's 3.
+  const std::string tiny_eq = "  The Equations file has 197 rows and 304 columns, where the sets";
+  const std::string tiny_bcv = "  of the BCV file give the model 197 rows and 304 columns.";
+  struct Case {
+    const char* what;
+    const Workdir* eq;   // the saving run of the Equations file (null: the tiny one) ...
+    const Workdir* bcv;  // ... and of the BCV file
+    std::function<void(std::string&)> change;  // of the Equations file, if any
+    std::vector<std::string> messages;
+    bool bcv_named;
+  };
+  const std::vector<Case> cases = {
+      {"the tiny Equations file, the shape BCV file", nullptr, &shape, nullptr,
+       {tiny_eq, "  Set 'AREA' has 2 elements on the Equations file and 3 on the BCV file."}, true},
+      {"the shape Equations file, the tiny BCV file", &shape, nullptr, nullptr,
+       {tiny_bcv, "  Set 'AREA' has 3 elements on the Equations file and 2 on the BCV file."}, true},
+      {"an Equations file without its set sizes, the shape BCV file", nullptr, &shape,
+       [](std::string& f) {
+         const size_t at = f.find("STSZ");
+         ASSERT_NE(at, std::string::npos);
+         f[at + 3] = 'X';
+       },
+       {tiny_eq}, true},
+      {"an Equations file of other variables", nullptr, nullptr,
+       [](std::string& f) {
+         const size_t at = record_after(f, "VARS", 1) + kTotal;
+         put32(f, at, get32(f, at) - 1);
+       },
+       {"  The Equations file has 87 variables, the condensed system of\n   the Auxiliary files 88."}, false},
+      {"an Equations file of another count of rows", nullptr, nullptr,
+       [](std::string& f) {
+         const size_t at = record_after(f, "NROW", 1) + 4;
+         put32(f, at, get32(f, at) + 1);
+       },
+       {"  The Equations file has 198 rows and 304 columns, where the sets\n " + tiny_bcv + "\n" +
+        "   The sizes of the sets on the Equations file are the BCV file's."},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    copy_saved(w);
+    std::string f = (c.eq ? *c.eq : *saved).read("saved.eq4");
+    if (c.change) c.change(f);
+    w.write("bad.eq4", f);
+    w.write("bad.bcv", (c.bcv ? *c.bcv : *saved).read("saved.bcv"));
+    w.write("use.cmf", using_cmf("eq4"));
+    const Result r = run(w, {"-cmf", "use.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "Is count mismatch between some features of the")) << r.out;
+    for (const std::string& m : c.messages) {
+      EXPECT_TRUE(contains(r.out, m)) << m << "\n" << r.out;
+    }
+    EXPECT_EQ(contains(r.out, "  Set '"), c.messages.size() > 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "(The Equations file is 'bad.eq4'.)")) << r.out;
+    EXPECT_EQ(contains(r.out, "(The BCV file is 'bad.bcv'.)"), c.bcv_named) << r.out;
+    EXPECT_TRUE(contains(r.out, "(E-Eq file not compatible with Auxiliary files)")) << r.out;
     EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
     EXPECT_FALSE(w.has("r.sl4"));
     EXPECT_FALSE(w.has("r-upd.har"));
