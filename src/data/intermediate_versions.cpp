@@ -247,6 +247,15 @@ std::string root_of(const Binder& s, int32_t k) {
   return name.substr(0, name.size() - static_cast<size_t>(s.L));
 }
 
+// Whether the run holds row k's root now (unitio::hold_root); false: another
+// run holds it, and root_taken says so.
+bool held_root(Binder& s, int32_t k) {
+  const std::string root = root_of(s, k);
+  if (root.empty() || unitio::hold_root(root)) return true;
+  s.root_taken = true;
+  return false;
+}
+
 // Step 13: each version row k needs, created exclusively and removed.
 // ok false: the version named failed could not be created (an existing
 // file is never touched, except a version SUP keeps: it is one of the
@@ -263,8 +272,8 @@ void create_row(Binder& s, int32_t k, bool& ok, std::string& failed_name, Chr er
   // before either has made a version.
   s.root_taken = false;
   s.trial_status = 0;
-  if (const std::string root = root_of(s, k); !root.empty() && !unitio::hold_root(root)) {
-    s.root_taken = true;
+  const std::string root = root_of(s, k);
+  if (!held_root(s, k)) {
     ok = false;
     failed_name = AFN(k, 3).trimmed();
     return;
@@ -280,6 +289,9 @@ void create_row(Binder& s, int32_t k, bool& ok, std::string& failed_name, Chr er
       if (failed(err, kWho)) return;
     }
     if (const int32_t st = open_trial(s, AFN(k, v)); st != 0) {
+      // (A root not to be used after all is not held: a prompted run asks
+      // for another.)
+      if (!root.empty()) unitio::let_root_go(root);
       s.trial_status = st;
       ok = false;
       failed_name = AFN(k, v).trimmed();
@@ -499,6 +511,15 @@ void create_intermediate_versions(Binder& s, Chr err) {
       if (!isfatal(err)) error_return("E-Intermediate file name problem", kWho, err);
       return;
     }
+  }
+  // The roots are held before any version in the way is looked for: a
+  // version another run has made is refused as that run's.
+  for (int32_t k = 1; k <= s.ntot3; ++k) {
+    if (!s.inter[static_cast<size_t>(k)] || held_root(s, k)) continue;
+    bool again = false;
+    not_created(s, AFN(k, 3).trimmed(), again, err);
+    if (isfatal(err)) return;
+    return error_return("E-File not opened", kWho, err);
   }
   // (The version that stands in the way is named first: the others are
   // not replaced then.)

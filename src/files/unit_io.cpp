@@ -239,6 +239,36 @@ bool set_byte(int fd, off_t at, short type) {
   return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
 }
 
+// The folders open for holds (one descriptor each, by identity: the lock
+// is one of each open, so a second open of the folder by this process
+// would be another holder), and the roots held, as folder and name.
+std::map<std::pair<uint64_t, uint64_t>, int>& root_folders() {
+  static std::map<std::pair<uint64_t, uint64_t>, int> folders;
+  return folders;
+}
+std::set<std::tuple<uint64_t, uint64_t, std::string>>& held_roots() {
+  static std::set<std::tuple<uint64_t, uint64_t, std::string>> roots;
+  return roots;
+}
+
+// The byte of a root's folder that stands for the name (FNV-1a of it).
+off_t root_byte(const std::string& base) {
+  uint64_t h = 14695981039346656037ull;
+  for (const unsigned char c : base) h = (h ^ c) * 1099511628211ull;
+  return static_cast<off_t>(1 + (h & ((uint64_t{1} << 61) - 1)));
+}
+
+// The folder and the name of a root.
+bool root_place(const std::string& root, std::pair<uint64_t, uint64_t>& id, std::string& dir, std::string& base) {
+  const std::filesystem::path p(root);
+  dir = p.parent_path().empty() ? "." : p.parent_path().string();
+  base = p.filename().string();
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  return true;
+}
+
 }  // namespace
 
 bool hold_root(const std::string& root) {
@@ -248,33 +278,26 @@ bool hold_root(const std::string& root) {
   // A holder is alone when no other holds the byte after it has taken it;
   // two that took it at once both let go and try again after a random
   // pause, so that one of them is first.
-  const std::filesystem::path p(root);
-  const std::string dir = p.parent_path().empty() ? "." : p.parent_path().string();
-  const std::string base = p.filename().string();
-  if (base.empty()) return true;
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return true;
-  static std::map<std::pair<uint64_t, uint64_t>, int> folders;
-  static std::set<std::tuple<uint64_t, uint64_t, std::string>> roots;
-  const std::pair<uint64_t, uint64_t> id{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-  if (roots.count({id.first, id.second, base}) != 0) return true;
-  auto f = folders.find(id);
-  if (f == folders.end()) {
+  // (The name is "" for "sub/": its versions are "sub/.ud3" ...)
+  std::pair<uint64_t, uint64_t> id;
+  std::string dir, base;
+  if (!root_place(root, id, dir, base)) return true;
+  if (held_roots().count({id.first, id.second, base}) != 0) return true;
+  auto f = root_folders().find(id);
+  if (f == root_folders().end()) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return true;
-    f = folders.emplace(id, fd).first;
+    f = root_folders().emplace(id, fd).first;
   }
   const int fd = f->second;
-  uint64_t h = 14695981039346656037ull;  // FNV-1a of the name
-  for (const unsigned char c : base) h = (h ^ c) * 1099511628211ull;
-  const off_t at = static_cast<off_t>(1 + (h & ((uint64_t{1} << 61) - 1)));
+  const off_t at = root_byte(base);
   static uint64_t seed = static_cast<uint64_t>(::getpid()) * 2654435761ull;
   for (int tries = 0; tries < 50; ++tries) {
     bool failed = false;
     if (other_holds(fd, at, failed)) return false;
     if (failed || !set_byte(fd, at, F_RDLCK)) return true;  // (a file system without such locks)
     if (!other_holds(fd, at, failed) || failed) {
-      roots.insert({id.first, id.second, base});
+      held_roots().insert({id.first, id.second, base});
       return true;
     }
     set_byte(fd, at, F_UNLCK);
@@ -284,6 +307,13 @@ bool hold_root(const std::string& root) {
   return false;
 }
 
+void let_root_go(const std::string& root) {
+  std::pair<uint64_t, uint64_t> id;
+  std::string dir, base;
+  if (!root_place(root, id, dir, base) || held_roots().erase({id.first, id.second, base}) == 0) return;
+  set_byte(root_folders().at(id), root_byte(base), F_UNLCK);
+}
+
 bool made_by_this_run(const std::string& name) { return kept_by_this_run(identity_of(name)); }
 
 bool marks_all_kept() { return !marks_lost(); }
@@ -291,6 +321,11 @@ bool marks_all_kept() { return !marks_lost(); }
 void forget_marks() {
   let_all_go();
   marks_lost() = false;
+  // (A child process shares its parent's opens: closing its descriptors
+  // leaves the parent's holds as they are.)
+  for (const auto& [id, fd] : root_folders()) ::close(fd);
+  root_folders().clear();
+  held_roots().clear();
 }
 
 bool held_by_another(const std::string& name) {

@@ -83,9 +83,9 @@ bool held_by_another(const std::string& name);
 // not the run's own.
 bool made_by_this_run(const std::string& name);
 bool marks_all_kept();
-// Lets go of every mark and forgets that any was given up: the marks are
-// one run's, and a process that starts another run (the tests do) starts
-// them afresh.
+// Lets go of every mark and every root held, and forgets that any mark was
+// given up: they are one run's, and a process that starts another run (the
+// tests do) starts them afresh.
 void forget_marks();
 // Holds, for the rest of the run, the root `root` of a set of files (the
 // intermediate versions "root.ud3" ...: a path, its last part the name in
@@ -95,6 +95,9 @@ void forget_marks();
 // folder that cannot be locked so (none such, a file system without such
 // locks), counts as free: the files' own locks still apply.
 bool hold_root(const std::string& root);
+// Gives up a root this run held (one it will not use after all: its trial
+// failed and another name is asked for).  Nothing for a root not held.
+void let_root_go(const std::string& root);
 // A test's stand-in for another process: called with the name just before
 // each open that makes a file (create, create_excl), so that a test can put
 // a file there in that moment.  Never set by the program; nullptr removes it.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <deque>
 
@@ -358,6 +360,85 @@ TEST_F(DataBinding, AnIntermediateVersionWithoutAFileHandleLeftGetsTheAdvice) {
   EXPECT_EQ(err.trimmed(), "E - Not enough file handles");
   EXPECT_TRUE(printed("Not enough file handles")) << out;
   EXPECT_FALSE(printed("This may be because this is not a legal file name, or")) << out;
+}
+
+// A prompted run whose first name for a row's versions is in the way asks
+// for another; the root it gave up is not held any more: another run may
+// use it (a child process takes it after the binding), while the root in
+// use stays held.
+bool child_holds(const std::string& root) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    unitio::forget_marks();  // (another run: none of this process's holds)
+    ::_exit(unitio::hold_root(root) ? 0 : 1);
+  }
+  int st = 0;
+  return ::waitpid(pid, &st, 0) == pid && WIFEXITED(st) && WEXITSTATUS(st) == 0;
+}
+
+TEST_F(DataBinding, APromptedRootGivenUpIsNotHeld) {
+  model_files({{"A", "old", "h", "y"}});
+  make_ha("a.har");
+  spit("x1.ud5", "left by an earlier run");
+  KQSREC(true);
+  std::deque<std::string> answers = {"a.har", "ua.har", "x1", "y", "x2"};
+  platform::set_terminal_source([&answers](std::string& l) {
+    if (answers.empty()) return false;
+    l = answers.front();
+    answers.pop_front();
+    return true;
+  });
+  simulation(2);
+  bind();
+  EXPECT_FALSE(isfatal(err)) << err.trimmed() << out;
+  EXPECT_TRUE(answers.empty()) << out;
+  EXPECT_TRUE(printed("**UNABLE TO OPEN NEW FILE 'x1.ud5'.")) << out;
+  EXPECT_EQ(afn(1, 5), "x2.ud5");
+  EXPECT_TRUE(child_holds("x1"));
+  EXPECT_FALSE(child_holds("x2"));
+  EXPECT_EQ(slurp("x1.ud5"), "left by an earlier run");
+}
+
+// Another run holds the extra data's root and has a version of it on disk:
+// the refusal says that the root is in use, not that an earlier run left a
+// file to be removed (the roots are held before versions in the way are
+// looked for).
+TEST_F(DataBinding, AVersionOfARootInUseIsRefusedAsInUse) {
+  model_files({{"A"}, {"C", "old", "h", "y"}});
+  for (const char* f : {"a.har", "c.har"}) make_ha(f);
+  spit("KQXXX.ud5", "the other run's version");
+  int go[2], ready[2];
+  ASSERT_EQ(::pipe(go), 0);
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t other = ::fork();
+  if (other == 0) {
+    ::close(go[1]);
+    ::close(ready[0]);
+    unitio::forget_marks();
+    const char held = unitio::hold_root("KQXXX") ? 'y' : 'n';
+    if (::write(ready[1], &held, 1) != 1) ::_exit(1);
+    char x = 0;
+    (void)!::read(go[0], &x, 1);  // (held until the test closes its end)
+    ::_exit(0);
+  }
+  ::close(go[0]);
+  ::close(ready[1]);
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ::close(ready[0]);
+  ASSERT_EQ(held, 'y');
+  load_cmf("file A = a.har ;\nfile C = c.har ;\n");
+  simulation(1, 4);
+  settings.UPDATES = false;
+  settings.EXTIF = true;
+  bind();
+  ::close(go[1]);
+  int st = 0;
+  EXPECT_EQ(::waitpid(other, &st, 0), other);
+  EXPECT_TRUE(isfatal(err));
+  EXPECT_TRUE(printed("Another run of this program in this folder is using files of this name now;")) << out;
+  EXPECT_FALSE(printed("A file of this name exists already")) << out;
+  EXPECT_EQ(slurp("KQXXX.ud5"), "the other run's version");
 }
 
 TEST_F(DataBinding, UpdatedFileStatementErrors) {

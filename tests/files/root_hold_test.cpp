@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "files/unit_io.hpp"
 #include "support/scratch_dirs.hpp"
@@ -36,6 +37,7 @@ pid_t ask_in_child(const std::string& root, const Pipes& p) {
   ::close(p.answer[0]);
   ::close(p.done[1]);
   const int start = p.start[0], answer = p.answer[1], done = p.done[0];
+  unitio::forget_marks();  // (another run: none of the test process's holds)
   char go = 0;
   if (::read(start, &go, 1) != 1) ::_exit(2);
   const char c = unitio::hold_root(root) ? 'y' : 'n';
@@ -79,27 +81,42 @@ TEST_F(RootHold, OfTwoRunsAskingAtOnceExactlyOneHoldsTheRoot) {
   }
 }
 
+// A root another process holds is refused under every spelling and free
+// again once its holder ends; another name in the folder, and the same name
+// in another folder, are free.  A root with no name of its own in its
+// folder ("sub/": its versions are "sub/.ud3" ...) is held as any other.
 TEST_F(RootHold, ARootHeldElsewhereIsRefusedUnderEverySpellingAndFreedWithItsHolder) {
-  Pipes p;
-  ASSERT_TRUE(p.open());
-  const pid_t kid = ask_in_child("KQXXX", p);
-  ASSERT_EQ(::write(p.start[1], "g", 1), 1);
-  char c = 0;
-  ASSERT_EQ(::read(p.answer[0], &c, 1), 1);
-  ASSERT_EQ(c, 'y');
+  std::filesystem::create_directories("other");
+  std::filesystem::create_directories("sub");
   const std::string here = std::filesystem::current_path().string();
-  for (const std::string& spelling : {std::string("KQXXX"), std::string("./KQXXX"), here + "/KQXXX"})
-    EXPECT_FALSE(unitio::hold_root(spelling)) << spelling;
-  // Another name in the folder, and the same name in another folder, are free.
-  std::filesystem::create_directory("other");
-  EXPECT_TRUE(unitio::hold_root("KQXXY"));
-  EXPECT_TRUE(unitio::hold_root("other/KQXXX"));
-  EXPECT_TRUE(unitio::hold_root("other/KQXXX"));  // (held by this process already)
-  ::close(p.done[1]);
-  p.done[1] = -1;
-  EXPECT_EQ(exit_of(kid), 0);
-  EXPECT_TRUE(unitio::hold_root("./KQXXX"));
-  p.close_all();
+  struct Case {
+    std::string held;
+    std::vector<std::string> refused, free;
+  };
+  const Case cases[] = {
+      {"KQXXX", {"KQXXX", "./KQXXX", here + "/KQXXX", "sub/../KQXXX"}, {"KQXXY", "other/KQXXX"}},
+      {"sub/", {"sub/", "./sub/", here + "/sub/"}, {"sub/x", "other/"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    Pipes p;
+    ASSERT_TRUE(p.open());
+    const pid_t kid = ask_in_child(c.held, p);
+    ASSERT_EQ(::write(p.start[1], "g", 1), 1);
+    char got = 0;
+    ASSERT_EQ(::read(p.answer[0], &got, 1), 1);
+    ASSERT_EQ(got, 'y');
+    for (const std::string& spelling : c.refused) EXPECT_FALSE(unitio::hold_root(spelling)) << spelling;
+    for (const std::string& name : c.free) {
+      EXPECT_TRUE(unitio::hold_root(name)) << name;
+      EXPECT_TRUE(unitio::hold_root(name)) << name;  // (held by this process already)
+    }
+    ::close(p.done[1]);
+    p.done[1] = -1;
+    EXPECT_EQ(exit_of(kid), 0);
+    EXPECT_TRUE(unitio::hold_root(c.refused.back())) << "once its holder has ended";
+    p.close_all();
+  }
 }
 
 }  // namespace
