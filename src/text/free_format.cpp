@@ -44,6 +44,21 @@ bool to_value(const std::string& w, int32_t& v, Chr /*err*/) {
   return true;
 }
 
+// After a failed read, the file, and the value that is no number if it is
+// one to show (printable, not too long): the messages above name neither.
+void name_where(int32_t unit, const std::string& word, Chr err) {
+  if (isfatal(err)) return;
+  const std::string name = unitio::name_of(unit);
+  if (name.empty()) return;
+  bool shown = !word.empty() && word.size() <= 40;
+  for (const char c : word) shown = shown && c >= ' ' && c <= '~';
+  if (shown) {
+    KQTO1(R"(  (The value '%t' is no number.))", word, 0, err);
+    if (isfatal(err)) return;
+  }
+  KQTO1(R"(  (The file read is '%t'.))", name, 0, err);
+}
+
 template <class T>
 void read_values(int32_t unit, int32_t length, T* array, int32_t first, int32_t count,
                  int32_t stride, bool& done, Chr err) {
@@ -60,6 +75,7 @@ void read_values(int32_t unit, int32_t length, T* array, int32_t first, int32_t 
       } else {
         KQTO1(R"(\n  There was an error reading %s)", "data from a text file.", 0, err);
       }
+      name_where(unit, "", err);
       failed(err, "free_format_read");
       return;
     }
@@ -68,6 +84,7 @@ void read_values(int32_t unit, int32_t length, T* array, int32_t first, int32_t 
       KQTO1(R"( \%\% Line is too long. Line length should not exceed %i.)", " ", kMaxLine, err);
       if (failed(err, "free_format_read")) return;
       KQTO1(R"(\n  There was an error reading %s)", "data from a text file.", 0, err);
+      name_where(unit, "", err);
       failed(err, "free_format_read");
       return;
     }
@@ -86,6 +103,7 @@ void read_values(int32_t unit, int32_t length, T* array, int32_t first, int32_t 
       if (!to_value(word, value, err)) {
         if (failed(err, "free_format_read")) return;
         KQTO1(R"(\n  There was an error reading %s)", "data from a text file.", 0, err);
+        name_where(unit, word, err);
         failed(err, "free_format_read");
         return;
       }

@@ -21,7 +21,9 @@ namespace qm {
 // digits within the 4-byte range.  A value that is no number, an input
 // error or the end of the file prints "\n  There was an error reading
 // data from a text file." or "\n  End of file reached unexpectedly while
-// reading data from a text file." and returns done false with no error.
+// reading data from a text file.", then the file's name (and the value
+// that is no number, when it is printable), and returns done false with no
+// error.
 void free_format_read(int32_t unit, int32_t length, float* array, int32_t first, int32_t count,
                       int32_t stride, bool& done, Chr err);
 void free_format_read(int32_t unit, int32_t length, int32_t* array, int32_t first, int32_t count,

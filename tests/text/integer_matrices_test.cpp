@@ -169,16 +169,20 @@ TEST(RWI2TX, FiveValuesFillARowOrAColumnButNotA2x3Block) {
   }
 }
 
+// The values' failures also name the file and the value that is no number
+// (a value of unprintable bytes is not shown).
 TEST(RWI2TX, BadValuesAndShortFilesReturnNotValid) {
   struct Case {
     const char* content;
     const char* message;
+    const char* value;  // the value named, "" none; nullptr: the file is not named either
   } cases[] = {
-      {" 2 2 integer ;\n 1 x\n 3 4\n", "There was an error reading data from a text file."},
-      {" 2 2 integer ;\n 1 2\n 3\n", "End of file reached unexpectedly while reading data from"},
-      {" 2 2 integer ;\n 1 2.5\n 3 4\n", "There was an error reading data from a text file."},
-      {" 2 2 integer ;\n 1 99999999999\n 3 4\n", "There was an error reading"},
-      {"", "There is no \"how much data\" information on the file."},
+      {" 2 2 integer ;\n 1 x\n 3 4\n", "There was an error reading data from a text file.", "x"},
+      {" 2 2 integer ;\n 1 2\n 3\n", "End of file reached unexpectedly while reading data from", ""},
+      {" 2 2 integer ;\n 1 2.5\n 3 4\n", "There was an error reading data from a text file.", "2.5"},
+      {" 2 2 integer ;\n 1 99999999999\n 3 4\n", "There was an error reading", "99999999999"},
+      {" 2 2 integer ;\n 1 \x01\x02\n 3 4\n", "There was an error reading", ""},
+      {"", "There is no \"how much data\" information on the file.", nullptr},
   };
   for (const auto& c : cases) {
     coretest::Screen screen;
@@ -191,6 +195,13 @@ TEST(RWI2TX, BadValuesAndShortFilesReturnNotValid) {
     EXPECT_TRUE(r.err.blank()) << c.content << r.err.trimmed();
     EXPECT_FALSE(r.valid) << c.content;
     EXPECT_NE(screen.out.find(c.message), std::string::npos) << c.content << screen.out;
+    if (c.value == nullptr) continue;
+    EXPECT_NE(screen.out.find("(The file read is '" + f.name() + "'.)"), std::string::npos) << screen.out;
+    EXPECT_EQ(screen.out.find("is no number.)") != std::string::npos, *c.value != '\0') << screen.out;
+    if (*c.value != '\0') {
+      EXPECT_NE(screen.out.find(std::string("(The value '") + c.value + "' is no number.)"), std::string::npos)
+          << screen.out;
+    }
   }
 }
 

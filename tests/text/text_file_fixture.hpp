@@ -40,6 +40,7 @@ public:
     KQUNIT("end", unit_, e);
   }
   int32_t unit() const { return unit_; }
+  const std::string& name() const { return name_; }
   // The file's lines so far.
   std::vector<std::string> lines() const {
     unitio::flush(unit_);
