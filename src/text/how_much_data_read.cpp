@@ -15,6 +15,18 @@ namespace qm {
 
 namespace {
 
+// A word as a message shows it: a byte that is no printable character as
+// "?" and at most 40 characters ("..." after them), so that a binary file
+// read as a text file does not put its bytes on the terminal and the log.
+std::string shown_word(const std::string& w) {
+  std::string shown;
+  for (const char c : w) {
+    if (shown.size() == 40) return shown + "...";
+    shown += c >= ' ' && c <= '~' ? c : '?';
+  }
+  return shown;
+}
+
 constexpr int32_t kLineLen = 512;  // the line buffer; longer lines are cut
 constexpr int32_t kMaxUsed = 500;  // the longest line taken
 
@@ -410,7 +422,7 @@ void TXHMDF(int32_t unit, Dims7& sizes, int32_t& ndim, bool typecheck, Chr type,
         }
         continue;
       }
-      syntax_error("encoutered unexpected word '" + word.str() + "'");
+      syntax_error("encoutered unexpected word '" + shown_word(word.str()) + "'");
       return;
     }
   }

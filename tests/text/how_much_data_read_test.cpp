@@ -97,7 +97,7 @@ TEST(TXHMDF, HeaderLongNameAndCoefficient) {
 
 struct Bad {
   std::string content;
-  const char* message;
+  std::string message;
   bool help;  // the syntax help follows
 };
 
@@ -105,6 +105,9 @@ TEST(TXHMDF, RefusesBadStatementsInRecoveryMode) {
   const Bad cases[] = {
       {"3 rea ;\n", "encoutered unexpected word 'rea'", true},
       {"3 row ;\n", "encoutered unexpected word 'row'", true},
+      // A binary file's bytes are not shown as they are.
+      {"3 \x01\xfe" "ab ;\n", "encoutered unexpected word '??ab'", true},
+      {"3 " + std::string(45, 'w') + " ;\n", "encoutered unexpected word '" + std::string(40, 'w') + "...'", true},
       {"3 header \"ABCDE\" ;\n", "found header name with more than 4 characters", true},
       {"3 longname \"" + std::string(71, 'x') + "\" ;\n",
        "found a long name with more than 70 characters", true},
