@@ -247,10 +247,9 @@ std::string root_of(const Binder& s, int32_t k) {
   return name.substr(0, name.size() - static_cast<size_t>(s.L));
 }
 
-// Whether the run holds row k's root now (unitio::hold_root); false: another
+// Whether the run holds a row's root now (unitio::hold_root); false: another
 // run holds it, and root_taken says so.
-bool held_root(Binder& s, int32_t k) {
-  const std::string root = root_of(s, k);
+bool held_root(Binder& s, const std::string& root) {
   if (root.empty() || unitio::hold_root(root)) return true;
   s.root_taken = true;
   return false;
@@ -273,7 +272,7 @@ void create_row(Binder& s, int32_t k, bool& ok, std::string& failed_name, Chr er
   s.root_taken = false;
   s.trial_status = 0;
   const std::string root = root_of(s, k);
-  if (!held_root(s, k)) {
+  if (!held_root(s, root)) {
     ok = false;
     failed_name = AFN(k, 3).trimmed();
     return;
@@ -515,7 +514,7 @@ void create_intermediate_versions(Binder& s, Chr err) {
   // The roots are held before any version in the way is looked for: a
   // version another run has made is refused as that run's.
   for (int32_t k = 1; k <= s.ntot3; ++k) {
-    if (!s.inter[static_cast<size_t>(k)] || held_root(s, k)) continue;
+    if (!s.inter[static_cast<size_t>(k)] || held_root(s, root_of(s, k))) continue;
     bool again = false;
     not_created(s, AFN(k, 3).trimmed(), again, err);
     if (isfatal(err)) return;

@@ -15,31 +15,15 @@
 
 #include "command_files.hpp"
 #include "run_process.hpp"
+#include "support/file_bytes.hpp"
 
 namespace {
 
 using namespace qm::drivertest;
 namespace fs = std::filesystem;
 
-// The records of a file in the marked record layout: where each begins,
-// the offset and the length of its data.
-struct Record {
-  size_t start, at, len;
-};
-std::vector<Record> records_of(const std::string& f) {
-  std::vector<Record> v;
-  size_t p = 1;
-  while (p < f.size()) {
-    const int n = static_cast<unsigned char>(f[p]) & 3;
-    uint64_t w = 0;
-    for (int i = 0; i <= n; ++i) w |= static_cast<uint64_t>(static_cast<unsigned char>(f[p + i])) << (8 * i);
-    const size_t len = static_cast<size_t>(w >> 2), data = p + 1 + n;
-    const uint64_t t = len + n + 1;
-    v.push_back({p, data, len});
-    p = data + len + (t < 64 ? 1 : t < 16384 ? 2 : t < 4194304 ? 3 : 4);
-  }
-  return v;
-}
+using Record = qm::testsupport::MarkedRecord;
+using qm::testsupport::marked_records;
 
 // Where a damage goes: the record `after` places past the `nth` record
 // (from 1, after the block header `within` when there is one) whose data
@@ -117,7 +101,7 @@ class DamagedAuxiliaryFiles : public ::testing::Test {
     SCOPED_TRACE(d.what);
     const int k = d.suffix[2] == 's' ? 0 : 1;
     std::string bad = good[k];
-    const std::vector<Record> v = records_of(bad);
+    const std::vector<Record> v = marked_records(bad);
     const Record* rec = record_at(v, bad, d.place);
     ASSERT_NE(rec, nullptr) << "no such record";
     ASSERT_LT(d.offset, rec->len);

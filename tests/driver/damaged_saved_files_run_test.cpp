@@ -17,6 +17,7 @@
 #include "command_files.hpp"
 #include "data_files.hpp"
 #include "file_output.hpp"
+#include "support/file_bytes.hpp"
 #include "run_process.hpp"
 #include "synthetic_data.hpp"
 
@@ -49,31 +50,13 @@ std::string using_cmf(const std::string& suffix) {
          use + "shock pop = uniform 1 ;\n";
 }
 
-// The data offset and length of each record of a file in the marked
-// record layout.
-struct Record {
-  size_t at, len;
-  size_t end = 0;  // the offset after the record (its trailing field)
-};
-std::vector<Record> records_of(const std::string& f) {
-  std::vector<Record> v;
-  size_t p = 1;
-  while (p < f.size()) {
-    const int n = static_cast<unsigned char>(f[p]) & 3;
-    uint64_t w = 0;
-    for (int i = 0; i <= n; ++i) w |= static_cast<uint64_t>(static_cast<unsigned char>(f[p + i])) << (8 * i);
-    const size_t len = static_cast<size_t>(w >> 2), data = p + 1 + n;
-    const uint64_t t = len + n + 1;
-    p = data + len + (t < 64 ? 1 : t < 16384 ? 2 : t < 4194304 ? 3 : 4);
-    v.push_back({data, len, p});
-  }
-  return v;
-}
+using Record = qm::testsupport::MarkedRecord;
+using qm::testsupport::marked_records;
 
 // The data offset of record `record` after the first header record (a
 // record of the header's 4 characters alone) `header`; 1: the next.
 size_t record_after(const std::string& f, const std::string& header, int record) {
-  const std::vector<Record> v = records_of(f);
+  const std::vector<Record> v = marked_records(f);
   for (size_t k = 0; k + static_cast<size_t>(record) < v.size(); ++k)
     if (v[k].len == 4 && f.compare(v[k].at, 4, header) == 0) return v[k + static_cast<size_t>(record)].at;
   ADD_FAILURE() << "no header '" << header << "'";
@@ -608,7 +591,7 @@ TEST_F(DamagedSavedFiles, AnEquationsFileCutAtAnyRecordIsNamed) {
   const std::string whole = saved->read("saved.eq4");
   int stopped = 0;
   std::vector<size_t> ends = {7, 9};  // inside its first records too
-  for (const Record& rec : records_of(whole)) ends.push_back(rec.end);
+  for (const Record& rec : marked_records(whole)) ends.push_back(rec.end);
   for (const size_t end : ends) {
     if (end >= whole.size()) continue;
     SCOPED_TRACE(end);
