@@ -212,13 +212,24 @@ void ZVCMF(RunFiles& f, EndOfRunFlags& g, const RunSummary& s, Arr<const int32_t
   }
   // The UDC file's temporary files (one per multi-step solution, read and
   // removed by its writer at the end) go with an unfinished UDC file,
-  // unless debug option 161 keeps them.
+  // unless debug option 161 keeps them.  Only those this run made: a file
+  // of such a name that it did not make (a solution it never reached, a
+  // run of one solution's .uc6 and .uc7, another run's) is not its own, and
+  // one it reads or writes (an input, the log) never goes.
   if (f.UDCFLG && !g.UDCDON && !ZVDEBG::DEBG[161 - 1]) {
     FileName stem = f.UDCNAME;
     ErrText own;
     KQOMSF(stem, ".udc", own);
-    if (!isfatal(own) && !stem.blank())
-      for (int32_t p = 5; p <= 7; ++p) unitio::remove_file(stem.trimmed() + ".uc" + std::to_string(p));
+    if (!isfatal(own) && !stem.blank()) {
+      for (int32_t p = 5; p <= 7; ++p) {
+        const std::string t = stem.trimmed() + ".uc" + std::to_string(p);
+        // (The log is one the run made too.  With marks given up for want of
+        // descriptors a file not marked may be the run's own.)
+        if (!unitio::exists(t) || file_in_use(t)) continue;
+        if (!unitio::made_by_this_run(t) && unitio::marks_all_kept()) continue;
+        unitio::remove_file(t);
+      }
+    }
   }
   // The AAL file of automatic accuracy (closed between its lines) gets a
   // line for each accepted subinterval: empty, no subinterval was accepted
