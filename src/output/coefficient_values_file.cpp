@@ -221,6 +221,8 @@ void ZVWACV(CChr kind, CChr action, CChr filekind, int32_t unit, int32_t pass, i
     KQOMSF(stem, ".udc", err);
     if (failed(err, kWho)) return;
     const std::string suffix = ".uc" + std::to_string(pass + 4);
+    // (Named at set-up as a file the run makes later: it is made now.)
+    forget_planned_output(stem.trimmed() + suffix);
     FileName name;
     bool ok = false;
     OPFLPS(u, "new", "unformatted", stem, suffix, name, ok, err);

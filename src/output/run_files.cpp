@@ -61,6 +61,29 @@ void name_missing(CChr what, CChr statement, CChr also, CChr alsoarg, Chr err) {
         err);
 }
 
+// The UDC file's temporary files, one for each multi-step solution
+// (".uc5" to ".uc7" after the UDC file's root), are made only after their
+// solutions and read back at the run's end.  A name that is a file the run
+// reads or has open (an input, the Command file, the log) is refused now,
+// as the run's other files are when opened, not after the simulation; and
+// each is noted as a planned output, so that no file the run opens later
+// (the Display file, a data file, an xfile) takes it either.
+void udc_temporaries(FileStep& s, Chr err) {
+  FileName stem = s.f.UDCNAME;
+  KQOMSF(stem, ".udc", err);
+  if (failed(err, kWho)) return;
+  for (int32_t p = 1; p <= s.m.NSOL; ++p) {
+    const std::string name = stem.trimmed() + ".uc" + std::to_string(p + 4);
+    if (refuse_new_file(name, err)) {
+      if (!isfatal(err)) error_return("E-Could not open temporary UDC file", kWho, err);
+      return;
+    }
+    if (failed(err, kWho)) return;
+    note_planned_output(name, "a temporary file of the UDC file of this run",
+                        "The run makes it after a solution, to read at its end.");
+  }
+}
+
 }  // namespace
 
 void command_file_root(Chr root, Chr err) {
@@ -317,6 +340,10 @@ void coefficient_files(FileStep& s, Chr err) {
     *e.open = true;
     WRCREF(*e.unit, s.in.IDLINE, "header", err);
     if (failed(err, kWho)) return;
+  }
+  if (f.UDCFLG) {
+    udc_temporaries(s, err);
+    if (isfatal(err)) return;
   }
   opening_records_group(s, err);
 }

@@ -1,8 +1,10 @@
 // The UDC file's temporary files: one for each multi-step solution, named
 // after the UDC file ("sim.uc5" to "sim.uc7"), made after its solution and
-// read back and removed at the run's end.  The end of a run removes only
-// the temporaries it made, never a file of such a name that it did not
-// make.
+// read back and removed at the run's end.  A file the run uses under one of
+// those names (an input, the Command file, the log, the Display file, a
+// data file or an xfile it makes) is refused before anything is solved;
+// the run's end removes only the temporaries it made, never a file of such
+// a name that it did not make.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,16 +12,100 @@
 #include <vector>
 
 #include "files/unit_io.hpp"
+#include "ha_file_reads.hpp"
 #include "run_process.hpp"
 
 namespace qm::drivertest {
 namespace {
+
+// The text with its first `from` replaced by `to` (which must be there).
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
 
 // A simulation of the tiny data base that makes a UDC file, Solution file
 // sim, with the statements of `method` and `more`.
 std::string udc_cmf(const std::string& method, const std::string& more = "",
                     const std::string& shocks = "shock pop = uniform 1 ;\n") {
   return tiny_simulation_cmf("udc temporaries", method + "UDC file = yes ;\n" + more, shocks);
+}
+
+const std::string kGragg = "method = gragg ;\nsteps = 2 4 6 ;\n";
+const std::string kData = std::string("file BASEDATA = ") + QM_EXAMPLES_DIR + "/tiny-data.har ;";
+
+bool has_temporary(const Workdir& w) {
+  for (const std::string& f : w.files())
+    for (const char* t : {".uc5", ".uc6", ".uc7"})
+      if (f.size() > 4 && f.compare(f.size() - 4, 4, t) == 0) return true;
+  return false;
+}
+
+// Each file of the run named like a temporary: the run is refused at its
+// set-up, in the words of any file the run uses, with status 1, before any
+// pass; an input is left as it was, and the log holds the run's report.
+// (The input was removed by the end of a run that failed at an unknown
+// variable, and refused only after the simulation with a correct shock, then
+// removed too; the Command file went with it; the log, the Display file, a
+// REPORT file, the updated data and an xfile were refused after the
+// simulation, and the log and the Display file then removed.)
+TEST(UdcTemporariesRun, AFileNamedLikeATemporaryIsRefusedBeforeTheSimulation) {
+  struct Case {
+    const char* what;
+    std::string cmf;
+    const char* cmfname;
+    const char* name;     // the file named like a temporary
+    const char* message;  // why it may not be made
+    bool input;           // a copy of the tiny data base, to be left as it was
+  };
+  const std::string bad_shock = "shock nosuchvar = uniform 1 ;\n";
+  const Case cases[] = {
+      {"an input", replaced(udc_cmf(kGragg), kData, "file BASEDATA = sim.uc5 ;"), "sim.cmf", "sim.uc5",
+       "it is the data file with logical name 'BASEDATA'.", true},
+      {"an input, of a run that fails at its shocks",
+       replaced(udc_cmf("method = johansen ;\n", "", bad_shock), kData, "file BASEDATA = sim.uc5 ;"), "sim.cmf",
+       "sim.uc5", "it is the data file with logical name 'BASEDATA'.", true},
+      {"the Command file", udc_cmf(kGragg, "display file = sim.dis ;\n"), "sim.uc6", "sim.uc6",
+       "it is the Command file of this run.", true},
+      {"the log", udc_cmf(kGragg, "log file = sim.uc7 ;\n"), "sim.cmf", "sim.uc7",
+       "it is open in this run (as 'sim.uc7').", false},
+      {"the Display file", udc_cmf(kGragg, "display file = sim.uc6 ;\n"), "sim.cmf", "sim.uc6",
+       "it is a temporary file of the UDC file of this run.", false},
+      {"the REPORT file", replaced(udc_cmf(kGragg), "file REPORT = report.har ;", "file REPORT = sim.uc5 ;"),
+       "sim.cmf", "sim.uc5", "it is a temporary file of the UDC file of this run.", false},
+      {"the updated data", replaced(udc_cmf(kGragg), "updated file BASEDATA = upd.har ;",
+                                    "updated file BASEDATA = sim.uc6 ;"),
+       "sim.cmf", "sim.uc6", "it is a temporary file of the UDC file of this run.", false},
+      {"an xfile", udc_cmf(kGragg, "xfile (new) XOUT \"sim.uc7\" ;\nxwrite (set) AREA to file XOUT header \"XZ2\" ;\n"),
+       "sim.cmf", "sim.uc7", "it is a temporary file of the UDC file of this run.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    const std::string data = slurp(std::string(QM_EXAMPLES_DIR) + "/tiny-data.har");
+    if (c.input) w.write(c.name, data);
+    w.write(c.cmfname, c.cmf);
+    const std::string cmf = w.read(c.cmfname);
+    const Result r = run(w, {"-cmf", c.cmfname});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, std::string("%% Will not open '") + c.name + "' as a new file:\n   " + c.message))
+        << r.out;
+    EXPECT_FALSE(contains(r.out, "Beginning pass number")) << r.out;
+    EXPECT_FALSE(w.has("upd.har"));
+    EXPECT_FALSE(w.has("sim.udc"));
+    if (c.input) {
+      ASSERT_TRUE(w.has(c.name));
+      EXPECT_EQ(w.read(c.name), std::string(c.name) == c.cmfname ? cmf : data);
+    }
+    if (std::string(c.what) == "the log") {
+      ASSERT_TRUE(w.has(c.name));
+      EXPECT_TRUE(contains(w.read(c.name), c.message)) << w.read(c.name);
+    } else if (!c.input) {
+      EXPECT_FALSE(w.has(c.name));
+    }
+  }
 }
 
 // Another run of the job that makes the second temporary in the moment
@@ -79,6 +165,35 @@ TEST(UdcTemporariesRun, TheRunsEndRemovesOnlyTheTemporariesItMade) {
         EXPECT_FALSE(w.has(f)) << f;
       }
     }
+  }
+}
+
+// A run that makes its UDC file (and the AVC file from it) still makes each
+// temporary, reads it back and removes it: nothing of those names is left,
+// and the UDC file holds a post-simulation value of every coefficient the
+// SLC file holds.
+TEST(UdcTemporariesRun, ARunMakesReadsAndRemovesItsTemporaries) {
+  for (const std::string& method : {kGragg, std::string("method = euler ;\nsteps = 2 4 ;\n")}) {
+    SCOPED_TRACE(method);
+    Workdir w;
+    w.write("sim.cmf", udc_cmf(method, "slc file = yes ;\nAVC file = yes ;\n"));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "(Writing Coefficient values to temporary UDC file.)")) << r.out;
+    EXPECT_TRUE(contains(r.out, "(Writing post-simulation values of all Coefficients to UDC file.)")) << r.out;
+    EXPECT_FALSE(has_temporary(w));
+    ASSERT_TRUE(w.has("sim.udc"));
+    ASSERT_TRUE(w.has("sim.avc"));
+    auto coefficients = [&w](const std::string& file) {
+      std::vector<std::string> v;
+      for (const std::string& h : array_headers(w.path() / file))
+        if (h.compare(0, 2, "XX") != 0) v.push_back(h);
+      return v;
+    };
+    const std::vector<std::string> slc = coefficients("sim.slc");
+    ASSERT_FALSE(slc.empty());
+    EXPECT_EQ(coefficients("sim.udc"), slc);
+    EXPECT_EQ(coefficients("sim.avc"), slc);
   }
 }
 
