@@ -123,7 +123,7 @@ std::string logical_name(const Binder& s, int32_t k) {
   return "extra data";
 }
 
-void check_against_originals(const Binder& s, CChr name, int32_t k, Chr err) {
+void check_against_originals(const Binder& s, CChr name, int32_t k, int32_t version, Chr err) {
   if (name.blank()) return;
   for (int32_t j = 1; j <= s.NUMFL; ++j) {
     // The formula(initial) file however spelt ("./tiny-data.har", a link to
@@ -141,6 +141,13 @@ void check_against_originals(const Binder& s, CChr name, int32_t k, Chr err) {
           read ? "  original data and the other for updated data." : "  a new file and the other for updated data.",
           0, err);
     if (failed(err, kWho)) return;
+    // An intermediate version's name is made by the run, not given for the
+    // logical file: the two names above may differ, or be the same one.
+    if (k != 0 && version >= 3) {
+      KQTO2(R"( (The file \b'%t' is an intermediate version)", R"( of the data of '%t'.))", name,
+            logical_name(s, k), 0, 0, err);
+      if (failed(err, kWho)) return;
+    }
     return error_return("E-File name conflict", kWho, err);
   }
 }
@@ -327,12 +334,12 @@ void check_versions(Binder& s, Chr err) {
   for (int32_t k = 1; k <= s.MMNFL; ++k) {
     for (int32_t v = 2; v <= 9; ++v) {
       if (v >= 3 && !s.inter[static_cast<size_t>(k)]) break;
-      check_against_originals(s, AFN(k, v), k, err);
+      check_against_originals(s, AFN(k, v), k, v, err);
       if (isfatal(err)) return;
     }
   }
   if (s.b.SAVEFI) {
-    check_against_originals(s, s.b.FINAME, 0, err);
+    check_against_originals(s, s.b.FINAME, 0, 2, err);
     if (isfatal(err)) return;
     fi_against_versions(s, err);
     if (isfatal(err)) return;

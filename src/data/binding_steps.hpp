@@ -67,9 +67,11 @@ bool same(const Binder& s, CChr a, CChr b);
 bool same_place(const Binder& s, CChr a, CChr b);
 // The logical name of row k for messages (the extra data beyond NUMFL).
 std::string logical_name(const Binder& s, int32_t k);
-// Refuses name (a version 2 to 9 of row k, or the formula(initial) file
-// when k is 0) when it is the name of a version 1: "E-File name conflict".
-void check_against_originals(const Binder& s, CChr name, int32_t k, Chr err);
+// Refuses name (the version `version`, 2 to 9, of row k, or the
+// formula(initial) file when k is 0) when it is the name of a version 1:
+// "E-File name conflict".  An intermediate version (3 to 9) is named too,
+// with the logical file whose data it holds.
+void check_against_originals(const Binder& s, CChr name, int32_t k, int32_t version, Chr err);
 // Whether the formula(initial) file's name is a file the run uses already
 // (refuse_new_file) or a data file's final updated version however spelt
 // (it would be refused only when made, after the whole simulation):

@@ -452,7 +452,7 @@ void prompted_intermediate_row(Binder& s, int32_t k, Chr err) {
     if (isfatal(err)) return;
     for (int32_t v = 3; v <= 9; ++v) {
       if (!needs_version(s, k, v)) continue;
-      check_against_originals(s, AFN(k, v), k, err);
+      check_against_originals(s, AFN(k, v), k, v, err);
       if (isfatal(err)) return;
     }
     const bool repeated = intermediate_root_repeated(s, k, err);

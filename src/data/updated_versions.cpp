@@ -282,7 +282,7 @@ void prompted_updated_row(Binder& s, int32_t k, Chr err) {
     if (isfatal(err)) return;
     if (!blank) {
       // A name is checked before its file is made.
-      check_against_originals(s, name, fi ? 0 : k, err);
+      check_against_originals(s, name, fi ? 0 : k, 2, err);
       if (failed(err, kWho)) return;
       const bool again = updated_name_repeated(s, k, err);
       if (isfatal(err)) return;

@@ -1,0 +1,79 @@
+// A file named for a logical file that is one of the run's intermediate
+// versions (made from the updated data's name, "upd.har" gives "upd.ud5",
+// or the program's own root KQXXX for the extra data) is refused before any
+// version is made, as any name given for two logical files is.  The names
+// given differ, or the two logical names are one, so the refusal also names
+// the version and the logical file whose data it holds.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_process.hpp"
+
+namespace qm::drivertest {
+namespace {
+
+const char* const kGragg = "method = gragg ;\nsteps = 2 4 6 ;\n";
+
+std::string with_report(const std::string& report, const std::string& more = kGragg) {
+  std::string cmf = tiny_simulation_cmf("version clash", more);
+  const std::string from = "file REPORT = report.har ;";
+  cmf.replace(cmf.find(from), from.size(), "file REPORT = " + report + " ;");
+  return cmf;
+}
+
+TEST(VersionNameClashRun, TheRefusalNamesTheIntermediateVersion) {
+  struct Case {
+    const char* what;
+    std::string cmf;
+    const char* input;  // a copy of the tiny data base under this name, or none
+    const char* names;  // the logical names of the refusal
+    const char* kind;   // the second half of its reason
+    const char* version;  // the line that names the version, or none
+  };
+  const std::string d = QM_EXAMPLES_DIR;
+  std::string sup = tiny_simulation_cmf("version clash", std::string(kGragg) + "SUP = all ;\n");
+  const std::string data = "file BASEDATA = " + d + "/tiny-data.har ;";
+  sup.replace(sup.find(data), data.size(), "file BASEDATA = upd.ud5 ;");
+  const Case cases[] = {
+      {"a REPORT file named as a version of the data", with_report("upd.ud5"), nullptr,
+       "logical names 'BASEDATA' and 'REPORT'.", "a new file and the other for updated data.",
+       "(The file 'upd.ud5' is an intermediate version of the data of 'BASEDATA'.)"},
+      {"a REPORT file named as a version of the extra data", with_report("KQXXX.ud5"), nullptr,
+       "logical names 'extra data' and 'REPORT'.", "a new file and the other for updated data.",
+       "(The file 'KQXXX.ud5' is an intermediate version of the data of 'extra data'.)"},
+      {"the data named as one of its own versions", sup, "upd.ud5", "logical names 'BASEDATA' and 'BASEDATA'.",
+       "original data and the other for updated data.",
+       "(The file 'upd.ud5' is an intermediate version of the data of 'BASEDATA'.)"},
+      // (The final updated version is the name given: no version to name.)
+      {"a REPORT file named as the updated data", with_report("upd.har"), nullptr,
+       "logical names 'BASEDATA' and 'REPORT'.", "a new file and the other for updated data.", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    const std::string tiny = slurp(d + "/tiny-data.har");
+    if (c.input != nullptr) w.write(c.input, tiny);
+    w.write("sim.cmf", c.cmf);
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    const std::string out = unbroken(r.out);
+    // The lines as they were, and the version's line after them.
+    const std::string lines = std::string("%% The same name has been given for files with\n   ") + c.names +
+                              "\n  You must change one of these since one is for\n   " + c.kind;
+    EXPECT_TRUE(contains(r.out, lines)) << r.out;
+    if (c.version != nullptr) {
+      EXPECT_TRUE(contains(out, unbroken(lines + "\n  " + c.version + "\n"))) << r.out;
+    } else {
+      EXPECT_FALSE(contains(r.out, "is an intermediate version")) << r.out;
+    }
+    EXPECT_TRUE(contains(r.out, "(E-File name conflict)")) << r.out;
+    if (c.input != nullptr) {
+      EXPECT_EQ(w.read(c.input), tiny);
+    }
+    EXPECT_FALSE(w.has("upd.har"));
+  }
+}
+
+}  // namespace
+}  // namespace qm::drivertest
