@@ -195,7 +195,23 @@ void pass_solve(RunState& s, PassWords& w, PassServices& p, Chr err) {
     KQCPU(w.CPUMRK, err);
     if (isfatal(err)) return;
 
-    if (!w.DOUD && s.NMSOL == 1 && s.KSTEPA == s.NSTEP) return;  // no update
+    if (!w.DOUD && s.NMSOL == 1 && s.KSTEPA == s.NSTEP) {
+      // No final updates: the last pass of the only solution writes no
+      // updated data.  The UDC file's extra pass that follows reads the
+      // coefficients as this pass updates them (else it would find the
+      // values of the pass before, or none after a single pass), so with a
+      // UDC file their updates still run, in memory only.
+      if (s.XTRAWN && !s.EXTPAS && (!s.CPAPPR || s.CPNOAC)) {
+        KQTO2(R"(\n (Beginning the update after pass %i of this)", R"( %i-pass calculation,)", " ",
+              " ", s.KSTEPA, s.NSTEP, err);
+        if (isfatal(err)) return;
+        KQTO("   for the UDC file only: no updated data are written.)", err);
+        if (isfatal(err)) return;
+        p.update_in_memory(s, w, err);
+        if (isfatal(err)) return;
+      }
+      return;
+    }
     if (first_pass_of_run(s)) {
       p.raise_read_limits(s, w, err);
       if (isfatal(err)) return;

@@ -47,6 +47,9 @@ struct PassServices {
   virtual void raise_read_limits(RunState&, PassWords&, Chr) {}  // ZVRLUT
   // ZVOCUF with WRFSNO, POSFIL("BUPD"), M00013, M00014.
   virtual void update(RunState&, PassWords&, Chr) {}
+  // POSFIL("BUPD"), M00013, M00014 with their updated-data writes off: the
+  // coefficients' updated values in memory, no updated version written.
+  virtual void update_in_memory(RunState&, PassWords&, Chr) {}
   virtual void data_work_file(RunState&, PassWords&, Chr) {}     // SSWDWK
   // KQIEFN "Deleted new Base Coefficient Values file", CLSEQ "delete",
   // the file's open switch cleared.

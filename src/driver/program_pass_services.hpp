@@ -92,6 +92,7 @@ struct ProgramPassServices : PassServices {
   void save_coefficients(RunState& s, PassWords& w, Chr err) override;
   void raise_read_limits(RunState& s, PassWords& w, Chr err) override;
   void update(RunState& s, PassWords& w, Chr err) override;
+  void update_in_memory(RunState& s, PassWords& w, Chr err) override;
   void data_work_file(RunState& s, PassWords& w, Chr err) override;
   void delete_temporary_bcv(RunState& s, PassWords& w, Chr err) override;
   void close_data_files(RunState& s, PassWords& w, Chr err) override;
@@ -102,6 +103,10 @@ struct ProgramPassServices : PassServices {
   // control after every step.
   void complementarity_states(RunState& s, PassWords& w, Chr err) override;
   void complementarity_checks(RunState& s, PassWords& w, Chr err) override;
+
+ private:
+  // The update groups of the pass with their updated-data writes on or off.
+  void update_groups(RunState& s, PassWords& w, bool writes, Chr err);
 };
 
 // The program's parts of SSEQB: the Equations file (given its inputs), the

@@ -48,7 +48,6 @@ void ProgramPassServices::raise_read_limits(RunState&, PassWords&, Chr err) {
 
 void ProgramPassServices::update(RunState& s, PassWords& w, Chr err) {
   if (model == nullptr || extras == nullptr || extras->du == nullptr || sets == nullptr) return;
-  ModelState& m = *model;
   UpdatePreparation up;
   up.LFVOWR = w.WRFSNO;
   up.ident = driver::kIdentification;
@@ -65,6 +64,22 @@ void ProgramPassServices::update(RunState& s, PassWords& w, Chr err) {
   if (du.LFNOWR == 0) du.LFVOWR = w.WRFSNO;
   ZVOCUF(extras->NUMFL, du, up, err);
   if (isfatal(err)) return;
+  // The update groups' records are the updated-data writes that carry the
+  // data from pass to pass and into the multi-step solutions' versions,
+  // which the update after extrapolation reads: they are written also when
+  // the run does no WRITE statements (NWR).
+  update_groups(s, w, true, err);
+}
+
+void ProgramPassServices::update_in_memory(RunState& s, PassWords& w, Chr err) {
+  if (model == nullptr || extras == nullptr || extras->du == nullptr || sets == nullptr) return;
+  update_groups(s, w, false, err);
+}
+
+// POSFIL("BUPD"), M00013 and M00014 with the statement run's writes on or
+// off: off, the updates leave their values in the update memory only.
+void ProgramPassServices::update_groups(RunState& s, PassWords& w, bool writes, Chr err) {
+  ModelState& m = *model;
   Text<4> work;
   POSFIL(AXSUN, "BUPD", work, err);
   if (isfatal(err)) return;
@@ -83,16 +98,12 @@ void ProgramPassServices::update(RunState& s, PassWords& w, Chr err) {
   // This step's words: a step that took its reads and formulas over left
   // the statement run with those of the step before it.
   step_run_words(s, m.run);
-  // The update groups' records are the updated-data writes that carry the
-  // data from pass to pass and into the multi-step solutions' versions,
-  // which the update after extrapolation reads: they are written also when
-  // the run does no WRITE statements (NWR).
-  const bool writes = m.run.writes;
-  m.run.writes = true;
-  m.run.wrversion = w.WRFSNO;
+  const bool kept = m.run.writes;
+  m.run.writes = writes;
+  m.run.wrversion = writes ? w.WRFSNO : 0;
   M00013(*sets, step, g, err);
   if (!isfatal(err)) M00014(*sets, step, g, err);
-  m.run.writes = writes;
+  m.run.writes = kept;
   m.run.wrversion = 0;
 }
 
