@@ -210,6 +210,9 @@ void pass_solve(RunState& s, PassWords& w, PassServices& p, Chr err) {
         p.update_in_memory(s, w, err);
         if (isfatal(err)) return;
       }
+      // The version this pass read goes as after any update: left, it
+      // stopped the next run in the folder as a leftover.
+      p.close_data_files(s, w, err);
       return;
     }
     if (first_pass_of_run(s)) {
