@@ -43,6 +43,9 @@ struct Services : PassServices {
     slots.push_back(w.WRFSNO);
     log.push_back("update");
   }
+  void update_in_memory(RunState& s, PassWords&, Chr) override {
+    log.push_back("update in memory " + std::to_string(s.KSTEPA));
+  }
   void pack(int32_t col, RunState&, PassWords&, Chr) override {
     log.push_back("pack " + std::to_string(col));
   }
@@ -182,6 +185,40 @@ TEST_F(Control, LastPassOfOneSolutionWithoutFinalUpdatesHasNoUpdate) {
   EXPECT_EQ(count("Subinterval"), 0);
 }
 
+// Without final updates the last pass of a single solution writes no
+// updated data; with a UDC file its coefficients are still updated, in
+// memory, for the extra pass that reads them.  Either way the pass closes
+// its data files, so that the version it read goes.
+TEST_F(Control, LastPassWithoutFinalUpdatesClosesItsFilesAndUpdatesInMemoryForTheUdcFile) {
+  struct Case {
+    int32_t steps;
+    bool udc;
+    std::vector<std::string> log;  // the update and closing calls
+  };
+  const std::vector<Case> cases = {
+      {2, false, {"update", "close", "close"}},
+      {2, true, {"update", "close", "update in memory 2", "close"}},
+      {1, true, {"update in memory 1", "close"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.steps) + (c.udc ? " steps, UDC file" : " steps"));
+    RunState run_state;
+    run_state.PRELSW = false;
+    run_state.METHOD = "euler";
+    run_state.MSTSL[0] = c.steps;
+    run_state.XTRAWN = c.udc;
+    ControlPhases phases;
+    loop_setup(run_state, SSLOPT, SUPOPT);
+    EXPECT_EQ(run_loops(run_state, phases, Arr<int32_t>(debg.data(), 200), err), LoopEnd::end_of_run)
+        << err.str();
+    std::vector<std::string> log;
+    for (const std::string& l : phases.svc.log)
+      if (l.rfind("update", 0) == 0 || l == "close") log.push_back(l);
+    EXPECT_EQ(log, c.log);
+    EXPECT_EQ(phases.svc.slots, c.steps == 2 ? std::vector<int32_t>{3} : std::vector<int32_t>{});
+  }
+}
+
 TEST_F(Control, SubtotalColumnsComeFirstAndTheirResultsToo) {
   s.NSUBTO = 2;
   s.MSTSL[0] = 1;
@@ -213,7 +250,7 @@ TEST_F(Control, TwoReallocationsInOneStepThenTheNextStepStartsAtOne) {
   EXPECT_EQ(p.svc.log,
             (std::vector<std::string>{"solve 1", "realloc 1", "solve 1", "realloc 2", "solve 1",
                                       "pack 1", "acc 1", "update", "close", "solve 2", "pack 1",
-                                      "acc 1"}));
+                                      "acc 1", "close"}));
   EXPECT_EQ(s.MMNZAN, 1);
 }
 

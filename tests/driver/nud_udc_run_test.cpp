@@ -1,0 +1,136 @@
+// "NUD = yes ;" (no final updates) with a UDC file, by method: the run
+// writes no updated data base, and its UDC file holds the coefficients'
+// values after the simulation all the same, the values of the same run
+// without NUD.  A single solution skipped its last update, so the extra
+// pass of the UDC file read the values of the pass before the last (a
+// two-pass run wrote them as a success) or none at all (a one-pass run
+// stopped dividing by zero).  A single solution of several passes without
+// final updates also left the version its last pass read, which stopped
+// the next run in the folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "file_output.hpp"
+#include "ha_file_reads.hpp"
+#include "run_process.hpp"
+
+namespace qm::drivertest {
+namespace {
+
+using Arrays = std::map<std::string, std::vector<std::string>>;
+
+// The arrays of a Header Array file by header, the creation and time-stamp
+// arrays (XX...) and the Command file's name left out: they carry the
+// clock and the folder.
+Arrays arrays(const Workdir& w, const std::string& file) {
+  Arrays v;
+  for (const std::string& h : array_headers(w.path() / file))
+    if (h.compare(0, 2, "XX") != 0 && h != "CMFN") v[h] = array_records(w.path() / file, h);
+  return v;
+}
+
+// The headers of a whose arrays b has otherwise, or not at all.
+std::vector<std::string> differing(const Arrays& a, const Arrays& b) {
+  std::vector<std::string> v;
+  for (const auto& [h, records] : a) {
+    const auto at = b.find(h);
+    if (at == b.end() || at->second != records) v.push_back(h);
+  }
+  return v;
+}
+
+// The coefficients' values of a UDC or SLC file: the arrays at the
+// coefficients' four-digit headers, their values only (the long name,
+// which says which file they are of, left out).
+Arrays coefficient_values(const Arrays& a) {
+  Arrays v;
+  for (const auto& [h, records] : a) {
+    if (h.find_first_not_of("0123456789") != std::string::npos || records.empty()) continue;
+    v[h] = std::vector<std::string>(records.begin() + 1, records.end());
+  }
+  return v;
+}
+
+// A name of an intermediate version of the data ("upd.ud3", "KQXXX.ud5").
+bool intermediate_version(const std::string& f) {
+  return f.size() > 4 && f.compare(f.size() - 4, 3, ".ud") == 0 && f.back() >= '1' && f.back() <= '9';
+}
+
+std::string command_file(const std::string& method, bool udc, bool nud) {
+  std::string options = method;
+  if (udc) options += "UDC file = yes ;\n";
+  if (nud) options += "NUD = yes ;\n";
+  return tiny_simulation_cmf("no final updates", options);
+}
+
+TEST(NoFinalUpdatesRun, UdcFileHoldsThePostSimulationValuesAndNoVersionStays) {
+  ErrText err;
+  instance::output_setup(err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  struct Case {
+    const char* what;
+    std::string method;
+    bool udc = true;                    // a UDC file is asked for
+    std::vector<std::string> versions;  // the intermediate versions SUP keeps
+  };
+  const std::string sup = "SUP = all ;\n";
+  const std::vector<Case> cases = {
+      {"johansen", "method = johansen ;\n", true, {}},
+      {"euler 1", "method = euler ;\nsteps = 1 ;\n", true, {}},
+      {"euler 2", "method = euler ;\nsteps = 2 ;\n", true, {}},
+      {"midpoint 2", "method = midpoint ;\nsteps = 2 ;\n", true, {}},
+      {"gragg 2", "method = gragg ;\nsteps = 2 ;\n", true, {}},
+      {"euler 1 2", "method = euler ;\nsteps = 1 2 ;\n", true, {}},
+      {"gragg 2 4 6", "method = gragg ;\nsteps = 2 4 6 ;\n", true, {}},
+      {"euler 1 2 over 2 subintervals", "method = euler ;\nsteps = 1 2 ;\nsubintervals = 2 ;\n", true, {}},
+      {"johansen, SUP", "method = johansen ;\n" + sup, true, {}},
+      {"euler 2, SUP", "method = euler ;\nsteps = 2 ;\n" + sup, true, {}},
+      {"euler 1 2, SUP", "method = euler ;\nsteps = 1 2 ;\n" + sup, true, {"upd.ud5", "upd.ud6"}},
+      {"euler 2 without a UDC file", "method = euler ;\nsteps = 2 ;\n", false, {}},
+      {"midpoint 2 without a UDC file", "method = midpoint ;\nsteps = 2 ;\n", false, {}},
+      {"gragg 2 without a UDC file", "method = gragg ;\nsteps = 2 ;\n", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    w.write("sim.cmf", command_file(c.method, c.udc, true));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(w.has("sim.sl4"));
+    EXPECT_FALSE(w.has("upd.har"));
+    EXPECT_EQ(w.has("sim.udc"), c.udc);
+    std::vector<std::string> versions;
+    for (const std::string& f : w.files()) {
+      EXPECT_NE(f.rfind("KQXX", 0), 0u) << f;
+      EXPECT_EQ(f.find(".uc"), std::string::npos) << f;
+      if (intermediate_version(f)) versions.push_back(f);
+    }
+    std::sort(versions.begin(), versions.end());
+    EXPECT_EQ(versions, c.versions);
+    if (c.udc) {
+      // The same run with its final updates: NUD takes nothing from the UDC file.
+      Workdir plain;
+      plain.write("sim.cmf", command_file(c.method, true, false));
+      const Result p = run(plain, {"-cmf", "sim.cmf"});
+      ASSERT_EQ(p.status, 0) << p.out;
+      ASSERT_TRUE(plain.has("upd.har"));
+      const Arrays udc = arrays(w, "sim.udc"), expected = arrays(plain, "sim.udc");
+      ASSERT_FALSE(coefficient_values(expected).empty());
+      EXPECT_EQ(differing(udc, expected), std::vector<std::string>{});
+      EXPECT_EQ(differing(expected, udc), std::vector<std::string>{});
+      // And they are the values after the simulation, not before it.
+      const Arrays before = coefficient_values(arrays(w, "sim.slc"));
+      EXPECT_FALSE(differing(coefficient_values(udc), before).empty());
+    }
+    // Nothing of the run stands in the way of the same run again.
+    const Result again = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(again.status, 0) << again.out;
+  }
+}
+
+}  // namespace
+}  // namespace qm::drivertest
