@@ -38,15 +38,36 @@ void SSEQB(EquationSystemArgs& a, EquationSystemParts& parts, Chr err) {
     float start = 0.0f;
     KQCPU(start, err);
     if (failed(err, "SSEQB")) return;
-    ZVCMNZ(a.DOSIM, a.NROW, a.E2KUN, 200, a.DEBG, err);
+    const bool writes =
+        writes_equations_file(a.EQONLY, a.NEWEQF, a.KSINTA, a.KSTEPA, a.MMNZAN, a.CPRDST);
+    const bool redoes =
+        a.DOSIM && redoes_equations_file_pass(a.EQWRIT, a.KSINTA, a.KSTEPA, a.MMNZAN, a.CPRDST);
+    // A start from the Equations file solves the file's matrix in a store
+    // of twice its entries (or the start size when larger), and a redo in
+    // the store its shortage gave, with no room beyond: the pass that writes
+    // the file, and its redo, are solved in the store that start has, so
+    // that the analysis runs short, or compresses its files, as the start's
+    // does.
+    const bool as_file = a.DOSIM && (writes || redoes);
+    ZVCMNZ(a.DOSIM, as_file ? 0 : a.NROW, a.E2KUN, 200, a.DEBG, err);
     if (failed(err, "SSEQB")) return;
     // The store may have grown: the factorisation may use all of it.
     set_mmnz48();
-    if (writes_equations_file(a.EQONLY, a.NEWEQF, a.KSINTA, a.KSTEPA, a.MMNZAN, a.CPRDST)) {
+    if (writes) {
       parts.write_equations_file(err);
       if (failed(err, "SSEQB")) return;
-    } else if (a.DOSIM && redoes_equations_file_pass(a.EQWRIT, a.KSINTA, a.KSTEPA, a.MMNZAN,
-                                                     a.CPRDST)) {
+      if (a.DOSIM) {
+        // The store started at the start sizes and has room for twice the
+        // entries: it only shrinks here.
+        const int64_t twice = 2 * int64_t{ZVMNZ::EQNZ};
+        const int64_t n1 = std::max<int64_t>(twice, a.MMNZ0), n2 = std::max<int64_t>(twice, a.MMNZ10);
+        if (n2 <= ZVMNZ::MMNZ1 && n1 <= ZVMNZ::MMNZ) {
+          size_store_as_file_start(static_cast<int32_t>(n1), static_cast<int32_t>(n2), a.E2KUN, err);
+          if (failed(err, "SSEQB")) return;
+          set_mmnz48();
+        }
+      }
+    } else if (redoes) {
       parts.sort_as_equations_file(err);
       if (failed(err, "SSEQB")) return;
     } else if (!a.SLVSRT) {

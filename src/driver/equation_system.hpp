@@ -51,6 +51,7 @@ struct EquationSystemParts {
 // | NEWEQF | a simulation with a new Equations file still to be written |
 // | EQWRIT | a simulation whose new Equations file this run has written |
 // | KSINTA, KSTEPA, MMNZAN | subinterval start, pass, allocation number of the store |
+// | MMNZ0, MMNZ10 | the store's start sizes ("start with MMNZ", "start with MMNZ1"; 1: not given) |
 // | MMNZSM | out: set by the solve when the store was too small |
 // | XACWRT | out: set after the solution echo |
 // | E2KUN, DEBG | the spill file; the debug options (1..200) |
@@ -71,6 +72,7 @@ struct EquationSystemArgs {
   bool CPUREP = false, CLSTOP = false, XACOPN = false, CPRDST = false;
   bool NEWEQF = false, EQWRIT = false;
   int32_t KSINTA = 1, KSTEPA = 1, MMNZAN = 1;
+  int32_t MMNZ0 = 0, MMNZ10 = 0;
   bool* MMNZSM = nullptr;
   bool* XACWRT = nullptr;
   int32_t E2KUN = 0;

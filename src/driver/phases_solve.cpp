@@ -204,6 +204,10 @@ void ProgramPassServices::organise_and_solve(RunState& s, PassWords& w, Chr err)
   a.KSINTA = s.KSINTA;
   a.KSTEPA = s.KSTEPA;
   a.MMNZAN = s.MMNZAN;
+  if (model != nullptr) {
+    a.MMNZ0 = model->MMNZ0;
+    a.MMNZ10 = model->MMNZ10;
+  }
   a.MMNZSM = &s.MMNZSM;
   // The solve reports a singular left-hand side in the run word of the
   // step solve; the step's word follows it.

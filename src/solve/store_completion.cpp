@@ -110,4 +110,18 @@ void ZVCMNZ(bool simulating, int32_t margin, int32_t spillunit, int32_t ndebg, A
   read_entries(spillunit, 1, Z::EQNZ, err);
 }
 
+void size_store_as_file_start(int32_t n1, int32_t n2, int32_t spillunit, Chr err) {
+  if (Z::MMNZ == n1 && Z::MMNZ1 == n2) return;
+  if (Z::EQNZ > std::min(n1, n2))
+    return internal_error("E-Store smaller than its entries", "SSEQB", err);
+  KQREW(spillunit, err);
+  if (isfatal(err)) return;
+  if (!write_entries(spillunit, Z::EQNZ, err)) return;
+  ALLMNZ("d", n1, n2, err);
+  if (isfatal(err)) return;
+  KQREW(spillunit, err);
+  if (isfatal(err)) return;
+  read_entries(spillunit, 1, Z::EQNZ, err);
+}
+
 }  // namespace qm

@@ -25,4 +25,14 @@ namespace qm {
 void ZVCMNZ(bool simulating, int32_t margin, int32_t spillunit, int32_t ndebg, Arr<int32_t> DEBG,
             Chr err);
 
+// Gives module ZVMNZ a store of exactly n1 (EQROW) and n2 (EQCOEF, EQCOL)
+// entries, its EQNZ entries kept in their order through the spill file
+// (written from its start, rewound, read back); nothing when the store has
+// those sizes.  The pass that writes a simulation's Equations file sizes
+// its store so, as a start from that file does (its factorisation, and
+// whether it finds the store too small, depend on the store's size).
+// Errors: "E-Store smaller than its entries" when EQNZ exceeds n1 or n2,
+// those of the spill file's writes and reads as ZVCMNZ's, and of ALLMNZ.
+void size_store_as_file_start(int32_t n1, int32_t n2, int32_t spillunit, Chr err);
+
 }  // namespace qm

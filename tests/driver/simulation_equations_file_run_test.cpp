@@ -180,75 +180,95 @@ std::vector<std::pair<std::string, std::vector<std::string>>> arrays_of(const fs
   return v;
 }
 
-// A generated data base whose first factorisation needs more than the
-// default store holds after the entries (2 x 176,323 entries of the file's
-// matrix, and the factors more): the run that writes the Equations file
-// redoes its first step with a larger store.  Its results and updated data
-// are, bit for bit, those of the same run started with a store large
-// enough (no redo) and those of a later run from its Equations and BCV
-// files; the file is written once and holds the large store's matrix.
-// (The redo was assembled in reduced mode and solved in another order: the
-// last figures of most results differed.)
+// Generated data bases whose run that writes the Equations file has its
+// results, bit for bit, from any start size of the store: those of the
+// same run started with a store large enough (no redo) and those of a
+// later run from its Equations and BCV files; the file is written once and
+// holds the large store's matrix.  The writing run's first factorisation
+// gets the store the later run has (twice the file's entries): where that
+// is too small both redo their first step with the same larger store.
+// - "redo": the first factorisation needs more than the default store
+//   holds after the entries (2 x 176,323 entries of the file's matrix, and
+//   the factors more).  (The redo was assembled in reduced mode and solved
+//   in another order: the last figures of most results differed.)
+// - "press": the factors (183,448) fit the store the writing run grew for
+//   its entries (2 x 88,915 and the rows, and a tenth more) only when the
+//   analysis compresses its files, which changes the order of the pivots'
+//   ties; the later run's store (177,830) is too small and its redo does
+//   not compress.  (The writing run solved in its grown store: the last
+//   figures of some results differed.)
 TEST_F(SimulationEquationsFile, ARedoneFirstStepGivesTheResultsOfALargeStoreAndOfTheFile) {
   namespace inst = qm::instance;
-  const inst::CaseDef c{"redo", 10, 20, 0, 1, 1, 1, 7, true};
-  inst::DataBase db;
-  ASSERT_EQ(inst::generate(c, db), "");
-  const std::string common = "file SETDEFS = " + inst::sets_file_name(c.name) +
-                             " ;\nfile BASEDATA = " + inst::data_file_name(c.name) +
-                             " ;\nverbal description = store redo ;\n" +
-                             inst::standard_closure(c.n9, "  ") + "shock pop = uniform 1 ;\n" +
-                             "file REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
-                             "solution file = sim ;\n";
-  struct Method {
-    const char* name;
-    const char* lines;
+  struct Base {
+    inst::CaseDef c;
+    int32_t nnz;
   };
-  const Method methods[] = {
-      {"johansen", "method = johansen ;\n"},
-      {"gragg 2-4-6", "method = gragg ;\nsteps = 2 4 6 ;\n"},
-      {"euler 2-4-6", "method = euler ;\nsteps = 2 4 6 ;\n"},
+  const Base bases[] = {
+      {{"redo", 10, 20, 0, 1, 1, 1, 7, true}, 176323},
+      {{"press", 3, 40, 0, 1, 1, 1, 2, true}, 88915},
   };
-  for (const Method& m : methods) {
-    SCOPED_TRACE(m.name);
-    Workdir def, big, from;
-    for (Workdir* w : {&def, &big, &from}) ASSERT_TRUE(write_generated_case(c, db, *w));
-    const auto simulate = [&](Workdir& w, const std::string& more) {
-      w.write("run.cmf", common + m.lines + more);
-      const Result r = run(w, {"-cmf", "run.cmf"});
-      EXPECT_EQ(r.status, 0) << r.out;
-      EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
-      return r;
+  for (const Base& base : bases) {
+    const inst::CaseDef& c = base.c;
+    SCOPED_TRACE(c.name);
+    inst::DataBase db;
+    ASSERT_EQ(inst::generate(c, db), "");
+    const std::string common = "file SETDEFS = " + inst::sets_file_name(c.name) +
+                               " ;\nfile BASEDATA = " + inst::data_file_name(c.name) +
+                               " ;\nverbal description = store redo ;\n" +
+                               inst::standard_closure(c.n9, "  ") + "shock pop = uniform 1 ;\n" +
+                               "file REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
+                               "solution file = sim ;\n";
+    struct Method {
+      const char* name;
+      const char* lines;
     };
-    const Result a = simulate(def, "equations file = eqs ;\nBCV file = eqs ;\n");
-    EXPECT_TRUE(contains(a.out, "(Redoing submatrices with MMNZ allocation number 2.)")) << a.out;
-    EXPECT_EQ(occurrences(a.out, " (Writing the Equations file.)"), 1) << a.out;
-    const Result b = simulate(big, "equations file = eqs ;\nstart with MMNZ = 3000000 ;\n");
-    EXPECT_FALSE(contains(b.out, "Redoing")) << b.out;
-    ASSERT_TRUE(def.has("eqs.eq4") && def.has("eqs.bcv") && big.has("eqs.eq4")) << a.out;
-    for (const char* f : {"eqs.eq4", "eqs.bcv"}) fs::copy_file(def.path() / f, from.path() / f);
-    const Result r = simulate(from, "use equations file eqs ;\nuse BCV file eqs ;\n");
-    EXPECT_TRUE(contains(r.out, "(Using existing Equations file 'eqs.eq4'.)")) << r.out;
+    const Method methods[] = {
+        {"johansen", "method = johansen ;\n"},
+        {"gragg 2-4-6", "method = gragg ;\nsteps = 2 4 6 ;\n"},
+        {"euler 2-4-6", "method = euler ;\nsteps = 2 4 6 ;\n"},
+    };
+    for (const Method& m : methods) {
+      SCOPED_TRACE(m.name);
+      Workdir def, big, from;
+      for (Workdir* w : {&def, &big, &from}) ASSERT_TRUE(write_generated_case(c, db, *w));
+      const auto simulate = [&](Workdir& w, const std::string& more) {
+        w.write("run.cmf", common + m.lines + more);
+        const Result r = run(w, {"-cmf", "run.cmf"});
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
+        return r;
+      };
+      const Result a = simulate(def, "equations file = eqs ;\nBCV file = eqs ;\n");
+      EXPECT_TRUE(contains(a.out, "(Redoing submatrices with MMNZ allocation number 2.)")) << a.out;
+      EXPECT_EQ(occurrences(a.out, " (Writing the Equations file.)"), 1) << a.out;
+      const Result b = simulate(big, "equations file = eqs ;\nstart with MMNZ = 3000000 ;\n");
+      EXPECT_FALSE(contains(b.out, "Redoing")) << b.out;
+      ASSERT_TRUE(def.has("eqs.eq4") && def.has("eqs.bcv") && big.has("eqs.eq4")) << a.out;
+      for (const char* f : {"eqs.eq4", "eqs.bcv"}) fs::copy_file(def.path() / f, from.path() / f);
+      const Result r = simulate(from, "use equations file eqs ;\nuse BCV file eqs ;\n");
+      EXPECT_TRUE(contains(r.out, "(Using existing Equations file 'eqs.eq4'.)")) << r.out;
+      EXPECT_TRUE(contains(r.out, "(Redoing simulation with MMNZ allocation number 2.)")) << r.out;
 
-    const EquationsMatrix written = read_equations_matrix((def.path() / "eqs.eq4").string(), err);
-    ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
-    EXPECT_EQ(written.NNZ, 176323);
-    expect_same_matrix(read_equations_matrix((big.path() / "eqs.eq4").string(), err), written);
-    const SolutionRead first = read_solution((def.path() / "sim.sl4").string());
-    ASSERT_EQ(first.error, "");
-    ASSERT_FALSE(first.cums.empty());
-    const auto upd = arrays_of(def.path() / "upd.har");
-    ASSERT_FALSE(upd.empty());
-    for (const Workdir* w : {&big, &from}) {
-      SCOPED_TRACE(w == &big ? "large store" : "from the file");
-      const SolutionRead other = read_solution((w->path() / "sim.sl4").string());
-      ASSERT_EQ(other.error, "");
-      ASSERT_EQ(first.cums.size(), other.cums.size());
-      size_t differ = 0;
-      for (size_t k = 0; k < first.cums.size(); ++k)
-        if (std::memcmp(&first.cums[k], &other.cums[k], sizeof(float)) != 0) ++differ;
-      EXPECT_EQ(differ, 0u) << "of " << first.cums.size() << " results";
-      EXPECT_TRUE(upd == arrays_of(w->path() / "upd.har"));
+      const EquationsMatrix written = read_equations_matrix((def.path() / "eqs.eq4").string(), err);
+      ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+      EXPECT_EQ(written.NNZ, base.nnz);
+      expect_same_matrix(read_equations_matrix((big.path() / "eqs.eq4").string(), err), written);
+      const SolutionRead first = read_solution((def.path() / "sim.sl4").string());
+      ASSERT_EQ(first.error, "");
+      ASSERT_FALSE(first.cums.empty());
+      const auto upd = arrays_of(def.path() / "upd.har");
+      ASSERT_FALSE(upd.empty());
+      for (const Workdir* w : {&big, &from}) {
+        SCOPED_TRACE(w == &big ? "large store" : "from the file");
+        const SolutionRead other = read_solution((w->path() / "sim.sl4").string());
+        ASSERT_EQ(other.error, "");
+        ASSERT_EQ(first.cums.size(), other.cums.size());
+        size_t differ = 0;
+        for (size_t k = 0; k < first.cums.size(); ++k)
+          if (std::memcmp(&first.cums[k], &other.cums[k], sizeof(float)) != 0) ++differ;
+        EXPECT_EQ(differ, 0u) << "of " << first.cums.size() << " results";
+        EXPECT_TRUE(upd == arrays_of(w->path() / "upd.har"));
+      }
     }
   }
 }

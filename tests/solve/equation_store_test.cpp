@@ -238,6 +238,45 @@ TEST_F(StoreTest, StoreWithoutSpillGrowsOnlyWhenTheFactorisationNeedsRoom) {
   }
 }
 
+// The store of a start from an Equations file: exactly the sizes asked for
+// (smaller, or already so), the entries kept in their order; sizes below
+// the entries are refused.
+TEST_F(StoreTest, StoreSizedAsAStartFromTheFileKeepsItsEntries) {
+  namespace Z = ZVMNZ;
+  struct Case {
+    int32_t cap1, cap2, n1, n2;
+    const char* error;
+  };
+  const Case cases[] = {
+      {30, 40, 10, 12, ""},
+      {10, 12, 10, 12, ""},
+      {30, 40, 4, 12, "E-Store smaller than its entries"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.cap1) + " to " + std::to_string(k.n1));
+    err.blank_out();
+    fresh_store(k.cap1, k.cap2, err);
+    ASSERT_TRUE(err.blank());
+    for (int32_t i = 1; i <= 5; ++i) {
+      Z::EQCOEF(i) = static_cast<float>(10 * i) + 0.25f;
+      Z::EQROW(i) = 6 - i;
+      Z::EQCOL(i) = i * i;
+    }
+    Z::EQNZ = 5;
+    size_store_as_file_start(k.n1, k.n2, record_file("g" + std::to_string(k.n1) + ".e2k"), err);
+    EXPECT_EQ(err.trimmed(), k.error);
+    const bool done = std::string(k.error).empty();
+    EXPECT_EQ(Z::MMNZ, done ? k.n1 : k.cap1);
+    EXPECT_EQ(Z::MMNZ1, done ? k.n2 : k.cap2);
+    EXPECT_EQ(Z::MMNZ48, std::min(Z::MMNZ, Z::MMNZ1));
+    for (int32_t i = 1; i <= 5; ++i) {
+      EXPECT_EQ(Z::EQCOEF(i), static_cast<float>(10 * i) + 0.25f);
+      EXPECT_EQ(Z::EQROW(i), 6 - i);
+      EXPECT_EQ(Z::EQCOL(i), i * i);
+    }
+  }
+}
+
 // Debug option 95 reports the memory around the growth.
 TEST_F(StoreTest, MemoryReportsAroundTheGrowth) {
   namespace Z = ZVMNZ;
