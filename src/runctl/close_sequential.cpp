@@ -2,6 +2,7 @@
 #include "runctl/close_sequential.hpp"
 
 #include "files/file_position.hpp"
+#include "files/unit_io.hpp"
 #include "runctl/run_control.hpp"
 
 namespace qm {
@@ -11,7 +12,16 @@ void CLSEQ(int32_t unit, CChr status, Chr err) {
   KQISTP(stopping);
   const bool quiet = stopping || isfatal(err);
   KQREW(unit, err);
-  if (!quiet && failed(err, "CLSEQ")) return;
+  // The rewind is where the last buffer of a written file reaches the disk.
+  // When that is what failed (a full disk, a file size limit), the file is
+  // closed all the same: CLFILE deletes a file to keep as incomplete, with
+  // its message, or a file to delete as asked, instead of leaving it open
+  // and cut under its name.  (CLFILE is quiet then and leaves the rewind's
+  // error.)  Another failed rewind leaves the file open to the caller.
+  if (!quiet && isfatal(err) && !unitio::writes_lost(unit)) {
+    PERET("CLSEQ");
+    return;
+  }
   CLFILE(unit, status, err);
   if (!quiet && failed(err, "CLSEQ")) return;
 }
