@@ -13,6 +13,7 @@
 #include "runctl/clock.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errstr.hpp"
+#include "runctl/io_failures.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/log_file.hpp"
 #include "runctl/platform.hpp"
@@ -118,6 +119,19 @@ void KQSTOP(Chr err) {
   KQSIL(silent, err);
   const char mode = logmode.at(1);
   if (!silent && mode == 'l') KQSLOG(true, logunit, "b", err);
+
+  // What the log holds reaches its file before the run says how it ended:
+  // a log cut by a full disk (or a file size limit) whose last buffer fails
+  // only at its close made a run that said it completed without error end
+  // with exit status 1.  The failure is reported on the terminal alone (the
+  // log takes no more lines) and the run ends with an error.
+  if (!isfatal(err) && (mode == 'l' || mode == 'b') && unitio::connected(logunit)) {
+    const int32_t st = unitio::flush(logunit);
+    if (st != 0) {
+      KQSLOG(false, logunit, " ", err);
+      KQWERR(logunit, st, err);
+    }
+  }
 
   // 9, 10. The completion line.
   terminal(" ");
