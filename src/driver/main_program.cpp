@@ -155,6 +155,27 @@ void close_own_files(ModelState& m, const RunState& s, Chr err, bool earlystop =
   SBTRUN::SBTOPN = g.SBTOPN;
 }
 
+// The Solution file's "VCTP" block (one type letter per variable), the
+// last the Solution file needs to be complete.  Written once: a failed
+// write leaves the file incomplete, so it is not kept.  A write the disk
+// did not take is found by the close, which deletes the file as incomplete
+// with its message; after any other failure the closing deletes it as a
+// file without complete results.
+void write_variable_types(ModelState& m, Chr err) {
+  m.ends.VCTPWR = true;
+  WRVCTP(m.files.SLNUN, m.tables.vc.NBVTP, m.tables.vc.BVTP, err);
+  if (isfatal(err) && !unitio::writes_lost(m.files.SLNUN)) m.ends.SLNDON = false;
+}
+
+// A Solution file that the closing keeps after a later failure (its
+// results were complete before the update after the extrapolation failed,
+// say) gets the "VCTP" block that the end of the run writes after them.
+void complete_kept_solution(ModelState& m, const RunState& s) {
+  if (!s.DOSIM || !m.ends.SLNDON || m.ends.VCTPWR || !m.files.SLNOPN) return;
+  ErrText own;
+  write_variable_types(m, own);
+}
+
 // The error exit.  banner: an internal inconsistency the main program
 // found; originate: an error the main program raised itself (its code in
 // err), otherwise an error of a callee.
@@ -177,6 +198,7 @@ void close_own_files(ModelState& m, const RunState& s, Chr err, bool earlystop =
     for (int k = 0; k < 4; ++k) xs.XUN[k] = m.files.UXUN[k];
     ZVCDFE(m.NUMFL, m.data, xs, err);
   }
+  complete_kept_solution(m, run_state());
   close_own_files(m, run_state(), err);
   close_extra_file(x, err);
   // The element-name scratch file, when an error came between its writing
@@ -699,7 +721,7 @@ struct ProgramRunResults : RunResultsCalls {
   void kept_results(RunState& st, Chr err) override { qm::kept_results(m, st, err); }
   void variable_types(Chr err) override {
     if (!m.files.SLNOPN) return;
-    WRVCTP(m.files.SLNUN, m.tables.vc.NBVTP, m.tables.vc.BVTP, err);
+    write_variable_types(m, err);
   }
   void udc_files(Chr err) override {
     const CoefficientViews c = coefficient_views(m);
