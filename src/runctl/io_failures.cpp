@@ -1,6 +1,7 @@
 // Reports of failed input-output operations and memory requests.
 #include "runctl/io_failures.hpp"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -95,6 +96,14 @@ void KQRERR(int32_t unit, int32_t status, Chr err) {
     KQEOFE(unit, err);
     KQTUN(unit);
     KQIEFN(0, unit, "This file ends inside a record (cut short or damaged):", own);
+    return;
+  }
+  // A full disk or a file size limit is met only by a write: a read that
+  // fails so failed at the flush of what was written before it (the seek
+  // that turns a written file to be read, a search for a header), and is
+  // reported as the failed write it is.
+  if (status == ENOSPC || status == EFBIG || status == EDQUOT) {
+    KQWERR(unit, status, err);
     return;
   }
   KQTO2(R"(\n  **STOP since error during read from unit number %i.)",

@@ -11,7 +11,10 @@
 // 0 an error number of the platform (errno) or unitio::kEndInside, a read
 // that met the end of the file inside a record.  KQRERR reports the latter
 // as the end of the file it is (KQEOFE's report and code, "E--END OF FILE
-// DURING READ"), with the unit and the file's name.
+// DURING READ"), with the unit and the file's name; and a status that only a
+// write can have (ENOSPC, EFBIG, EDQUOT: a read's seek or search flushed what
+// was written before it, and that failed) as the failed write it is
+// (KQWERR's report and code, "E-WRITE ERROR").
 #pragma once
 
 #include <cstdint>

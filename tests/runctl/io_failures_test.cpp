@@ -209,5 +209,34 @@ TEST(Reports, MemoryFailures) {
   }
 }
 
+// A read that fails with a status only a write can have (a full disk, a
+// file size limit, a quota: the seek or search before it flushed what had
+// been written, and that failed) is reported as the failed write it is;
+// another status stays a read error.
+TEST(Reports, ReadFailingAtTheFlushOfAWriteIsAWriteError) {
+  const struct {
+    int32_t status;
+    const char* code;
+    const char* line;
+  } cases[] = {
+      {ENOSPC, "E-WRITE ERROR", "   ** ERROR during write to unit number "},
+      {EFBIG, "E-WRITE ERROR", "   ** ERROR during write to unit number "},
+      {EDQUOT, "E-WRITE ERROR", "   ** ERROR during write to unit number "},
+      {EIO, "E-Read error", "   **STOP since error during read from unit number "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    Screen screen;
+    const int32_t u = described_unit("PWKUN");
+    ErrText err;
+    KQRERR(u, c.status, err);
+    EXPECT_EQ(err.trimmed(), c.code);
+    const std::vector<std::string> lines = screen.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.line + std::to_string(u) + "."), lines.end()) << screen.out;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "   [Unit is PWKUN ]"), lines.end()) << screen.out;
+    EXPECT_TRUE(screen.out.find(std::strerror(c.status)) != std::string::npos) << screen.out;
+  }
+}
+
 }  // namespace
 }  // namespace qm
