@@ -150,8 +150,14 @@ MakeHook& make_hook() {
   return hook;
 }
 
+MakeHook& reopen_hook() {
+  static MakeHook hook = nullptr;
+  return hook;
+}
+
 std::FILE* open_stream(const std::string& name, Access access) {
   if (make_hook() != nullptr && access != Access::read && access != Access::readwrite) make_hook()(name);
+  if (reopen_hook() != nullptr && access == Access::readwrite) reopen_hook()(name);
   std::FILE* f = nullptr;
   switch (access) {
     case Access::read: f = std::fopen(name.c_str(), "rb"); break;
@@ -213,6 +219,8 @@ int32_t open(int32_t unit, const std::string& name, Access access, Form form, in
 }
 
 void set_make_hook(MakeHook hook) { make_hook() = hook; }
+
+void set_reopen_hook(MakeHook hook) { reopen_hook() = hook; }
 
 namespace {
 

@@ -103,6 +103,11 @@ void let_root_go(const std::string& root);
 // a file there in that moment.  Never set by the program; nullptr removes it.
 using MakeHook = void (*)(const std::string& name);
 void set_make_hook(MakeHook hook);
+// The same just before each open of an existing file to be written
+// (readwrite): a test's moment to change what the run meets when it comes
+// back to a file it made (another file under the name, a disk that is full
+// from then on).  Never set by the program; nullptr removes it.
+void set_reopen_hook(MakeHook hook);
 // Remove a file that is not connected.  0 or an errno value.  Only a
 // regular file or a symbolic link is removed: a folder, a device, a pipe or
 // a socket under the name stays (EPERM).
