@@ -3,7 +3,11 @@
 // header lists, sorting, the checks before writing, the second record, and
 // damaged files, which must give the system's own errors.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <vector>
 
 #include "files/ha_headers.hpp"
@@ -112,6 +116,39 @@ TEST_F(HaHeaders, FailedSearchesLeaveTheFileAtItsEndOrItsStart) {
   PSFIL2(u, "NONE", work, false, true, found, stored, err);
   EXPECT_EQ(err.trimmed(), R"(E-header "NONE" not found)");
   EXPECT_TRUE(printed(R"(unable to find header "NONE".)")) << out;
+}
+
+// A search in a file just written whose last buffer does not reach the
+// disk (a file size limit here, as a full disk would do): the seek that
+// turns the file to be read fails at that buffer's flush, and the search
+// reports the failed write it is ("error during write", "E-WRITE ERROR"),
+// not an error during a read.  Run in a child process, which the limit is
+// set for.
+TEST_F(HaHeaders, ASearchFailingAtTheFlushOfWhatWasWrittenIsAWriteError) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r{};
+    getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = 8192;
+    if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(100);
+    const int32_t u = unit();
+    if (records::open(u, "work.har", unitio::Access::create) != 0) _exit(101);
+    const std::string record(1000, 'x');
+    for (int i = 0; i < 10; ++i) (void)records::write(u, record.data(), static_cast<int64_t>(record.size()));
+    Text<4> work;
+    POSFIL(u, "AB01", work, err);
+    int failures = 0;
+    failures += err.trimmed() == "E-WRITE ERROR" ? 0 : 1;
+    failures += printed("** ERROR during write to unit number " + std::to_string(u) + ".") ? 0 : 2;
+    failures += out.find("error during read") == std::string::npos ? 0 : 4;
+    _exit(failures);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "failures (bits): 1 wrong error, 2 no write report, 4 a read error reported";
 }
 
 TEST_F(HaHeaders, CaseCountsForTheExactSearchesOnly) {
