@@ -9,6 +9,7 @@
 #include "files/file_position.hpp"
 #include "files/open_sequential.hpp"
 #include "files/unit_io.hpp"
+#include "files/unit_pool.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/line_output.hpp"
@@ -223,6 +224,14 @@ void ZVCMF(RunFiles& f, EndOfRunFlags& g, const RunSummary& s, Arr<const int32_t
     if (!isfatal(own) && !stem.blank()) {
       for (int32_t p = 5; p <= 7; ++p) {
         const std::string t = stem.trimmed() + ".uc" + std::to_string(p);
+        // One still open on its own unit is the temporary this run was
+        // writing when it failed: it goes, cut short.
+        const int32_t holder = unitio::unit_holding(t);
+        const unitpool::Slot* slot = holder >= 0 ? unitpool::slot_of(holder) : nullptr;
+        if (slot != nullptr && slot->inuse == 1 && eq(slot->desc, "UDCTUN")) {
+          unitio::close(holder, true);
+          continue;
+        }
         // (The log is one the run made too.  With marks given up for want of
         // descriptors a file not marked may be the run's own.)
         if (!unitio::exists(t) || file_in_use(t)) continue;

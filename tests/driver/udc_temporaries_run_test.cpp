@@ -6,7 +6,12 @@
 // the run's end removes only the temporaries it made, never a file of such
 // a name that it did not make.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -166,6 +171,39 @@ TEST(UdcTemporariesRun, TheRunsEndRemovesOnlyTheTemporariesItMade) {
       }
     }
   }
+}
+
+// The disk fills as the first temporary is made: only 8192 bytes of any
+// file from then on (the limit's signal ignored, as the program's main
+// does; the run's streams go on in fresh files, .tail and .tailerr).
+void the_disk_fills_at_the_first(const std::string& name) {
+  const std::string first = "sim.uc5";
+  if (name.size() < first.size() || name.compare(name.size() - first.size(), first.size(), first) != 0) return;
+  unitio::set_make_hook(nullptr);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const int out = ::open(".tail", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int err = ::open(".tailerr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit l{};
+  ::getrlimit(RLIMIT_FSIZE, &l);
+  l.rlim_cur = 8192;
+  if (::setrlimit(RLIMIT_FSIZE, &l) != 0) ::_exit(126);
+}
+
+// A temporary the run could not write in full goes with the failed run: it
+// was left cut short, still open on its unit, as a file the run was using.
+TEST(UdcTemporariesRun, ATemporaryCutShortByAFullDiskGoes) {
+  Workdir w;
+  w.write("sim.cmf", udc_cmf(kGragg, "slc file = no ;\n"));
+  const Result r = run_in_child(w, {"-cmf", "sim.cmf"}, [] { unitio::set_make_hook(the_disk_fills_at_the_first); });
+  const std::string out = r.out + (w.has(".tail") ? w.read(".tail") : "");
+  EXPECT_EQ(r.status, 1) << out;
+  EXPECT_TRUE(contains(out, "(Writing Coefficient values to temporary UDC file.)")) << out;
+  EXPECT_TRUE(contains(out, "File too large")) << out;
+  EXPECT_FALSE(has_temporary(w)) << out;
+  EXPECT_FALSE(w.has("sim.udc"));
 }
 
 // A run that makes its UDC file (and the AVC file from it) still makes each
