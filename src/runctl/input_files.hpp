@@ -1,5 +1,6 @@
 // The files a run reads, noted before the run creates any file: the
-// Command file and the Stored-input file (from the command line, the menu
+// running program's own file (start-up), the Command file and the
+// Stored-input file (from the command line, the menu
 // or the Command-file reader), the Auxiliary files as they are opened, and
 // the files the Command file names to be read (its data files, the file
 // the closure is taken from, existing Equations and BCV files, files of

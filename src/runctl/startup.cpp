@@ -1,4 +1,6 @@
 // The start-up of a run.
+#include <string>
+
 #include "files/unit_pool.hpp"
 #include "runctl/basic_options.hpp"
 #include "runctl/clock.hpp"
@@ -6,6 +8,7 @@
 #include "runctl/input_files.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/log_file.hpp"
+#include "runctl/platform.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/startup.hpp"
 #include "runctl/words.hpp"
@@ -77,8 +80,11 @@ void KQSTRT(CChr identification, CChr kind, int32_t version, Chr err) {
   KQPCML(kind, KQBAS1::LOGCML, KQBAS1::LONCML, KQBAS1::LOGFIL, KQBAS1::STICML, KQBAS1::STIFIL,
          KQBAS1::CMFCML, KQBAS1::CMDFIL, err);
   if (failed(err, "KQSTRT")) return;
-  // The files the command line names to be read, before a log file it
-  // names is made.
+  // The running program itself (its file, whatever the name or link it is
+  // reached by), and the files the command line names to be read, before a
+  // log file it names is made: no output of the run may replace them.
+  if (const std::string exe = platform::program_path(); !exe.empty())
+    note_input_file(exe, "the program this run is running ('" + exe + "')");
   if (KQBAS1::CMFCML) note_input_file(KQBAS1::CMDFIL.trimmed(), "the Command file of this run");
   if (KQBAS1::STICML) note_input_file(KQBAS1::STIFIL.trimmed(), "the Stored-input file of this run");
 
