@@ -3,6 +3,7 @@
 // and numbers written as text.
 #include "runctl/words.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -211,20 +212,15 @@ void KQRMCC(CChr line, CChr blank_list, CChr keep_list, Chr out, bool& found,
 void KQREPS(CChr key, bool repok, CChr replacement, Chr s, Chr err) {
   KQOMQ(s, err);
   if (failed(err, "KQREPS")) return;
-  const int32_t n = s.len();
+  const int32_t n = s.len_trim();
   if (n == 0 || std::memchr(s.data(), '<', static_cast<size_t>(n)) == nullptr) return;
-  if (n > kWorkLen) {
-    internal_error("E-NEWSTR not long enough", "KQREPS", err);
-    return;
-  }
   const int32_t r = ZPSLL(replacement);
   const int32_t k = key.len();
-  Text<kWorkLen> work;
-  int32_t out = 1;  // next position of the work field
+  // (Built whole, then put back: a result that does not fit the field is
+  // the user's name, refused in words, never cut.)
+  std::string work;
   int32_t i = 1;
   while (i <= n) {
-    INCPAR(out, kWorkLen, "SIZE OF NEWSTR IN KQREPS", err);
-    if (failed(err, "KQREPS")) return;
     const char c = s.at(i);
     bool is_key = false;
     if (c == '<' && i + k + 1 <= n && s.at(i + k + 1) == '>') {
@@ -232,8 +228,7 @@ void KQREPS(CChr key, bool repok, CChr replacement, Chr s, Chr err) {
       if (failed(err, "KQREPS")) return;
     }
     if (!is_key) {
-      work.at(out) = c;
-      ++out;
+      work += c;
       ++i;
       continue;
     }
@@ -250,14 +245,18 @@ void KQREPS(CChr key, bool repok, CChr replacement, Chr s, Chr err) {
       PERETM("KQREPS", err);
       return;
     }
-    INCPAR(out + r - 1, kWorkLen, "SIZE OF NEWSTR IN KQREPS", err);
-    if (failed(err, "KQREPS")) return;
-    std::memcpy(work.data() + (out - 1), replacement.data(), static_cast<size_t>(r));
-    out += r;
+    work.append(replacement.data(), static_cast<size_t>(r));
     i += k + 2;
   }
-  INCPAR(work.len_trim(), n, "LENGTH OF STRING IN KQREPS", err);
-  if (failed(err, "KQREPS")) return;
+  if (static_cast<int64_t>(work.size()) > s.len()) {
+    KQTOG("t", 0, R"(\n \%\% The name \b'%t'\b is too long once \b"<%t>"\b is replaced by \b'%t':)",
+          R"(\n  it would have %i characters, more than the %i it may have.)",
+          R"(\n  Give a shorter name, or run in a folder with a shorter path.)", CChr(s).sub(1, n), key,
+          replacement.sub(1, std::max(r, 1)), static_cast<int32_t>(work.size()), s.len(), 0.0f, 0.0f, err);
+    if (failed(err, "KQREPS")) return;
+    error_return("E-Name too long after replacement", "KQREPS", err);
+    return;
+  }
   s.assign(work);
 }
 

@@ -63,7 +63,9 @@ void KQOMSF(Chr name, CChr suffix, Chr err);
 void KQRMCC(CChr line, CChr blank_list, CChr keep_list, Chr out, bool& found,
             int32_t& pos, Chr err);
 // Replace every "<key>" (key case-blind) in s by the trimmed replacement
-// when repok; otherwise fail when one is present.
+// when repok; otherwise fail when one is present.  A result longer than the
+// field s is the user's name too long: explained (the name, the key and the
+// replacement), "E-Name too long after replacement", s untouched.
 void KQREPS(CChr key, bool repok, CChr replacement, Chr s, Chr err);
 
 // --- word scanners ------------------------------------------------------------

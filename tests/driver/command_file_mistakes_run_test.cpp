@@ -139,12 +139,14 @@ TEST(CommandFileNames, ACmfNameTooLongIsRefusedOnce) {
   const Result r = run(w, {"-cmf", file.string()});
   EXPECT_EQ(r.status, 1) << r.out;
   size_t n = 0;
-  for (size_t p = r.out.find("(E-Parameter value problem)"); p != std::string::npos;
-       p = r.out.find("(E-Parameter value problem)", p + 1))
+  for (size_t p = r.out.find("(E-Name too long after replacement)"); p != std::string::npos;
+       p = r.out.find("(E-Name too long after replacement)", p + 1))
     ++n;
   EXPECT_EQ(n, 1u) << r.out;
-  EXPECT_LT(r.out.find("(Finished reading the command file.)"), r.out.find("(E-Parameter value problem)"))
+  EXPECT_LT(r.out.find("(Finished reading the command file.)"), r.out.find("(E-Name too long after replacement)"))
       << r.out;
+  // The user's mistake, said as one: no fault of the program.
+  EXPECT_FALSE(contains(r.out, "internal program error")) << r.out;
 }
 
 // An output's name is read as a word of at most 256 characters.  A longer

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "core_test_support.hpp"
+#include "support/text_lines.hpp"
 
 namespace qm {
 namespace {
 
 using coretest::Screen;
+using qm::testsupport::squeezed;
 
 // The plain definition the fast trimmed length must agree with.
 int32_t reference_len(const std::string& s) {
@@ -397,21 +399,35 @@ TEST(Replacement, KqrepsNotAllowed) {
 
 TEST(Replacement, KqrepsRefusesResultsThatDoNotFit) {
   Screen screen;
-  // The work field of 1024 characters overflows.
+  // A result of 2195 characters for a field of 1024: the user's name too
+  // long, said so (it was an internal error), and the field as it was.
   std::string s(1024, ' ');
   s.replace(0, 5, "<cmf>");
   s.replace(1000, 5, "<cmf>");
+  const std::string before = s;
   const std::string repl(600, 'r');
   ErrText err;
   KQREPS("cmf", true, repl, Chr(s.data(), 1024), err);
-  EXPECT_EQ(err.trimmed(), "E-Parameter value problem");
-  EXPECT_NE(screen.out.find("SIZE OF NEWSTR IN KQREPS"), std::string::npos);
+  EXPECT_EQ(err.trimmed(), "E-Name too long after replacement");
+  EXPECT_NE(squeezed(screen.out).find("itwouldhave2195characters,morethanthe1024itmayhave."), std::string::npos)
+      << screen.out;
+  EXPECT_EQ(screen.out.find("Parameter problem"), std::string::npos) << screen.out;
+  EXPECT_EQ(s, before);
   // A result longer than the caller's field is refused, not cut.
   Text<10> name("<cmf>.har");
   ErrText err2;
   KQREPS("cmf", true, "longname", name, err2);
-  EXPECT_EQ(err2.trimmed(), "E-Parameter value problem");
+  EXPECT_EQ(err2.trimmed(), "E-Name too long after replacement");
   EXPECT_EQ(name.trimmed(), "<cmf>.har");
+  EXPECT_NE(squeezed(screen.out).find("Thename'<cmf>.har'istoolongonce\"<cmf>\"isreplacedby'longname':"),
+            std::string::npos)
+      << screen.out;
+  // One that fits exactly is made whole.
+  Text<12> fits("<cmf>.har");
+  ErrText err3;
+  KQREPS("cmf", true, "longname", fits, err3);
+  EXPECT_TRUE(err3.blank()) << err3.trimmed();
+  EXPECT_EQ(fits.trimmed(), "longname.har");
 }
 
 TEST(Numbers, Kqctip) {
