@@ -147,10 +147,12 @@ std::string default_root(const Binder& s, int32_t k, int32_t T) {
   return name.substr(0, name.size() - static_cast<size_t>(s.L));
 }
 
-// AFN(k, 3..9) := root + the suffixes of "ud3" .. "ud9".
-void seven_names(Binder& s, int32_t k, const std::string& root) {
+// AFN(k, 3..9) := root + the suffixes of "ud3" .. "ud9"; a root too long
+// for them is refused (suffixed_name), never cut.
+void seven_names(Binder& s, int32_t k, const std::string& root, Chr err) {
   for (int32_t v = 3; v <= 9; ++v) {
-    AFN(k, v).assign(root + s.sfx[static_cast<size_t>(v - 3)].trimmed());
+    suffixed_name(CChr(root), s.sfx[static_cast<size_t>(v - 3)], AFN(k, v), err);
+    if (failed(err, kWho)) return;
   }
 }
 
@@ -178,7 +180,7 @@ void command_file_names(Binder& s, int32_t k, int32_t T, Chr err) {
     if (digits.size() > 4) return internal_error("E-LCHINT too large", kWho, err);
     root = std::string(kTempRoot).substr(0, 5 - digits.size()) + digits;
   }
-  seven_names(s, k, root);
+  seven_names(s, k, root, err);
 }
 
 // Steps 9 and 11: the root of row k asked for.
@@ -201,12 +203,12 @@ void prompted_names(Binder& s, int32_t k, int32_t T, Chr err) {
   KQINCS(AFN(k, 3), err);
   if (failed(err, kWho)) return;
   if (AFN(k, 3).blank() && !def.empty()) {
-    seven_names(s, k, def);
+    seven_names(s, k, def, err);
     return;
   }
   const int32_t n = std::max(AFN(k, 3).len_trim(), 1);
   const int32_t most = AFN(k, 3).len() - s.L;
-  seven_names(s, k, AFN(k, 3).sub(1, std::min(n, most)).str());
+  seven_names(s, k, AFN(k, 3).sub(1, std::min(n, most)).str(), err);
 }
 
 // Whether version v of row k is one the run keeps for the user (SUP): the

@@ -72,6 +72,20 @@ void KQSUF(CChr codeword, Chr suffix, int32_t& length, Chr err) {
 
 int32_t NLFNAM(CChr name, int32_t /*limit*/, Chr /*err*/) { return name.len_trim(); }
 
+void suffixed_name(CChr root, CChr suffix, Chr name, Chr err) {
+  const std::string whole = root.trimmed() + suffix.trimmed();
+  if (static_cast<int64_t>(whole.size()) <= name.len()) {
+    name.assign(whole);
+    return;
+  }
+  KQTOG("t", 0, R"(\n \%\% The name of a file of this run, made of \b'%t'\b and its suffix \b'%t',)",
+        R"(\n  would be %i characters long: more than the %i characters)",
+        R"(\n  a file name may have. Give a shorter name, or run in a folder\n  with a shorter path.)",
+        root, suffix, " ", static_cast<int32_t>(whole.size()), name.len(), 0.0f, 0.0f, err);
+  if (failed(err, "suffixed_name")) return;
+  error_return("E-File name too long", "suffixed_name", err);
+}
+
 void KQDFLN(CChr name, CChr newsuffix, bool& done, Chr newname, Chr err) {
   done = false;
   const int32_t l = name.len_trim();

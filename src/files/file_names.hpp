@@ -1,6 +1,6 @@
 // File names: the suffixes of the files the suite writes, looked up by
-// short codewords; the length of a name; a default name made by replacing a
-// suffix; the question whether to try another name after a failed open; and
+// short codewords; the length of a name; a name made of a root and a
+// suffix; a default name made by replacing a suffix; the question whether to try another name after a failed open; and
 // the name of the file on a unit reported as a comment line or as an entry
 // of the report file.
 //
@@ -29,6 +29,11 @@ int32_t NLFNAM(CChr name, int32_t limit, Chr err);
 // is a lone dot or longer than the larger of 4 and the old suffix, or the
 // result does not fit newname.
 void KQDFLN(CChr name, CChr newsuffix, bool& done, Chr newname, Chr err);
+// name := root and suffix, each to its last non-blank (the name of a file
+// the run makes from a root it was given).  A name that does not fit the
+// field name is never cut (a cut suffix, or two names cut to one): the root
+// and the suffix are named, and "E-File name too long"; name is untouched.
+void suffixed_name(CChr root, CChr suffix, Chr name, Chr err);
 // After a failed open: asks whether to try another name (recovery mode
 // only; "E-Unexpected input in non-recovery mode" otherwise).
 void KQDFNM(bool& again, Chr err);

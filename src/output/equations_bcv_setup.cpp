@@ -53,17 +53,21 @@ bool claim(const std::string& name) {
 }
 
 // Opens stem + suffix as new (kind); the file layer refuses a file the run
-// reads.
+// reads.  A name too long for its field is refused (suffixed_name).
 void open_new_stem(FileStep& s, int32_t unit, CChr kind, CChr stem, CChr suffix, Chr name,
                    bool& ok, Chr err) {
   (void)s;
-  name.assign(CChr(stem).trimmed() + CChr(suffix).trimmed());
+  ok = false;
+  suffixed_name(stem, suffix, name, err);
+  if (failed(err, kWho)) return;
   OPFLPN(unit, name, "new", kind, ok, err);
 }
 
 // Opens stem + suffix, an existing file, without asking again.
 void open_old_stem(int32_t unit, CChr kind, CChr stem, CChr suffix, Chr name, bool& ok, Chr err) {
-  name.assign(CChr(stem).trimmed() + CChr(suffix).trimmed());
+  ok = false;
+  suffixed_name(stem, suffix, name, err);
+  if (failed(err, kWho)) return;
   OPFLPN(unit, name, "old", kind, ok, err);
 }
 

@@ -29,8 +29,6 @@ namespace {
 
 constexpr const char* kWho = "ZVONDF";
 
-std::string cat(CChr a, CChr b) { return a.trimmed() + b.trimmed(); }
-
 // Opens full as a new sequential file of the kind (the file layer
 // refuses a name that is a file the run reads).  ok false: not opened
 // (explained).
@@ -190,7 +188,8 @@ void solution_file(FileStep& s, Chr err) {
       error_return("E-Solution file name not specified", kWho, err);
       return;
     }
-    f.SLNNAME = cat(stem, s.sfx.sln);
+    suffixed_name(stem, s.sfx.sln, f.SLNNAME, err);
+    if (failed(err, kWho)) return;
     open_new(f.SLNUN, f.SLNNAME, "unformatted", ok, err);
     if (failed(err, kWho)) return;
     if (ok) {
@@ -283,7 +282,8 @@ void coefficient_files(FileStep& s, Chr err) {
     if (failed(err, kWho)) return;
     clean_name(s, f.CVLNAME, ".cvl", err);
     if (isfatal(err)) return;
-    f.CVLNAME = cat(f.CVLNAME, ".cvl");
+    suffixed_name(f.CVLNAME, ".cvl", f.CVLNAME, err);
+    if (failed(err, kWho)) return;
     open_new(f.SLCUN, f.CVLNAME, "header", ok, err);
     if (failed(err, kWho)) return;
     if (!ok) {
@@ -300,7 +300,8 @@ void coefficient_files(FileStep& s, Chr err) {
     if (failed(err, kWho)) return;
   }
   if (f.SLCFLG) {
-    f.SLCNAME = cat(f.SLNROOT, ".slc");
+    suffixed_name(f.SLNROOT, ".slc", f.SLCNAME, err);
+    if (failed(err, kWho)) return;
     open_new(f.SLCUN, f.SLCNAME, "header", ok, err);
     if (failed(err, kWho)) return;
     if (!ok) {
@@ -330,7 +331,8 @@ void coefficient_files(FileStep& s, Chr err) {
     Text<6> d = e.desc;
     KQUNI2("new", *e.unit, d, err);
     if (failed(err, kWho)) return;
-    *e.name = cat(f.SLNROOT, e.suffix);
+    suffixed_name(f.SLNROOT, e.suffix, *e.name, err);
+    if (failed(err, kWho)) return;
     open_new(*e.unit, *e.name, "header", ok, err);
     if (failed(err, kWho)) return;
     if (!ok) {
@@ -351,8 +353,10 @@ void coefficient_files(FileStep& s, Chr err) {
 void xac_and_work_files(FileStep& s, Chr err) {
   RunFiles& f = s.f;
   if (!s.in.DOSIM) return;
-  f.EWKNAME = cat(f.SLNROOT, s.sfx.ewk);
-  f.UWKNAME = cat(f.SLNROOT, s.sfx.uwk);
+  suffixed_name(f.SLNROOT, s.sfx.ewk, f.EWKNAME, err);
+  if (failed(err, kWho)) return;
+  suffixed_name(f.SLNROOT, s.sfx.uwk, f.UWKNAME, err);
+  if (failed(err, kWho)) return;
   f.XACFLG = false;
   const bool dbg1 = s.in.NDEBG >= 1 && s.in.DEBG(1) != 0;
   if (dbg1 || s.m.EXTRAP) {
@@ -368,7 +372,8 @@ void xac_and_work_files(FileStep& s, Chr err) {
       if (failed(err, kWho)) return;
     }
     if (ans.first() == 'y') {
-      f.XACNAME = cat(f.SLNROOT, s.sfx.xac);
+      suffixed_name(f.SLNROOT, s.sfx.xac, f.XACNAME, err);
+      if (failed(err, kWho)) return;
       bool ok = false;
       open_new(f.SLXUN, f.XACNAME, "formatted", ok, err);
       if (failed(err, kWho)) return;
@@ -391,7 +396,8 @@ void xac_and_work_files(FileStep& s, Chr err) {
   // The shock and pivot work files, without the report of opened files.
   bool ok = false;
   KQSEFO(false);
-  f.SWKNAME = cat(f.SLNROOT, s.sfx.swk);
+  suffixed_name(f.SLNROOT, s.sfx.swk, f.SWKNAME, err);
+  if (failed(err, kWho)) return;
   open_new(f.SWKUN, f.SWKNAME, "unformatted", ok, err);
   if (failed(err, kWho)) return;
   if (!ok) {
@@ -400,7 +406,8 @@ void xac_and_work_files(FileStep& s, Chr err) {
   }
   f.SWKOPN = true;
   KQSEFO(false);
-  f.PWKNAME = cat(f.SLNROOT, s.sfx.pwk);
+  suffixed_name(f.SLNROOT, s.sfx.pwk, f.PWKNAME, err);
+  if (failed(err, kWho)) return;
   open_new(f.PWKUN, f.PWKNAME, "unformatted", ok, err);
   if (failed(err, kWho)) return;
   if (!ok) {
@@ -446,7 +453,8 @@ void display_file(FileStep& s, Chr err) {
       KQOMQ(f.DSPNAME, err);
       if (failed(err, kWho)) return;
     } else if (!f.CMROOT.blank()) {
-      f.DSPNAME = cat(f.CMROOT, ".dis");
+      suffixed_name(f.CMROOT, ".dis", f.DSPNAME, err);
+      if (failed(err, kWho)) return;
     } else {
       name_missing(R"(\n \%\% Display file name has not been specified.)",
                    R"(\n  "display file = <file_name> ;"\n%s)",
@@ -504,7 +512,8 @@ void other_work_files(FileStep& s, Chr err) {
   KQSEFO(false);
   if (s.in.CWKFLG) {
     if (sim) {
-      f.CWKNAME = cat(f.SLNROOT, s.sfx.cwk);
+      suffixed_name(f.SLNROOT, s.sfx.cwk, f.CWKNAME, err);
+      if (failed(err, kWho)) return;
     } else {
       KQTMPN(s.sfx.cwk, f.CWKNAME, err);
       if (failed(err, kWho)) return;
@@ -518,7 +527,8 @@ void other_work_files(FileStep& s, Chr err) {
     f.CWKOPN = true;
   }
   if (sim) {
-    f.RDTNAME = cat(f.SLNROOT, ".rdt");
+    suffixed_name(f.SLNROOT, ".rdt", f.RDTNAME, err);
+    if (failed(err, kWho)) return;
   } else {
     KQTMPN(".rdt", f.RDTNAME, err);
     if (failed(err, kWho)) return;
@@ -531,7 +541,8 @@ void other_work_files(FileStep& s, Chr err) {
   }
   f.RDTOPN = true;
   if (sim && (eq(s.m.METHOD, "gragg") || eq(s.m.METHOD, "midpt"))) {
-    f.DWKNAME = cat(f.SLNROOT, s.sfx.dwk);
+    suffixed_name(f.SLNROOT, s.sfx.dwk, f.DWKNAME, err);
+    if (failed(err, kWho)) return;
     open_new_direct(f.DWKUN, f.DWKNAME, f.MMRDR, ok, err);
     if (failed(err, kWho)) return;
     if (!ok) {
@@ -541,7 +552,8 @@ void other_work_files(FileStep& s, Chr err) {
     f.DWKOPN = true;
   }
   if (sim && (s.m.NSUBIN > 1 || s.acc.AUTACC)) {
-    f.IWKNAME = cat(f.SLNROOT, s.sfx.iwk);
+    suffixed_name(f.SLNROOT, s.sfx.iwk, f.IWKNAME, err);
+    if (failed(err, kWho)) return;
     open_new(f.IWKUN, f.IWKNAME, "header", ok, err);
     if (failed(err, kWho)) return;
     if (!ok) {
@@ -564,9 +576,11 @@ void other_work_files(FileStep& s, Chr err) {
     // The spill file is scratch: beside the Command file unless a file of
     // that name is there already (the user's: never replaced), else under
     // a temporary name.
-    if (!f.CMROOT.blank() && !unitio::exists(cat(f.CMROOT, ".e2k"))) {
-      f.E2KNAME = cat(f.CMROOT, ".e2k");
-    } else {
+    if (!f.CMROOT.blank()) {
+      suffixed_name(f.CMROOT, ".e2k", f.E2KNAME, err);
+      if (failed(err, kWho)) return;
+    }
+    if (f.CMROOT.blank() || unitio::exists(f.E2KNAME.trimmed())) {
       KQTMPN(".e2k", f.E2KNAME, err);
       if (failed(err, kWho)) return;
     }
@@ -586,7 +600,8 @@ void subtotal_and_aal_files(FileStep& s, Chr err) {
   if (!s.in.DOSIM) return;
   bool ok = false;
   if (s.in.NSUBTO > 0 && (s.m.NSUBIN > 1 || s.acc.AUTACC)) {
-    f.PNNAME = cat(f.SLNROOT, ".pn0");
+    suffixed_name(f.SLNROOT, ".pn0", f.PNNAME, err);
+    if (failed(err, kWho)) return;
     open_new(f.PNSUN, f.PNNAME, "unformatted", ok, err);
     if (failed(err, kWho)) return;
     if (!ok) {
@@ -594,7 +609,8 @@ void subtotal_and_aal_files(FileStep& s, Chr err) {
       return;
     }
     f.PNOPN = true;
-    f.ENNAME = cat(f.SLNROOT, ".en0");
+    suffixed_name(f.SLNROOT, ".en0", f.ENNAME, err);
+    if (failed(err, kWho)) return;
     open_new(f.ENSUN, f.ENNAME, "unformatted", ok, err);
     if (failed(err, kWho)) return;
     if (!ok) {
@@ -607,7 +623,8 @@ void subtotal_and_aal_files(FileStep& s, Chr err) {
     FileName stem = f.SLNNAME;
     KQOMSF(stem, ".sl4", err);
     if (failed(err, kWho)) return;
-    f.AALNAME = cat(stem, ".aal");
+    suffixed_name(stem, ".aal", f.AALNAME, err);
+    if (failed(err, kWho)) return;
     int32_t u = 0;
     KQUNIT("new", u, err);
     if (failed(err, kWho)) return;

@@ -1,0 +1,127 @@
+// File names the run makes from a root and a suffix, near the 512
+// characters a name may have: the Command file in a deep folder, and a
+// root of "<cmf>" and a few more characters.  A name that fits exactly is
+// made whole; one character more is refused before the run writes its
+// outputs, never cut (a cut suffix, or two names cut to one).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run_process.hpp"
+
+namespace {
+
+using namespace qm::drivertest;
+namespace fs = std::filesystem;
+
+// The files of folder whose names begin with "run", but the Command file
+// and the run's Display file (kept also by a failed run).
+std::vector<std::string> run_files(const fs::path& folder) {
+  std::vector<std::string> v;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string n = e.path().filename().string();
+    if (n.rfind("run", 0) == 0 && n != "run.cmf" && n != "run.dis") v.push_back(n);
+  }
+  return v;
+}
+
+// Two folders of 200 and `second` characters, one in the other.
+std::string deep_folder(size_t second) {
+  std::string deep(200, 'd');
+  deep += '/';
+  deep.append(second, 'e');
+  return deep;
+}
+
+struct Case {
+  const char* what;
+  std::string (*cmf)(const std::string& root);  // the Command file naming root
+  std::vector<std::string> suffixes;            // the files made from root
+  bool kept = true;                             // they stay after the run (else: are opened)
+};
+
+std::string solution_cmf(const std::string& root) {
+  std::string c = tiny_simulation_cmf("long names", "method = johansen ;\n");
+  const std::string from = "solution file = sim ;";
+  return c.replace(c.find(from), from.size(), "solution file = " + root + " ;");
+}
+
+std::string solution_only_cmf(const std::string& root) { return solution_cmf(root) + "slc file = no ;\n"; }
+
+std::string intermediate_cmf(const std::string& root) {
+  return tiny_simulation_cmf("long names", "method = euler ;\nsteps = 2 ;\n") + "intermediate file BASEDATA = " + root +
+         " ;\n";
+}
+
+std::string equations_cmf(const std::string& root) { return no_simulation_cmf("equations file = " + root + " ;\n"); }
+
+TEST(LongFileNamesRun, ANameThatFitsIsMadeWholeOneLongerIsRefused) {
+  const std::vector<Case> cases = {
+      {"the Solution file and the SLC file", solution_cmf, {".sl4", ".slc"}},
+      {"the Solution file without an SLC file", solution_only_cmf, {".sl4"}},
+      {"the Equations file", equations_cmf, {".eq4"}},
+      {"the intermediate versions of a data file", intermediate_cmf, {".ud3"}, false},
+  };
+  for (const Case& c : cases) {
+    for (const int length : {508, 509}) {
+      SCOPED_TRACE(std::string(c.what) + ", a root of " + std::to_string(length) + " characters");
+      Workdir w;
+      const std::string deep = deep_folder(180);
+      fs::create_directories(w.path() / deep);
+      // The Command file's root, as the run makes it (its full name).
+      const std::string cmroot = fs::canonical(w.path() / deep).string() + "/run";
+      ASSERT_LT(cmroot.size(), 480u);
+      const std::string more(static_cast<size_t>(length) - cmroot.size(), 'x');
+      const std::string root = cmroot + more;
+      w.write(deep + "/run.cmf", c.cmf("<cmf>" + more));
+      const Result r = run(w, {"-cmf", deep + "/run.cmf"});
+      if (length + 4 <= 512) {
+        EXPECT_EQ(r.status, 0) << r.out;
+        for (const std::string& sfx : c.suffixes) {
+          if (c.kept) {
+            EXPECT_TRUE(fs::exists(root + sfx)) << sfx;
+          } else {
+            EXPECT_TRUE(contains(squeezed(r.out), squeezed("(Opened new file '" + root + sfx + "'.)"))) << r.out;
+          }
+        }
+        for (const std::string& n : run_files(w.path() / deep)) {
+          EXPECT_EQ(n.size(), 3 + more.size() + 4) << "a name cut short: " << n;
+        }
+        continue;
+      }
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_TRUE(contains(r.out, "   (E-File name too long)\n")) << r.out;
+      EXPECT_TRUE(contains(squeezed(r.out), squeezed("made of '" + root + "' and its suffix '" + c.suffixes.front() +
+                                                     "', would be 513 characters long: more than the 512 characters")))
+          << r.out;
+      EXPECT_EQ(run_files(w.path() / deep), std::vector<std::string>{});
+      EXPECT_FALSE(w.has("report.har"));
+    }
+  }
+}
+
+// A name whose "<cmf>" makes it longer than a name may have is the user's
+// mistake, said so; it was reported as a fault of the program.
+TEST(LongFileNamesRun, ANameTooLongOnceItsCmfIsReplacedIsRefused) {
+  Workdir w;
+  const std::string deep = deep_folder(100);
+  fs::create_directories(w.path() / deep);
+  const std::string cmroot = fs::canonical(w.path() / deep).string() + "/run";
+  w.write(deep + "/run.cmf", solution_cmf("<cmf>-<cmf>"));
+  const Result r = run(w, {"-cmf", deep + "/run.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  // (The long name is wrapped at any blank before it.)
+  const std::string out = squeezed(r.out);
+  EXPECT_TRUE(contains(out, squeezed("The name '<cmf>-<cmf>' is too long once \"<cmf>\" is replaced by '" + cmroot +
+                                     "': it would have " + std::to_string(2 * cmroot.size() + 1) +
+                                     " characters, more than the 512 it may have.")))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, "   (E-Name too long after replacement)\n")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Parameter problem")) << r.out;
+  EXPECT_FALSE(contains(r.out, "internal program error")) << r.out;
+  EXPECT_EQ(run_files(w.path() / deep), std::vector<std::string>{});
+}
+
+}  // namespace
