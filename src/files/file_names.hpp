@@ -1,8 +1,8 @@
 // File names: the suffixes of the files the suite writes, looked up by
 // short codewords; the length of a name; a name made of a root and a
-// suffix; a default name made by replacing a suffix; the question whether to try another name after a failed open; and
-// the name of the file on a unit reported as a comment line or as an entry
-// of the report file.
+// suffix; a default name made by replacing a suffix; the question whether
+// to try another name after a failed open; and the name of the file on a
+// unit reported as a comment line or as an entry of the report file.
 //
 // Directory separators are "/" and "\"; a suffix is the part of the last
 // component of a path from its last dot on.
