@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -111,12 +112,19 @@ void keep_lock(const std::string& name, int fd) {
       return;
     }
   }
+  // (The name first: memory refused for it leaves no descriptor behind.)
+  const std::string absolute = absolute_name(name);
   const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
   if (kept < 0) {  // (no descriptor left: the file is marked while open only)
     marks_lost() = true;
     return;
   }
-  keepers()[absolute_name(name)] = Keeper{kept, identity_of_fd(kept)};
+  try {
+    keepers()[absolute] = Keeper{kept, identity_of_fd(kept)};
+  } catch (const std::bad_alloc&) {
+    ::close(kept);
+    throw;
+  }
 }
 
 bool kept_by_this_run(const FileIdentity& id) {
@@ -167,7 +175,14 @@ std::FILE* open_stream(const std::string& name, Access access) {
       const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
       if (fd >= 0) {
         f = fdopen(fd, "w+b");
-        if (!f) ::close(fd);
+        if (!f) {
+          // (No stream for the file just made, memory refused for its
+          // buffer say: the empty file does not stay under the name.)
+          const int e = errno;
+          ::close(fd);
+          ::unlink(name.c_str());
+          errno = e;
+        }
       }
       break;
     }
@@ -200,21 +215,35 @@ int32_t open(int32_t unit, const std::string& name, Access access, Form form, in
   // while the unit is open), so that another run of the program in the same
   // folder does not delete it to make it anew (held_by_another).  A file
   // the lock cannot be had on is written all the same.
-  if (access != Access::read) {
-    const bool creates = access == Access::create || access == Access::create_excl;
-    if (lock_against_others(fileno(f), access == Access::create_excl) && creates) {
-      keep_lock(name, fileno(f));
-    } else if (creates) {
-      marks_lost() = true;
+  const bool creates = access == Access::create || access == Access::create_excl;
+  try {
+    if (access != Access::read) {
+      if (lock_against_others(fileno(f), access == Access::create_excl) && creates) {
+        keep_lock(name, fileno(f));
+      } else if (creates) {
+        marks_lost() = true;
+      }
     }
+    Connection c;
+    c.f = f;
+    c.name = name;
+    c.form = form;
+    c.recl = recl;
+    c.writable = access != Access::read;
+    // (One step: a unit whose entry could not be made is not connected.)
+    table().emplace(unit, std::move(c));
+  } catch (const std::bad_alloc&) {
+    // Memory refused for the unit's tables: a failed open like any other,
+    // and a file it made (empty) is not left under the name.
+    try {
+      let_go(name);
+    } catch (const std::bad_alloc&) {
+      // (The mark stays, on a file no longer under the name: let go later.)
+    }
+    std::fclose(f);
+    if (creates) ::unlink(name.c_str());
+    return ENOMEM;
   }
-  Connection c;
-  c.f = f;
-  c.name = name;
-  c.form = form;
-  c.recl = recl;
-  c.writable = access != Access::read;
-  table()[unit] = c;
   return 0;
 }
 
