@@ -72,6 +72,7 @@
 #include "runctl/errstr.hpp"
 #include "runctl/input_files.hpp"
 #include "runctl/log_file.hpp"
+#include "runctl/memory_limit.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/numeric_facts.hpp"
 #include "runctl/platform.hpp"
@@ -179,7 +180,12 @@ void complete_kept_solution(ModelState& m, const RunState& s) {
 // The error exit.  banner: an internal inconsistency the main program
 // found; originate: an error the main program raised itself (its code in
 // err), otherwise an error of a callee.
+// (Noted as begun: memory refused during the exit itself ends the run with
+// refused_memory_stop, not with a second exit.)
+bool g_exit_begun = false;
+
 [[noreturn]] void error_exit(bool banner, bool originate, Chr err) {
+  g_exit_begun = true;
   platform::hold_interrupts();
   ExitWords& x = exit_state();
   if (banner) KQPGER(0, err);
@@ -871,10 +877,9 @@ struct ProgramRunEnd : RunEndCalls {
   KQSTOP(err);
 }
 
-}  // namespace
-
-void main_program() {
-  ErrText ERRMES;
+// The run from its start-up to its end, with the error string of the main
+// program.
+[[noreturn]] void run_program(Chr ERRMES) {
   RunState& s = run_state();
   ExitWords& x = exit_state();
   ModelState& m = model_state();
@@ -947,9 +952,9 @@ void main_program() {
   } catch (const std::bad_alloc&) {
     // Memory the system would not give to a working table outside the
     // counted ones (the LU's, say): the run ends as when the store cannot
-    // grow, with the files it had not finished deleted.
-    ERRMES.blank_out();
-    KQAERR(ENOMEM, ERRMES);
+    // grow, with the files it had not finished deleted, once what the loops
+    // completed is noted below.
+    refused_memory(ERRMES);
     end = LoopEnd::originate;
   }
   // What the loops completed goes to the closing before either way out:
@@ -978,6 +983,35 @@ void main_program() {
   }
 
   end_of_run(m, s, x, pass_extras, phases.CLSTOP, ERRMES);
+}
+
+// Memory refused anywhere outside the loops' own handling (the start-up,
+// the preparation, the end of the run, a message routine): the report of
+// the loops' refusals, then the error exit, which removes the run's
+// unfinished files.  Refused during the error exit itself: the fixed end.
+[[noreturn]] void refused_memory_exit(Chr err) {
+  if (g_exit_begun) refused_memory_stop();
+  refused_memory(err);
+  error_exit(false, true, err);
+}
+
+}  // namespace
+
+void main_program() {
+  // Memory for the report and the clean-up of a run that the system
+  // refuses memory: given back where the refusal is caught.
+  memory::hold_reserve();
+  end_refused_memory_quietly();
+  static ErrText ERRMES;
+  try {
+    run_program(ERRMES);
+  } catch (const std::bad_alloc&) {
+    try {
+      refused_memory_exit(ERRMES);
+    } catch (const std::bad_alloc&) {
+      refused_memory_stop();
+    }
+  }
 }
 
 }  // namespace qm

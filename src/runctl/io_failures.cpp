@@ -1,14 +1,21 @@
 // Reports of failed input-output operations and memory requests.
 #include "runctl/io_failures.hpp"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "files/file_names.hpp"
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "runctl/line_output.hpp"
+#include "runctl/memory_limit.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/run_control.hpp"
 
@@ -61,6 +68,88 @@ void KQAERR(int32_t status, Chr err) {
   if (failed(err, "KQAERR")) return;
   KQTIOS(status);
   err.assign("E-Insufficient memory");
+}
+
+namespace {
+
+// A fixed text on the second console stream, by write(2): no allocation.
+void write_fixed(const char* text) {
+  size_t left = std::strlen(text);
+  while (left > 0) {
+    const ssize_t n = ::write(2, text, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+void refused_memory(Chr err) {
+  memory::release_reserve();
+  err.blank_out();
+  try {
+    KQAERR(ENOMEM, err);
+  } catch (const std::bad_alloc&) {
+    err.blank_out();
+  }
+  // (Lines that could not be written, the run control not yet started say:
+  // the cause stays the refused memory.)
+  if (CChr(err).trimmed() == "E-Insufficient memory") return;
+  std::fflush(stdout);
+  write_fixed("\n %% Unable to allocate sufficient memory.\n (E-Insufficient memory)\n");
+  err.assign("E-Insufficient memory");
+}
+
+namespace {
+
+std::terminate_handler g_terminate = nullptr;
+
+// An exception that cannot even be made (no memory left for it), or a
+// refusal of memory that escaped every handler, ends as a run refused
+// memory does; any other reason for the end goes to the usual handler.
+[[noreturn]] void refused_memory_terminate() {
+  const std::exception_ptr e = std::current_exception();
+  bool memory = e == nullptr;
+  if (e != nullptr) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::bad_alloc&) {
+      memory = true;
+    } catch (...) {
+    }
+  }
+  if (memory) refused_memory_stop();
+  if (g_terminate != nullptr) g_terminate();
+  std::abort();
+}
+
+}  // namespace
+
+void end_refused_memory_quietly() {
+  if (std::get_terminate() == refused_memory_terminate) return;
+  g_terminate = std::set_terminate(refused_memory_terminate);
+}
+
+namespace {
+
+// (Set before the program's other static tables are made, whose memory can
+// be refused too.)
+struct QuietEnd {
+  QuietEnd() { end_refused_memory_quietly(); }
+};
+__attribute__((init_priority(101))) const QuietEnd g_quiet_end;
+
+}  // namespace
+
+void refused_memory_stop() {
+  memory::release_reserve();
+  std::fflush(stdout);
+  write_fixed("\n %% Unable to allocate sufficient memory, even for the end of the run.\n"
+              " (E-Insufficient memory)\n (The program terminated with an error.)\n");
+  std::fflush(nullptr);
+  std::_Exit(1);
 }
 
 void KQDERR(int32_t status, Chr err) {

@@ -38,6 +38,21 @@ void KQTIOS(int32_t status);
 // a unit that is not in the pool.
 void KQTUN(int32_t unit);
 
+// The report of an allocation the system refused, where its std::bad_alloc
+// is caught: the reserve of memory given back (memory::release_reserve),
+// then KQAERR's lines and code; when the lines themselves cannot be built,
+// a fixed text on the second console stream instead, written without
+// allocating, and the code "E-Insufficient memory" all the same.
+void refused_memory(Chr err);
+// The end of a run that was refused memory even for its error exit (or
+// before it could take one): the terminal's buffered lines, the fixed text
+// and the end of the run on the second console stream, exit status 1.
+[[noreturn]] void refused_memory_stop();
+// std::terminate with no exception (one that could not be made for want of
+// memory) or with a std::bad_alloc ends with refused_memory_stop, not with
+// an abort; any other goes to the handler there was.
+void end_refused_memory_quietly();
+
 // The platform's text for a status value into text (blank when there is
 // none): strerror's text for an error number, "End of file" for -1.
 void io_status_text(int32_t status, Chr text);

@@ -5,6 +5,8 @@
 #include <sys/sysinfo.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <cctype>
 #include <fstream>
 #include <limits>
@@ -20,6 +22,14 @@ constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 int64_t g_held = 0;
 bool g_known = false;  // g_machine read (or set by a test)
 int64_t g_machine = kUnknown;
+
+// The reserve: 4 MB, touched so that its pages are the run's (the
+// allocator takes a megabyte at a time from the system once its heap can
+// no longer grow in place); on a machine that cannot give that at the
+// start, half as much, down to 64 KB.
+constexpr size_t kReserve = size_t{4} << 20;
+constexpr size_t kLeastReserve = size_t{64} << 10;
+void* g_reserve = nullptr;
 
 std::string slurp(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -151,6 +161,21 @@ int64_t bytes_of(int64_t n, int64_t size) {
 void set_machine_bytes(int64_t bytes) {
   g_machine = bytes < 0 ? kUnknown : bytes;
   g_known = true;
+}
+
+void hold_reserve() noexcept {
+  if (g_reserve != nullptr) return;
+  for (size_t n = kReserve; n >= kLeastReserve; n /= 2) {
+    g_reserve = std::malloc(n);
+    if (g_reserve == nullptr) continue;
+    std::memset(g_reserve, 1, n);
+    return;
+  }
+}
+
+void release_reserve() noexcept {
+  std::free(g_reserve);
+  g_reserve = nullptr;
 }
 
 void restore_machine_bytes() {

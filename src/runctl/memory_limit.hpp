@@ -69,6 +69,14 @@ private:
 int64_t meminfo_bytes(std::string_view meminfo);
 int64_t cgroup_limit(std::string_view text);
 
+// A reserve of memory held from the start of the run (hold_reserve) and
+// given back (release_reserve) where a refused allocation is caught, so that
+// the report of the refusal and the error exit's removal of the run's
+// unfinished files find memory to work with.  Holding it again while it is
+// held, or releasing it when it is not, does nothing.
+void hold_reserve() noexcept;
+void release_reserve() noexcept;
+
 // Tests: take the machine to give `bytes` (kUnknown: no limit); restore()
 // reads the machine again at the next question.
 void set_machine_bytes(int64_t bytes);

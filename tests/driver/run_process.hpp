@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -162,7 +163,13 @@ inline Result run_in_child(const Workdir& w, const std::vector<std::string>& arg
     qm::platform::set_program_path(QM4471_EXE);
     qm::set_command_line(args);
     setup();
-    qm::main_program();
+    // (An exception out of the program ends the child as it ends the
+    // program, with an abort: the child never goes back into the test.)
+    try {
+      qm::main_program();
+    } catch (...) {
+      std::abort();
+    }
   }
   return finished(pid, w);
 }
