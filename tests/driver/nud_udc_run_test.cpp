@@ -93,6 +93,10 @@ TEST(NoFinalUpdatesRun, UdcFileHoldsThePostSimulationValuesAndNoVersionStays) {
       {"euler 2 without a UDC file", "method = euler ;\nsteps = 2 ;\n", false, {}},
       {"midpoint 2 without a UDC file", "method = midpoint ;\nsteps = 2 ;\n", false, {}},
       {"gragg 2 without a UDC file", "method = gragg ;\nsteps = 2 ;\n", false, {}},
+      {"gragg 2, its own extra data root, without a UDC file",
+       "method = gragg ;\nsteps = 2 ;\nintermediate extra data = myx ;\n", false, {}},
+      {"gragg 2, SUI, without a UDC file",
+       "method = gragg ;\nsteps = 2 ;\nsui = yes ;\nupdated formula initial data = fi.har ;\n", false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
