@@ -18,6 +18,7 @@
 
 #include "files/unit_io.hpp"
 #include "run_process.hpp"
+#include "support/file_size_limit.hpp"
 
 namespace qm::drivertest {
 namespace {
@@ -62,16 +63,8 @@ void at_the_update(const std::string& name) {
   }
   if (g_limit == 0) return;
   if (g_flushed != nullptr) unitio::flush(unitio::unit_holding(g_flushed));
-  std::fflush(stdout);
-  std::fflush(stderr);
-  const int out = ::open(".tail", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int err = ::open(".tailerr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit l{};
-  ::getrlimit(RLIMIT_FSIZE, &l);
-  l.rlim_cur = g_limit;
-  if (::setrlimit(RLIMIT_FSIZE, &l) != 0) ::_exit(126);
+  streams_to_fresh_files();
+  if (!testsupport::limit_file_size(g_limit)) ::_exit(126);
 }
 
 // A Johansen run or an extrapolated Euler run of the tiny data base with

@@ -146,6 +146,17 @@ inline Result run(const Workdir& w, const std::vector<std::string>& args,
   return r;
 }
 
+// In a child run by run_in_child: its two streams go on in fresh files of
+// its folder (.tail, .tailerr) from now on, so that a file size limit set
+// next does not cut what the run prints after it.
+inline void streams_to_fresh_files() {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const int out = ::open(".tail", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int err = ::open(".tailerr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+}
+
 // Runs the main program in a child process of this one, in w, with the
 // arguments and standard input from /dev/null, after `setup` has run in
 // the child: a test's settings of the program's hooks (what the machine

@@ -6,12 +6,7 @@
 // the run's end removes only the temporaries it made, never a file of such
 // a name that it did not make.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,6 +14,7 @@
 #include "files/unit_io.hpp"
 #include "ha_file_reads.hpp"
 #include "run_process.hpp"
+#include "support/file_size_limit.hpp"
 
 namespace qm::drivertest {
 namespace {
@@ -180,16 +176,8 @@ void the_disk_fills_at_the_first(const std::string& name) {
   const std::string first = "sim.uc5";
   if (name.size() < first.size() || name.compare(name.size() - first.size(), first.size(), first) != 0) return;
   unitio::set_make_hook(nullptr);
-  std::fflush(stdout);
-  std::fflush(stderr);
-  const int out = ::open(".tail", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int err = ::open(".tailerr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit l{};
-  ::getrlimit(RLIMIT_FSIZE, &l);
-  l.rlim_cur = 8192;
-  if (::setrlimit(RLIMIT_FSIZE, &l) != 0) ::_exit(126);
+  streams_to_fresh_files();
+  if (!testsupport::limit_file_size(8192)) ::_exit(126);
 }
 
 // A temporary the run could not write in full goes with the failed run: it

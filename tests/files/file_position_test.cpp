@@ -13,6 +13,7 @@
 #include "files/layout_conversion.hpp"
 #include "files/record_layout.hpp"
 #include "files_fixture.hpp"
+#include "support/file_size_limit.hpp"
 
 using namespace qm;
 using namespace qm::filestest;
@@ -242,11 +243,7 @@ TEST_F(Position, AFileThatCouldNotBeWrittenToItsEndIsNotKept) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit r{};
-    getrlimit(RLIMIT_FSIZE, &r);
-    r.rlim_cur = 8192;
-    if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(100);
+    if (!testsupport::limit_file_size(8192)) _exit(100);
     int failures = 0;
     const std::string line(1000, 'x');
     struct Case {

@@ -17,6 +17,7 @@
 #include "record_bytes.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/words.hpp"
+#include "support/file_size_limit.hpp"
 
 namespace qm {
 namespace {
@@ -128,11 +129,7 @@ TEST_F(HaHeaders, ASearchFailingAtTheFlushOfWhatWasWrittenIsAWriteError) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit r{};
-    getrlimit(RLIMIT_FSIZE, &r);
-    r.rlim_cur = 8192;
-    if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(100);
+    if (!testsupport::limit_file_size(8192)) _exit(100);
     const int32_t u = unit();
     if (records::open(u, "work.har", unitio::Access::create) != 0) _exit(101);
     const std::string record(1000, 'x');
