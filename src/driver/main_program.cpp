@@ -71,6 +71,7 @@
 #include "runctl/errors.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/input_files.hpp"
+#include "runctl/line_output.hpp"
 #include "runctl/log_file.hpp"
 #include "runctl/memory_limit.hpp"
 #include "runctl/messages.hpp"
@@ -418,6 +419,16 @@ void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
         m.NDSPDO, JVINC5::NUMWR, h.kept_writes, m.NWRDO, h.assertions(), h.kept_assertions2,
         m.NASRDO, JVINC5::NUMTR, err);
   MAIN_CHECK(err);
+  // Saved formula(initial) data are written by the final updates: with
+  // none (NUD) no file of them is made, and the run says so, where it only
+  // echoed that it saved them (and a file of the name from before stayed,
+  // as if this run's).
+  if (o.SAVSUI && o.DOSIM && !o.DOUD) {
+    KQTO2(R"(\n \%\% Warning: no updated formula(initial) data are saved (SUI):)",
+          R"(\n  the final updates write them, and "NUD = yes" leaves those out.\n)", " ", " ", 0, 0, err);
+    MAIN_CHECK(err);
+    KQWRN("in", 1);
+  }
   ZVMELS(JVINC5::NUMST, JVINC5::STELST, err);
   MAIN_CHECK(err);
   m.NEQDO = o.DOEQ ? h.equations() : 0;
