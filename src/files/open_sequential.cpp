@@ -109,8 +109,13 @@ void explain(Status s, int32_t code, CChr name, Chr err) {
     } else if (code == 3) {
       KQTO1(R"( Unable to write to new file \n%s)", name.sub(1, name.len_trim()), 0, err);
       if (failed(err, "OPSFPN")) return;
-      KQTO1(R"( Is this file open in another application or\n%s)",
-            " is writing not permitted in this directory?", 0, err);
+      const int32_t e = KQOPNM::OPERRN;
+      if (e == ENOSPC || e == EDQUOT || e == EFBIG) {
+        KQTO(" Is the disk full?", err);
+      } else {
+        KQTO1(R"( Is this file open in another application or\n%s)",
+              " is writing not permitted in this directory?", 0, err);
+      }
       if (failed(err, "OPSFPN")) return;
     } else {
       KQTO2(R"(\n This may be because this is not a legal file name, or)",
@@ -157,6 +162,7 @@ void OPSFPN(int32_t unit, CChr name, CChr status, CChr kind, int32_t reqrecl, in
             bool& ok, Chr err) {
   ok = false;
   KQOPNM::OPFAIL = 0;
+  KQOPNM::OPERRN = 0;
   const Status s = status_of(status, err);
   if (failed(err, "OPSFPN")) return;
   const Kind k = kind_of(kind, err);
@@ -383,6 +389,7 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
   ok = false;
   reclused = 0;
   KQOPNM::OPFAIL = 0;
+  KQOPNM::OPERRN = 0;
   Status s = status_of(status, err);
   if (failed(err, "OPSEQ2")) return;
   const bool formatted = same_word(form, "formatted", err);
@@ -540,15 +547,20 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
     if (pass == 1) {
       // Prove that the new file takes a record and can be removed; the
       // next pass makes it anew.
+      // (A failed write or close names its cause, a full disk say, as a
+      // failed open does.)
       st = formatted ? unitio::write_line(unit, "OPSEQ2") : records::write(unit, "OPSEQ2", 6);
       if (st != 0) {
         KQOPNM::OPFAIL = 3;
+        KQOPNM::OPERRN = st;
         close_file(unit, true);
-        return;
+        return failed_open(st);
       }
       st = close_file(unit, true);
       if (st != 0 || unitio::exists(made)) {
         KQOPNM::OPFAIL = 3;
+        KQOPNM::OPERRN = st;
+        if (st != 0) failed_open(st);
         return;
       }
     }
@@ -570,6 +582,7 @@ std::string deferred_file_name(int32_t unit) {
 void place_deferred_file(int32_t unit, bool& ok, Chr err) {
   ok = false;
   KQOPNM::OPFAIL = 0;
+  KQOPNM::OPERRN = 0;
   const std::string nm = deferred_file_name(unit);
   if (nm.empty()) {
     ok = true;  // nothing waits

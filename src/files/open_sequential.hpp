@@ -47,6 +47,8 @@ namespace KQOPNM {
 // record layout this program does not read (21: a plain-layout file under
 // this marked build).
 inline int32_t OPFAIL = 0;
+// With OPFAIL 3: the system's status of the failed write or close (0 none).
+inline int32_t OPERRN = 0;
 
 // The last-open record, set by every OPSFPN: "y" when a converted copy of
 // the file was opened ("n" otherwise), the name actually opened and the

@@ -5,6 +5,8 @@
 // unit connected.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "files_fixture.hpp"
 #include "record_bytes.hpp"
 #include "runctl/line_output.hpp"
+#include "support/file_size_limit.hpp"
 
 namespace qm {
 namespace {
@@ -237,6 +240,32 @@ TEST_F(OpenSequential, AFailedCreateShowsTheStatusValueUnlessQuiet) {
   OPSEQ2(u, "nodir/x.txt", "nwk", "formatted", 0, recl, ok, true, err);
   EXPECT_FALSE(ok);
   EXPECT_TRUE(out.empty()) << out;
+}
+
+// A new file whose trial record cannot reach the disk (a file size limit of
+// nothing here, as a full disk would do) is explained as such: the status,
+// the file system's message and "Is the disk full?", not a question about
+// permissions.  Run in a child process, which the limit is set for.
+TEST_F(OpenSequential, ANewFileTheDiskCannotTakeIsExplainedAsAFullDisk) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!testsupport::limit_file_size(0)) _exit(100);
+    const int32_t u = unit();
+    OPSFPN(u, "full.txt", "new", "formatted", 0, recl, ok, err);
+    int failures = 0;
+    failures += ok || isfatal(err) ? 1 : 0;
+    failures += printed("(IOSTAT value is " + std::to_string(EFBIG) + ".)") ? 0 : 2;
+    failures += printed("**UNABLE TO OPEN NEW FILE 'full.txt'.") && printed("Is the disk full?") ? 0 : 4;
+    failures += printed("is writing not permitted") ? 8 : 0;
+    failures += std::filesystem::exists("full.txt") || unitio::connected(u) ? 16 : 0;
+    _exit(failures);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "failures (bits): 1 opened or fatal, 2 no status, 4 no full-disk"
+                                       " explanation, 8 the permissions question, 16 a file or unit left";
 }
 
 TEST_F(OpenSequential, PlainLayoutFilesAreConvertedOrRefused) {
