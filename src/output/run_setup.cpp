@@ -8,6 +8,7 @@
 #include "output/setup_steps.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/run_control.hpp"
+#include "solve/environment_lu_saving.hpp"
 
 namespace qm {
 
@@ -77,6 +78,10 @@ void ZVONDF(const SetupInputs& in, MethodSettings& m, AccuracyOptions& acc, RunF
     m.NSOL = 1;
   }
   initial_range_test(st, cmf, acc, err);
+  if (isfatal(err)) return;
+  // The Environment and LU files are made after the closure: a name of
+  // theirs too long for its field is refused now, before any file is made.
+  saved_file_names_fit(err);
   if (isfatal(err)) return;
   if (in.DOEQ && in.EQCAP) {
     equations_and_bcv_files(s, err);

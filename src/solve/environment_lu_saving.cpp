@@ -129,6 +129,9 @@ void one_file(const EnvSaveArgs& a, bool lufile, bool cmdfile, CChr given, CChr 
   } else {
     KQTO(" ", err);
     if (isfatal(err)) return;
+    // (A name too long for its field is the user's, refused in words.)
+    suffixed_name(given, suffix, name, err);
+    if (isfatal(err)) return;
     OPFLPS(a.unit, "new", "unformatted", given, suffix, name, ok, err);
   }
   if (lufile && a.newlu != nullptr) *a.newlu = ok ? 1 : 0;
@@ -184,6 +187,39 @@ void FXESV(const EnvSaveArgs& a, Chr err) {
   if (c == 'l' || c == 'b') {
     one_file(a, true, cmdfile, luname, lusfx, mmrli, mmrlch, err);
     if (failed(err, "FXESV")) return;
+  }
+}
+
+void saved_file_names_fit(Chr err) {
+  constexpr const char* kWho = "saved_file_names_fit";
+  bool cmdfile = false;
+  KQCMDF(cmdfile, err);
+  if (failed(err, kWho)) return;
+  if (!cmdfile) return;
+  struct Saved {
+    const char* keys;
+    const char* code;
+  };
+  for (const Saved& f : {Saved{"save Environment file", "env"}, Saved{"save LU file", "lu"}}) {
+    bool found = false;
+    Text<512> root;
+    int32_t ival = 0;
+    float rval = 0.0f;
+    peek_statement_value(f.keys, "c", 4, found, root, ival, rval, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM,
+                         KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, err);
+    if (failed(err, kWho)) return;
+    if (!found) continue;
+    replace_cmf(root, err);
+    if (failed(err, kWho)) return;
+    Text<12> sfx;
+    int32_t len = 0;
+    KQSUF(f.code, sfx, len, err);
+    if (failed(err, kWho)) return;
+    KQOMSF(root, sfx, err);
+    if (failed(err, kWho)) return;
+    Text<512> name;
+    suffixed_name(root, sfx, name, err);
+    if (failed(err, kWho)) return;
   }
 }
 

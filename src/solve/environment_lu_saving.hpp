@@ -48,6 +48,13 @@ struct EnvSaveArgs {
 // of WREN4 and of the Command-file reader, a file opened here being deleted.
 void FXESV(const EnvSaveArgs& a, Chr err);
 
+// With a Command file, at set-up: the names "save Environment file" and
+// "save LU file" give (after "<cmf>", their suffix taken off and put back)
+// must fit a file name's 512 characters, else the root and the suffix are
+// named and "E-File name too long" (suffixed_name), before the run's work
+// begins.  The statements are left for FXESV.
+void saved_file_names_fit(Chr err);
+
 // The pivot threshold U: from "UVAL" of the old LU file (USELU, on oldlu),
 // from the terminal without a Command file, else from "Harwell parameter
 // =" (0.1 when absent).  A value outside 0..1 is clamped with the warning

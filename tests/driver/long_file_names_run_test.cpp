@@ -57,12 +57,24 @@ std::string intermediate_cmf(const std::string& root) {
 
 std::string equations_cmf(const std::string& root) { return no_simulation_cmf("equations file = " + root + " ;\n"); }
 
+// The Environment and LU files are made after the closure, by their own
+// statements.
+std::string environment_cmf(const std::string& root) {
+  return tiny_simulation_cmf("long names", "method = johansen ;\nsave environment file " + root + " ;\n");
+}
+
+std::string lu_cmf(const std::string& root) {
+  return tiny_simulation_cmf("long names", "method = johansen ;\nsave LU file " + root + " ;\n");
+}
+
 TEST(LongFileNamesRun, ANameThatFitsIsMadeWholeOneLongerIsRefused) {
   const std::vector<Case> cases = {
       {"the Solution file and the SLC file", solution_cmf, {".sl4", ".slc"}},
       {"the Solution file without an SLC file", solution_only_cmf, {".sl4"}},
       {"the Equations file", equations_cmf, {".eq4"}},
       {"the intermediate versions of a data file", intermediate_cmf, {".ud3"}, false},
+      {"the Environment file", environment_cmf, {".en4"}},
+      {"the LU file", lu_cmf, {".lu4"}},
   };
   for (const Case& c : cases) {
     for (const int length : {508, 509}) {
@@ -96,8 +108,10 @@ TEST(LongFileNamesRun, ANameThatFitsIsMadeWholeOneLongerIsRefused) {
       EXPECT_TRUE(contains(squeezed(r.out), squeezed("made of '" + root + "' and its suffix '" + c.suffixes.front() +
                                                      "', would be 513 characters long: more than the 512 characters")))
           << r.out;
+      EXPECT_FALSE(contains(r.out, "internal program error")) << r.out;
       EXPECT_EQ(run_files(w.path() / deep), std::vector<std::string>{});
       EXPECT_FALSE(w.has("report.har"));
+      EXPECT_FALSE(w.has("sim.sl4"));
     }
   }
 }
