@@ -15,6 +15,7 @@
 #include "cmdfile/option_statements.hpp"
 #include "cmdfile/statement_lookup.hpp"
 #include "files/ask_file_names.hpp"
+#include "files/file_names.hpp"
 #include "files/ha_headers.hpp"
 #include "files/saved_file_checks.hpp"
 #include "model/command_store.hpp"
@@ -273,6 +274,9 @@ void ENINI(const ClosureInputs& in, ClosureOutputs& out, Chr err) {
       bool ok = false;
       out.filename.blank_out();
       if (cmf) {
+        // (A name too long for its field is the user's, refused in words.)
+        suffixed_name(stem, suffix, out.filename, err);
+        if (failed(err, kWho)) return;
         OPFLPS(in.unit, "old", "unformatted", CChr(stem).trimmed(), suffix, out.filename, ok, err);
       } else {
         OPAPPS(in.unit, "old", "unformatted", suffix, out.filename, ok, err);

@@ -82,6 +82,9 @@ void open_one(int32_t unit, CChr name, CChr suffix, CChr what, bool& opened, Chr
   Text<512> full;
   const int32_t l = NLFNAM(name, name.len(), err);
   if (failed(err, "ZVOAXF")) return;
+  // (A name too long for its field is the user's, refused in words.)
+  suffixed_name(name, suffix, full, err);
+  if (failed(err, "ZVOAXF")) return;
   OPSFL(unit, true, name.sub(1, l > 0 ? l : 1), "old", "unformatted", true, suffix, false, " ", 0,
         reclused, full, namelen, true, opened, err);
   if (failed(err, "ZVOAXF")) return;

@@ -138,4 +138,86 @@ TEST(LongFileNamesRun, ANameTooLongOnceItsCmfIsReplacedIsRefused) {
   EXPECT_EQ(run_files(w.path() / deep), std::vector<std::string>{});
 }
 
+// The file a closure is taken from, named in the Command file: a name that
+// fits is read (the file saved by a run before), one character more is
+// refused in words before it is opened.
+TEST(LongFileNamesRun, AClosureFileNameThatFitsIsReadOneLongerIsRefused) {
+  for (const int length : {508, 509}) {
+    SCOPED_TRACE("a root of " + std::to_string(length) + " characters");
+    Workdir w;
+    const std::string deep = deep_folder(180);
+    fs::create_directories(w.path() / deep);
+    const std::string cmroot = fs::canonical(w.path() / deep).string() + "/run";
+    const std::string more(static_cast<size_t>(length) - cmroot.size(), 'x');
+    const std::string root = cmroot + more;
+    if (length == 508) {
+      w.write(deep + "/run.cmf", environment_cmf("<cmf>" + more));
+      const Result saved = run(w, {"-cmf", deep + "/run.cmf"});
+      ASSERT_EQ(saved.status, 0) << saved.out;
+      ASSERT_TRUE(fs::exists(root + ".en4"));
+      fs::remove(w.path() / "sim.sl4");
+    }
+    std::string c = tiny_simulation_cmf("long names", "method = johansen ;\n");
+    const std::string closure = kStandardClosure + "rest endogenous ;\n";
+    // (A Command file's line has at most 500 characters: the name by "<cmf>",
+    // the Command file of the run before replaced.)
+    c.replace(c.find(closure), closure.size(), "take closure from environment file <cmf>" + more + " ;\n");
+    w.write(deep + "/run.cmf", c);
+    const Result r = run(w, {"-cmf", deep + "/run.cmf"});
+    EXPECT_FALSE(contains(r.out, "internal program error")) << r.out;
+    if (length == 508) {
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_TRUE(w.has("sim.sl4"));
+      continue;
+    }
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "   (E-File name too long)\n")) << r.out;
+    EXPECT_TRUE(contains(squeezed(r.out), squeezed("made of '" + root +
+                                                   "' and its suffix '.en4', would be 513 characters long")))
+        << r.out;
+    EXPECT_FALSE(w.has("sim.sl4"));
+  }
+}
+
+// The Auxiliary files are named after the program's own path: a program in
+// a folder so deep that the path and ".axs" are longer than a file name may
+// have is refused in words; one character less runs with the files beside.
+TEST(LongFileNamesRun, AuxiliaryFileNamesAfterTheProgramsPathFitOrAreRefused) {
+  for (const int length : {508, 509}) {
+    SCOPED_TRACE("a program path of " + std::to_string(length) + " characters");
+    Workdir w;
+    const std::string deep = deep_folder(100);
+    fs::create_directories(w.path() / deep);
+    const std::string folder = fs::canonical(w.path() / deep).string();
+    const std::string exe = folder + "/" + std::string(static_cast<size_t>(length) - folder.size() - 1, 'q');
+    ASSERT_LT(exe.size() - folder.size(), 250u);
+    // (A link of the built program where it can be, else a copy.)
+    auto place = [](const std::string& from, const std::string& to) {
+      std::error_code ec;
+      fs::create_hard_link(from, to, ec);
+      if (ec) fs::copy_file(from, to);
+    };
+    place(QM4471_EXE, exe);
+    const std::string built = QM4471_EXE;
+    if (length == 508) {
+      place(built + ".axs", exe + ".axs");
+      place(built + ".axt", exe + ".axt");
+    }
+    w.write("run.cmf", tiny_simulation_cmf("long names", "method = johansen ;\n"));
+    const Result r = run(w, {"-cmf", "run.cmf"}, exe);
+    EXPECT_FALSE(contains(r.out, "internal program error")) << r.out;
+    if (length == 508) {
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_TRUE(w.has("sim.sl4"));
+      continue;
+    }
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "   (E-File name too long)\n")) << r.out;
+    EXPECT_TRUE(contains(squeezed(r.out),
+                         squeezed("made of '" + exe + "' and its suffix '.axs', would be 513 characters long")))
+        << r.out;
+    EXPECT_FALSE(w.has("sim.sl4"));
+  }
+}
+
 }  // namespace
