@@ -2,6 +2,7 @@
 // with file names.
 #include "runctl/command_line.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "runctl/errors.hpp"
@@ -185,10 +186,23 @@ void KQPCML(CChr program, bool& logcml, bool& loncml, Chr logfil, bool& sticml, 
           // "%..." takes ".log"; "#..." the rest of the name as it was given
           // (up to its last non-blank).
           const CChr suffix = head.at(1) == '%' ? CChr(".log") : name.sub(5, name.len_trim());
-          Text<KQBAS1::kNameLen> renamed;
-          KQCFE(base, suffix, renamed, err);
+          // (Made whole first: a name longer than a file name may have is
+          // the user's, refused in words, never an error of the program.)
+          Text<2 * KQBAS1::kNameLen> whole;
+          KQCFE(base, suffix, whole, err);
           if (failed(err, "KQPCML")) return;
-          logfil.assign(renamed);
+          const int32_t wl = whole.len_trim();
+          if (wl > KQBAS1::kNameLen || wl > logfil.len()) {
+            KQTOG("t", 0, R"(\n \%\% The log file name \b'%t'\b made from the Command or Stored-input file's)",
+                  R"(\n  name \b'%t'\b would have %i characters, more than the %i a file name may have.)",
+                  R"(\n  Give a shorter name, or run in a folder with a shorter path.)", name.sub(1, name.len_trim()),
+                  base.sub(1, std::max(base.len_trim(), 1)), " ", wl, std::min(KQBAS1::kNameLen, logfil.len()), 0.0f,
+                  0.0f, err);
+            if (failed(err, "KQPCML")) return;
+            error_return("E-Log file name too long", "KQPCML", err);
+            return;
+          }
+          logfil.assign(whole.sub(1, wl));
         }
       }
     }

@@ -220,4 +220,45 @@ TEST(LongFileNamesRun, AuxiliaryFileNamesAfterTheProgramsPathFitOrAreRefused) {
   }
 }
 
+// "-log '#cmf...'" names the log after the Command file's name: a name so
+// made that is longer than a file name may have is the user's mistake,
+// said so before the run begins; one that fits exactly is the log's name.
+TEST(LongFileNamesRun, ALogNamedAfterTheCommandFileFitsOrIsRefused) {
+  const std::string tail = "-abcdefghijklmnop.txt";
+  for (const int length : {512, 513}) {
+    SCOPED_TRACE("a log file name of " + std::to_string(length) + " characters");
+    Workdir w;
+    const fs::path top = fs::absolute(w.path());
+    // The Command file's full name, as given: three folders, "/run.cmf".
+    const size_t cmf = static_cast<size_t>(length) - tail.size() + 4;
+    const size_t third = cmf - top.string().size() - 1 - 200 - 1 - 180 - 1 - 8;
+    ASSERT_LT(third, 250u);
+    const std::string deep = deep_folder(180) + "/" + std::string(third, 'f');
+    fs::create_directories(w.path() / deep);
+    w.write(deep + "/run.cmf", tiny_simulation_cmf("long log name", "method = johansen ;\n"));
+    const std::string given = (top / deep / "run.cmf").string();
+    ASSERT_EQ(given.size(), cmf);
+    const std::string log = given.substr(0, given.size() - 4) + tail;
+    const Result r = run(w, {"-cmf", given, "-log", "#cmf" + tail});
+    if (length == 512) {
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_TRUE(fs::exists(log)) << r.out;
+      EXPECT_TRUE(w.has("sim.sl4"));
+      continue;
+    }
+    EXPECT_EQ(r.status, 1) << r.out;
+    const std::string out = squeezed(r.out + r.err);
+    EXPECT_TRUE(contains(out, squeezed("The log file name '#cmf" + tail + "' made from the Command or Stored-input "
+                                       "file's name '" + given + "' would have 513 characters, more than the 512 a "
+                                       "file name may have.")))
+        << r.out << r.err;
+    EXPECT_TRUE(contains(r.out + r.err, "(E-Log file name too long)")) << r.out << r.err;
+    EXPECT_FALSE(contains(r.out + r.err, "internal program error")) << r.out << r.err;
+    EXPECT_FALSE(contains(r.out + r.err, "NEWFN")) << r.out << r.err;
+    EXPECT_EQ(run_files(w.path() / deep), std::vector<std::string>{});
+    EXPECT_FALSE(w.has("sim.sl4"));
+    EXPECT_FALSE(w.has("report.har"));
+  }
+}
+
 }  // namespace
