@@ -142,7 +142,14 @@ void MainPhases::reads_formulas(RunState& s, Chr err) {
   ModelState& m = *model;
   const RunOptions& o = RUNOPT;
 
-  if (s.PRELIM || s.FSTPAS || !s.RFTDON) {
+  // A restart runs no reads or formulas in its first step, so the choice
+  // the later steps run with is made in its second pass, without the
+  // coefficient-values switch: its extra step chooses again, with the
+  // extra-step switch, so that it computes every coefficient for the UDC
+  // file's temporary as the run without the restart does.  Otherwise the
+  // extra step runs with the first step's choice, which keeps them all.
+  const bool restart_extra = s.OLDEQF && s.XTRAWN && s.XTRSTP;
+  if (s.PRELIM || s.FSTPAS || !s.RFTDON || restart_extra) {
     choose_groups(s, m, err);
     if (isfatal(err)) return;
     if (!s.FSTPAS) s.RFTDON = true;

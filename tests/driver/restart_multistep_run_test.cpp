@@ -14,8 +14,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "file_output.hpp"
+#include "ha_file_reads.hpp"
 #include "run_process.hpp"
 #include "solution_reader.hpp"
 
@@ -158,6 +162,83 @@ TEST(RestartMultiStep, AnAvcFileIsRefusedBeforeTheSimulation) {
   const Result udc = run_example(w, "ex-restart", method);
   ASSERT_TRUE(completed(udc)) << udc.out;
   EXPECT_TRUE(w.has("ex-restart.udc"));
+}
+
+// The arrays of a Header Array file by header, the creation and time-stamp
+// arrays (XX...) and the Command file's name left out: they carry the
+// clock and the folder.
+std::map<std::string, std::vector<std::string>> arrays(const Workdir& w, const std::string& file) {
+  std::map<std::string, std::vector<std::string>> v;
+  for (const std::string& h : array_headers(w.path() / file))
+    if (h.compare(0, 2, "XX") != 0 && h != "CMFN") v[h] = array_records(w.path() / file, h);
+  return v;
+}
+
+// The headers of a whose arrays b has otherwise, or not at all.
+std::vector<std::string> differing(const std::map<std::string, std::vector<std::string>>& a,
+                                   const std::map<std::string, std::vector<std::string>>& b) {
+  std::vector<std::string> v;
+  for (const auto& [h, records] : a) {
+    const auto at = b.find(h);
+    if (at == b.end() || at->second != records) v.push_back(h);
+  }
+  return v;
+}
+
+// A run from saved files computes no formula in its first step, and the
+// later steps need only the coefficients of the equations; its extra pass
+// for the UDC file computes all the others too.  A run of several passes
+// left out those the equations do not use (COMPDEM 0081, PROFITS 0088,
+// SURPLUS 0089) and ended as a success.  Its UDC file is the same run's
+// without the saved files, array for array, the values bit for bit.
+TEST(RestartMultiStep, UdcFileHoldsWhatTheRunWithoutSavedFilesHolds) {
+  qm::ErrText err;
+  qm::instance::output_setup(err);
+  ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+  struct Case {
+    const char* name;
+    const char* method;
+  };
+  const Case cases[] = {
+      {"johansen", "method = johansen ;\n"},
+      {"euler 2", "method = euler ;\nsteps = 2 ;\n"},
+      {"gragg 2", "method = gragg ;\nsteps = 2 ;\n"},
+      {"midpoint 2", "method = midpoint ;\nsteps = 2 ;\n"},
+      {"euler 3", "method = euler ;\nsteps = 3 ;\n"},
+      {"euler 2-4-6", "method = euler ;\nsteps = 2 4 6 ;\n"},
+  };
+  Workdir w;
+  ASSERT_TRUE(completed(run_example(w, "ex-eqs", "")));
+  ASSERT_TRUE(completed(run_example(w, "ex-save", "method = johansen ;\n")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string method = std::string(c.method) + "UDC file = yes ;\n";
+    const Result again = run_example(w, "ex-restart", method);
+    ASSERT_TRUE(completed(again)) << again.out;
+    ASSERT_TRUE(w.has("ex-restart.udc")) << again.out;
+    // The same Command file without its two "use" lines, in a folder of its own.
+    Workdir plain;
+    write_example(plain, "ex-restart", method);
+    std::string cmf = plain.read("ex-restart.cmf");
+    for (const std::string use : {"use equations file ex-eqs ;\n", "use BCV file ex-save ;\n"}) {
+      const size_t at = cmf.find(use);
+      ASSERT_NE(at, std::string::npos) << cmf;
+      cmf.erase(at, use.size());
+    }
+    plain.write("ex-restart.cmf", cmf);
+    const Result p = run(plain, {"-cmf", "ex-restart.cmf"});
+    ASSERT_TRUE(completed(p)) << p.out;
+    const auto udc = arrays(w, "ex-restart.udc"), expected = arrays(plain, "ex-restart.udc");
+    for (const char* h : {"0081", "0088", "0089"}) {
+      EXPECT_EQ(expected.count(h), 1u) << h;
+    }
+    EXPECT_EQ(differing(udc, expected), std::vector<std::string>{});
+    EXPECT_EQ(differing(expected, udc), std::vector<std::string>{});
+    // No temporary of the UDC file stays.
+    for (const std::string& f : w.files()) {
+      EXPECT_EQ(f.find(".uc"), std::string::npos) << f;
+    }
+  }
 }
 
 }  // namespace
