@@ -138,6 +138,25 @@ TEST(LongFileNamesRun, ANameTooLongOnceItsCmfIsReplacedIsRefused) {
   EXPECT_EQ(run_files(w.path() / deep), std::vector<std::string>{});
 }
 
+// A run whose name of root and suffix fits runs to its Solution file; one
+// a character longer is refused in words, naming the root and the suffix,
+// before its Solution file is made; neither is an internal program error.
+void expect_run_or_refusal(const Result& r, const Workdir& w, bool fits, const std::string& root,
+                           const std::string& suffix) {
+  EXPECT_FALSE(contains(r.out, "internal program error")) << r.out;
+  if (fits) {
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(w.has("sim.sl4"));
+    return;
+  }
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "   (E-File name too long)\n")) << r.out;
+  EXPECT_TRUE(contains(squeezed(r.out), squeezed("made of '" + root + "' and its suffix '" + suffix +
+                                                 "', would be 513 characters long")))
+      << r.out;
+  EXPECT_FALSE(w.has("sim.sl4"));
+}
+
 // The file a closure is taken from, named in the Command file: a name that
 // fits is read (the file saved by a run before), one character more is
 // refused in words before it is opened.
@@ -164,18 +183,7 @@ TEST(LongFileNamesRun, AClosureFileNameThatFitsIsReadOneLongerIsRefused) {
     c.replace(c.find(closure), closure.size(), "take closure from environment file <cmf>" + more + " ;\n");
     w.write(deep + "/run.cmf", c);
     const Result r = run(w, {"-cmf", deep + "/run.cmf"});
-    EXPECT_FALSE(contains(r.out, "internal program error")) << r.out;
-    if (length == 508) {
-      EXPECT_EQ(r.status, 0) << r.out;
-      EXPECT_TRUE(w.has("sim.sl4"));
-      continue;
-    }
-    EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_TRUE(contains(r.out, "   (E-File name too long)\n")) << r.out;
-    EXPECT_TRUE(contains(squeezed(r.out), squeezed("made of '" + root +
-                                                   "' and its suffix '.en4', would be 513 characters long")))
-        << r.out;
-    EXPECT_FALSE(w.has("sim.sl4"));
+    expect_run_or_refusal(r, w, length == 508, root, ".en4");
   }
 }
 
@@ -205,18 +213,7 @@ TEST(LongFileNamesRun, AuxiliaryFileNamesAfterTheProgramsPathFitOrAreRefused) {
     }
     w.write("run.cmf", tiny_simulation_cmf("long names", "method = johansen ;\n"));
     const Result r = run(w, {"-cmf", "run.cmf"}, exe);
-    EXPECT_FALSE(contains(r.out, "internal program error")) << r.out;
-    if (length == 508) {
-      EXPECT_EQ(r.status, 0) << r.out;
-      EXPECT_TRUE(w.has("sim.sl4"));
-      continue;
-    }
-    EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_TRUE(contains(r.out, "   (E-File name too long)\n")) << r.out;
-    EXPECT_TRUE(contains(squeezed(r.out),
-                         squeezed("made of '" + exe + "' and its suffix '.axs', would be 513 characters long")))
-        << r.out;
-    EXPECT_FALSE(w.has("sim.sl4"));
+    expect_run_or_refusal(r, w, length == 508, exe, ".axs");
   }
 }
 
