@@ -6,9 +6,11 @@
 #include <string>
 
 #include "cmdfile/statement_lookup.hpp"
+#include "files/file_names.hpp"
 #include "files/ha_header_list.hpp"
 #include "files/open_sequential.hpp"
 #include "files/unit_pool.hpp"
+#include "model/command_store.hpp"
 #include "runctl/clock.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/log_file.hpp"
@@ -35,6 +37,21 @@ void replace_cmf(Chr name, Chr err) {
   Text<512> root;
   cmf_root(root);
   KQREPS("cmf", !root.blank(), root, name, err);
+}
+
+void saved_file_statement(const char* keys, const char* code, bool& found, Chr root, Chr sfx, Chr err) {
+  // (The callers trace a failure.)
+  int32_t ival = 0;
+  float rval = 0.0f;
+  peek_statement_value(keys, "c", 4, found, root, ival, rval, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM,
+                       KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, err);
+  if (isfatal(err) || !found) return;
+  replace_cmf(root, err);
+  if (isfatal(err)) return;
+  int32_t len = 0;
+  KQSUF(code, sfx, len, err);
+  if (isfatal(err)) return;
+  KQOMSF(root, sfx, err);
 }
 
 namespace {

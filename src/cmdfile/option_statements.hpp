@@ -28,6 +28,12 @@ void cmf_root(Chr root);
 // A file name from a statement of the Command file with "<cmf>" replaced by
 // that root (refused, as the other readers refuse it, when there is none).
 void replace_cmf(Chr name, Chr err);
+// The file a "save Environment file" or "save LU file" statement (keys)
+// of the Command file names, looked at and left to the stage that saves
+// it: root, with "<cmf>" replaced and its suffix taken off, and sfx, the
+// suffix of the codeword code ("env", "lu").  found false: no such
+// statement (root and sfx as they were).
+void saved_file_statement(const char* keys, const char* code, bool& found, Chr root, Chr sfx, Chr err);
 
 // The option statements (stage 3 of the run-option record), called only
 // when the run takes its input from a Command file.  kind: the program kind

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cmdfile/name_lookup.hpp"
+#include "cmdfile/option_statements.hpp"
 #include "cmdfile/statement_lookup.hpp"
 #include "data/binding_steps.hpp"
 #include "files/file_names.hpp"
@@ -296,20 +297,10 @@ void fi_against_versions(const Binder& s, Chr err) {
                          Saved{"save LU file", "lu", "the LU file"}}) {
     bool found = false;
     Text<512> name;
-    int32_t ival = 0;
-    float rval = 0.0f;
-    peek_statement_value(f.keys, "c", 4, found, name, ival, rval, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM,
-                         KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, err);
+    Text<12> sfx;
+    saved_file_statement(f.keys, f.suffix, found, name, sfx, err);
     if (failed(err, kWho)) return;
     if (!found) continue;
-    replace_cmf(s, name, err);
-    if (isfatal(err)) return;
-    Text<12> sfx;
-    int32_t len = 0;
-    KQSUF(f.suffix, sfx, len, err);
-    if (failed(err, kWho)) return;
-    KQOMSF(name, sfx, err);
-    if (failed(err, kWho)) return;
     // (The name without its suffix, which the file takes.)
     if (!same_place(s, s.b.FINAME, CChr(name.trimmed() + sfx.trimmed()))) continue;
     return fi_clash(s, R"(\n  is %t this run saves.)", f.what, "E-File name conflict", err);

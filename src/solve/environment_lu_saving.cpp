@@ -203,20 +203,10 @@ void saved_file_names_fit(Chr err) {
   for (const Saved& f : {Saved{"save Environment file", "env"}, Saved{"save LU file", "lu"}}) {
     bool found = false;
     Text<512> root;
-    int32_t ival = 0;
-    float rval = 0.0f;
-    peek_statement_value(f.keys, "c", 4, found, root, ival, rval, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM,
-                         KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, err);
+    Text<12> sfx;
+    saved_file_statement(f.keys, f.code, found, root, sfx, err);
     if (failed(err, kWho)) return;
     if (!found) continue;
-    replace_cmf(root, err);
-    if (failed(err, kWho)) return;
-    Text<12> sfx;
-    int32_t len = 0;
-    KQSUF(f.code, sfx, len, err);
-    if (failed(err, kWho)) return;
-    KQOMSF(root, sfx, err);
-    if (failed(err, kWho)) return;
     Text<512> name;
     suffixed_name(root, sfx, name, err);
     if (failed(err, kWho)) return;
