@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "files/file_names.hpp"
 #include "files/ha_header_list.hpp"
@@ -51,6 +52,57 @@ void delete_on_end(bool on_success, Chr err) {
                       : "(Ran with error so deleting specified file)");
   terminal("(Specified file is " + name.str());
   CLSEQ(unit, "delete", err);
+}
+
+// The closing lines: how the run ended, its warnings, and (`log_notes`)
+// why a log named for the run was not replaced or made.
+std::vector<std::string> closing_lines(CChr err, bool log_notes) {
+  std::vector<std::string> lines;
+  // 9, 10. The completion line.
+  lines.emplace_back(" ");
+  lines.emplace_back(isfatal(err) ? " (The program terminated with an error.)"
+                                  : " (The program has completed without error.)");
+
+  // 11. The warning summary.
+  int32_t warnings = 0;
+  KQWRN("hm", warnings);
+  if (warnings > 0) {
+    char buf[32];
+    const int n = std::snprintf(buf, sizeof buf, "%9d", static_cast<int>(warnings));
+    if (n == 9) {
+      lines.push_back(cut(std::string(" (There were ") + buf + " warnings.)", kLineBuf));
+    } else {
+      lines.emplace_back(" (There have been warnings.)");
+    }
+    lines.emplace_back(" (If you have a LOG file, search for '%%W' to see them.)");
+    if (iswarning(err)) {
+      const int32_t l = err.len_trim() > 3 ? err.len_trim() : 3;
+      lines.emplace_back(" (The last was:");
+      lines.push_back(cut("  '" + err.sub(3, l).str() + "')", kLineBuf));
+    }
+  }
+
+  // 12.
+  lines.emplace_back(" ");
+  if (!log_notes || !KQBAS1::LOGDEF) return lines;
+
+  // A log named for the run that existed already is replaced only once
+  // the files the run reads are known; a run stopped before then leaves
+  // it as it was, and says so, since it may hold an earlier run's end.
+  const std::string named = KQBAS1::LOGFIL.trimmed();
+  if (!KQBAS1::LOGTRY) {
+    lines.push_back(" (Log file '" + named + "' was not replaced: the run");
+    lines.emplace_back("  stopped before the files it reads were known. Its log is the file below.)");
+  } else if (unitio::exists(named)) {
+    // (Refused, as a file the run reads, or stopped by a signal.)
+    lines.push_back(" (Log file '" + named + "' was not replaced: the run stopped");
+    lines.emplace_back("  before it could replace it. Its log is the file below.)");
+  } else {
+    // (Stopped between the old file's removal and the new one's making.)
+    lines.push_back(" (Log file '" + named + "' was not made: the run stopped");
+    lines.emplace_back("  before it could make it. Its log is the file below.)");
+  }
+  return lines;
 }
 
 // A second call while the stop is running (a fault on the way out) ends
@@ -120,52 +172,12 @@ void KQSTOP(Chr err) {
   const char mode = logmode.at(1);
   if (!silent && mode == 'l') KQSLOG(true, logunit, "b", err);
 
-  // What the log holds reaches its file before the run says how it ended:
-  // a log cut by a full disk (or a file size limit) whose last buffer fails
-  // only at its close made a run that said it completed without error end
-  // with exit status 1.  The failure is reported on the terminal alone (the
-  // log takes no more lines) and the run ends with an error.
-  if (!isfatal(err) && (mode == 'l' || mode == 'b') && unitio::connected(logunit)) {
-    const int32_t st = unitio::flush(logunit);
-    if (st != 0) {
-      KQSLOG(false, logunit, " ", err);
-      KQWERR(logunit, st, err);
-    }
-  }
-
-  // 9, 10. The completion line.
-  terminal(" ");
-  terminal(isfatal(err) ? " (The program terminated with an error.)"
-                        : " (The program has completed without error.)");
-
-  // 11. The warning summary.
-  int32_t warnings = 0;
-  KQWRN("hm", warnings);
-  if (warnings > 0) {
-    char buf[32];
-    const int n = std::snprintf(buf, sizeof buf, "%9d", static_cast<int>(warnings));
-    if (n == 9) {
-      terminal(cut(std::string(" (There were ") + buf + " warnings.)", kLineBuf));
-    } else {
-      terminal(" (There have been warnings.)");
-    }
-    terminal(" (If you have a LOG file, search for '%%W' to see them.)");
-    if (iswarning(err)) {
-      const int32_t l = err.len_trim() > 3 ? err.len_trim() : 3;
-      terminal(" (The last was:");
-      terminal(cut("  '" + CChr(err).sub(3, l).str() + "')", kLineBuf));
-    }
-  }
-
-  // 12.
-  terminal(" ");
-
-  // 13. The log file: its closing line, then it is closed.  A run that
-  // ends before its log was settled (an error during the start-up or the
-  // options) still logs to the temporary log: that goes, unless the user
-  // asked to keep it or the report file names it as the log.  Only when
-  // the terminal has had the same lines: a run logging to the file alone
-  // keeps it, as it is the only record of what went wrong.
+  // 13 (first part). Whether the log is kept, and named, at the end: a run
+  // that ends before its log was settled (an error during the start-up or
+  // the options) still logs to the temporary log: that goes, unless the
+  // user asked to keep it or the report file names it as the log.  Only
+  // when the terminal has had the same lines: a run logging to the file
+  // alone keeps it, as it is the only record of what went wrong.
   bool report_named = false;
   {
     int32_t unit = 0;
@@ -175,33 +187,39 @@ void KQSTOP(Chr err) {
   // run's log: it is kept, and named.)
   const bool temporary = logunit > 0 && logunit == temporary_log_unit() &&
                          !temporary_log_kept() && !report_named && !KQBAS1::LOGDEF;
-  if (mode == 'b' && temporary) {
-    KQSLOG(false, logunit, " ", err);
-    CLSEQ(logunit, "delete", err);
-  } else if (mode == 'l' || mode == 'b') {
-    // A log named for the run that existed already is replaced only once
-    // the files the run reads are known; a run stopped before then leaves
-    // it as it was, and says so, since it may hold an earlier run's end.
-    if (KQBAS1::LOGDEF && !silent) {
-      if (!KQBAS1::LOGTRY) {
-        terminal(" (Log file '" + KQBAS1::LOGFIL.trimmed() + "' was not replaced: the run");
-        terminal("  stopped before the files it reads were known. Its log is the file below.)");
-      } else if (unitio::exists(KQBAS1::LOGFIL.trimmed())) {
-        // (Refused, as a file the run reads, or stopped by a signal.)
-        terminal(" (Log file '" + KQBAS1::LOGFIL.trimmed() + "' was not replaced: the run stopped");
-        terminal("  before it could replace it. Its log is the file below.)");
-      } else {
-        // (Stopped between the old file's removal and the new one's making.)
-        terminal(" (Log file '" + KQBAS1::LOGFIL.trimmed() + "' was not made: the run stopped");
-        terminal("  before it could make it. Its log is the file below.)");
-      }
+  const bool keep_log = (mode == 'l' || mode == 'b') && !(mode == 'b' && temporary);
+
+  if (!keep_log) {
+    for (const std::string& line : closing_lines(err, false)) terminal(line);
+    if (mode == 'b') {
+      KQSLOG(false, logunit, " ", err);
+      CLSEQ(logunit, "delete", err);
     }
+  } else {
+    // A kept log takes its closing lines, and the line saying when the run
+    // ended, before the terminal is told how the run ended: its last
+    // buffers reach the file first, so that a log cut by a full disk (or a
+    // file size limit) makes the run end with an error that the terminal
+    // shows, never a run that said it completed without error and then
+    // failed at the log's close.  The failure is reported on the terminal
+    // alone (the log takes no more lines).
+    const bool was_fatal = isfatal(err);
     KQSLOG(false, logunit, " ", err);
-    if (!silent) KQIEFN(0, logunit, "Output has also been written to log file", err);
+    for (const std::string& line : closing_lines(err, !silent)) KQTOWE("f", logunit, "x", line);
     Text<40> when;
     KQTDC(when, err);
     KQTOWE("f", logunit, "a", " ");
     KQTOWE("f", logunit, "a", cut(" This run ended " + when.trimmed(), kLineBuf));
+    if (!was_fatal && unitio::connected(logunit)) {
+      const int32_t st = unitio::flush(logunit);
+      if (st != 0) KQWERR(logunit, st, err);
+    }
+    // The terminal had the lines the log had, when it had them: all but a
+    // silent run logging to the file alone.
+    if (mode == 'b' || !silent) {
+      for (const std::string& line : closing_lines(err, !silent)) terminal(line);
+    }
+    if (!silent) KQIEFN(0, logunit, "Output has also been written to log file", err);
     // (What reached a log is kept, even when a full disk stopped the rest.)
     unitio::keep_what_reached(logunit);
     CLSEQ(logunit, "keep", err);

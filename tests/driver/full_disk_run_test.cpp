@@ -84,7 +84,15 @@ struct CutAtTheEnd {
   bool full;           // the disk is full past the target's last whole buffer
   bool kept;           // the target is kept: whole (the Solution file) or as far as it reached the disk (the log)
   const char* flushed; // a file whose last buffer reaches the disk before it is full (g_flushed)
+  const char* cut_in = nullptr;  // the disk is full two bytes into this text of the target, not at a buffer
 };
+
+// The limit at which the disk is full two bytes into `text` of the file
+// `file` of a run without a limit (0 when the text is not there).
+rlim_t limit_in(const Workdir& good, const std::string& file, const std::string& text) {
+  const size_t at = good.read(file).find(text);
+  return at == std::string::npos ? 0 : static_cast<rlim_t>(at + 2);
+}
 
 // Runs that fail at their end, by a disk that is full when the last buffer
 // of a file reaches it at the file's close (the BCV and Equations files:
@@ -102,6 +110,13 @@ TEST(FullDisk, AFileCutAtTheRunsEndIsNotLeftAsIfWhole) {
       // (The run's temporary BCV file, larger, is deleted after the update.)
       {"the Equations file", johansen_cmf("equations file = sim ;\n"), "sim.eq4", false, true, false, "sim.bcv"},
       {"the log", johansen_cmf("log file = sim.log ;\n"), "sim.log", false, true, true, nullptr},
+      // (The lines of the log's end, written after the run says how it
+      // ended on the terminal, cut in its last line or in the completion
+      // line.)
+      {"the log's last line", johansen_cmf("log file = sim.log ;\n"), "sim.log", false, true, true, nullptr,
+       " This run ended"},
+      {"the log's completion line", johansen_cmf("log file = sim.log ;\n"), "sim.log", false, true, true, nullptr,
+       "(The program has completed without error.)"},
       {"the Solution file, the update refused", euler_cmf(""), "sim.sl4", true, false, true, nullptr},
       {"the Solution file, the update refused on a full disk", euler_cmf(""), "sim.sl4", true, true, false,
        "sim.sl4"},
@@ -113,7 +128,9 @@ TEST(FullDisk, AFileCutAtTheRunsEndIsNotLeftAsIfWhole) {
     const Result g = run(good, {"-cmf", "sim.cmf"});
     ASSERT_EQ(g.status, 0) << g.out;
     const std::map<std::string, uintmax_t> whole = sizes(good);
-    const rlim_t limit = c.full ? last_buffer_limit(whole, c.target) : 0;
+    const rlim_t limit = !c.full          ? 0
+                         : c.cut_in != nullptr ? limit_in(good, c.target, c.cut_in)
+                                               : last_buffer_limit(whole, c.target);
     ASSERT_TRUE(limit > 0 || !c.full) << "no limit cuts " << c.target;
 
     Workdir w;
