@@ -34,14 +34,28 @@ build() {
 
 # ctest gives every test a process of its own, which hides shared tables,
 # open units or allocated areas that one test leaves to the next: each test
-# program also runs whole, in its own folder as ctest runs it.
+# program also runs whole, in its own folder as ctest runs it.  The driver
+# tests' program, whose whole runs take most of the time, runs as
+# $driver_shards processes side by side, each one process over its share of
+# the tests (GoogleTest's shards: every n-th test), so that it does not
+# bound the phase alone; every test there still follows others in one
+# process.
+driver_shards=${QM_DRIVER_SHARDS:-8}
 one_process() {
-  local progs=() t=$SECONDS st=0
-  for exe in "$dir"/tests/*/*_tests; do [ -x "$exe" ] && progs+=("$exe"); done
-  printf '%s\n' "${progs[@]}" | xargs -P "$jobs" -I{} sh -c \
-    'cd "$(dirname "$1")" && "./$(basename "$1")" --gtest_brief=1 > "$(basename "$1").one_process.log" 2>&1 \
-     || { tail -n 30 "$(basename "$1").one_process.log"; echo "Failed when run as one process: $1"; exit 1; }' \
-    sh {} || st=1
+  local runs=() t=$SECONDS st=0 k
+  for exe in "$dir"/tests/*/*_tests; do
+    [ -x "$exe" ] || continue
+    if [ "$(basename "$exe")" = driver_tests ]; then
+      for ((k = 0; k < driver_shards; k++)); do runs+=("$exe $k $driver_shards"); done
+    else
+      runs+=("$exe 0 1")
+    fi
+  done
+  printf '%s\n' "${runs[@]}" | xargs -P "$jobs" -L 1 sh -c \
+    'cd "$(dirname "$1")" && log="$(basename "$1").one_process.$2.log" &&
+     GTEST_SHARD_INDEX=$2 GTEST_TOTAL_SHARDS=$3 "./$(basename "$1")" --gtest_brief=1 > "$log" 2>&1 \
+     || { tail -n 30 "$log"; echo "Failed when run as one process: $1 (shard $2 of $3)"; exit 1; }' \
+    sh || st=1
   echo "(Each test program as one process: $((SECONDS - t)) s.)"
   return "$st"
 }
