@@ -330,10 +330,14 @@ void FXSHK(const ShockTables& t, ShockResults& r, Chr err) {
             failed(err, kWho);
             return;
           }
+          // (A read that failed has said why; its sizes are the ones the
+          // file declared, or none, not what was found.)
           const int64_t product = realblock::volume(sizes);
           if (!valid || product != s) {
-            KQTO2(R"(\n Expected %i values but found %i.)", R"(\x)", " ", " ", s,
-                  static_cast<int32_t>(product > INT32_MAX ? INT32_MAX : product), err);
+            if (valid) {
+              KQTO2(R"(\n Expected %i values but found %i.)", R"(\x)", " ", " ", s,
+                    static_cast<int32_t>(product > INT32_MAX ? INT32_MAX : product), err);
+            }
             leave();
             if (failed(err, kWho)) return;
             error_return("E-Error reading shocks", kWho, err);

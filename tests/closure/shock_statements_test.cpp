@@ -778,6 +778,47 @@ TEST_F(ShockStatementsTest, ValuesTypedAtTheTerminal) {
   EXPECT_TRUE(printed("All shocks equal 1%.")) << screen.out;
 }
 
+// Shocks from a text file named at the prompt: the values read, or the
+// read's own reason for failing; the count of values found is said only
+// when the file held an array of another size (a file cut short or empty
+// has said why, and its declared size is not what was found).
+TEST_F(ShockStatementsTest, ValuesFromAFileNamedAtThePrompt) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* said;  // nullptr: the values are read
+  };
+  const Case cases[] = {
+      {"good.txt", "2 real ;\n1 2\n", nullptr},
+      {"other.txt", "3 real ;\n1 2 5\n", "Expected 2 values but found 3."},
+      {"short.txt", "2 real ;\n2.5\n", "End of file reached unexpectedly"},
+      {"empty.txt", "", "There is no \"how much data\" information on the file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    reset();
+    shc[0] = 2;  // two components of v
+    shl[0] = 1;
+    shl[1] = 5;
+    scratch.write(c.file, c.text);
+    coretest::Typing typing({"n", "n", "f", scratch.path() + "/" + c.file});
+    ShockTables t = tables();
+    ShockResults r = results();
+    r.TSHOCK = 2;
+    FXSHK(t, r, err);
+    if (c.said == nullptr) {
+      ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
+      EXPECT_EQ((std::vector<float>(shock, shock + 2)), (std::vector<float>{1, 2}));
+      continue;
+    }
+    EXPECT_EQ(err.trimmed(), "E-Error reading shocks") << screen.out;
+    EXPECT_TRUE(printed(c.said)) << screen.out;
+    if (std::string(c.said).rfind("Expected", 0) != 0) {
+      EXPECT_FALSE(printed("Expected 2 values but found")) << screen.out;
+    }
+  }
+}
+
 // The program's own kind: the levels values of v come from coefficient 43
 // of the model's storage (its one set of size 5), copied into RCMEM.
 TEST_F(ShockStatementsTest, TheProgramsLevelsComeFromTheModelsCoefficient) {
