@@ -178,12 +178,20 @@ void closure_point(RunState& s, P& p, const PassExtras& x, Chr err) {
   closure_steps(s, p, x, err);
 }
 
+// What the WRITE statements carried out so far wrote to the text file still
+// open on the data write unit reaches the file (a write error is reported,
+// "E-WRITE ERROR"): the shock point waits for the WRITEs to new text files
+// so that the shocks can be read from one of them by name.
+void flush_written_text(const PassExtras& x, Chr err);
+
 // The shock point, with the subtotals.
 template <class P>
 void shock_point(RunState& s, P& p, const PassExtras& x, Chr err) {
   if (s.KSINTA != 1 || !(s.DOSIM || x.HASSHK) || !s.FSTPAS || s.SHDONE || p.CLSTOP) return;
   if (!((eq(s.CURSKD, s.LSTWKD) && s.CURSNO >= s.LSTWNO) || x.HASRSH)) return;
   s.SHDONE = true;
+  flush_written_text(x, err);
+  if (isfatal(err)) return;
   p.set_up_shocks(s, err);
   if (isfatal(err) || s.NSUBTO <= 0) return;
   if (s.CPAPPR && !s.CPNOAC) {

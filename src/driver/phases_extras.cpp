@@ -13,6 +13,7 @@
 #include "driver/levels_results.hpp"
 #include "driver/phases.hpp"
 #include "files/record_layout.hpp"
+#include "files/unit_io.hpp"
 #include "includes/set_adapter.hpp"
 #include "includes/statement_adapter.hpp"
 #include "model/area_growth.hpp"
@@ -26,6 +27,7 @@
 #include "output/bcv_file.hpp"
 #include "runctl/clock.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/io_failures.hpp"
 
 namespace qm {
 
@@ -174,6 +176,13 @@ void ExsActions::statement(RunState& s, bool& write, int32_t& number, Chr err) {
   if (isfatal(err)) return;
   write = run->wrflag == 1;
   number = run->group;
+}
+
+void flush_written_text(const PassExtras& x, Chr err) {
+  if (x.du == nullptr || x.du->LFNOWR == 0 || x.du->LFFOWR.first() == 'h') return;
+  if (!unitio::connected(x.du->WRUN)) return;
+  const int32_t st = unitio::flush(x.du->WRUN);
+  if (st != 0) KQWERR(x.du->WRUN, st, err);
 }
 
 void first_pass_checks(RunState& s, bool CLSTOP, Chr err) {

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +98,45 @@ TEST(SolutionShocks, ComeFromEachFileNamedThoughTwoNamesDifferOnlyInCase) {
   const std::map<std::string, std::vector<float>> want = {{"pop", {1, 2}}, {"tm", {9, 8, 7, 6}}};
   EXPECT_EQ(recorded(s), want);
   EXPECT_TRUE(w.has("upd.har"));
+}
+
+// Shocks read from a new text file that the run's own WRITE statement makes
+// (the shocks wait for it): they are what the WRITE wrote, the file is
+// whole when it is read, and the results are those of the same shocks given
+// in the Command file, whatever the method.
+TEST(SolutionShocks, ComeFromATextFileTheRunsOwnWriteMakes) {
+  const std::string written = "xfile (new,text) SHF \"shk.txt\" ;\nxwrite (all,r,AREA) SAVE(r) to file SHF ;\n";
+  for (const char* method : {"method = johansen ;\n", "method = euler ;\nsteps = 2 4 6 ;\n",
+                             "method = gragg ;\nsteps = 2 ;\nsubintervals = 2 ;\n"}) {
+    SCOPED_TRACE(method);
+    Workdir w;
+    w.write("sim.cmf", tiny_simulation_cmf("shocks an xwrite wrote", method,
+                                           "shock pop = file shk.txt ;\n" + written));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const SolutionRead s = read_solution((w.path() / "sim.sl4").string());
+    ASSERT_EQ(s.error, "");
+    // The values the file holds after its "2 real ;" line, as the Command
+    // file's own shocks.
+    const std::string text = w.read("shk.txt");
+    const size_t semi = text.find(';');
+    ASSERT_NE(semi, std::string::npos) << text;
+    std::string values;
+    std::istringstream rest(text.substr(semi + 1));
+    for (std::string line; std::getline(rest, line);) {
+      if (line.find('!') == std::string::npos) values += line + " ";
+    }
+    Workdir g;
+    g.write("sim.cmf", tiny_simulation_cmf("shocks an xwrite wrote", method,
+                                           "shock pop = " + values + " ;\n" + written));
+    const Result gr = run(g, {"-cmf", "sim.cmf"});
+    ASSERT_EQ(gr.status, 0) << gr.out;
+    const SolutionRead want = read_solution((g.path() / "sim.sl4").string());
+    ASSERT_EQ(want.error, "");
+    EXPECT_EQ(recorded(s), recorded(want));
+    EXPECT_EQ(s.cums, want.cums);
+    EXPECT_EQ(w.read("upd.har").size(), g.read("upd.har").size());
+  }
 }
 
 // A shock of NaN or infinity in a Header Array file of shocks is refused as
