@@ -2,6 +2,7 @@
 #include "files/work_vector_reads.hpp"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "files/checked_sizes.hpp"
@@ -11,6 +12,7 @@
 #include "files/ha_matrices.hpp"
 #include "files/ha_real_read.hpp"
 #include "files/ha_second_record.hpp"
+#include "files/saved_file_checks.hpp"
 #include "files/set_element_records.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
@@ -68,15 +70,21 @@ void GRVDET(int32_t unit, CChr header, int32_t* sizes, int32_t listsize, Chr lon
   } else {
     // An "RL" or "RE" array is written with seven sizes; one with fewer
     // cannot be read into the work vector, and is refused before anything
-    // is read as if it had been.
+    // is read as if it had been: the file's form, not a fault of the
+    // program.
     if (ndim != 7) {
-      internal_error("E-Not implemented", "GRVDET", err);
+      KQTO1(R"(\n The real array at header '%s' has fewer than seven dimensions.)", header, 0, err);
+      if (failed(err, "GRVDET")) return;
+      error_return("E-Not implemented", "GRVDET", err);
       return;
     }
+    // A negative size is no size: the array's second record is damaged.
     for (int k = 0; k < 7; ++k) {
-      TSTLEI(0, dims[k], "E 3 360", err);
-      if (isfatal(err)) {
-        PERETM("GRVDET", err);
+      if (dims[k] < 0) {
+        damaged_file(unit, " ",
+                     "the array at header '" + header.str() + "' has the size " + std::to_string(dims[k]) +
+                         " in dimension " + std::to_string(k + 1),
+                     "GRVDET", err);
         return;
       }
       sizes[k] = dims[k];
@@ -107,7 +115,8 @@ void GRVDEB(int32_t unit, CChr header, float* work, int32_t worksize, CChr works
   // damaged file may multiply to more than 64 bits hold.
   int64_t need = checked::product_or_beyond(sizes, nlist);
   if (!checked::add(need, int64_t{first} - 1, need)) need = checked::kBeyond;
-  file_needs_more(static_cast<int32_t>(std::clamp<int64_t>(need, INT32_MIN, INT32_MAX)), worksize, worksizename, "INCPAR", err);
+  file_needs_more(static_cast<int32_t>(std::clamp<int64_t>(need, INT32_MIN, INT32_MAX)), worksize, worksizename,
+                  "INCPAR", err);
   if (failed(err, "GRVDEB")) return;
 
   const bool matrix = eq(type, "2R");

@@ -159,13 +159,23 @@ TEST_F(WorkVectorReads, DamagedSecondRecordsAndValueRecords) {
   struct Case {
     const char* header;
     const char* code;
+    const char* line;  // the file's form, said as such (no internal-error banner)
   };
-  for (const Case& c : {Case{"FIVE", "E-Not implemented"}, Case{"NEGA", "E--TYPE: 3  POSITION: 360"},
-                        Case{"DIFF", "E--TYPE: 3  POSITION: 510"}}) {
+  const Case cases[] = {
+      {"FIVE", "E-Not implemented", "The real array at header 'FIVE' has fewer than seven dimensions."},
+      {"NEGA", "E-Damaged file", "the array at header 'NEGA' has the size -1 in dimension 2."},
+      {"DIFF", "E--TYPE: 3  POSITION: 510", nullptr},
+  };
+  for (const Case& c : cases) {
     err.blank_out();
+    out.clear();
     Sizes sizes{};
     read(u, c.header, 10, 1, sizes);
     EXPECT_EQ(err.trimmed(), c.code) << c.header << out;
+    if (c.line != nullptr) {
+      EXPECT_TRUE(printed(c.line)) << out;
+    }
+    EXPECT_FALSE(printed("A fatal error")) << c.header << out;
   }
 }
 
