@@ -160,17 +160,17 @@ void KQTOW(CChr dest, int32_t unit, CChr mode, CChr text, Chr err) {
   }
 }
 
-void KQTOWE(CChr dest, int32_t unit, CChr mode, CChr text) {
+int32_t KQTOWE(CChr dest, int32_t unit, CChr mode, CChr text) {
   const char d = dest.first();
   bool to_terminal = false;
   switch (d) {
     case 't': to_terminal = true; break;
     case 'f': break;
     case 'u': to_terminal = unit == 0; break;
-    default: return;
+    default: return 0;
   }
   const char m = mode.first();
-  if (m != 'a' && m != 'x') return;
+  if (m != 'a' && m != 'x') return 0;
   int32_t len = text.len_trim();
   const CChr line = len > 0 ? text : CChr(" ");
   if (len <= 0) len = 1;
@@ -178,10 +178,10 @@ void KQTOWE(CChr dest, int32_t unit, CChr mode, CChr text) {
   if (to_terminal) {
     const char lm = KQRCONM::KQRCON.at(kLogModePos);
     if (lm == 'n' || lm == 'b') platform::terminal_write(out);
-    if (lm == 'l' || lm == 'b') unit_write(KQRCONM::number(kLogUnitEntry), out);
-    return;
+    if (lm == 'l' || lm == 'b') return unit_write(KQRCONM::number(kLogUnitEntry), out);
+    return 0;
   }
-  unit_write(unit, out);
+  return unit_write(unit, out);
 }
 
 void KQWIDE(int32_t unit, int32_t& width, Chr err) {

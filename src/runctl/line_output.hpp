@@ -23,8 +23,11 @@ void KQTOW(CChr dest, int32_t unit, CChr mode, CChr text, Chr err);
 
 // Writes one line without any check and without an error string: for the
 // error routines and the error paths, where a second failure must not
-// start another report.  Unit 0 is the second console stream.
-void KQTOWE(CChr dest, int32_t unit, CChr mode, CChr text);
+// start another report.  Unit 0 is the second console stream.  Returns the
+// file layer's status of the line's write to a unit (0, or the file
+// system's error number), for a caller that must know whether a record
+// such as the log took it; 0 for the terminal alone.
+int32_t KQTOWE(CChr dest, int32_t unit, CChr mode, CChr text);
 
 // The line width of a unit of the unit pool.
 void KQWIDE(int32_t unit, int32_t& width, Chr err);

@@ -1,6 +1,7 @@
 // The stop of a run.
 #include "runctl/stop.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -205,18 +206,31 @@ void KQSTOP(Chr err) {
     // alone (the log takes no more lines).
     const bool was_fatal = isfatal(err);
     KQSLOG(false, logunit, " ", err);
-    for (const std::string& line : closing_lines(err, !silent)) KQTOWE("f", logunit, "x", line);
+    // (The first failed write's status: a line that fails inside the
+    // buffer's write loses the buffer, and a flush after it finds nothing
+    // to write.)
+    int32_t st = 0;
+    const auto to_log = [&st, logunit](const char* mode, const std::string& line) {
+      const int32_t w = KQTOWE("f", logunit, mode, line);
+      if (st == 0) st = w;
+    };
+    for (const std::string& line : closing_lines(err, !silent)) to_log("x", line);
     Text<40> when;
     KQTDC(when, err);
-    KQTOWE("f", logunit, "a", " ");
-    KQTOWE("f", logunit, "a", cut(" This run ended " + when.trimmed(), kLineBuf));
+    to_log("a", " ");
+    to_log("a", cut(" This run ended " + when.trimmed(), kLineBuf));
+    bool log_failed = false;
     if (!was_fatal && unitio::connected(logunit)) {
-      const int32_t st = unitio::flush(logunit);
-      if (st != 0) KQWERR(logunit, st, err);
+      if (st == 0) st = unitio::flush(logunit);
+      if (st == 0 && unitio::writes_lost(logunit)) st = EIO;
+      if (st != 0) {
+        KQWERR(logunit, st, err);
+        log_failed = true;
+      }
     }
     // The terminal had the lines the log had, when it had them: all but a
-    // silent run logging to the file alone.
-    if (mode == 'b' || !silent) {
+    // silent run logging to the file alone, unless that file failed.
+    if (mode == 'b' || !silent || log_failed) {
       for (const std::string& line : closing_lines(err, !silent)) terminal(line);
     }
     if (!silent) KQIEFN(0, logunit, "Output has also been written to log file", err);

@@ -67,6 +67,46 @@ void at_the_update(const std::string& name) {
   if (!testsupport::limit_file_size(g_limit)) ::_exit(126);
 }
 
+// `cmf` with comment lines added so that the log of its run is one byte
+// longer than whole buffers of 4096 bytes: its last line's line end is the
+// write that makes stdio write the last whole buffer.  (The log grows with
+// the comments' lengths as the Command file is echoed in it.)
+std::string log_one_past_a_buffer(const std::string& cmf) {
+  const auto with = [&cmf](const std::vector<size_t>& lengths) {
+    std::string text = cmf;
+    for (const size_t n : lengths) text += "! " + std::string(n, 'x') + "\n";
+    return text;
+  };
+  const auto log_size = [&with](const std::vector<size_t>& lengths) -> uintmax_t {
+    Workdir w;
+    w.write("sim.cmf", with(lengths));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    return r.status == 0 && w.has("sim.log") ? fs::file_size(w.path() / "sim.log") : 0;
+  };
+  std::vector<size_t> lengths{10};
+  const uintmax_t one = log_size(lengths);
+  lengths.push_back(50);
+  const uintmax_t two = log_size(lengths);
+  if (one == 0 || two <= one) return "";
+  const uintmax_t per_line = two - one;
+  const uintmax_t need = (4097 - one % 4096) % 4096;
+  lengths.assign(1 + need / per_line, 50);
+  lengths[0] = 10 + need % per_line;
+  for (int tries = 0; tries < 4; ++tries) {
+    const uintmax_t got = log_size(lengths);
+    if (got % 4096 == 1) return with(lengths);
+    const uintmax_t more = (4097 - got % 4096) % 4096;
+    if (more < 40) {
+      lengths[0] += more;
+    } else if (4096 - more < lengths[0]) {
+      lengths[0] -= 4096 - more;
+    } else {
+      return "";
+    }
+  }
+  return "";
+}
+
 // A Johansen run or an extrapolated Euler run of the tiny data base with
 // the statements of `files`.
 std::string johansen_cmf(const std::string& files) {
@@ -85,6 +125,8 @@ struct CutAtTheEnd {
   bool kept;           // the target is kept: whole (the Solution file) or as far as it reached the disk (the log)
   const char* flushed; // a file whose last buffer reaches the disk before it is full (g_flushed)
   const char* cut_in = nullptr;  // the disk is full two bytes into this text of the target, not at a buffer
+  rlim_t short_of = 0;           // or this many bytes before the target's end
+  const char* silent_log = nullptr;  // a silent run logging to this file alone ("-los")
 };
 
 // The limit at which the disk is full two bytes into `text` of the file
@@ -110,32 +152,41 @@ TEST(FullDisk, AFileCutAtTheRunsEndIsNotLeftAsIfWhole) {
       // (The run's temporary BCV file, larger, is deleted after the update.)
       {"the Equations file", johansen_cmf("equations file = sim ;\n"), "sim.eq4", false, true, false, "sim.bcv"},
       {"the log", johansen_cmf("log file = sim.log ;\n"), "sim.log", false, true, true, nullptr},
-      // (The lines of the log's end, written after the run says how it
-      // ended on the terminal, cut in its last line or in the completion
-      // line.)
+      // (The log's closing lines, cut in its last line or in the completion
+      // line; a log one byte past whole buffers cut 100 bytes short, where
+      // the failed write of its last line end loses the buffer and a flush
+      // after it has nothing to write; a silent run's log, whose failure
+      // the terminal is told of with the completion line.)
       {"the log's last line", johansen_cmf("log file = sim.log ;\n"), "sim.log", false, true, true, nullptr,
        " This run ended"},
       {"the log's completion line", johansen_cmf("log file = sim.log ;\n"), "sim.log", false, true, true, nullptr,
        "(The program has completed without error.)"},
+      {"the log's last buffer, one byte into it", log_one_past_a_buffer(johansen_cmf("log file = sim.log ;\n")),
+       "sim.log", false, true, true, nullptr, nullptr, 100},
+      {"a silent run's log", johansen_cmf(""), "sim.log", false, true, true, nullptr, nullptr, 100, "sim.log"},
       {"the Solution file, the update refused", euler_cmf(""), "sim.sl4", true, false, true, nullptr},
       {"the Solution file, the update refused on a full disk", euler_cmf(""), "sim.sl4", true, true, false,
        "sim.sl4"},
   };
   for (const CutAtTheEnd& c : cases) {
     SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.cmf.empty()) << "no Command file makes such a log";
+    std::vector<std::string> args{"-cmf", "sim.cmf"};
+    if (c.silent_log != nullptr) args.insert(args.end(), {"-los", c.silent_log});
     Workdir good;
     good.write("sim.cmf", c.cmf);
-    const Result g = run(good, {"-cmf", "sim.cmf"});
+    const Result g = run(good, args);
     ASSERT_EQ(g.status, 0) << g.out;
     const std::map<std::string, uintmax_t> whole = sizes(good);
-    const rlim_t limit = !c.full          ? 0
+    const rlim_t limit = !c.full               ? 0
                          : c.cut_in != nullptr ? limit_in(good, c.target, c.cut_in)
+                         : c.short_of > 0      ? static_cast<rlim_t>(whole.at(c.target)) - c.short_of
                                                : last_buffer_limit(whole, c.target);
     ASSERT_TRUE(limit > 0 || !c.full) << "no limit cuts " << c.target;
 
     Workdir w;
     w.write("sim.cmf", c.cmf);
-    const Result r = run_in_child(w, {"-cmf", "sim.cmf"}, [&c, limit] {
+    const Result r = run_in_child(w, args, [&c, limit] {
       g_replace = c.replace;
       g_limit = limit;
       g_flushed = c.flushed;
