@@ -12,6 +12,7 @@
 #include "driver/pass_extras.hpp"
 #include "driver/phases.hpp"
 #include "driver/phases_environment.hpp"
+#include "driver/step_equations.hpp"
 #include "files/ha_headers.hpp"
 #include "model/formulas/sweep.hpp"
 #include "model/shared_tables.hpp"
@@ -122,6 +123,13 @@ void MainPhases::first_flags(RunState& s, Chr) {
   s.SLVSRT = true;
   if ((s.KSINT == 1 && s.OLDEQF) || o.ECS) s.SLVSRT = false;
   if (s.KSTEPA == 1 && s.EQONLY && s.KMSTSL == 1 && s.KSINT == 1) s.SLVSRT = false;
+  // A simulation that has written its Equations file sorts the later
+  // steps of its first subinterval as a start from that file does: the
+  // solve sorts them only where it reuses pivots, and an analysis of the
+  // entries in their first order breaks the pivots' ties otherwise, so the
+  // two runs' last figures differed (pivots not reused, the other solver).
+  if (s.KSINT == 1 && !(s.KSTEPA == 1 && s.KMSTSL == 1) && equations_file_written(step_equation_tables(), s))
+    s.SLVSRT = false;
   if (ZVDEBG::DEBG[12 - 1] != 0) s.SLVSRT = false;
 }
 

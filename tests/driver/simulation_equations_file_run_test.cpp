@@ -273,4 +273,47 @@ TEST_F(SimulationEquationsFile, ARedoneFirstStepGivesTheResultsOfALargeStoreAndO
   }
 }
 
+// A later run from the Equations and BCV files that a simulation wrote gives
+// that simulation's results bit for bit whatever solver options it has:
+// with pivots not reused, and with the other sparse solver, the writing
+// run's later steps are sorted as the later run's are (they were factorised
+// in their first order, and the pivots' ties fell otherwise: the last
+// figures of some results differed).  Euler 2-4-6 on the generated "shape"
+// data base.
+TEST_F(SimulationEquationsFile, ALaterRunFromItGivesTheWritingRunsResultsWithEverySolverOption) {
+  namespace inst = qm::instance;
+  inst::CaseDef c;
+  ASSERT_TRUE(inst::preset_case("shape", c));
+  inst::DataBase db;
+  ASSERT_EQ(inst::generate(c, db), "");
+  const std::string common = "file SETDEFS = " + inst::sets_file_name(c.name) + " ;\nfile BASEDATA = " +
+                             inst::data_file_name(c.name) + " ;\nverbal description = solver options ;\n" +
+                             inst::standard_closure(c.n9, "  ") + "shock pop = uniform 1 ;\n" +
+                             "file REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
+                             "solution file = sim ;\nmethod = euler ;\nsteps = 2 4 6 ;\n";
+  for (const char* options : {"", "NRP = yes ;\n", "M28 = yes ;\n"}) {
+    SCOPED_TRACE(options);
+    Workdir writes, later;
+    for (Workdir* w : {&writes, &later}) ASSERT_TRUE(write_generated_case(c, db, *w));
+    writes.write("run.cmf", common + options + "equations file = eqs ;\nBCV file = eqs ;\n");
+    const Result a = run(writes, {"-cmf", "run.cmf"});
+    ASSERT_EQ(a.status, 0) << a.out;
+    for (const char* f : {"eqs.eq4", "eqs.bcv"}) fs::copy_file(writes.path() / f, later.path() / f);
+    later.write("run.cmf", common + options + "use equations file eqs ;\nuse BCV file eqs ;\n");
+    const Result b = run(later, {"-cmf", "run.cmf"});
+    ASSERT_EQ(b.status, 0) << b.out;
+    const SolutionRead first = read_solution((writes.path() / "sim.sl4").string());
+    const SolutionRead again = read_solution((later.path() / "sim.sl4").string());
+    ASSERT_EQ(first.error, "");
+    ASSERT_EQ(again.error, "");
+    ASSERT_EQ(first.cums.size(), again.cums.size());
+    ASSERT_FALSE(first.cums.empty());
+    size_t differ = 0;
+    for (size_t k = 0; k < first.cums.size(); ++k)
+      if (std::memcmp(&first.cums[k], &again.cums[k], sizeof(float)) != 0) ++differ;
+    EXPECT_EQ(differ, 0u) << "of " << first.cums.size() << " results";
+    EXPECT_TRUE(arrays_of(writes.path() / "upd.har") == arrays_of(later.path() / "upd.har"));
+  }
+}
+
 }  // namespace
