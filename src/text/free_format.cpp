@@ -48,15 +48,14 @@ bool to_value(const std::string& w, int32_t& v, Chr /*err*/) {
 // one to show (printable, not too long): the messages above name neither.
 void name_where(int32_t unit, const std::string& word, Chr err) {
   if (isfatal(err)) return;
-  const std::string name = unitio::name_of(unit);
-  if (name.empty()) return;
+  if (unitio::name_of(unit).empty()) return;
   bool shown = !word.empty() && word.size() <= 40;
   for (const char c : word) shown = shown && c >= ' ' && c <= '~';
   if (shown) {
     KQTO1(R"(  (The value '%t' is no number.))", word, 0, err);
     if (isfatal(err)) return;
   }
-  KQTO1(R"(  (The file read is '%t'.))", name, 0, err);
+  name_file_read(unit, err);
 }
 
 template <class T>
@@ -120,6 +119,13 @@ void read_values(int32_t unit, int32_t length, T* array, int32_t first, int32_t 
 }
 
 }  // namespace
+
+void name_file_read(int32_t unit, Chr err) {
+  if (isfatal(err)) return;
+  const std::string name = unitio::name_of(unit);
+  if (name.empty()) return;
+  KQTO1(R"(  (The file read is '%t'.))", name, 0, err);
+}
 
 void free_format_read(int32_t unit, int32_t length, float* array, int32_t first, int32_t count,
                       int32_t stride, bool& done, Chr err) {

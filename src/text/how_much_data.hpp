@@ -42,9 +42,10 @@ namespace qm {
 // | lgiven, longname   | out: a long name was given (70 characters)            |
 // | cgiven, coefname   | out: a coefficient was named (12 characters)          |
 //
-// Refused input prints its message (syntax errors with the syntax help)
-// and the line; in recovery mode it returns valid false without error,
-// otherwise "E-Unexpected input in non-recovery mode".
+// Refused input prints its message (syntax errors with the syntax help),
+// the file read ("(The file read is '<name>'.)") and the line; in recovery
+// mode it returns valid false without error, otherwise "E-Unexpected input
+// in non-recovery mode".
 void TXHMDF(int32_t unit, Dims7& sizes, int32_t& ndim, bool typecheck, Chr type, Chr order,
             bool& nothing, bool& valid, bool& hgiven, Chr header, bool& lgiven, Chr longname,
             bool& cgiven, Chr coefname, Chr err);
@@ -81,7 +82,9 @@ void KQCDT(CChr expected, CChr found, bool& same, Chr err);
 // | hgiven, header, longname | the header and long name to write              |
 //
 // Reading from a file with unknown sizes gives the file's sizes as shown
-// sizes (map the identity).
+// sizes (map the identity).  A file without a statement, or with sizes
+// other than the declared ones, is named after the message saying so, as
+// TXHMDF names the file of a refused statement.
 void TXPHMD(CChr action, int32_t unit, CChr dtype, bool known, bool keepall, Chr order,
             CChr separator, bool sollayout, bool shapenote, const Dims7& declared, bool& reading,
             bool& writing, bool& terminal, Dims7& shown, int32_t& nshown, Dims7& map,

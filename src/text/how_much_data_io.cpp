@@ -7,6 +7,7 @@
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/number_text.hpp"
+#include "text/free_format.hpp"
 #include "text/how_much_data.hpp"
 #include "text/size_texts.hpp"
 
@@ -108,6 +109,8 @@ void TXPHMD(CChr action, int32_t unit, CChr dtype, bool known, bool keepall, Chr
     if (nothing) {
       KQTO(R"(\n There is no "how much data" information on the file.)", err);
       if (failed(err, "TXPHMD")) return;
+      name_file_read(unit, err);
+      failed(err, "TXPHMD");
       return;
     }
     if (!ok) return;
@@ -115,7 +118,11 @@ void TXPHMD(CChr action, int32_t unit, CChr dtype, bool known, bool keepall, Chr
       bool match = false;
       KQCHMD(declared, nfound, found.data(), match, contiguous, err);
       if (failed(err, "TXPHMD")) return;
-      if (!match) return;
+      if (!match) {
+        name_file_read(unit, err);
+        failed(err, "TXPHMD");
+        return;
+      }
     } else {
       for (int32_t k = 0; k < 7; ++k) map[k] = k + 1;
     }

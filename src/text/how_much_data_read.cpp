@@ -9,6 +9,7 @@
 #include "runctl/prompted_input.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/words.hpp"
+#include "text/free_format.hpp"
 #include "text/how_much_data.hpp"
 
 namespace qm {
@@ -127,8 +128,11 @@ void TXHMDF(int32_t unit, Dims7& sizes, int32_t& ndim, bool typecheck, Chr type,
   int32_t string_state = 0;  // 1: "length" expected, 2: the length expected
   bool coefficient_word = false, coefficient_named = false;
 
-  // The tail of every refusal.
+  // The tail of every refusal: the file (the reason said names no file, and
+  // the statement may be read long after the file was opened) and the line.
   auto refuse_tail = [&]() {
+    name_file_read(unit, err);
+    if (failed(err, "TXHMDF")) return;
     KQTO1(R"(Line: %t \n)", line, 0, err);
     if (failed(err, "TXHMDF")) return;
     valid = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../runctl/core_test_support.hpp"
+#include "runctl/run_control.hpp"
 #include "text/how_much_data.hpp"
 #include "text_file_fixture.hpp"
 
@@ -253,6 +254,50 @@ TEST(TXPHMD, ReadsAndChecksTheSizes) {
       EXPECT_EQ(p.shown, c.shown) << c.content;
       EXPECT_EQ(p.nshown, c.nshown) << c.content;
       EXPECT_EQ(p.order, c.order) << c.content;
+    }
+  }
+}
+
+// A statement refused, a file without one and sizes other than the declared
+// ones: the reason, then the file read, in recovery mode and out of it.  Out
+// of it a refused statement stops the run, as it did; the others leave that
+// to the caller.
+TEST(TXPHMD, ARefusedOrMissingStatementNamesTheFileRead) {
+  struct Case {
+    const char* content;
+    bool known;
+    const char* message;
+    bool refused;
+  } cases[] = {
+      {"2", false, "End of file reached unexpectedly while reading data from a text file.", true},
+      {"1.0 1.0\n", false, "encoutered unexpected word '1.0'", true},
+      {"2 \n1.0 1.0\n", false, "encoutered unexpected word '1.0'", true},
+      {"2 integer ;\n1 2\n", false, "Expected real data but found integer data on the file.", true},
+      {"", false, "There is no \"how much data\" information on the file.", false},
+      {"", true, "There is no \"how much data\" information on the file.", false},
+      {"3 5 ;\n", true, "Expecting data of size 3x4 but found data of size 3x5", false},
+  };
+  for (const bool recovery : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.content) + (c.known ? " (sizes known)" : "") +
+                   (recovery ? "" : " (not in recovery mode)"));
+      coretest::Screen screen;
+      KQSREC(recovery);
+      TextFile f = TextFile::reading(c.content);
+      Phase p;
+      p.action = "r";
+      p.known = c.known;
+      p.declared = {3, 4, 1, 1, 1, 1, 1};
+      p.order = "   ";
+      p.run(f.unit());
+      EXPECT_FALSE(p.valid);
+      EXPECT_EQ(p.err.trimmed(), c.refused && !recovery ? "E-Unexpected input in non-recovery mode" : "");
+      const size_t reason = screen.out.find(c.message);
+      const size_t named = screen.out.find("   (The file read is '" + f.name() + "'.)\n");
+      EXPECT_NE(reason, std::string::npos) << screen.out;
+      EXPECT_NE(named, std::string::npos) << screen.out;
+      EXPECT_LT(reason, named) << screen.out;
+      EXPECT_EQ(screen.out.find("(The file read is"), screen.out.rfind("(The file read is")) << screen.out;
     }
   }
 }
