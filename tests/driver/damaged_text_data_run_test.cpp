@@ -1,0 +1,104 @@
+// Text data files whose "how much data" statement is damaged, read in whole
+// Johansen runs of the tiny data base: the shocks of a "shock pop = file"
+// statement and the values of a closure-values file, both named in the
+// Command file, and the shocks of a file named at the prompts.  Each run
+// ends with status 1 and the read's own reason, followed by the name of the
+// file it was reading (a run opens many files before it reads the shocks),
+// writes no Solution file and leaves the damaged file as it was.  A refused
+// statement stops a Command-file run at once; at the prompts (recovery mode)
+// the caller stops it, as it stops it for a file without a statement.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_process.hpp"
+
+namespace qm::drivertest {
+namespace {
+
+struct Damage {
+  const char* name;
+  const char* content;
+  const char* reason;  // the read's own message
+  bool refused;        // the statement is refused (else the file holds none)
+};
+
+const Damage kDamages[] = {
+    {"cut after the count", "2", "End of file reached unexpectedly while reading data from a text file.", true},
+    {"no count line", "1.0 1.0\n", "encoutered unexpected word '1.0'", true},
+    {"no semicolon", "2 \n1.0 1.0\n", "encoutered unexpected word '1.0'", true},
+    {"empty", "", "There is no \"how much data\" information on the file.", false},
+};
+
+constexpr const char* kRefused = "E-Unexpected input in non-recovery mode";
+
+// The run's end for a damaged file: `refused` is the error the run ends
+// with after a refused statement, `missing` after a file without one.
+void check_run(const Workdir& w, const Result& r, const Damage& d, const std::string& file,
+               const std::string& refused, const std::string& missing) {
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "(The program terminated with an error.)")) << r.out;
+  const std::string code = d.refused ? refused : missing;
+  EXPECT_TRUE(contains(r.out, "(" + code + ")")) << r.out;
+  const size_t reason = r.out.find(d.reason);
+  const size_t named = r.out.find("\n   (The file read is '" + file + "'.)\n");
+  EXPECT_NE(reason, std::string::npos) << r.out;
+  EXPECT_NE(named, std::string::npos) << r.out;
+  EXPECT_LT(reason, named) << r.out;
+  EXPECT_LT(named, r.out.find("(" + code + ")")) << r.out;
+  EXPECT_FALSE(contains(r.out, "internal program error")) << r.out;
+  EXPECT_FALSE(w.has("sim.sl4"));
+  EXPECT_FALSE(w.has("upd.har"));
+  EXPECT_EQ(w.read(file), d.content);
+}
+
+TEST(DamagedTextData, AShockFileOfTheCommandFileIsNamed) {
+  for (const Damage& d : kDamages) {
+    SCOPED_TRACE(d.name);
+    Workdir w;
+    w.write("pop.txt", d.content);
+    w.write("sim.cmf", tiny_simulation_cmf("damaged shocks", "method = johansen ;\n",
+                                           "shock pop = file pop.txt ;\n"));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    check_run(w, r, d, "pop.txt", kRefused, "E-Error reading shocks");
+  }
+}
+
+TEST(DamagedTextData, AClosureValuesFileIsNamed) {
+  for (const Damage& d : kDamages) {
+    SCOPED_TRACE(d.name);
+    Workdir w;
+    w.write("clv.txt", d.content);
+    w.write("sim.cmf", tiny_simulation_cmf("damaged closure values", "method = johansen ;\n",
+                                           "exogenous pop = nonzero value on file clv.txt ;\n"
+                                           "shock pop = uniform 1 ;\n"));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    check_run(w, r, d, "clv.txt", kRefused, "E-Error reading closure values file");
+  }
+}
+
+// Without a Command file: the data base copied into the run's folder, the
+// closure from the Environment file std.en4 that a Command-file run saved
+// there, and the answers of an Euler run in 2 steps whose shocks of pop are
+// read from the file pop.txt (not all 1, not uniform, from a file).
+TEST(DamagedTextData, AShockFileNamedAtThePromptIsNamed) {
+  for (const Damage& d : kDamages) {
+    SCOPED_TRACE(d.name);
+    Workdir w;
+    for (const char* f : {"tiny-sets.har", "tiny-data.har"})
+      w.write(f, slurp(fs::path(QM_EXAMPLES_DIR) / f));
+    w.write("save.cmf", tiny_simulation_cmf("save", "method = johansen ;\nsave environment file std ;\n"));
+    ASSERT_EQ(run(w, {"-cmf", "save.cmf"}).status, 0);
+    fs::remove(w.path() / "sim.sl4");
+    fs::remove(w.path() / "upd.har");
+    w.write("pop.txt", d.content);
+    const std::string answers =
+        "\ne\ns\n2\nn\nqm4471\n1\nmyid\nsimbcv\nsim\nsim-disp.txt\ntiny-sets.har\ntiny-data.har\nrep.har\nupd.har\n"
+        "\nxtra\ne\ne\nstd\nu\nn\n0.1\n1\npop\nn\nn\nf\npop.txt\na\nmy desc\n**end\n";
+    const Result r = run(w, {}, QM4471_EXE, answers);
+    check_run(w, r, d, "pop.txt", "E-Error reading shocks", "E-Error reading shocks");
+  }
+}
+
+}  // namespace
+}  // namespace qm::drivertest
