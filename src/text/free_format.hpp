@@ -24,14 +24,14 @@ namespace qm {
 // reading data from a text file.", then the file's name (and the value
 // that is no number, when it is printable), and returns done false with no
 // error.
-// The line that names the text file a refused read was reading, after the
-// read's own message: "  (The file read is '<name>'.)", the name as the file
-// was opened.  Nothing for a unit without a name (the terminal).
-void name_file_read(int32_t unit, Chr err);
-
 void free_format_read(int32_t unit, int32_t length, float* array, int32_t first, int32_t count,
                       int32_t stride, bool& done, Chr err);
 void free_format_read(int32_t unit, int32_t length, int32_t* array, int32_t first, int32_t count,
                       int32_t stride, bool& done, Chr err);
+
+// The line that names the text file a refused read was reading, after the
+// read's own message: "  (The file read is '<name>'.)", the name as the file
+// was opened.  Nothing for a unit without a name (the terminal).
+void name_file_read(int32_t unit, Chr err);
 
 }  // namespace qm
