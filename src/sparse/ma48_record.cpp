@@ -168,6 +168,89 @@ bool factors_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, int32_t NEP
   return true;
 }
 
+namespace {
+
+// One non-triangular block's factor area as factors_ok has checked it:
+// columns j0 + 1 .. j0 + nc, NP sparse columns, nr rows, IRNF(t) =
+// IRN(base + t).
+struct Area {
+  int32_t j0 = 0, nc = 0, np = 0, nr = 0;
+  int64_t base = 0;
+};
+
+// Calls visit(area) for every non-triangular block in order, while it
+// answers true.
+template <class Visit>
+bool each_area(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, int32_t NEP, Arr<int32_t> IRN,
+               Visit&& visit) {
+  const Ma48KeepOffsets o = ma48_keep_offsets(M, N, NB);
+  int64_t kk = 0;
+  int32_t j1 = 1;
+  for (int32_t b = 1; b <= NB; ++b) {
+    Area a{j1 - 1, KEEP(o.NBLOCK + 3 * b), KEEP(o.MBLOCK + 3 * b), 0, 0};
+    j1 += a.nc;
+    if (a.np < 0) continue;
+    a.nr = NB == 1 ? M : a.nc;
+    a.base = int64_t{NEP} + kk;
+    if (!visit(a)) return false;
+    kk += area_size(a.nc, a.np, IRN(a.base + 2), KEEP(o.IPTRL + a.j0 + a.nc));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool factor_rows_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, int32_t NEP, Arr<int32_t> IRN) {
+  const Ma48KeepOffsets o = ma48_keep_offsets(M, N, NB);
+  const size_t room = static_cast<size_t>(std::max(M, N)) + 2;
+  std::vector<int32_t> step(room), mark(room);  // by row: its pivot step; the column that named it
+  std::vector<int32_t> named(room);             // by step: the column whose U part named it
+  return each_area(M, N, NB, KEEP, NEP, IRN, [&](const Area& a) {
+    auto ptrl = [&](int32_t k) { return KEEP(o.IPTRL + a.j0 + k); };
+    auto ptru = [&](int32_t k) { return KEEP(o.IPTRU + a.j0 + k); };
+    auto irnf = [&](int64_t t) { return IRN(a.base + t); };
+    std::fill(step.begin(), step.begin() + a.nr + 1, 0);
+    std::fill(mark.begin(), mark.begin() + a.nr + 1, 0);
+    std::fill(named.begin(), named.begin() + a.nc + 1, 0);
+    // The pivot rows of the sparse steps, each row at most once.
+    int32_t pivots = 0;
+    for (int32_t k = 1; k <= a.np; ++k) {
+      if (ptrl(k) <= ptru(k)) continue;
+      int32_t& s = step[static_cast<size_t>(irnf(ptru(k) + 1))];
+      if (s != 0) return false;
+      s = k;
+      ++pivots;
+    }
+    // The rows left to the full block: all the others, in increasing order.
+    const int32_t fr = irnf(2);
+    if (fr != a.nr - pivots) return false;
+    const int64_t fb = int64_t{ptrl(a.nc)} + 1;
+    for (int32_t i = 0, before = 0; i < fr; ++i) {
+      const int32_t r = irnf(fb + i);
+      if (r <= before || step[static_cast<size_t>(r)] != 0) return false;
+      step[static_cast<size_t>(r)] = a.nc + 1;
+      before = r;
+    }
+    // U parts name each step once; L entries lie in distinct rows that were
+    // still unpivoted at their step.
+    int64_t prev = 2;
+    for (int32_t k = 1; k <= a.nc; ++k) {
+      for (int64_t q = prev + 1; q <= ptru(k); ++q) {
+        int32_t& n = named[static_cast<size_t>(irnf(q))];
+        if (n == k) return false;
+        n = k;
+      }
+      for (int64_t q = int64_t{ptru(k)} + 1; q <= ptrl(k); ++q) {
+        const size_t r = static_cast<size_t>(irnf(q));
+        if (step[r] < k || mark[r] == k) return false;
+        mark[r] = k;
+      }
+      prev = ptrl(k);
+    }
+    return true;
+  });
+}
+
 bool call_ok(int32_t M, int32_t N, int32_t NE, int32_t LA, int32_t JOB, int32_t lp,
              const char* prefix, int32_t needslot, Arr<int32_t> INFO) {
   using sparse_diag::diag_line;

@@ -55,6 +55,14 @@ bool rows_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, Arr<int32_t> I
 bool factors_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, int32_t NEP, int32_t LA,
                 Arr<int32_t> IRN, bool deep, int64_t& TOTAL);
 
+// The rows of every non-triangular block's factors, after factors_ok with
+// `deep` has found them in range: the pivot rows of the sparse columns and
+// the full-block row list (increasing, as the solve gathers and scatters in
+// place by it) take each of the block's rows once, so the full block has
+// FR = rows - sparse pivots; the U part of a column names each step once
+// and its L entries lie in distinct rows still unpivoted at its step.
+bool factor_rows_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, int32_t NEP, Arr<int32_t> IRN);
+
 // The first checks of the analysis and of the factorisation, in their
 // order: M and N at least 1 (-1), NE at least 1 (-2), LA at least 2 NE (-3,
 // with the size needed in INFO(needslot)), JOB 1 to 3 (-6).  A failure sets

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,147 @@ TEST_F(DamagedSavedFiles, ADamagedFileIsRefusedNamingIt) {
     EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
     EXPECT_TRUE(contains(r.out, "(The program terminated with an error.)")) << r.out;
     EXPECT_FALSE(w.has("r.sl4"));
+  }
+}
+
+// The MA48 section of a saved LU file as the record checks read it: IRN and
+// KEEP, each one record, and the layout of the one non-triangular block
+// (block 2), whose factor area IRNF(t) = IRN(kEntries + t) comes first
+// after the entries.
+class SavedFactors {
+ public:
+  explicit SavedFactors(std::string& f)
+      : f_(f), irn_(record_after(f, "MA48", 3)), keep_(record_after(f, "MA48", 4)) {
+    EXPECT_EQ(get32(f, irn_ + kTotal), get32(f, irn_ + kTotal + 4)) << "IRN in one record";
+    EXPECT_EQ(get32(f, keep_ + kTotal), get32(f, keep_ + kTotal + 4)) << "KEEP in one record";
+    j0 = keep(kNblock + 3);
+    nc = keep(kNblock + 6);
+    np = keep(kNblock + 7);
+    fr = irnf(2);
+  }
+  int32_t keep(int32_t k) const { return get32(f_, keep_ + value(k)); }
+  void set_keep(int32_t k, int32_t v) { put32(f_, keep_ + value(k), v); }
+  int32_t irnf(int64_t t) const { return get32(f_, irn_ + value(kEntries + static_cast<int32_t>(t))); }
+  void set_irnf(int64_t t, int32_t v) { put32(f_, irn_ + value(kEntries + static_cast<int32_t>(t)), v); }
+  int32_t ptrl(int32_t k) const { return keep(2 * kN + j0 + k); }
+  int32_t ptru(int32_t k) const { return keep(3 * kN + j0 + k); }
+  int32_t pivot_row(int32_t k) const { return irnf(ptru(k) + 1); }
+  int64_t full_rows() const { return int64_t{ptrl(nc)} + 1; }  // IRNF place of the first
+  int64_t record() const { return full_rows() + fr; }           // of the interchange record
+  static constexpr int32_t kNblock = 6 * kN;                     // KEEP(kNblock + 3b): order of block b
+  int32_t j0 = 0, nc = 0, np = 0, fr = 0;
+
+ private:
+  std::string& f_;
+  size_t irn_, keep_;
+};
+
+// The rows a block's factors take (the pivot rows of its sparse steps, its
+// full block's row list, its L entries' rows and the steps its U parts
+// name) tie to each other and to the full block's row count FR.  A row
+// changed against the rest, each index still in range, was taken and the
+// run solved with status 0.  Each is refused before the solve; the file as
+// saved gives the saving run's updated data byte for byte (but the time it
+// was made).
+TEST_F(DamagedSavedFiles, AnLuFileWhoseBlockLayoutDisagreesIsRefused) {
+  const std::string kRows = "the pivot rows, full-block rows or L entries of the factors of a block";
+  struct Case {
+    const char* what;
+    std::function<void(SavedFactors&)> change;
+    const std::string& message;
+  };
+  const std::vector<Case> cases = {
+      {"two full-block rows exchanged",
+       [](SavedFactors& x) {
+         const int32_t r = x.irnf(x.full_rows());
+         x.set_irnf(x.full_rows(), x.irnf(x.full_rows() + 1));
+         x.set_irnf(x.full_rows() + 1, r);
+       },
+       kRows},
+      {"a full-block row pivoted in a sparse step too",
+       [](SavedFactors& x) {
+         // One that keeps the row list increasing.
+         for (int32_t i = 0; i < x.fr; ++i) {
+           const int32_t lo = i == 0 ? 0 : x.irnf(x.full_rows() + i - 1);
+           const int32_t hi = i + 1 == x.fr ? x.nc + 1 : x.irnf(x.full_rows() + i + 1);
+           for (int32_t k = 1; k <= x.np; ++k)
+             if (x.pivot_row(k) > lo && x.pivot_row(k) < hi) return x.set_irnf(x.full_rows() + i, x.pivot_row(k));
+         }
+         FAIL() << "no pivot row between two full-block rows";
+       },
+       kRows},
+      {"a row pivoted at two steps", [](SavedFactors& x) { x.set_irnf(x.ptru(2) + 1, x.pivot_row(1)); }, kRows},
+      {"an L entry in a row pivoted at an earlier step",
+       [](SavedFactors& x) {
+         for (int32_t k = x.np; k >= 2; --k)
+           if (x.ptrl(k) >= x.ptru(k) + 2) return x.set_irnf(x.ptrl(k), x.pivot_row(1));
+         FAIL() << "no L entry after a pivot";
+       },
+       kRows},
+      {"an L entry twice in its column",
+       [](SavedFactors& x) {
+         for (int32_t k = 1; k <= x.np; ++k)
+           if (x.ptrl(k) >= x.ptru(k) + 3) return x.set_irnf(x.ptrl(k), x.irnf(x.ptrl(k) - 1));
+         FAIL() << "no column of two L entries after its pivot";
+       },
+       kRows},
+      {"a U part naming a step twice",
+       [](SavedFactors& x) {
+         for (int32_t k = 2; k <= x.nc; ++k) {
+           const int64_t from = int64_t{x.ptrl(k - 1)} + 1;
+           if (x.ptru(k) >= from + 1) return x.set_irnf(from + 1, x.irnf(from));
+         }
+         FAIL() << "no U part of two steps";
+       },
+       kRows},
+  };
+  {
+    std::string f = saved->read("saved.lu4");
+    const SavedFactors x(f);
+    ASSERT_LT(x.j0 + x.nc, kN);
+    ASSERT_GT(x.np, 1);
+    ASSERT_GT(x.nc - x.np, 1);
+    ASSERT_EQ(x.fr, x.nc - x.np);
+  }
+  const auto without_clock = [](const std::string& f) {
+    static const std::regex stamp(R"(at \d\d:\d\d:\d\d on \d\d-[A-Z]{3}-\d{4})");
+    return std::regex_replace(f, stamp, "at hh:mm:ss on dd-MMM-yyyy");
+  };
+  {
+    SCOPED_TRACE("the file as saved");
+    Workdir w;
+    copy_saved(w);
+    w.write("use.cmf", using_cmf("lu4"));
+    const Result r = run(w, {"-cmf", "use.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "(Old LU decomposition read.)")) << r.out;
+    EXPECT_FALSE(contains(r.out, "not satisfied very accurately")) << r.out;
+    ASSERT_TRUE(w.has("r-upd.har"));
+    EXPECT_TRUE(without_clock(w.read("r-upd.har")) == without_clock(saved->read("saved-upd.har")));
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    copy_saved(w);
+    std::string f = w.read("bad.lu4");
+    const std::string before = f;
+    {
+      SavedFactors x(f);
+      c.change(x);
+    }
+    ASSERT_NE(f, before) << "the case changes nothing";
+    w.write("bad.lu4", f);
+    w.write("use.cmf", using_cmf("lu4"));
+    const Result r = run(w, {"-cmf", "use.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "%% The LU file is damaged:")) << r.out;
+    EXPECT_TRUE(contains(r.out, c.message)) << r.out;
+    EXPECT_TRUE(contains(r.out, "(The damaged file is 'bad.lu4'.)")) << r.out;
+    EXPECT_TRUE(contains(r.out, "(E-Damaged file)")) << r.out;
+    EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
+    EXPECT_FALSE(contains(r.out, "(Old LU decomposition read.)")) << r.out;
+    EXPECT_FALSE(w.has("r.sl4"));
+    EXPECT_FALSE(w.has("r-upd.har"));
   }
 }
 

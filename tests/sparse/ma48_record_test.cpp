@@ -3,6 +3,7 @@
 // entry spoiled alone is refused before a solve could use it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,8 +58,11 @@ struct Record {
     const Arr<int32_t> K = av(r.KEEP), I = av(r.IRN);
     return ma48rec::block_table_ok(r.m, r.n, nb, K, false) && ma48rec::permutations_ok(r.m, r.n, K) &&
            ma48rec::pointers_ok(r.m, r.n, nb, K, r.la, n) && ma48rec::rows_ok(r.m, r.n, nb, K, I) &&
-           ma48rec::factors_ok(r.m, r.n, nb, K, n, r.la, I, true, total);
+           ma48rec::factors_ok(r.m, r.n, nb, K, n, r.la, I, true, total) &&
+           ma48rec::factor_rows_ok(r.m, r.n, nb, K, n, I);
   }
+  // The pivot row of sparse step k of block a (0: none).
+  int32_t pivot_row(const Area& a, int32_t k) { return ptrl(a, k) > ptru(a, k) ? irnf(a, ptru(a, k) + 1) : 0; }
 };
 
 // A dense matrix of order 8 whose column 8 holds entries of value 0: its
@@ -179,6 +183,64 @@ TEST(Ma48Record, EachSpoiledIndexOfTheFactorsIsRefused) {
          if (x.irnf(a, last) >= 0) return false;                       // the full block has full rank
          return (x.irnf(a, last) = -(a.nc - a.np) - 1) != 0;
        }},
+      // The rows the factors of a block take: the pivot rows, the full
+      // block's rows and the L entries' rows.
+      {"a row pivoted at two steps", false,
+       [](Record& x) {
+         for (Area& a : x.areas)
+           if (a.np >= 2 && x.pivot_row(a, 1) != 0 && x.pivot_row(a, 2) != 0)
+             return (x.irnf(a, x.ptru(a, 2) + 1) = x.pivot_row(a, 1)) != 0;
+         return false;
+       }},
+      {"two full-block rows exchanged", false,
+       [&](Record& x) {
+         Area a;
+         if (!full(x, a) || a.fr < 2) return false;
+         const int64_t fb = x.ptrl(a, a.nc) + 1;
+         std::swap(x.irnf(a, fb), x.irnf(a, fb + 1));
+         return true;
+       }},
+      {"a full-block row pivoted in a sparse step", false,
+       [&](Record& x) {
+         Area a;
+         if (!full(x, a) || a.fr < 1) return false;
+         // A full-block row becomes a pivot row that keeps the list
+         // increasing.
+         const int64_t fb = x.ptrl(a, a.nc) + 1;
+         for (int32_t i = 0; i < a.fr; ++i) {
+           const int32_t lo = i == 0 ? 0 : x.irnf(a, fb + i - 1);
+           const int32_t hi = i + 1 == a.fr ? a.nc + 1 : x.irnf(a, fb + i + 1);
+           for (int32_t k = 1; k <= a.np; ++k)
+             if (x.pivot_row(a, k) > lo && x.pivot_row(a, k) < hi)
+               return (x.irnf(a, fb + i) = x.pivot_row(a, k)) != 0;
+         }
+         return false;
+       }},
+      {"an L entry in a row pivoted at an earlier step", false,
+       [](Record& x) {
+         for (Area& a : x.areas)
+           for (int32_t k = 2; k <= a.np; ++k)
+             if (x.ptrl(a, k) >= x.ptru(a, k) + 2 && x.pivot_row(a, 1) != 0)
+               return (x.irnf(a, x.ptrl(a, k)) = x.pivot_row(a, 1)) != 0;
+         return false;
+       }},
+      {"an L entry twice in its column", false,
+       [](Record& x) {
+         for (Area& a : x.areas)
+           for (int32_t k = 1; k <= a.np; ++k)
+             if (x.ptrl(a, k) >= x.ptru(a, k) + 3)
+               return (x.irnf(a, x.ptrl(a, k)) = x.irnf(a, x.ptrl(a, k) - 1)) != 0;
+         return false;
+       }},
+      {"a U part naming a step twice", false,
+       [](Record& x) {
+         for (Area& a : x.areas)
+           for (int32_t k = 2; k <= a.nc; ++k) {
+             const int64_t from = x.ptrl(a, k - 1) + 1;
+             if (x.ptru(a, k) >= from + 1) return (x.irnf(a, from + 1) = x.irnf(a, from)) != 0;
+           }
+         return false;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -188,5 +250,6 @@ TEST(Ma48Record, EachSpoiledIndexOfTheFactorsIsRefused) {
     EXPECT_FALSE(x.passes());
   }
 }
+
 
 }  // namespace
