@@ -119,8 +119,10 @@ bool peek(int32_t unit, BlockedHead& h, CChr who, Chr err) {
 // The MA48 record of the factors (KEEP, the entries and the factor areas
 // in A/IRN(1..NF)) checked as deeply as the solve will use it: the block
 // table, both permutations, the entry pointers, the row of every entry,
-// every index and pointer of each block's factors and the rows each
-// block's factors take.  The first fault found is reported.
+// every index and pointer of each block's factors, the rows each block's
+// factors take and, as a saved decomposition is of a nonsingular LHS, its
+// sparse columns all pivoted and its full block square and of full rank.
+// The first fault found is reported.
 bool ma48_record_ok(int32_t unit, int32_t N, int32_t NF, const LuArrays& x, int32_t NB,
                     int32_t& NEP, CChr who, Chr err) {
   const char* fault = nullptr;
@@ -137,6 +139,8 @@ bool ma48_record_ok(int32_t unit, int32_t N, int32_t NF, const LuArrays& x, int3
     fault = "an index or pointer of the factors of a block is out of range";
   } else if (!ma48rec::factor_rows_ok(N, N, NB, x.KEEP, NEP, x.IRN)) {
     fault = "the pivot rows, full-block rows or L entries of the factors of a block do not take its rows once";
+  } else if (!ma48rec::factors_nonsingular(N, N, NB, x.KEEP, NEP, x.IRN)) {
+    fault = "the sparse and full parts of the factors of a block do not make up a nonsingular block";
   }
   if (fault == nullptr) return true;
   damaged(unit, std::string(fault) + " (N = " + str(N) + ", NB = " + str(NB) + ")", who, err);

@@ -251,6 +251,21 @@ bool factor_rows_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, int32_t
   });
 }
 
+bool factors_nonsingular(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, int32_t NEP,
+                         Arr<int32_t> IRN) {
+  const Ma48KeepOffsets o = ma48_keep_offsets(M, N, NB);
+  return each_area(M, N, NB, KEEP, NEP, IRN, [&](const Area& a) {
+    for (int32_t k = a.j0 + 1; k <= a.j0 + a.np; ++k)
+      if (KEEP(o.IPTRL + k) <= KEEP(o.IPTRU + k)) return false;
+    const int32_t fr = IRN(a.base + 2), fc = a.nc - a.np;
+    if (a.nr != a.nc || fr != fc) return false;
+    const int64_t record = a.base + KEEP(o.IPTRL + a.j0 + a.nc) + 1 + fr;
+    for (int32_t k = 1; k <= fc; ++k)
+      if (IRN(record + k - 1) < k || IRN(record + k - 1) > fr) return false;
+    return true;
+  });
+}
+
 bool call_ok(int32_t M, int32_t N, int32_t NE, int32_t LA, int32_t JOB, int32_t lp,
              const char* prefix, int32_t needslot, Arr<int32_t> INFO) {
   using sparse_diag::diag_line;

@@ -63,6 +63,13 @@ bool factors_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, int32_t NEP
 // and its L entries lie in distinct rows still unpivoted at its step.
 bool factor_rows_ok(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, int32_t NEP, Arr<int32_t> IRN);
 
+// Factors of a nonsingular matrix, as a saved LU file holds them (after
+// factor_rows_ok): in every non-triangular block each of the NP sparse
+// columns has its pivot, the full block is square of order (order - NP)
+// and its interchange record has a pivot row at each of its steps.
+bool factors_nonsingular(int32_t M, int32_t N, int32_t NB, Arr<int32_t> KEEP, int32_t NEP,
+                         Arr<int32_t> IRN);
+
 // The first checks of the analysis and of the factorisation, in their
 // order: M and N at least 1 (-1), NE at least 1 (-2), LA at least 2 NE (-3,
 // with the size needed in INFO(needslot)), JOB 1 to 3 (-6).  A failure sets

@@ -224,21 +224,33 @@ class SavedFactors {
   size_t irn_, keep_;
 };
 
-// The rows a block's factors take (the pivot rows of its sparse steps, its
-// full block's row list, its L entries' rows and the steps its U parts
-// name) tie to each other and to the full block's row count FR.  A row
-// changed against the rest, each index still in range, was taken and the
-// run solved with status 0.  Each is refused before the solve; the file as
-// saved gives the saving run's updated data byte for byte (but the time it
-// was made).
+// The stored counts of a block's factors (its order, NP, the full block's
+// row count FR) and the rows its factors take (the pivot rows of its sparse
+// steps, its full block's row list, its L entries' rows and the steps its U
+// parts name) tie to each other.  A value changed against the rest, each
+// index still in range, was taken and the run solved with status 0: one
+// sparse column more (NP + 1: the full block's first column taken as a
+// sparse column without a pivot) with warnings that the equations were not
+// satisfied very accurately and wrong results.  Each is refused before the
+// solve; the file as saved gives the saving run's updated data byte for
+// byte (but the time it was made).
 TEST_F(DamagedSavedFiles, AnLuFileWhoseBlockLayoutDisagreesIsRefused) {
   const std::string kRows = "the pivot rows, full-block rows or L entries of the factors of a block";
+  const std::string kNonsingular = "the sparse and full parts of the factors of a block do not make up a";
   struct Case {
     const char* what;
     std::function<void(SavedFactors&)> change;
     const std::string& message;
   };
   const std::vector<Case> cases = {
+      {"one sparse column more (NP + 1)", [](SavedFactors& x) { x.set_keep(SavedFactors::kNblock + 7, x.np + 1); },
+       kNonsingular},
+      {"the last pivot step of the full block as a column exchange",
+       [](SavedFactors& x) {
+         ASSERT_GE(x.irnf(x.record() + x.nc - x.np - 1), 1);
+         x.set_irnf(x.record() + x.nc - x.np - 1, -(x.nc - x.np));
+       },
+       kNonsingular},
       {"two full-block rows exchanged",
        [](SavedFactors& x) {
          const int32_t r = x.irnf(x.full_rows());

@@ -61,6 +61,10 @@ struct Record {
            ma48rec::factors_ok(r.m, r.n, nb, K, n, r.la, I, true, total) &&
            ma48rec::factor_rows_ok(r.m, r.n, nb, K, n, I);
   }
+  // And what a saved decomposition of a nonsingular LHS adds.
+  bool nonsingular() {
+    return ma48rec::factors_nonsingular(r.m, r.n, nb, av(r.KEEP), nep, av(r.IRN));
+  }
   // The pivot row of sparse step k of block a (0: none).
   int32_t pivot_row(const Area& a, int32_t k) { return ptrl(a, k) > ptru(a, k) ? irnf(a, ptru(a, k) + 1) : 0; }
 };
@@ -251,5 +255,54 @@ TEST(Ma48Record, EachSpoiledIndexOfTheFactorsIsRefused) {
   }
 }
 
+// A saved decomposition is of a nonsingular LHS: each block's sparse
+// columns all have their pivots and its full block is square of order
+// (order - NP) and of full rank.  One sparse column more, a pivot step of
+// the full block taken for a column exchange, and a rank-deficient
+// factorisation each keep every index in range but are refused.
+TEST(Ma48Record, StoredFactorsAreThoseOfANonsingularMatrix) {
+  {
+    Record x(testmat::block_triangular({1, 30, 1, 12, 1}, 0.15, 0.2, 5));
+    ASSERT_TRUE(x.passes());
+    EXPECT_TRUE(x.nonsingular());
+  }
+  {
+    Record x(rank_deficient_dense());
+    ASSERT_TRUE(x.passes());
+    EXPECT_FALSE(x.nonsingular());
+  }
+  struct Case {
+    const char* what;
+    std::function<bool(Record&)> spoil;
+  };
+  const Case cases[] = {
+      {"one sparse column more",
+       [](Record& x) {
+         for (Area& a : x.areas)
+           if (a.np < a.nc) return (x.keep(x.o.MBLOCK + 3 * a.b) = a.np + 1) != 0;
+         return false;
+       }},
+      {"a pivot step of the full block as a column exchange",
+       [](Record& x) {
+         for (Area& a : x.areas) {
+           const int32_t fc = a.nc - a.np;
+           if (a.fr < 1 || fc < 1) continue;
+           const int64_t last = x.ptrl(a, a.nc) + a.fr + fc;  // the record of the last column
+           return x.irnf(a, last) >= 1 && (x.irnf(a, last) = -fc) != 0;
+         }
+         return false;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A single block of order 30 whose full block is reached.
+    Record x(testmat::block_triangular({30}, 0.15, 0.2, 5));
+    ASSERT_TRUE(x.passes());
+    ASSERT_TRUE(x.nonsingular());
+    ASSERT_TRUE(c.spoil(x)) << "the factors have no such place";
+    EXPECT_TRUE(x.passes()) << "every index stays in range";
+    EXPECT_FALSE(x.nonsingular());
+  }
+}
 
 }  // namespace
