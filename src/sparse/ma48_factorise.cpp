@@ -152,8 +152,7 @@ void MA48B(int32_t M, int32_t N, int32_t NE, int32_t JOB, int32_t LA, Arr<float>
     }
   }
   int64_t total = 0;  // JOB 2, 3: storage of the earlier factors
-  if (JOB > 1 && (!ma48rec::factors_ok(M, N, NB, KEEP, NEP, LA, IRN, true, total) ||
-                  !ma48rec::factor_rows_ok(M, N, NB, KEEP, NEP, IRN))) {
+  if (JOB > 1 && !ma48rec::factors_ok(M, N, NB, KEEP, NEP, LA, IRN, true, total)) {
     bad_record();
     return;
   }

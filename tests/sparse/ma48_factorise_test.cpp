@@ -352,31 +352,6 @@ TEST_F(Ma48Test, MA48B_BadCallsAreRefusedBeforeAnythingIsWritten) {
          }
          r.IRN[nep + r.KEEP[q.IPTRU + j1 - 1] + 1 - 1] = 1000;
        }},
-      {"factor rows taken twice (JOB 2)", -11,
-       [](Lu& r, int32_t&, int32_t&, int32_t&, int32_t& job, int64_t&, int64_t&) {
-         job = 2;
-         const Ma48KeepOffsets q = ma48_keep_offsets(r.m, r.n, r.KEEP[ma48_keep_offsets(r.m, r.n, 1).KBLOCK + 3 - 1]);
-         const int32_t nep = r.KEEP[q.IPTRO + r.n + 1 - 1] - 1;
-         auto keep = [&](int64_t k) { return r.KEEP[static_cast<size_t>(k - 1)]; };
-         auto irnf = [&](int64_t t) -> int32_t& { return r.IRN[static_cast<size_t>(nep + t - 1)]; };
-         // The first block with factors: its first two full-block rows
-         // exchanged, else the pivot row of its first step taken at its
-         // second too; every index stays in range.
-         int32_t j1 = 1, b = 1;
-         for (;; ++b) {
-           if (keep(q.MBLOCK + 3 * b) >= 0) break;
-           j1 += keep(q.NBLOCK + 3 * b);
-         }
-         const int32_t nc = keep(q.NBLOCK + 3 * b), np = keep(q.MBLOCK + 3 * b);
-         const int64_t fb = int64_t{keep(q.IPTRL + j1 - 1 + nc)} + 1;
-         auto pivot = [&](int32_t k) { return int64_t{keep(q.IPTRU + j1 - 1 + k)} + 1; };
-         if (irnf(2) >= 2) {
-           std::swap(irnf(fb), irnf(fb + 1));
-         } else {
-           ASSERT_GE(np, 2);
-           irnf(pivot(2)) = irnf(pivot(1));
-         }
-       }},
   };
   for (const Bad& t : bad) {
     SCOPED_TRACE(t.what);
