@@ -266,7 +266,15 @@ bool fi_is_updated_file(const Binder& s, Chr err) {
   // A file the run uses already (an input, however named, the Command or
   // Display file, a special file) would be refused only when made.
   if (refuse_new_file(s.b.FINAME.trimmed(), err)) {
-    if (!isfatal(err)) name_clash_end(s, "E-File name conflict", err);
+    if (isfatal(err)) return true;
+    // A file another run of the program holds (its own such file, an
+    // output it made) ends the run as an updated data file of its name
+    // does: no other name of this run is to be changed.
+    if (!s.recovery && unitio::held_by_another(s.b.FINAME.trimmed())) {
+      error_return("E-Unable to open updated data file", kWho, err);
+      return true;
+    }
+    name_clash_end(s, "E-File name conflict", err);
     return true;
   }
   for (int32_t k = 1; k <= s.NUMFL; ++k) {

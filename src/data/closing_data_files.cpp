@@ -394,6 +394,16 @@ void remove_unwritten_updates(DataUnits& du) {
     if (as_claimed(c, name)) unitio::remove_file(name);
   }
   du.CLAIMS.clear();
+  remove_fi_claim(du);
+}
+
+void remove_fi_claim(DataUnits& du) {
+  if (du.FICLAIM.empty()) return;
+  // (One of the name that is not the file made, or that holds something,
+  // is not the claim's to remove.)
+  if (as_claimed(DataUnits::Claim(0, 0, 2, du.FIFILE), du.FICLAIM)) unitio::remove_file(du.FICLAIM);
+  du.FICLAIM.clear();
+  du.FIFILE = {};
 }
 
 }  // namespace qm

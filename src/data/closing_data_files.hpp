@@ -88,7 +88,16 @@ void remove_intermediate_versions(const DataUnits& du);
 // those of intermediate versions too.
 // Called by ZVCDFE on the fatal-error exit and by the main program at the
 // normal end (a run that stops after its closure writes none of them).  A
-// file that cannot be removed is left as it is; nothing is reported.
+// file that cannot be removed is left as it is; nothing is reported.  The
+// claim of the file for updated formula(initial) data goes too
+// (remove_fi_claim).
 void remove_unwritten_updates(DataUnits& du);
+
+// Removes the empty file the binder made to claim the name of the file for
+// updated formula(initial) data (du.FICLAIM), if that file still stands
+// under the name and is empty, and forgets the claim.  Called by the update
+// just before it makes the file, and by remove_unwritten_updates.  Nothing
+// is reported; an existing file the binder found is never claimed so.
+void remove_fi_claim(DataUnits& du);
 
 }  // namespace qm

@@ -36,6 +36,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,16 @@ struct DataUnits {
     unitio::FileIdentity file;
   };
   std::vector<Claim> CLAIMS;
+  // The file for updated formula(initial) data (the SUI file), made empty
+  // by the binder to claim its name for the run (no file of the name
+  // existed; an existing one is marked as the run's and stays as it is
+  // until the update makes the file): its name and identity, the file open
+  // for reading till the claim is forgotten.  Empty name: no such claim.
+  // The update removes that file just before it makes the SUI file, and a
+  // run that ends before then removes it if it is still that file, empty
+  // (remove_fi_claim, data/closing_data_files.hpp).
+  std::string FICLAIM;
+  unitio::FileIdentity FIFILE;
 };
 
 // Switches a data unit to another file.

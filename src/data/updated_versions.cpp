@@ -1,5 +1,6 @@
 // Section 2 of ZVOADF: the final updated versions (version 2) of the data
 // files, of the terminal data and of the formula(initial) data.
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -201,8 +202,21 @@ void create_row(Binder& s, int32_t k, bool& ok, Chr err) {
       KQTO1(R"(\n  (Existing file \b'%s'\b has been deleted.))", name.trimmed(), 0, err);
       if (failed(err, kWho)) return;
     }
+    // The formula(initial) file is the run's from here on, as an updated
+    // data file is: an existing file of the name is marked as the run's
+    // (and stays as it is till the update makes the file), and one the
+    // trial makes stays, empty, marked so too.  Another run of the program
+    // that holds the name (its own formula(initial) file, or an output it
+    // made) is not to be written over: this run is refused here, before it
+    // simulates anything, and the other's file stays.
+    if (fi && unitio::exists(name.trimmed()) && unitio::claim_file(name.trimmed()) == EBUSY) {
+      made_by_another(name.trimmed(), err);
+      return;
+    }
     bool existed = false;
     if (const int32_t st = open_pseudo_trial(s, name, existed); st != 0) {
+      // (Made by another run in that moment: refused as held, not taken.)
+      if (fi && st == EEXIST) return made_by_another(name.trimmed(), err);
       // Named, with the system's reason, as a data file's version is.
       KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name.trimmed(), 0, err);
       if (failed(err, kWho)) return;
@@ -215,6 +229,10 @@ void create_row(Binder& s, int32_t k, bool& ok, Chr err) {
     if (!fi) AFS(k, 2).assign("w");
     if (existed) {
       unitio::close(s.du.WRUN, false);
+    } else if (fi) {
+      unitio::close(s.du.WRUN, false);
+      s.du.FICLAIM = name.trimmed();
+      s.du.FIFILE = unitio::held_identity(s.du.FICLAIM);
     } else {
       close_trial(s);
     }

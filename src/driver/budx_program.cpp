@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cmdfile/name_lookup.hpp"
+#include "data/closing_data_files.hpp"
 #include "data/file_name_entries.hpp"
 #include "driver/extrapolated_update.hpp"
 #include "files/creation_info.hpp"
@@ -939,8 +940,10 @@ void ZVUDEX(const UdexRun& r, int32_t& RQFIG, Arr<int32_t> UDCNT, Arr<int32_t> U
     if (last(s) && r.SAVSUI) {
       KQUNIT("new", s.suiun, err);
       if (failed(err, kWho)) return;
-      // (No longer a name kept free for the file: it is made now.)
+      // (No longer a name kept free for the file: it is made now, in place
+      // of the empty file that claimed the name at the set-up.)
       forget_planned_output(r.SUIFNM.trimmed());
+      if (r.data != nullptr) remove_fi_claim(*r.data);
       open_ha(s.suiun, r.SUIFNM, "new", "E-suiun file not opened", err);
       if (isfatal(err)) return;
       s.suiopen = true;

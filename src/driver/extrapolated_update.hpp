@@ -17,6 +17,8 @@
 
 namespace qm {
 
+struct DataUnits;
+
 inline constexpr int32_t kUdexCodes = 18;   // LMMRES
 inline constexpr int32_t kUdexFigures = 20; // LMMFIG
 
@@ -121,6 +123,9 @@ struct UdexRun {
   Text<1> SUPOPT = "n";
   bool SAVSUI = false;
   Text<512> SUIFNM;
+  // The data units, whose claim of SUIFNM (the empty file the binder made)
+  // goes just before the file is made; nullptr: no claim.
+  DataUnits* data = nullptr;
   AccuracyOptions acc;
   double SILEN = 1.0;
   int32_t ndebg = 0;

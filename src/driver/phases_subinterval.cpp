@@ -57,6 +57,7 @@ struct ProgramSubintervalCalls : SubintervalEndCalls {
     r.SUPOPT = o.SUPOPT;
     r.SAVSUI = m.bind.SAVEFI;
     r.SUIFNM = m.bind.FINAME;
+    r.data = &m.data;
     r.acc = m.accuracy;
     r.SILEN = s.SILEN;
     r.ndebg = ZVDEBG::kSize;

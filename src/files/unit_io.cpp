@@ -374,6 +374,28 @@ bool held_by_another(const std::string& name) {
   return held;
 }
 
+int32_t claim_file(const std::string& name) {
+  if (name.empty()) return ENOENT;
+  if (kept_by_this_run(identity_of(name))) return 0;
+  // (Not waiting for a writer, should the name be a pipe's.)
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return err();
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int32_t st = errno == EWOULDBLOCK ? EBUSY : err();
+    ::close(fd);
+    return st;
+  }
+  // (The kept duplicate holds the lock once this descriptor is closed.)
+  try {
+    keep_lock(name, fd);
+  } catch (const std::bad_alloc&) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+  return 0;
+}
+
 int32_t close(int32_t unit, bool remove) {
   Connection* c = find(unit);
   if (!c) return 0;  // closing a unit that is not connected does nothing

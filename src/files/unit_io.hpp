@@ -83,6 +83,13 @@ bool held_by_another(const std::string& name);
 // not the run's own.
 bool made_by_this_run(const std::string& name);
 bool marks_all_kept();
+// Marks the existing file under name as this run's for the rest of the
+// run, as a file it made is marked (a kept lock), without connecting it to
+// a unit: another run of the program finds it held (held_by_another), this
+// run does not, and the mark goes when the run removes the file or makes
+// it again.  0 (also when it is marked already), EBUSY when another run of
+// the program holds it, or an errno value (no such file, not readable).
+int32_t claim_file(const std::string& name);
 // Lets go of every mark and every root held, and forgets that any mark was
 // given up: they are one run's, and a process that starts another run (the
 // tests do) starts them afresh.
