@@ -41,15 +41,6 @@ std::string job(const std::string& name, const std::string& upd, const std::stri
   return cmf;
 }
 
-// The arrays of a Header Array file by header, the creation and history
-// arrays (XX...) left out: they carry the clock.
-std::vector<std::pair<std::string, std::vector<std::string>>> arrays(const fs::path& file) {
-  std::vector<std::pair<std::string, std::vector<std::string>>> v;
-  for (const std::string& h : array_headers(file))
-    if (h.compare(0, 2, "XX") != 0) v.emplace_back(h, array_records(file, h));
-  return v;
-}
-
 // The pipes between the test and a run it stopped in the middle.
 int g_stopped = -1, g_go_on = -1;
 
@@ -165,7 +156,7 @@ TEST(FormulaInitialClaimRun, ASecondRunNamingAFileTheFirstClaimedIsRefusedAtItsS
     EXPECT_EQ(a.finish(), 0) << w.read("a.out");
     EXPECT_TRUE(w.has("a-sim.sl4"));
     ASSERT_TRUE(w.has(c.shared));
-    EXPECT_EQ(arrays(w.path() / c.shared), arrays(alone));
+    EXPECT_EQ(clockless_arrays(w.path() / c.shared), clockless_arrays(alone));
   }
 }
 
@@ -182,7 +173,7 @@ TEST(FormulaInitialClaimRun, ARunAloneWritesItsFileAndAFailedRunLeavesNoClaim) {
   const Result alone = run(ref, {"-cmf", "a.cmf"});
   ASSERT_EQ(alone.status, 0) << alone.out;
   EXPECT_FALSE(contains(alone.out, "(Existing file 'fi.har' has been deleted.)")) << alone.out;
-  const auto expected = arrays(ref.path() / "fi.har");
+  const auto expected = clockless_arrays(ref.path() / "fi.har");
   ASSERT_FALSE(expected.empty());
   for (const bool before : {false, true}) {
     SCOPED_TRACE(before ? "an old file there" : "no file there");
@@ -198,7 +189,7 @@ TEST(FormulaInitialClaimRun, ARunAloneWritesItsFileAndAFailedRunLeavesNoClaim) {
     const std::string out = w.read("a.out");
     EXPECT_EQ(contains(out, "(Existing file 'fi.har' has been deleted.)"), before) << out;
     ASSERT_TRUE(w.has("fi.har"));
-    EXPECT_EQ(arrays(w.path() / "fi.har"), expected);
+    EXPECT_EQ(clockless_arrays(w.path() / "fi.har"), expected);
 
     Workdir f;
     if (before) f.write("fi.har", "an old file");

@@ -22,13 +22,10 @@ std::string command_file(const std::string& method, const std::string& fi = "fi.
                              method + "sui = yes ;\nupdated formula initial data = " + fi + " ;\n");
 }
 
-// The arrays of a Header Array file by header, the creation and history
-// arrays (XX...) left out: they carry the clock and the method.
+// The arrays of a Header Array file of w by header, the creation and
+// history arrays (XX...) left out: they carry the clock and the method.
 std::vector<std::pair<std::string, std::vector<std::string>>> arrays(const Workdir& w, const std::string& file) {
-  std::vector<std::pair<std::string, std::vector<std::string>>> v;
-  for (const std::string& h : array_headers(w.path() / file))
-    if (h.compare(0, 2, "XX") != 0) v.emplace_back(h, array_records(w.path() / file, h));
-  return v;
+  return clockless_arrays(w.path() / file);
 }
 
 std::vector<std::string> headers(const std::vector<std::pair<std::string, std::vector<std::string>>>& a) {

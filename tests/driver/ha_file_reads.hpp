@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/ha_char_arrays.hpp"
@@ -51,6 +52,16 @@ inline std::vector<std::string> array_headers(const std::filesystem::path& file)
   std::vector<std::string> v;
   for (const std::string& r : file_records(file))
     if (r.size() == 4) v.push_back(r);
+  return v;
+}
+
+// The arrays of the file by header, in their order, the creation and
+// history arrays (XX...) left out: they carry the clock (and the method).
+inline std::vector<std::pair<std::string, std::vector<std::string>>> clockless_arrays(
+    const std::filesystem::path& file) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> v;
+  for (const std::string& h : array_headers(file))
+    if (h.compare(0, 2, "XX") != 0) v.emplace_back(h, array_records(file, h));
   return v;
 }
 

@@ -171,15 +171,6 @@ TEST_F(SimulationEquationsFile, HoldsTheSystemTheRunSolvedAndALaterRunStartsFrom
   expect_same_results(first, read_solution((later.path() / "sim.sl4").string()));
 }
 
-// The arrays of a Header Array file by header, the creation and history
-// arrays (XX...) left out: they carry the clock.
-std::vector<std::pair<std::string, std::vector<std::string>>> arrays_of(const fs::path& file) {
-  std::vector<std::pair<std::string, std::vector<std::string>>> v;
-  for (const std::string& h : array_headers(file))
-    if (h.compare(0, 2, "XX") != 0) v.emplace_back(h, array_records(file, h));
-  return v;
-}
-
 // Generated data bases whose run that writes the Equations file has its
 // results, bit for bit, from any start size of the store: those of the
 // same run started with a store large enough (no redo) and those of a
@@ -256,7 +247,7 @@ TEST_F(SimulationEquationsFile, ARedoneFirstStepGivesTheResultsOfALargeStoreAndO
       const SolutionRead first = read_solution((def.path() / "sim.sl4").string());
       ASSERT_EQ(first.error, "");
       ASSERT_FALSE(first.cums.empty());
-      const auto upd = arrays_of(def.path() / "upd.har");
+      const auto upd = clockless_arrays(def.path() / "upd.har");
       ASSERT_FALSE(upd.empty());
       for (const Workdir* w : {&big, &from}) {
         SCOPED_TRACE(w == &big ? "large store" : "from the file");
@@ -267,7 +258,7 @@ TEST_F(SimulationEquationsFile, ARedoneFirstStepGivesTheResultsOfALargeStoreAndO
         for (size_t k = 0; k < first.cums.size(); ++k)
           if (std::memcmp(&first.cums[k], &other.cums[k], sizeof(float)) != 0) ++differ;
         EXPECT_EQ(differ, 0u) << "of " << first.cums.size() << " results";
-        EXPECT_TRUE(upd == arrays_of(w->path() / "upd.har"));
+        EXPECT_TRUE(upd == clockless_arrays(w->path() / "upd.har"));
       }
     }
   }
@@ -312,7 +303,7 @@ TEST_F(SimulationEquationsFile, ALaterRunFromItGivesTheWritingRunsResultsWithEve
     for (size_t k = 0; k < first.cums.size(); ++k)
       if (std::memcmp(&first.cums[k], &again.cums[k], sizeof(float)) != 0) ++differ;
     EXPECT_EQ(differ, 0u) << "of " << first.cums.size() << " results";
-    EXPECT_TRUE(arrays_of(writes.path() / "upd.har") == arrays_of(later.path() / "upd.har"));
+    EXPECT_TRUE(clockless_arrays(writes.path() / "upd.har") == clockless_arrays(later.path() / "upd.har"));
   }
 }
 
