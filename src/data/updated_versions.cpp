@@ -216,7 +216,7 @@ void create_row(Binder& s, int32_t k, bool& ok, Chr err) {
     bool existed = false;
     if (const int32_t st = open_pseudo_trial(s, name, existed); st != 0) {
       // (Made by another run in that moment: refused as held, not taken.)
-      if (fi && st == EEXIST) return made_by_another(name.trimmed(), err);
+      if (fi && (st == EEXIST || st == EBUSY)) return made_by_another(name.trimmed(), err);
       // Named, with the system's reason, as a data file's version is.
       KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name.trimmed(), 0, err);
       if (failed(err, kWho)) return;

@@ -163,6 +163,11 @@ MakeHook& reopen_hook() {
   return hook;
 }
 
+MakeHook& made_hook() {
+  static MakeHook hook = nullptr;
+  return hook;
+}
+
 std::FILE* open_stream(const std::string& name, Access access) {
   if (make_hook() != nullptr && access != Access::read && access != Access::readwrite) make_hook()(name);
   if (reopen_hook() != nullptr && access == Access::readwrite) reopen_hook()(name);
@@ -182,6 +187,8 @@ std::FILE* open_stream(const std::string& name, Access access) {
           ::close(fd);
           ::unlink(name.c_str());
           errno = e;
+        } else if (made_hook() != nullptr) {
+          made_hook()(name);
         }
       }
       break;
@@ -220,6 +227,14 @@ int32_t open(int32_t unit, const std::string& name, Access access, Form form, in
     if (access != Access::read) {
       if (lock_against_others(fileno(f), access == Access::create_excl) && creates) {
         keep_lock(name, fileno(f));
+      } else if (access == Access::create_excl && errno == EWOULDBLOCK) {
+        // The file just made is held by another run of the program, which
+        // found it under the name in the moment before this run locked it
+        // and took it for an existing file of its own: it is that run's
+        // now, and this open fails as for a file another run is writing.
+        // (A file system without such locks writes the file all the same.)
+        std::fclose(f);
+        return EBUSY;
       } else if (creates) {
         marks_lost() = true;
       }
@@ -250,6 +265,8 @@ int32_t open(int32_t unit, const std::string& name, Access access, Form form, in
 void set_make_hook(MakeHook hook) { make_hook() = hook; }
 
 void set_reopen_hook(MakeHook hook) { reopen_hook() = hook; }
+
+void set_made_hook(MakeHook hook) { made_hook() = hook; }
 
 namespace {
 

@@ -110,6 +110,10 @@ void let_root_go(const std::string& root);
 // a file there in that moment.  Never set by the program; nullptr removes it.
 using MakeHook = void (*)(const std::string& name);
 void set_make_hook(MakeHook hook);
+// The same, called with the name just after an open that makes a new file
+// (create_excl) has made it and before the run locks it: the moment in
+// which another run could take the new file for an existing one.
+void set_made_hook(MakeHook hook);
 // The same just before each open of an existing file to be written
 // (readwrite): a test's moment to change what the run meets when it comes
 // back to a file it made (another file under the name, a disk that is full

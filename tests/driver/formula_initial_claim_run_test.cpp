@@ -9,6 +9,7 @@
 // stopped at the file, its updated data deleted.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -158,6 +159,31 @@ TEST(FormulaInitialClaimRun, ASecondRunNamingAFileTheFirstClaimedIsRefusedAtItsS
     ASSERT_TRUE(w.has(c.shared));
     EXPECT_EQ(clockless_arrays(w.path() / c.shared), clockless_arrays(alone));
   }
+}
+
+// Another run that finds the formula(initial) file under its name in the
+// moment between this run's making of it and its lock, and claims it as an
+// existing file of its own: this run is refused at its set-up as for a file
+// another run is writing (the file is the other's now), never both runs
+// going on to write the one file.  The other run is a descriptor's lock
+// taken in that moment, in the run's own process.
+int g_other = -1;
+void another_run_claims(const std::string& name) {
+  if (fs::path(name).filename() != "fi.har" || g_other >= 0) return;
+  g_other = ::open(name.c_str(), O_RDONLY);
+  if (g_other < 0 || ::flock(g_other, LOCK_EX | LOCK_NB) != 0) ::_exit(126);
+}
+
+TEST(FormulaInitialClaimRun, ARunWhoseNewFileAnotherRunClaimedFirstIsRefusedAtItsSetUp) {
+  Workdir w;
+  w.write("a.cmf", job("a", "a-upd.har", "fi.har"));
+  const Result r = run_in_child(w, {"-cmf", "a.cmf"}, [] { unitio::set_made_hook(another_run_claims); });
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "%% Will not open 'fi.har' as a new file:")) << r.out;
+  EXPECT_TRUE(contains(r.out, "another run of this program is writing it now.")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Beginning pass number")) << r.out;
+  EXPECT_FALSE(w.has("a-sim.sl4"));
+  EXPECT_TRUE(w.has("fi.har")) << "the other run's file stays";
 }
 
 // A run alone writes its file as before, an existing file of the name kept

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "support/file_bytes.hpp"
@@ -125,6 +127,38 @@ TEST(UnitIo, ExclusiveCreateNeverReplaces) {
   EXPECT_EQ(slurp(n), "keep");
   std::remove(n.c_str());
   EXPECT_EQ(unitio::open(22, "no/such/dir/x", unitio::Access::read, unitio::Form::formatted), ENOENT);
+}
+
+// A file made new whose lock another run of the program took in the moment
+// between its making and this run's lock (that run found it under the name
+// and claimed it as an existing file of its own) is that run's: the open
+// fails as for a file another run is writing, and the file stays for it.
+int g_other_run = -1;
+void other_run_claims(const std::string& name) {
+  g_other_run = ::open(name.c_str(), O_RDONLY);
+  ASSERT_GE(g_other_run, 0);
+  ASSERT_EQ(::flock(g_other_run, LOCK_EX | LOCK_NB), 0);
+}
+
+TEST(UnitIo, AFileMadeNewThatAnotherRunClaimedFirstIsLeftToIt) {
+  const std::string n = tmpname("claimed");
+  std::remove(n.c_str());
+  unitio::set_made_hook(other_run_claims);
+  const int32_t st = unitio::open(23, n, unitio::Access::create_excl, unitio::Form::unformatted);
+  unitio::set_made_hook(nullptr);
+  EXPECT_EQ(st, EBUSY);
+  EXPECT_FALSE(unitio::connected(23));
+  EXPECT_TRUE(unitio::exists(n));
+  EXPECT_TRUE(unitio::held_by_another(n));
+  if (g_other_run >= 0) ::close(g_other_run);
+  g_other_run = -1;
+  EXPECT_FALSE(unitio::held_by_another(n));
+  // With nobody else there, the same open makes the file and holds it.
+  std::remove(n.c_str());
+  ASSERT_EQ(unitio::open(23, n, unitio::Access::create_excl, unitio::Form::unformatted), 0);
+  EXPECT_FALSE(unitio::held_by_another(n));
+  unitio::close(23, true);
+  EXPECT_FALSE(unitio::exists(n));
 }
 
 // A delete on closing removes the unit's own file: when another process
