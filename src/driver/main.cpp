@@ -12,7 +12,6 @@ int main(int argc, char** argv) {
   // cleans up after, as a full disk is, instead of a signal that ends the
   // process with its files half written.
   std::signal(SIGXFSZ, SIG_IGN);
-  qm::end_refused_memory_quietly();
   qm::platform::reserve_standard_streams();
   // An interrupt (Ctrl-C, a batch system's SIGTERM) ends the run through its
   // error exit at its next line of output, so that it leaves no files cut

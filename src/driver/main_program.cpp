@@ -1012,7 +1012,6 @@ void main_program() {
   // Memory for the report and the clean-up of a run that the system
   // refuses memory: given back where the refusal is caught.
   memory::hold_reserve();
-  end_refused_memory_quietly();
   static ErrText ERRMES;
   try {
     run_program(ERRMES);

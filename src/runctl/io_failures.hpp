@@ -50,7 +50,9 @@ void refused_memory(Chr err);
 [[noreturn]] void refused_memory_stop();
 // std::terminate with no exception (one that could not be made for want of
 // memory) or with a std::bad_alloc ends with refused_memory_stop, not with
-// an abort; any other goes to the handler there was.
+// an abort; any other goes to the handler there was.  Set once, before the
+// program's other static tables are made (io_failures.cpp), in every
+// program that links this file; a second call does nothing.
 void end_refused_memory_quietly();
 
 // The platform's text for a status value into text (blank when there is
