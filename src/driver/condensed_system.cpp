@@ -2,13 +2,16 @@
 #include "driver/condensed_system.hpp"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "model/shared_tables.hpp"
 #include "model/simulation_tables.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/input_files.hpp"
 #include "solve/condensed_layout.hpp"
 #include "text/information_listings.hpp"
 
@@ -127,10 +130,15 @@ void write_information_file(CChr kind, CChr name, const ModelTables& t,
     return;
   }
   VNCSVI("svi", unit, vars, err);
+  const std::string written = unitio::name_of(unit);
   CLSEQ(unit, "keep", err);
   ErrText own;
   KQUNIT("end", unit, own);
   if (failed(err, kWho)) return;
+  // Kept from now on: no later new file of the run (the other information
+  // file, a saved LU or Environment file, a kept version) may take its name.
+  note_kept_output(written, eq(kind, "cli") ? "the Closure Information file of this run"
+                                            : "the Set/Variable Information file of this run");
 }
 
 }  // namespace qm
