@@ -403,6 +403,22 @@ void read_equations(int32_t unit, const EquationCapacities& cap, EquationsRead& 
       return;
     }
   }
+  // The writer keeps one entry for each row of a column: a row twice in a
+  // column is a damaged row index (the matrix would be another one).
+  std::vector<int32_t> seen(static_cast<size_t>(nrow) + 1, 0);
+  for (int32_t j = 1; j <= out.NCOL; ++j) {
+    for (int32_t i = out.CPTR(j); i < out.CPTR(j + 1); ++i) {
+      const int32_t r = out.ROW(i);
+      if (seen[static_cast<size_t>(r)] != j) {
+        seen[static_cast<size_t>(r)] = j;
+        continue;
+      }
+      KQTO2(R"(\n **STOP because row %i appears twice)", R"( in column %i.\n)", " ", " ", r, j, err);
+      if (failed(err, kWho)) return;
+      error_return("E--TYPE: 2", kWho, err);
+      return;
+    }
+  }
 }
 
 }  // namespace

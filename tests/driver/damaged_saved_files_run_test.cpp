@@ -776,4 +776,33 @@ TEST_F(DamagedSavedFiles, AnEquationsFileCutAtAnyRecordIsNamed) {
   EXPECT_GT(stopped, 0);
 }
 
+// The writer keeps one entry for each row of a column: a row index changed
+// to another row of its column (in range, the pointers in order) was taken
+// and the run ended with status 0, other results and no warning.  The
+// Equations file is refused naming the row, the column and the file.
+TEST_F(DamagedSavedFiles, AnEquationsFileWithARowTwiceInAColumnIsRefused) {
+  std::string f = saved->read("saved.eq4");
+  const size_t rows = record_after(f, "RPOS", 1), ptrs = record_after(f, "CPTR", 1);
+  ASSERT_EQ(get32(f, rows + kTotal), get32(f, rows + kTotal + 4)) << "RPOS in one record";
+  ASSERT_EQ(get32(f, ptrs + kTotal), get32(f, ptrs + kTotal + 4)) << "CPTR in one record";
+  int32_t column = 0;
+  for (int32_t j = 1; j < get32(f, ptrs + kTotal) && column == 0; ++j)
+    if (get32(f, ptrs + value(j + 1)) - get32(f, ptrs + value(j)) >= 2) column = j;
+  ASSERT_GT(column, 0);
+  const int32_t first = get32(f, ptrs + value(column));
+  const int32_t row = get32(f, rows + value(first));
+  put32(f, rows + value(first + 1), row);
+  Workdir w;
+  copy_saved(w);
+  w.write("bad.eq4", f);
+  w.write("use.cmf", using_cmf("eq4"));
+  const Result r = run(w, {"-cmf", "use.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "**STOP because row " + std::to_string(row) + " appears twice in column " +
+                                  std::to_string(column) + ".")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(The file refused is 'bad.eq4'.)")) << r.out;
+  EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
+  EXPECT_FALSE(w.has("r.sl4"));
+}
+
 }  // namespace

@@ -766,15 +766,24 @@ class StepSolve : public StepDecomposition {
   // endogenous, holding the entries (by columns), and a variable "sh" of
   // one component, exogenous and shocked by 1, whose column holds -i in
   // row i: outside reduced mode the right-hand side formed from it is the
-  // one rhs(1.0) writes.  The first step reads its LHS from the file; the
-  // store holds something else until then.
+  // one rhs(1.0) writes.  Entries of one row and column are summed into
+  // one, as the program's writer keeps them (a row twice in a column is a
+  // damaged file).  The first step reads its LHS from the file; the store
+  // holds something else until then.
   CharArray eqnames{15, {3}};
   Array<int32_t> eqsizes{{3}}, eqpos{{8}}, colptr2;
   CharArray vname2{15, {2}};
   int32_t vnargs2[2] = {1, 0}, vargs2[1] = {1}, vsize2[2] = {0, 1}, vnend2[2] = {0, 0},
           vlist2[1] = {0};
   void equations_file(const std::vector<Entry>& e) {
-    std::vector<Entry> byc = e;
+    std::vector<Entry> byc;
+    for (const Entry& x : e) {
+      auto same = std::find_if(byc.begin(), byc.end(), [&](const Entry& y) {
+        return std::get<0>(y) == std::get<0>(x) && std::get<1>(y) == std::get<1>(x);
+      });
+      if (same == byc.end()) byc.push_back(x);
+      else std::get<2>(*same) += std::get<2>(x);
+    }
     for (int32_t i = 1; i <= N; ++i) byc.push_back({i, N + 1, -static_cast<float>(i)});
     std::stable_sort(byc.begin(), byc.end(),
                      [](const Entry& x, const Entry& y) { return std::get<1>(x) < std::get<1>(y); });
@@ -1229,9 +1238,9 @@ TEST_F(StepSolve, FirstStepReadsItsLhsFromTheEquationsFile) {
   rhs(7.0f);
   ZVSIM(s, st, err);
   ASSERT_TRUE(err.blank()) << err.trimmed() << text();
-  EXPECT_EQ(eqnz, 12);
+  EXPECT_EQ(eqnz, 11);  // the 12 entries, (1, 1) twice summed into one
   EXPECT_EQ(s.NLCOL, 6);
-  EXPECT_TRUE(contains(text(), "in the left hand side matrix is 12.)")) << text();
+  EXPECT_TRUE(contains(text(), "in the left hand side matrix is 11.)")) << text();
   expect_solves(system5(), 1.0f);
   // A file of another model: two variables where the run has three.
   st = StepSolveState{};
