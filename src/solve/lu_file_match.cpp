@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "files/saved_file_checks.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 #include "sparse/ma48.hpp"
+#include "sparse/ma48_solve.hpp"
 
 namespace qm {
 
@@ -81,6 +85,31 @@ int64_t entries_not_in_lu_file(const OwnLhs& own, Arr<const float> A, Arr<const 
     }
   }
   return unmatched;
+}
+
+bool factors_solve_kept_matrix(int32_t unit, int32_t N, int32_t LA, Arr<float> A, Arr<int32_t> IRN,
+                               Arr<int32_t> KEEP, Arr<float> CNTL, Arr<int32_t> ICNTL, Chr err) {
+  // Any right-hand side serves: the backward errors measure the residual
+  // of the solution against the matrix the factors keep.
+  std::vector<float> rhs(static_cast<size_t>(N), 1.0f), x(static_cast<size_t>(N), 0.0f), error(3, 0.0f);
+  std::vector<float> wrk(static_cast<size_t>(ma48c_wrk_length(N, N, 2)), 0.0f);
+  std::vector<int32_t> iw(static_cast<size_t>(N), 0), info(20, 0);
+  std::vector<int32_t> icntl(ICNTL.data(), ICNTL.data() + ICNTL.size());
+  icntl[0] = icntl[1] = icntl[2] = 0;  // (no printing)
+  MA48C(N, N, false, 2, LA, A, IRN, KEEP, CNTL, Arr<int32_t>(icntl.data(), ICNTL.size()),
+        Arr<float>(rhs.data(), N), Arr<float>(x.data(), N), Arr<float>(error.data(), 3),
+        Arr<float>(wrk.data(), static_cast<int64_t>(wrk.size())), Arr<int32_t>(iw.data(), N),
+        Arr<int32_t>(info.data(), 20));
+  const double backward = double(error[0]) + double(error[1]);
+  if (info[0] == 0 && backward <= kFactorsBackwardError) return true;
+  std::string what = "its factors do not solve the matrix it keeps";
+  if (info[0] == 0) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.1E", backward);
+    what += std::string(" (the backward error of a solve with them is ") + number + ")";
+  }
+  damaged_file(unit, "LU", what, "FXRLU", err);
+  return false;
 }
 
 void lu_file_of_another_lhs(int32_t unit, int64_t differ, int32_t NZ, Chr err) {

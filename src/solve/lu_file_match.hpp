@@ -37,6 +37,17 @@ int64_t entries_not_in_lu_file(const OwnLhs& own, Arr<const float> A, Arr<const 
                                Arr<const int32_t> KEEP, bool scaled, Arr<const float> RSCAL,
                                Arr<const float> CSCAL);
 
+// Whether the factors of the MA48 arrays A, IRN, KEEP (LA places) read
+// from the LU file on unit `unit` solve the matrix they keep: one solve,
+// whose two backward errors (their sum) are at most kFactorsBackwardError.
+// Factors a run made give about 1e-6 in single precision; a row index of
+// the factors changed to another in range gives 1e-3 to 1 where it changes
+// the results more than in their last figures.  Otherwise the file is
+// refused as damaged ("E-Damaged file", the file named) and false returned.
+constexpr double kFactorsBackwardError = 1.0e-3;
+bool factors_solve_kept_matrix(int32_t unit, int32_t N, int32_t LA, Arr<float> A, Arr<int32_t> IRN,
+                               Arr<int32_t> KEEP, Arr<float> CNTL, Arr<int32_t> ICNTL, Chr err);
+
 // The refusal of the LU file on unit `unit` whose matrix differs from the
 // run's LHS in `differ` of its NZ entries: "E-LHS mismatch on LU file", the
 // file named.

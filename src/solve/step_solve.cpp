@@ -193,6 +193,9 @@ bool from_lu_file(StepSolveArgs& a, StepSolveState& st, int32_t NZ, Chr err) {
       lu_file_of_another_lhs(a.oldlu, differ, NZ, err);
       return true;
     }
+    if (!factors_solve_kept_matrix(a.oldlu, d.N, d.MMNZ48, d.s.EQCOEF, d.s.EQROW, d.s.IKEEP1, d.CNTL, d.ICNTL,
+                                   err))
+      return true;
   }
   if (family != d.USE48) {
     internal_error("E-Expect LUSE48=USE48", kWho, err);

@@ -352,6 +352,38 @@ TEST_F(DamagedSavedFiles, AnLuFileWhoseBlockLayoutDisagreesIsRefused) {
 // results: the count of entries was all that was compared.  Also when the
 // saving run scaled its equations (the file's entries are scaled by its own
 // factors).
+// A row index of the sparse factors (block 2's L and U parts) changed by one,
+// still in range and consistent with the block's layout: the default run
+// (with iterative refinement) took each and ended with status 0, no warning
+// and other updated data.  The factors of an MA48 file are solved once
+// against the matrix the file keeps; their backward error refuses them.
+TEST_F(DamagedSavedFiles, AnLuFileWhoseFactorsDoNotSolveItsMatrixIsRefused) {
+  struct Case {
+    int32_t entry;  // of the record of row indices (IRN), in the factor area
+    int32_t change;
+  };
+  const Case cases[] = {{793, -1}, {808, -1}, {914, 1}, {1071, 1}, {1309, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.entry) + " " + std::to_string(c.change));
+    ASSERT_GT(c.entry, kEntries);
+    Workdir w;
+    copy_saved(w);
+    std::string f = w.read("bad.lu4");
+    const size_t at = record_after(f, "MA48", 3) + value(c.entry);
+    put32(f, at, get32(f, at) + c.change);
+    w.write("bad.lu4", f);
+    w.write("use.cmf", using_cmf("lu4"));
+    const Result r = run(w, {"-cmf", "use.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(unbroken(r.out), "its factors do not solve the matrix it keeps (the backward error of a solve"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "(The damaged file is 'bad.lu4'.)")) << r.out;
+    EXPECT_TRUE(contains(r.out, "(E-Damaged file)")) << r.out;
+    EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
+    EXPECT_FALSE(w.has("r.sl4"));
+  }
+}
+
 TEST_F(DamagedSavedFiles, AnLuFileOfAnotherLhsIsRefusedNamingIt) {
   const auto scale_reals = [](std::string& f, size_t first, int32_t count, float by) {
     for (int32_t k = 1; k <= count; ++k) {
