@@ -376,9 +376,10 @@ void remove_intermediate_versions(const DataUnits& du) {
     // Only a file the run made: one of the name made by another run of the
     // job (refused or not) is that run's, locked or not yet.
     if (!unitio::made_by_this_run(name) && unitio::marks_all_kept()) continue;
-    // Nor another output the run made and keeps under the name (its
-    // Set/Variable Information file, say): the version was refused it.
-    if (kept_output_named(name) != nullptr) continue;
+    // Nor another output the run made and keeps under the name, however
+    // spelt (its Set/Variable Information file, say): the version was
+    // refused it.
+    if (kept_output_at(name) != nullptr) continue;
     unitio::remove_file(name);
   }
 }

@@ -21,14 +21,15 @@ struct Case {
   std::string more;       // the statements of the output that clashes with it
   std::string name;       // the file both name
   std::string kept;       // the information file, as the refusal calls it
+  std::string updated = "updated.har";  // the updated data's name
 };
 
-std::string command_file(const std::string& statements) {
+std::string command_file(const std::string& statements, const std::string& updated) {
   std::string cmf = tiny_simulation_cmf("information file", "method = euler ;\nsteps = 2 4 6 ;\n" + statements);
   // (A root longer than four letters, so that the multi-step run's
   // versions are named after it.)
   const size_t at = cmf.find("upd.har");
-  cmf.replace(at, 7, "updated.har");
+  cmf.replace(at, 7, updated);
   return cmf;
 }
 
@@ -43,20 +44,25 @@ TEST(InformationFilesRun, ALaterOutputOfTheRunDoesNotReplaceThem) {
       {"a version SUP keeps", "SVI file = ", "SUP = all ;\n", "updated.ud6", svi},
       {"a version SUP keeps, after the Closure Information file", "closure information file = ", "SUP = all ;\n",
        "updated.ud6", cif},
+      // (The version's name spelt otherwise than the information file's:
+      // the failed run's removal of its versions took the information file.)
+      {"a version of updated data named './updated.har'", "SVI file = ", "", "./updated.ud3", svi, "./updated.har"},
+      {"a version SUP keeps of updated data named './updated.har'", "closure information file = ", "SUP = all ;\n",
+       "./updated.ud7", cif, "./updated.har"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string written;  // the information file of the run under a name of its own
     {
       Workdir w;
-      w.write("sim.cmf", command_file(c.statement + "own.txt ;\n" + c.more));
+      w.write("sim.cmf", command_file(c.statement + "own.txt ;\n" + c.more, c.updated));
       const Result r = run(w, {"-cmf", "sim.cmf"});
       ASSERT_EQ(r.status, 0) << r.out;
       written = w.read("own.txt");
       ASSERT_FALSE(written.empty());
     }
     Workdir w;
-    w.write("sim.cmf", command_file(c.statement + c.name.substr(c.name.rfind('/') + 1) + " ;\n" + c.more));
+    w.write("sim.cmf", command_file(c.statement + c.name.substr(c.name.rfind('/') + 1) + " ;\n" + c.more, c.updated));
     const Result r = run(w, {"-cmf", "sim.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
     const std::string out = unbroken(r.out);
