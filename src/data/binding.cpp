@@ -327,8 +327,31 @@ void fi_against_versions(const Binder& s, Chr err) {
   }
 }
 
+// An intermediate version named like a file the run makes later (LATER):
+// the version would be refused only where it is made, after the solutions
+// before it.
+void versions_against_later(const Binder& s, Chr err) {
+  for (int32_t k = 1; k <= s.MMNFL; ++k) {
+    if (!s.inter[static_cast<size_t>(k)]) continue;
+    for (int32_t v = 3; v <= 9; ++v) {
+      if (!needs_version(s, k, v) || AFN(k, v).blank()) continue;
+      for (const auto& [later, what] : s.b.LATER) {
+        if (!same_place(s, AFN(k, v), CChr(later))) continue;
+        KQTOG("t", 0, R"(\n \%\% The name \b'%t'\b)", " of %t of this run",
+              R"(\n  is an intermediate version of the data of '%t'.)", CChr(later), CChr(what), logical_name(s, k), 0,
+              0, 0.0f, 0.0f, err);
+        if (failed(err, kWho)) return;
+        KQTO1(R"(  (Intermediate version \b'%t'.))", AFN(k, v), 0, err);
+        if (failed(err, kWho)) return;
+        return name_clash_end(s, "E-Intermediate file name problem", err);
+      }
+    }
+  }
+}
+
 // With a Command file, before sections 2 and 3 create anything: versions
-// 2 to 9 against the version-1 names, and the formula(initial) file too.
+// 2 to 9 against the version-1 names and the files the run makes later,
+// and the formula(initial) file too.
 void check_versions(Binder& s, Chr err) {
   for (int32_t k = 1; k <= s.MMNFL; ++k) {
     for (int32_t v = 2; v <= 9; ++v) {
@@ -337,6 +360,8 @@ void check_versions(Binder& s, Chr err) {
       if (isfatal(err)) return;
     }
   }
+  versions_against_later(s, err);
+  if (isfatal(err)) return;
   if (s.b.SAVEFI) {
     check_against_originals(s, s.b.FINAME, 0, 2, err);
     if (isfatal(err)) return;

@@ -595,6 +595,10 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
       for (int32_t p = 1; p <= s.NMSOL; ++p)
         b.LATER.emplace_back(stem.trimmed() + ".uc" + std::to_string(p + 4), "a temporary file of the UDC file");
     }
+    // (Written at the closure point and kept: an intermediate version of
+    // their name would be refused only after the solutions before it.)
+    if (o.SVION) b.LATER.emplace_back(o.SVINAM.trimmed(), "the Set/Variable Information file");
+    if (o.CIFON) b.LATER.emplace_back(o.CIFNAM.trimmed(), "the Closure Information file");
   }
   ZVOADF(m.NUMFL, b, m.data, m.files.NFILES, err);
   MAIN_CHECK(err);

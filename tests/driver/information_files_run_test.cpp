@@ -1,9 +1,8 @@
 // The Set/Variable Information file and the Closure Information file are
 // written at the closure point and closed: a later new file of the same
 // run under the same name (the other information file, a saved LU or
-// Environment file, a version SUP keeps) is refused, and the information
-// file is left as it was written, at the refusal and at the failed run's
-// end.
+// Environment file) is refused, and the information file is left as it was
+// written; an intermediate version of their name is refused at the set-up.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,20 +34,10 @@ std::string command_file(const std::string& statements, const std::string& updat
 
 TEST(InformationFilesRun, ALaterOutputOfTheRunDoesNotReplaceThem) {
   const std::string svi = "the Set/Variable Information file of this run.";
-  const std::string cif = "the Closure Information file of this run.";
   const std::vector<Case> cases = {
       {"the Closure Information file", "SVI file = ", "closure information file = ./x.txt ;\n", "./x.txt", svi},
       {"a saved LU file", "SVI file = ", "save LU file ll ;\n", "ll.lu4", svi},
       {"a saved Environment file", "SVI file = ", "save environment file ee ;\n", "ee.en4", svi},
-      {"a version of the multi-step run", "SVI file = ", "", "updated.ud6", svi},
-      {"a version SUP keeps", "SVI file = ", "SUP = all ;\n", "updated.ud6", svi},
-      {"a version SUP keeps, after the Closure Information file", "closure information file = ", "SUP = all ;\n",
-       "updated.ud6", cif},
-      // (The version's name spelt otherwise than the information file's:
-      // the failed run's removal of its versions took the information file.)
-      {"a version of updated data named './updated.har'", "SVI file = ", "", "./updated.ud3", svi, "./updated.har"},
-      {"a version SUP keeps of updated data named './updated.har'", "closure information file = ", "SUP = all ;\n",
-       "./updated.ud7", cif, "./updated.har"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -70,6 +59,49 @@ TEST(InformationFilesRun, ALaterOutputOfTheRunDoesNotReplaceThem) {
     EXPECT_FALSE(contains(out, "Existing file '" + c.name + "' has been deleted")) << r.out;
     EXPECT_FALSE(contains(r.out, "internal program error")) << r.out;
     EXPECT_EQ(w.read(c.name), written);
+  }
+}
+
+// An intermediate version of the run (of a multi-step solution, one SUP
+// keeps) named like an information file, however spelt: the version was
+// refused only where it was made, after the solutions before it, and the
+// failed run's removal of its versions then took the information file
+// where the two names were spelt otherwise.  It is refused at the set-up,
+// before anything is written, and an old file of the name is left as it was.
+TEST(InformationFilesRun, AnIntermediateVersionOfTheirNameIsRefusedAtTheSetUp) {
+  struct Version {
+    const char* what;
+    std::string statement;  // the information file's statement
+    std::string more;
+    std::string version;  // its name, as the refusal gives it
+    std::string updated = "updated.har";
+  };
+  const std::vector<Version> cases = {
+      {"a version of the multi-step run", "SVI file = updated.ud6 ;\n", "", "updated.ud6"},
+      {"a version SUP keeps", "SVI file = updated.ud6 ;\n", "SUP = all ;\n", "updated.ud6"},
+      {"a version SUP keeps, of the Closure Information file", "closure information file = updated.ud7 ;\n",
+       "SUP = all ;\n", "updated.ud7"},
+      {"a version of updated data named './updated.har'", "SVI file = updated.ud3 ;\n", "", "./updated.ud3",
+       "./updated.har"},
+      {"a version SUP keeps, the information file named './updated.ud7'",
+       "closure information file = ./updated.ud7 ;\n", "SUP = all ;\n", "updated.ud7"},
+  };
+  for (const Version& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    const std::string old = "an old file of the name\n";
+    w.write("updated.ud" + c.version.substr(c.version.size() - 1), old);
+    w.write("sim.cmf", command_file(c.statement + c.more, c.updated));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    const std::string out = unbroken(r.out);
+    EXPECT_TRUE(contains(out, "Information file of this run  is an intermediate version of the data of 'BASEDATA'."))
+        << r.out;
+    EXPECT_TRUE(contains(out, "(Intermediate version '" + c.version + "'.)")) << r.out;
+    EXPECT_TRUE(contains(r.out, "(E-Intermediate file name problem)")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Beginning the backsolve")) << r.out;
+    EXPECT_EQ(w.read(c.version), old);
+    EXPECT_FALSE(w.has("sim.sl4"));
   }
 }
 
