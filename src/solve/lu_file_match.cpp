@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,13 @@ int64_t entries_not_in_lu_file(const OwnLhs& own, Arr<const float> A, Arr<const 
   return unmatched;
 }
 
+double factors_backward_bound(float U) {
+  if (!(U > 0.0f)) return std::numeric_limits<double>::infinity();
+  return kFactorsBackwardError * std::max(1.0, 0.1 / double(U));
+}
+
 bool factors_solve_kept_matrix(int32_t unit, int32_t N, int32_t LA, Arr<float> A, Arr<int32_t> IRN,
-                               Arr<int32_t> KEEP, Arr<float> CNTL, Arr<int32_t> ICNTL, Chr err) {
+                               Arr<int32_t> KEEP, Arr<float> CNTL, Arr<int32_t> ICNTL, float U, Chr err) {
   // Any right-hand side serves: the backward errors measure the residual
   // of the solution against the matrix the factors keep.
   std::vector<float> rhs(static_cast<size_t>(N), 1.0f), x(static_cast<size_t>(N), 0.0f), error(3, 0.0f);
@@ -101,7 +107,7 @@ bool factors_solve_kept_matrix(int32_t unit, int32_t N, int32_t LA, Arr<float> A
         Arr<float>(wrk.data(), static_cast<int64_t>(wrk.size())), Arr<int32_t>(iw.data(), N),
         Arr<int32_t>(info.data(), 20));
   const double backward = double(error[0]) + double(error[1]);
-  if (info[0] == 0 && backward <= kFactorsBackwardError) return true;
+  if (info[0] == 0 && backward <= factors_backward_bound(U)) return true;
   std::string what = "its factors do not solve the matrix it keeps";
   if (info[0] == 0) {
     char number[32];

@@ -193,7 +193,7 @@ bool from_lu_file(StepSolveArgs& a, StepSolveState& st, int32_t NZ, Chr err) {
       lu_file_of_another_lhs(a.oldlu, differ, NZ, err);
       return true;
     }
-    if (!factors_solve_kept_matrix(a.oldlu, d.N, d.MMNZ48, d.s.EQCOEF, d.s.EQROW, d.s.IKEEP1, d.CNTL, d.ICNTL,
+    if (!factors_solve_kept_matrix(a.oldlu, d.N, d.MMNZ48, d.s.EQCOEF, d.s.EQROW, d.s.IKEEP1, d.CNTL, d.ICNTL, d.U,
                                    err))
       return true;
   }
