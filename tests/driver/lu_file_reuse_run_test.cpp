@@ -33,15 +33,7 @@ TEST(LuFileReuseRun, AGoodFileOfFactorsMadeWithASmallPivotThresholdIsUsed) {
   ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
   // (Its factors at the threshold 1e-6 give a backward error of 6.3e-3 in
   // one solve without refinement.)
-  inst::CaseDef c;
-  c.name = "d5";
-  c.n1 = 2;
-  c.n2 = 6;
-  c.n7 = 0;
-  c.n8 = 4;
-  c.n9 = 4;
-  c.n10 = 4;
-  c.seed = 8;
+  const inst::CaseDef c{"d5", 2, 6, 0, 4, 4, 4, 8};
   inst::DataBase db;
   ASSERT_EQ(inst::generate(c, db), "");
   for (const std::string threshold : {"1e-6", "0.1"}) {
