@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "closure/old_file_variables.hpp"
 #include "closure/pointer_blocks.hpp"
