@@ -8,6 +8,7 @@
 #include "runctl/line_output.hpp"
 #include "runctl/messages.hpp"
 #include "solve/failure_flags.hpp"
+#include "solve/lu_file_match.hpp"
 #include "solve/residual_checks.hpp"
 #include "sparse/ma28.hpp"
 #include "sparse/ma48_solve.hpp"
@@ -34,6 +35,23 @@ bool solve_once(const SolveFactors& f, const SolveWork& w, int32_t JOB, Arr<floa
     FXIFLG(" ", "ma48c", 0, f.INFO, " ", 0, " ", 0, " ", 0, 0, err);
     if (failed(err, kWho)) return false;
   }
+  return true;
+}
+
+// The two backward errors of the first solve (their sum) against the bound
+// of the pivot threshold: beyond it the factors do not solve the LHS, which
+// the equations' residual tests may not see (they test no row whose terms
+// sum to less than 1e-5, so none of an LHS of very small entries).  A
+// warning, counted with the others.  False on a failed write.
+bool inaccurate_factors_warned(const SolveFactors& f, CChr name, Chr err) {
+  const double backward = double(f.ERRS(1)) + double(f.ERRS(2));
+  if (backward <= factors_backward_bound(f.CNTL(2))) return true;
+  KQTOG("t", 0, R"(\n \%\%WARNING. The LU decomposition does not solve the equations %t:)",
+        R"(\n  the backward error of its solution for %t is %r.)",
+        R"(\n  (Entries of the LHS may be too small: try "scale equations = yes ;".))", "accurately", name, " ", 0,
+        0, static_cast<float>(backward), 0.0f, err);
+  if (failed(err, kWho)) return false;
+  KQWRN("in", 1);
   return true;
 }
 
@@ -74,6 +92,7 @@ void M4828I(const SolveFactors& f, const SolveWork& w, Arr<float> b, Arr<float> 
   } else {
     for (int32_t i = 1; i <= N; ++i) w.ITRFAR(i) = b(i);
     if (!solve_once(f, w, inside ? 4 : 2, w.ITRFAR, x, err)) return;
+    if (!inaccurate_factors_warned(f, name, err)) return;
     if (inside) return finish();
   }
   if (MA28H::RFMAXI == 0 || f.IROPT == 0) return finish();

@@ -487,7 +487,10 @@ TEST_F(LinearSolveTest, GrowingResidualsKeepTheFirstSolutionAndWarnOfIllConditio
   for (int32_t i = 0; i < n; ++i) EXPECT_EQ(x[i], first[i]) << i;
   EXPECT_TRUE(contains(text(), "ITERATION number 2. NBAD = 2."));
   EXPECT_EQ(count("Possible ill-conditioned LHS matrix."), 10);
-  EXPECT_EQ(count("Subtotal number 2"), 1);
+  // (The factors are not those of the kept copy: the first solve's
+  // backward error warns too, naming the right-hand side.)
+  EXPECT_EQ(count("WARNING. The LU decomposition does not solve the equations accurately:"), 1);
+  EXPECT_EQ(count("Subtotal number 2"), 2);
   EXPECT_TRUE(contains(text(), " (%% Another 2 possible ill-condition warnings"));
   EXPECT_TRUE(contains(text(), "  for this RHS have been suppressed.)"));
   EXPECT_TRUE(contains(text(), " Endogenous variable 1 result is"));
