@@ -18,7 +18,7 @@ namespace {
 using namespace qm::drivertest;
 namespace inst = qm::instance;
 
-constexpr const char* kWarning = "WARNING. The LU decomposition does not solve the equations accurately:";
+constexpr const char* kWarning = "WARNING. The LU decomposition may be inaccurate:  the backward error of its first solution for";
 
 TEST(SmallUnitsRun, AnInaccurateDecompositionIsWarnedOf) {
   qm::ErrText err;

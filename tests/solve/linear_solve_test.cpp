@@ -489,7 +489,7 @@ TEST_F(LinearSolveTest, GrowingResidualsKeepTheFirstSolutionAndWarnOfIllConditio
   EXPECT_EQ(count("Possible ill-conditioned LHS matrix."), 10);
   // (The factors are not those of the kept copy: the first solve's
   // backward error warns too, naming the right-hand side.)
-  EXPECT_EQ(count("WARNING. The LU decomposition does not solve the equations accurately:"), 1);
+  EXPECT_EQ(count("WARNING. The LU decomposition may be inaccurate:"), 1);
   EXPECT_EQ(count("Subtotal number 2"), 2);
   EXPECT_TRUE(contains(text(), " (%% Another 2 possible ill-condition warnings"));
   EXPECT_TRUE(contains(text(), "  for this RHS have been suppressed.)"));
