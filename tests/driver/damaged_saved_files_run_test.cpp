@@ -345,13 +345,6 @@ TEST_F(DamagedSavedFiles, AnLuFileWhoseBlockLayoutDisagreesIsRefused) {
   }
 }
 
-// An LU file keeps the matrix its factors were calculated for.  Used beside
-// another LHS with as many entries (an Equations file of another data base,
-// here every value doubled, or one entry of the file's own matrix changed),
-// its factors solved the run's right-hand sides with exit status 0 and other
-// results: the count of entries was all that was compared.  Also when the
-// saving run scaled its equations (the file's entries are scaled by its own
-// factors).
 // A row index of the sparse factors (block 2's L and U parts) changed by one,
 // still in range and consistent with the block's layout: the default run
 // (with iterative refinement) took each and ended with status 0, no warning
@@ -359,18 +352,17 @@ TEST_F(DamagedSavedFiles, AnLuFileWhoseBlockLayoutDisagreesIsRefused) {
 // against the matrix the file keeps; their backward error refuses them.
 TEST_F(DamagedSavedFiles, AnLuFileWhoseFactorsDoNotSolveItsMatrixIsRefused) {
   struct Case {
-    int32_t entry;  // of the record of row indices (IRN), in the factor area
+    int32_t place;  // IRNF(place): of block 2's factor area, after the entries
     int32_t change;
   };
-  const Case cases[] = {{793, -1}, {808, -1}, {914, 1}, {1071, 1}, {1309, -1}};
+  const Case cases[] = {{7, -1}, {22, -1}, {128, 1}, {285, 1}, {523, -1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.entry) + " " + std::to_string(c.change));
-    ASSERT_GT(c.entry, kEntries);
+    SCOPED_TRACE(std::to_string(c.place) + " " + std::to_string(c.change));
     Workdir w;
     copy_saved(w);
     std::string f = w.read("bad.lu4");
-    const size_t at = record_after(f, "MA48", 3) + value(c.entry);
-    put32(f, at, get32(f, at) + c.change);
+    SavedFactors x(f);
+    x.set_irnf(c.place, x.irnf(c.place) + c.change);
     w.write("bad.lu4", f);
     w.write("use.cmf", using_cmf("lu4"));
     const Result r = run(w, {"-cmf", "use.cmf"});
@@ -384,6 +376,13 @@ TEST_F(DamagedSavedFiles, AnLuFileWhoseFactorsDoNotSolveItsMatrixIsRefused) {
   }
 }
 
+// An LU file keeps the matrix its factors were calculated for.  Used beside
+// another LHS with as many entries (an Equations file of another data base,
+// here every value doubled, or one entry of the file's own matrix changed),
+// its factors solved the run's right-hand sides with exit status 0 and other
+// results: the count of entries was all that was compared.  Also when the
+// saving run scaled its equations (the file's entries are scaled by its own
+// factors).
 TEST_F(DamagedSavedFiles, AnLuFileOfAnotherLhsIsRefusedNamingIt) {
   const auto scale_reals = [](std::string& f, size_t first, int32_t count, float by) {
     for (int32_t k = 1; k <= count; ++k) {
