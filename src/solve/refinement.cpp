@@ -41,9 +41,9 @@ bool solve_once(const SolveFactors& f, const SolveWork& w, int32_t JOB, Arr<floa
 // The two backward errors of the first solve (their sum) against the bound
 // of the pivot threshold: beyond it the factors may not solve the LHS (the
 // refinement may still mend the solution), which the equations' residual
-// tests may not see (they test no row whose terms
-// sum to less than 1e-5, so none of an LHS of very small entries).  A
-// warning, counted with the others.  False on a failed write.
+// tests may not see (they test no row whose terms sum to less than 1e-5,
+// so none of an LHS of very small entries).  A warning, counted with the
+// others.  False on a failed write.
 bool inaccurate_factors_warned(const SolveFactors& f, CChr name, Chr err) {
   const double backward = double(f.ERRS(1)) + double(f.ERRS(2));
   if (backward <= factors_backward_bound(f.CNTL(2))) return true;
