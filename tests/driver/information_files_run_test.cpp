@@ -19,8 +19,6 @@ struct Case {
   std::string statement;  // the information file's statement, up to its name
   std::string more;       // the statements of the output that clashes with it
   std::string name;       // the file both name
-  std::string kept;       // the information file, as the refusal calls it
-  std::string updated = "updated.har";  // the updated data's name
 };
 
 std::string command_file(const std::string& statements, const std::string& updated) {
@@ -33,29 +31,29 @@ std::string command_file(const std::string& statements, const std::string& updat
 }
 
 TEST(InformationFilesRun, ALaterOutputOfTheRunDoesNotReplaceThem) {
-  const std::string svi = "the Set/Variable Information file of this run.";
+  const std::string kept = "the Set/Variable Information file of this run.";
   const std::vector<Case> cases = {
-      {"the Closure Information file", "SVI file = ", "closure information file = ./x.txt ;\n", "./x.txt", svi},
-      {"a saved LU file", "SVI file = ", "save LU file ll ;\n", "ll.lu4", svi},
-      {"a saved Environment file", "SVI file = ", "save environment file ee ;\n", "ee.en4", svi},
+      {"the Closure Information file", "SVI file = ", "closure information file = ./x.txt ;\n", "./x.txt"},
+      {"a saved LU file", "SVI file = ", "save LU file ll ;\n", "ll.lu4"},
+      {"a saved Environment file", "SVI file = ", "save environment file ee ;\n", "ee.en4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string written;  // the information file of the run under a name of its own
     {
       Workdir w;
-      w.write("sim.cmf", command_file(c.statement + "own.txt ;\n" + c.more, c.updated));
+      w.write("sim.cmf", command_file(c.statement + "own.txt ;\n" + c.more, "updated.har"));
       const Result r = run(w, {"-cmf", "sim.cmf"});
       ASSERT_EQ(r.status, 0) << r.out;
       written = w.read("own.txt");
       ASSERT_FALSE(written.empty());
     }
     Workdir w;
-    w.write("sim.cmf", command_file(c.statement + c.name.substr(c.name.rfind('/') + 1) + " ;\n" + c.more, c.updated));
+    w.write("sim.cmf", command_file(c.statement + c.name.substr(c.name.rfind('/') + 1) + " ;\n" + c.more, "updated.har"));
     const Result r = run(w, {"-cmf", "sim.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
     const std::string out = unbroken(r.out);
-    EXPECT_TRUE(contains(out, "Will not open '" + c.name + "' as a new file:  it is " + c.kept)) << r.out;
+    EXPECT_TRUE(contains(out, "Will not open '" + c.name + "' as a new file:  it is " + kept)) << r.out;
     EXPECT_FALSE(contains(out, "Existing file '" + c.name + "' has been deleted")) << r.out;
     EXPECT_FALSE(contains(r.out, "internal program error")) << r.out;
     EXPECT_EQ(w.read(c.name), written);
