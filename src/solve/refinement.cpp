@@ -38,22 +38,39 @@ bool solve_once(const SolveFactors& f, const SolveWork& w, int32_t JOB, Arr<floa
   return true;
 }
 
-// The two backward errors of the first solve (their sum) against the bound
-// of the pivot threshold: beyond it the factors may not solve the LHS (the
-// refinement may still mend the solution), which the equations' residual
-// tests may not see (they test no row whose terms sum to less than 1e-5,
-// so none of an LHS of very small entries).  A warning, counted with the
-// others.  False on a failed write.
-bool inaccurate_factors_warned(const SolveFactors& f, CChr name, Chr err) {
-  const double backward = double(f.ERRS(1)) + double(f.ERRS(2));
-  if (backward <= factors_backward_bound(f.CNTL(2))) return true;
+// Whether the solution the factors gave looks inaccurate, warning when it
+// does: the equations' residual tests test no row whose terms sum to less
+// than 1e-5, so they say nothing of an LHS of very small entries, whose
+// elimination can reach the subnormal range.  `first` is the sum of the two
+// backward errors of the first solve; `refined` the largest ratio of a
+// row's residual to the sum of its absolute terms and right-hand side for
+// the solution the refinement kept (negative when none ran).
+// Without refinement the first solve decides, against the bound of the
+// pivot threshold.  With it, the refined ratio must be beyond
+// kRefinedRatio and the first solve beyond what rounding alone gives
+// (kRoundingBackwardError): a good solution's ratio stays below about 3e-3
+// (rows whose terms nearly cancel), an inaccurate one's is 2e-2 to 1 while
+// its first solve's backward error is only 1e-4 to 1e-2 (below the bound
+// of a small pivot threshold, which the factors' growth of a good solve can
+// reach).  A warning, counted with the others; err holds a failed write.
+constexpr double kRefinedRatio = 1.0e-2;
+constexpr double kRoundingBackwardError = 1.0e-5;
+// Below the default pivot threshold the hint names the Harwell parameter too.
+constexpr float kDefaultThreshold = 0.1f;
+
+void warn_if_inaccurate(const SolveFactors& f, double first, double refined, CChr name, Chr err) {
+  if (refined < 0.0 ? first <= factors_backward_bound(f.CNTL(2))
+                    : refined <= kRefinedRatio || first <= kRoundingBackwardError)
+    return;
   KQTOG("t", 0, R"(\n \%\%WARNING. The LU decomposition may be %t:)",
-        R"(\n  the backward error of its first solution for %t is %r.)",
-        R"(\n  (Entries of the LHS may be too small: try "scale equations = yes ;".))", "inaccurate", name, " ", 0,
-        0, static_cast<float>(backward), 0.0f, err);
-  if (failed(err, kWho)) return false;
+        refined < 0.0 ? R"(\n  the backward error of its first solution for %t is %r.)"
+                      : R"(\n  the backward error of its refined solution for %t is %r.)",
+        f.CNTL(2) < kDefaultThreshold
+            ? R"(\n  (Entries of the LHS, or the Harwell parameter, may be too small: try "scale equations = yes ;".))"
+            : R"(\n  (Entries of the LHS may be too small: try "scale equations = yes ;".))",
+        "inaccurate", name, " ", 0, 0, static_cast<float>(refined < 0.0 ? first : refined), 0.0f, err);
+  if (failed(err, kWho)) return;
   KQWRN("in", 1);
-  return true;
 }
 
 // Whether a component's correction d of the estimate r looks suspect.
@@ -76,12 +93,16 @@ void M4828I(const SolveFactors& f, const SolveWork& w, Arr<float> b, Arr<float> 
   if (f.USE48 != 0) MA28H::RFMAXI = f.ICNTL(9);
   const bool inside = f.IROPT != 0 && debug(f, 77);
 
+  // The backward errors of the first solve (MA48C's; none with MA28) and
+  // the refined solution's ratio (below).
+  double first = 0.0, refined = -1.0;
   auto finish = [&]() {
     if (NWARN > 10) {
       KQTO1(R"( (\%\% Another %i possible ill-condition warnings\n%s)",
             "  for this RHS have been suppressed.)", NWARN - 10, err);
-      (void)failed(err, kWho);
+      if (failed(err, kWho)) return;
     }
+    if (f.USE48 != 0) warn_if_inaccurate(f, first, refined, name, err);
   };
 
   // First solve.
@@ -93,7 +114,7 @@ void M4828I(const SolveFactors& f, const SolveWork& w, Arr<float> b, Arr<float> 
   } else {
     for (int32_t i = 1; i <= N; ++i) w.ITRFAR(i) = b(i);
     if (!solve_once(f, w, inside ? 4 : 2, w.ITRFAR, x, err)) return;
-    if (!inaccurate_factors_warned(f, name, err)) return;
+    first = double(f.ERRS(1)) + double(f.ERRS(2));
     if (inside) return finish();
   }
   if (MA28H::RFMAXI == 0 || f.IROPT == 0) return finish();
@@ -110,11 +131,15 @@ void M4828I(const SolveFactors& f, const SolveWork& w, Arr<float> b, Arr<float> 
     FXRSID(N, f.LHSCST, f.NZLHS, 0, name, f.EQCOEF, f.EQCOL, f.EQROWL, b, w.ITREFY, w.ITREFR,
            w.ITRFDR, w.ITRFAR, w.SIMRW, 0, f.USE48, f.IKEEP1, err);
     if (failed(err, kWho)) return;
-    double SUMRES = 0.0, MAXRES = 0.0;
+    // FXRSID left the residuals in ITREFR and the sums of the rows'
+    // absolute terms in ITRFAR.
+    double SUMRES = 0.0, MAXRES = 0.0, RATIO = 0.0;
     for (int32_t i = 1; i <= N; ++i) {
       const double a = std::fabs(static_cast<double>(w.ITREFR(i)));
       SUMRES += a;
       MAXRES = std::max(MAXRES, a);
+      const double terms = std::fabs(static_cast<double>(b(i))) + static_cast<double>(w.ITRFAR(i));
+      if (terms > 0.0) RATIO = std::max(RATIO, a / terms);
     }
     if (k >= 2) {
       const bool improved =
@@ -143,7 +168,9 @@ void M4828I(const SolveFactors& f, const SolveWork& w, Arr<float> b, Arr<float> 
     }
     SUMRS0 = SUMRES;
     MAXRS0 = MAXRES;
+    if (k == 1) refined = RATIO;  // the first solution, kept unless a correction is accepted
     if (k >= 2) {
+      refined = RATIO;
       ++MA28H::RFITER;
       for (int32_t i = 1; i <= N; ++i) x(i) = w.ITREFY(i);
       if (MA28H::RFITER == limit) return finish();

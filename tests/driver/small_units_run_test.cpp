@@ -1,9 +1,12 @@
-// A data base in very small units: every flow of the shape case times 2^-40
-// (exactly), its parameters as they are.  The LU decomposition of a step of
-// Euler's method over two subintervals solved its equations wrong in the
-// first figure, and the equations' residual tests (which test no row whose
-// terms sum to less than 1e-5) said nothing: the run ended with status 0
-// and no warning.  The backward error of the first solve warns.
+// A data base in very small units: every flow of a generated case times a
+// power of two (exactly), its parameters as they are.  The LU decomposition
+// of a step of Euler's method over two subintervals solved its equations
+// wrong in the first figure, and the equations' residual tests (which test
+// no row whose terms sum to less than 1e-5) said nothing: the run ended
+// with status 0 and no warning.  The solve's backward errors warn: with the
+// refinement, those of the solution it keeps; without it, the first
+// solve's.  A small Harwell parameter (whose factors' growth gives good
+// first solves large backward errors) had silenced the warning.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,27 +21,52 @@ namespace {
 using namespace qm::drivertest;
 namespace inst = qm::instance;
 
-constexpr const char* kWarning = "WARNING. The LU decomposition may be inaccurate:  the backward error of its first solution for";
+constexpr const char* kWarning = "WARNING. The LU decomposition may be inaccurate:  the backward error of its ";
+
+struct UnitsCase {
+  const char* casename;
+  int power;          // every flow times 2^power
+  const char* extra;  // statements after the generated simulation's
+  const char* words;  // what the warning says after kWarning ("": no warning)
+};
 
 TEST(SmallUnitsRun, AnInaccurateDecompositionIsWarnedOf) {
   qm::ErrText err;
   inst::output_setup(err);
   ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
-  inst::CaseDef c;
-  ASSERT_TRUE(inst::preset_case("shape", c));
-  inst::DataBase db;
-  ASSERT_EQ(inst::generate(c, db), "");
-  for (const int power : {0, -40}) {
-    SCOPED_TRACE(power);
-    inst::DataBase data = db;
+  const std::string small = "(Entries of the LHS may be too small: try \"scale equations = yes ;\".)";
+  const std::string smallU = "(Entries of the LHS, or the Harwell parameter, may be too small: try";
+  const UnitsCase cases[] = {
+      {"shape", 0, "", ""},
+      {"shape", -40, "", "refined solution for Cumulative solution is"},
+      {"shape", -40, "NIR = yes ;\n", "first solution for Cumulative solution is"},
+      {"c3", 0, "Harwell parameter = 0.001 ;\n", ""},
+      {"c3", -36, "Harwell parameter = 0.001 ;\n", "refined solution for Cumulative solution is"},
+      {"c3", 0, "Harwell parameter = 1e-6 ;\n", ""},
+  };
+  for (const UnitsCase& u : cases) {
+    SCOPED_TRACE(std::string(u.casename) + " at 2^" + std::to_string(u.power) + " " + u.extra);
+    inst::CaseDef c{"c3", 3, 4, 2, 3, 1, 1, 3};
+    if (std::string(u.casename) == "shape") {
+      ASSERT_TRUE(inst::preset_case("shape", c));
+    }
+    inst::DataBase data;
+    ASSERT_EQ(inst::generate(c, data), "");
     for (int k = 1; k <= 23; ++k)
-      for (float& v : data.values[static_cast<size_t>(k)]) v = std::ldexp(v, power);
+      for (float& v : data.values[static_cast<size_t>(k)]) v = std::ldexp(v, u.power);
     Workdir w;
     ASSERT_TRUE(write_generated_case(c, data, w));
-    w.write("run.cmf", w.read("shape-sim.cmf") + "subintervals = 2 ;\n");
+    w.write("run.cmf", w.read(c.name + "-sim.cmf") + "subintervals = 2 ;\n" + u.extra);
     const Result r = run(w, {"-cmf", "run.cmf"});
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(contains(unbroken(r.out), kWarning), power != 0) << r.out;
+    const std::string log = unbroken(w.read(c.name + "-sim.log"));
+    const bool low = std::string(u.extra).find("Harwell") != std::string::npos;
+    if (*u.words == '\0') {
+      EXPECT_FALSE(contains(log, kWarning)) << r.out;
+    } else {
+      EXPECT_TRUE(contains(log, std::string(kWarning) + u.words)) << r.out;
+      EXPECT_TRUE(contains(log, low ? smallU : small)) << r.out;
+    }
   }
 }
 
