@@ -49,10 +49,13 @@ void print_completed(double SISTRT, Chr err) {
 }
 
 // Cuts the XAC file back to the line where the report of subinterval KSINT
-// begins (subinterval 1: the line naming the method), so that what is
-// written next replaces it and everything after it.  At the end of the file
-// without such a line the file stays at its end (an internal error when
-// the subinterval's checks passed, since its report must be there).
+// begins (subinterval 1: the line naming the method; a later one: its first
+// heading " ... for SUBINTERVAL number KSINT."), so that what is written
+// next replaces it and everything after it.  The heading is matched by its
+// number, not counted: with debug option 164 each column of a subinterval
+// (the subtotals', the cumulative) has one.  At the end of the file without
+// such a line the file stays at its end (an internal error when the
+// subinterval's checks passed, since its report must be there).
 void cut_back_xac(int32_t unit, int32_t KSINT, bool subok, Chr err) {
   int32_t st = unitio::rewind(unit);
   if (st > 0) {
@@ -61,7 +64,7 @@ void cut_back_xac(int32_t unit, int32_t KSINT, bool subok, Chr err) {
     return;
   }
   std::string line;
-  int32_t seen = 0;
+  const std::string heading = " for SUBINTERVAL number " + std::to_string(KSINT) + ".";
   for (;;) {
     st = unitio::read_line(unit, line);
     if (st > 0) {
@@ -76,8 +79,8 @@ void cut_back_xac(int32_t unit, int32_t KSINT, bool subok, Chr err) {
     if (line.size() > 128) line.resize(128);
     if (KSINT == 1) {
       if (line.find("Method.") != std::string::npos) break;
-    } else if (line.find(" for SUBINTERVAL number ") != std::string::npos) {
-      if (++seen == KSINT) break;
+    } else if (line.find(heading) != std::string::npos) {
+      break;
     }
   }
   st = unitio::backspace_line(unit);

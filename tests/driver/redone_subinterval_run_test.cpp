@@ -162,6 +162,30 @@ TEST(RedoneSubintervalRun, SubtotalsOfARedoneSubinterval) {
         << i;
 }
 
+// The Extrapolation Accuracy file keeps the report of every accepted
+// subinterval and none of a rejected one.  With debug option 164 each
+// column (the subtotal's, then the cumulative) has its own heading: the
+// redo of subinterval 3 had cut the file back at the third heading, which
+// was subinterval 2's first, losing subinterval 2.
+TEST(RedoneSubintervalRun, TheExtrapolationAccuracyFileKeepsEveryAcceptedSubinterval) {
+  for (const bool percolumn : {false, true}) {
+    SCOPED_TRACE(percolumn ? "debug option 164" : "without debug option 164");
+    Workdir w;
+    const RunOutcome a = run_named(w, "xac", strict(std::string("subtotal pop = population ;\n"
+                                                                "extrapolation accuracy file = yes ;\n") +
+                                                    (percolumn ? "debug options = 164 ;\n" : "")));
+    ASSERT_EQ(a.r.status, 0) << a.r.out;
+    EXPECT_EQ(count(a.r.out, "+++>  Redoing subinterval number 3."), 1u) << a.r.out;
+    ASSERT_TRUE(w.has("xac.xac"));
+    const std::string xac = w.read("xac.xac");
+    const size_t n = a.aal.size();
+    ASSERT_GE(n, 4u);
+    for (size_t k = 1; k <= n; ++k)
+      EXPECT_EQ(count(xac, " for SUBINTERVAL number " + std::to_string(k) + "."), percolumn ? 2u : 1u) << k;
+    EXPECT_EQ(count(xac, " for SUBINTERVAL number " + std::to_string(n + 1) + "."), 0u);
+  }
+}
+
 // Subintervals that automatic accuracy accepts as they come are the fixed
 // subintervals of a run without it: the first step of each subinterval
 // solves with the right-hand sides its equations built.
