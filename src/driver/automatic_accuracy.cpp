@@ -50,7 +50,7 @@ void print_completed(double SISTRT, Chr err) {
 
 // Cuts the XAC file back to the line where the report of subinterval KSINT
 // begins (subinterval 1: the line naming the method; a later one: its first
-// heading " ... for SUBINTERVAL number KSINT."), so that what is written
+// heading " ... for SUBINTERVAL number KSINT"), so that what is written
 // next replaces it and everything after it.  The heading is matched by its
 // number, not counted: with debug option 164 each column of a subinterval
 // (the subtotals', the cumulative) has one.  At the end of the file without
@@ -64,7 +64,13 @@ void cut_back_xac(int32_t unit, int32_t KSINT, bool subok, Chr err) {
     return;
   }
   std::string line;
-  const std::string heading = " for SUBINTERVAL number " + std::to_string(KSINT) + ".";
+  const std::string heading = " for SUBINTERVAL number " + std::to_string(KSINT);
+  // The heading of KSINT, not of a number it begins (1 of 12).
+  auto heads = [&](const std::string& l) {
+    const size_t at = l.find(heading);
+    const size_t after = at + heading.size();
+    return at != std::string::npos && (after == l.size() || l[after] < '0' || l[after] > '9');
+  };
   for (;;) {
     st = unitio::read_line(unit, line);
     if (st > 0) {
@@ -79,7 +85,7 @@ void cut_back_xac(int32_t unit, int32_t KSINT, bool subok, Chr err) {
     if (line.size() > 128) line.resize(128);
     if (KSINT == 1) {
       if (line.find("Method.") != std::string::npos) break;
-    } else if (line.find(heading) != std::string::npos) {
+    } else if (heads(line)) {
       break;
     }
   }
