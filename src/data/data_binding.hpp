@@ -53,6 +53,11 @@ struct BindSettings {
   bool STEPV = false;    // step versions 3 and 4 are used (position 13)
   // --- from the run's options and method -------------------------------------
   bool UPDATES = false;  // updates are done
+  // The final updates are done (not NUD): the updated data files are made.
+  // Under NUD the steps still update, their versions named after an
+  // "updated file" name when one is given, but no such name is required
+  // and no file of it is made (or an existing one replaced).
+  bool FINAL = true;
   bool FROMEQ = false;   // the run starts from existing Equations and BCV files
   int32_t NMSOL = 1;     // number of multi-step solutions (1 to 3)
   int32_t MSTSL[3] = {1, 0, 0};  // steps of each solution

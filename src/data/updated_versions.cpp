@@ -170,6 +170,9 @@ void name_row(Binder& s, int32_t k, bool& done, Chr err) {
   if (failed(err, kWho)) return;
   KQTO(" " + std::string(static_cast<size_t>(len + 49), '-'), err);
   if (failed(err, kWho)) return;
+  // Under NUD a data file's updated version is never written: its name
+  // (when given) only roots the intermediate versions.
+  if (s.cmf && AFN(k, 2).blank() && !s.b.FINAL) return;
   if (s.cmf && AFN(k, 2).blank()) {
     KQTO2(R"(\n \%\% No name has been given to )",
           "updated data file with logical name '%t'.", FLLNAM(k), " ", 0, 0, err);
@@ -340,9 +343,11 @@ void name_updated_versions(Binder& s, Chr err) {
 }
 
 void create_updated_versions(Binder& s, Chr err) {
-  // Names used twice are refused before any file is made.
+  // Names used twice are refused before any file is made (under NUD, of
+  // the data files given one: those roots must differ too).
   for (int32_t k = 1; k <= s.ntot2; ++k) {
     if (!has_updated_version(s, k)) continue;
+    if (!s.b.FINAL && k <= s.NUMFL && AFN(k, 2).blank()) continue;
     if (updated_name_repeated(s, k, err)) {
       if (!isfatal(err)) error_return("E-Update file name problem", kWho, err);
       return;
@@ -350,6 +355,7 @@ void create_updated_versions(Binder& s, Chr err) {
   }
   for (int32_t k = 1; k <= s.ntot2; ++k) {
     if (!has_updated_version(s, k)) continue;
+    if (!s.b.FINAL && k <= s.NUMFL) continue;
     bool ok = false;
     create_row(s, k, ok, err);
     if (isfatal(err)) return;

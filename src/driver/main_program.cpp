@@ -571,6 +571,7 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
   b.FIDATA = h.bpnf1(12) != 0;
   b.STEPV = h.bpnf1(13) != 0;
   b.UPDATES = o.DOUPD;
+  b.FINAL = o.DOUD;
   b.FROMEQ = s.OLDEQF;
   b.NMSOL = s.NMSOL;
   for (int k = 0; k < 3; ++k) b.MSTSL[k] = s.MSTSL[k];

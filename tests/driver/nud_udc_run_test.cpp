@@ -17,6 +17,7 @@
 #include "file_output.hpp"
 #include "ha_file_reads.hpp"
 #include "run_process.hpp"
+#include "solution_reader.hpp"
 
 namespace qm::drivertest {
 namespace {
@@ -152,6 +153,60 @@ TEST(NoFinalUpdatesRun, SavedFormulaInitialDataAreNotSavedAndTheRunSaysSo) {
                                 "   the final updates write them, and \"NUD = yes\" leaves those out.")) << r.out;
     EXPECT_EQ(w.read("fi.har"), "a file from before");
     EXPECT_FALSE(w.has("upd.har"));
+  }
+}
+
+// Without final updates no updated data base is written, so none need be
+// named, and a file under the name given stays as it was: the run had
+// refused a Command file without "updated file", and with one replaced the
+// file by an empty one at its set-up and deleted that at its end (status
+// 0). The name, when given, still roots the intermediate versions that SUP
+// keeps; without it they take the temporary root (KQXX2).
+TEST(NoFinalUpdatesRun, TheUpdatedFileIsNeitherRequiredNorTouched) {
+  struct Case {
+    const char* what;
+    std::string method;
+    std::vector<std::string> versions;  // the versions SUP keeps under the name given
+  };
+  const std::vector<Case> cases = {
+      {"johansen", "method = johansen ;\n", {}},
+      {"euler 2", "method = euler ;\nsteps = 2 ;\n", {}},
+      {"gragg 2 4 6 over 2 subintervals", "method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\n", {}},
+      {"euler 1 2, SUP", "method = euler ;\nsteps = 1 2 ;\nSUP = all ;\n", {"upd.ud5", "upd.ud6"}},
+  };
+  const std::string statement = "updated file BASEDATA = upd.har ;\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir named, unnamed;
+    named.write("upd.har", "a file from before");
+    named.write("sim.cmf", tiny_simulation_cmf("no final updates", c.method + "NUD = yes ;\n"));
+    std::string cmf = tiny_simulation_cmf("no final updates", c.method + "NUD = yes ;\n");
+    ASSERT_NE(cmf.find(statement), std::string::npos);
+    cmf.erase(cmf.find(statement), statement.size());
+    unnamed.write("sim.cmf", cmf);
+    const Result a = run(named, {"-cmf", "sim.cmf"});
+    ASSERT_EQ(a.status, 0) << a.out;
+    EXPECT_EQ(named.read("upd.har"), "a file from before");
+    std::vector<std::string> versions;
+    for (const std::string& f : named.files())
+      if (intermediate_version(f)) versions.push_back(f);
+    std::sort(versions.begin(), versions.end());
+    EXPECT_EQ(versions, c.versions);
+    const Result b = run(unnamed, {"-cmf", "sim.cmf"});
+    ASSERT_EQ(b.status, 0) << b.out;
+    EXPECT_FALSE(unnamed.has("upd.har"));
+    const SolutionRead x = read_solution((named.path() / "sim.sl4").string());
+    const SolutionRead y = read_solution((unnamed.path() / "sim.sl4").string());
+    ASSERT_TRUE(x.error.empty() && y.error.empty()) << x.error << y.error;
+    ASSERT_FALSE(x.cums.empty());
+    EXPECT_EQ(x.cums, y.cums);
+    // (Unnamed, the versions SUP keeps are the temporary root's.)
+    std::vector<std::string> temporary, expected;
+    for (const std::string& f : unnamed.files())
+      if (intermediate_version(f)) temporary.push_back(f);
+    std::sort(temporary.begin(), temporary.end());
+    for (const std::string& v : c.versions) expected.push_back("KQXX2" + v.substr(3));
+    EXPECT_EQ(temporary, expected);
   }
 }
 
