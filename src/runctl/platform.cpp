@@ -142,7 +142,9 @@ extern "C" void on_interrupt(int signo) {
     g_interrupt = signo;
     return;
   }
-  if (t - first < 1000000000) return;
+  // A CPU time limit's signal comes again every second of CPU time until
+  // the hard limit ends the process: its repeats are no second request.
+  if (signo == SIGXCPU || t - first < 1000000000) return;
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -156,7 +158,9 @@ void catch_interrupts() {
   sa.sa_handler = on_interrupt;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  for (int signo : {SIGINT, SIGTERM, SIGHUP}) {
+  // (SIGXCPU: a soft CPU time limit, a batch system's warning before its
+  // hard limit, whose default action ends the process with its files cut.)
+  for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGXCPU}) {
     struct sigaction old {};
     // A signal the run was started to ignore (a job run with nohup) stays
     // ignored.

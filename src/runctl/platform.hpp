@@ -38,9 +38,10 @@ void terminal_flush();
 void reserve_standard_streams();
 
 // --- interrupts -------------------------------------------------------------
-// SIGINT, SIGTERM and SIGHUP are caught once each (the same signal again acts
-// as it would without the program's handler): the run ends at its next line
-// of output through its error exit, which deletes what it had not finished.
+// SIGINT, SIGTERM, SIGHUP and SIGXCPU are caught once each (the same signal
+// again, a second or more later, acts as it would without the program's
+// handler; SIGXCPU's repeats do not): the run ends at its next line of
+// output through its error exit, which deletes what it had not finished.
 void catch_interrupts();
 // The signal caught (0 when none, and 0 once the run's end holds them).
 int32_t interrupt_pending();

@@ -57,8 +57,12 @@ TEST(InterruptedRun, ASignalEndsTheRunAsAnErrorDoes) {
   struct Stop {
     int signo;
     int copies;
+    int gap_ms = 0;  // between the copies
   };
-  for (const Stop stop : {Stop{SIGTERM, 1}, Stop{SIGINT, 1}, Stop{SIGTERM, 2}}) {
+  // (SIGXCPU: a soft CPU time limit reached; it had ended the run by the
+  // signal with its files cut.  Sent again a second later, as the limit
+  // sends it, it must not end the run before its error exit has cleaned up.)
+  for (const Stop stop : {Stop{SIGTERM, 1}, Stop{SIGINT, 1}, Stop{SIGTERM, 2}, Stop{SIGXCPU, 2, 1100}}) {
     const int signo = stop.signo;
     SCOPED_TRACE(std::to_string(signo) + " sent " + std::to_string(stop.copies) + " times");
     Workdir w;
@@ -75,8 +79,10 @@ TEST(InterruptedRun, ASignalEndsTheRunAsAnErrorDoes) {
         std::ifstream in(out);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (text.find("(Beginning pass number 2 of") != std::string::npos) {
-          for (int k = 0; k < stop.copies; ++k)
+          for (int k = 0; k < stop.copies; ++k) {
+            if (k > 0) std::this_thread::sleep_for(std::chrono::milliseconds(stop.gap_ms));
             for (pid_t p : children()) ::kill(p, signo);
+          }
           sent = true;
           return;
         }
