@@ -9,6 +9,7 @@
 #include "cmdfile/argument_lists.hpp"
 #include "cmdfile/component_number_lists.hpp"
 #include "cmdfile/name_lookup.hpp"
+#include "cmdfile/option_statements.hpp"
 #include "cmdfile/statement_lookup.hpp"
 #include "files/ha_real_blocks.hpp"
 #include "files/open_sequential.hpp"
@@ -192,6 +193,9 @@ void values_item(Work& w, int32_t num, int32_t at, int32_t eqnext, CChr word, ch
   if (isfatal(err)) return;
   const int32_t fat = next - fname.len_trim();
   expect_word(";", num, next, next, err);
+  if (failed(err, kWho)) return;
+  // (Unquoted, and "<cmf>" replaced, as in every file-name statement.)
+  replace_cmf(fname, err);
   if (failed(err, kWho)) return;
 
   // The file: opened old, formatted, without the echo of creation

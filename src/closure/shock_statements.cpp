@@ -9,6 +9,7 @@
 #include "closure/component_names.hpp"
 #include "cmdfile/argument_lists.hpp"
 #include "cmdfile/name_lookup.hpp"
+#include "cmdfile/option_statements.hpp"
 #include "cmdfile/statement_lookup.hpp"
 #include "files/ha_headers.hpp"
 #include "files/ha_real_read.hpp"
@@ -352,7 +353,8 @@ bool file_values(Reader& R, int32_t num, int32_t pos, int32_t v, int32_t count, 
   value_word(fname, num, pos, end, 0, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM,
              KQCM::CMST.view(), KQCM::CMEN.view(), kWho, err);
   if (isfatal(err)) return false;
-  KQOMQ(fname, err);
+  // (Unquoted, and "<cmf>" replaced, as in every file-name statement.)
+  replace_cmf(fname, err);
   if (failed(err, kWho)) return false;
   const int32_t after_name = end;
   word_at(word, num, end, end, 0, err);
