@@ -28,6 +28,24 @@ std::string shown_word(const std::string& w) {
   return shown;
 }
 
+// A line of the file as a message shows it: each byte that is no printable
+// character as "?" (a tab as a blank).
+std::string shown_line(CChr line) {
+  std::string shown = line.trimmed();
+  for (char& c : shown) c = c == '\t' ? ' ' : (c >= ' ' && c <= '~' ? c : '?');
+  return shown;
+}
+
+// Whether a line holds control bytes no text file has: a binary file (a
+// Header Array file named as a text file) read as text.
+bool binary_line(const std::string& raw) {
+  for (const char c : raw) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if ((u < ' ' && c != '\t' && c != '\r' && c != '\f') || u == 127) return true;
+  }
+  return false;
+}
+
 constexpr int32_t kLineLen = 512;  // the line buffer; longer lines are cut
 constexpr int32_t kMaxUsed = 500;  // the longest line taken
 
@@ -133,7 +151,7 @@ void TXHMDF(int32_t unit, Dims7& sizes, int32_t& ndim, bool typecheck, Chr type,
   auto refuse_tail = [&]() {
     name_file_read(unit, err);
     if (failed(err, "TXHMDF")) return;
-    KQTO1(R"(Line: %t \n)", line, 0, err);
+    KQTO1(R"(Line: %t \n)", shown_line(line), 0, err);
     if (failed(err, "TXHMDF")) return;
     valid = false;
     if (!typecheck) {
@@ -184,7 +202,16 @@ void TXHMDF(int32_t unit, Dims7& sizes, int32_t& ndim, bool typecheck, Chr type,
     // no loss).
     const bool cut = words_past(raw, static_cast<size_t>(kLineLen));
     if ((used > kMaxUsed && !line.sub(kMaxUsed + 1, kLineLen).blank()) || cut) {
-      KQTO1(R"(\n %s)", line.sub(1, std::max(used, 1)), 0, err);
+      if (binary_line(raw)) {
+        // (Its bytes are not shown, and breaking the line would not help.)
+        KQTO1(R"(\n \%\% Unable to read the file since it is %s)",
+              "no text file: it holds bytes that no text has.", 0, err);
+        if (failed(err, "TXHMDF")) return;
+        line.blank_out();
+        refuse_tail();
+        return;
+      }
+      KQTO1(R"(\n %s)", shown_line(line.sub(1, std::max(used, 1))), 0, err);
       if (failed(err, "TXHMDF")) return;
       KQTO2(R"(\n \%\% Unable to read the file since the \n%s)",
             R"(\n  Please modify the file to break this line %s)",

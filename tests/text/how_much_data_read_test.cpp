@@ -132,6 +132,11 @@ TEST(TXHMDF, RefusesBadStatementsInRecoveryMode) {
       {std::string(501, ' ') + "x\n", "has more than 500 characters.", false},
       // Words past the line buffer, the characters before them blank: not lost.
       {"2 2 real" + std::string(600, ' ') + "col_order ;\n", "has more than 500 characters.", false},
+      // A binary file's long first line: said to be no text file, its bytes
+      // not shown (they had been, twice, with the advice to break the line).
+      {"3 \xfd" + std::string(600, '\x01') + "x ;\n", "no text file: it holds bytes that no text has.",
+       false},
+      {"\xfd\x04\x01\x02\x03" "D001\xfd ;\n", "encoutered unexpected word", true},
   };
   for (const auto& c : cases) {
     const Statement s = read(c.content);
@@ -140,6 +145,8 @@ TEST(TXHMDF, RefusesBadStatementsInRecoveryMode) {
     EXPECT_NE(s.out.find(c.message), std::string::npos) << c.content << "\n" << s.out;
     EXPECT_EQ(s.out.find("the expected format is") != std::string::npos, c.help) << c.content;
     EXPECT_NE(s.out.find("Line:"), std::string::npos) << c.content << "[[" << s.out << "]]";
+    // Nothing but printable characters reach the terminal and the log.
+    for (const char ch : s.out) EXPECT_TRUE(ch == '\n' || (ch >= ' ' && ch <= '~')) << c.content << int(ch);
     EXPECT_EQ(s.type.trimmed(), "x");
     EXPECT_EQ(s.order.trimmed(), "xxx");
   }
