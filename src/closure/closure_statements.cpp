@@ -238,7 +238,9 @@ void values_item(Work& w, int32_t num, int32_t at, int32_t eqnext, CChr word, ch
          dims, order, " ", false, 0, true, false, " ", zeros, zeros, 0, nonames, nonames, nullptr, 0,
          nonames, false, ok, false, " ", longname, err);
   if (failed(err, kWho)) return;
-  if (ok) {
+  // (Too many values for the work vector: refused by the reader, which
+  // asks for a larger MMSHK; the count says what is wrong with the file.)
+  if (ok || realblock::volume(dims) > w.mmshk) {
     // The sizes come from the file: their product is formed checked.
     const int64_t product = realblock::volume(dims);
     if (product != size) {

@@ -397,6 +397,17 @@ bool file_values(Reader& R, int32_t num, int32_t pos, int32_t v, int32_t count, 
            Dims7{}, 0, setnames, kinds, nullptr, 0, elems, false, valid, false, "    ", " ", err);
     if (failed(err, kWho)) return false;
     if (!valid) {
+      // Sizes read but too many values for the shock vector: the reader
+      // asks for a larger MMSHK, which no user can give; the count says
+      // what is wrong with the file.
+      const int64_t product = realblock::volume(sizes);
+      if (product > t.MMSHK - stage && product != count) {
+        semantic(num, pos, err);
+        if (failed(err, kWho)) return false;
+        KQTO2(R"(\n Expected %i values but found %i.)", R"(\x)", " ", " ", count,
+              static_cast<int32_t>(product > INT32_MAX ? INT32_MAX : product), err);
+        if (failed(err, kWho)) return false;
+      }
       error_return("E-Error reading shocks", kWho, err);
       return false;
     }

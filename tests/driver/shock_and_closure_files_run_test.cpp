@@ -1,4 +1,6 @@
-// The names of a shock file and of a closure-values file, as every other
+// The shock files and closure-values files a Command file names.
+//
+// Their names, as every other
 // file name of a Command file: "<cmf>" stands for the Command file's name
 // without ".cmf", and a name in quotes may hold blanks.  Both had been
 // taken as written ("**UNABLE TO OPEN FILE '<cmf>-pop.txt'", status 1),
@@ -28,7 +30,7 @@ struct NamedFiles {
   std::string closure;  // the closure's statements ("": the standard one)
 };
 
-TEST(ClosureFileNamesRun, CmfAndQuotesInShockAndClosureValuesFileNames) {
+TEST(ShockAndClosureFilesRun, CmfAndQuotesInShockAndClosureValuesFileNames) {
   const std::string values = "10 real ;\n1 0 0 0 1 1 0 0 0 1\n", shocks = "2 ;\n1.0 1.0\n";
   const NamedFiles cases[] = {
       {"plain names", "shock pop = file sim-pop.txt ;\n", closure_from_values("sim-qo.txt")},
@@ -56,6 +58,48 @@ TEST(ClosureFileNamesRun, CmfAndQuotesInShockAndClosureValuesFileNames) {
     ASSERT_TRUE(got.error.empty()) << got.error;
     EXPECT_EQ(got.cums, expected.cums);
     EXPECT_EQ(got.shocks, expected.shocks);
+  }
+}
+
+// A file with far more values than the variable has components is refused
+// with the count ("Expected 4 values but found 117."): the reader had
+// asked only for a larger MMSHK (its vector's size), as if the file were
+// right and the program too small.
+TEST(ShockAndClosureFilesRun, TooManyValuesAreCounted) {
+  struct TooMany {
+    const char* what;
+    std::string file;    // its values
+    std::string shock;   // the shock statement
+    std::string closure;
+    const char* count;   // the count message
+    const char* code;
+  };
+  // A text file of n values, all 1.
+  const auto values = [](int n) {
+    std::string v = std::to_string(n) + " real ;\n";
+    for (int k = 0; k < n; ++k) v += "1 ";
+    return v + "\n";
+  };
+  const TooMany cases[] = {
+      {"a shock file", values(117), "shock tm = file many.txt ;\nshock pop = uniform 1 ;\n", kStandardClosure,
+       "Expected 4 values but found 117.", "(E-Error reading shocks)"},
+      {"a closure-values file", values(500), "shock pop = uniform 1 ;\n", closure_from_values("many.txt"),
+       "Expected 10 values but found 500.", "(E-Error reading closure values file)"},
+      // (Too many, within the vector: the count, as before.)
+      {"a shock file within the vector", values(116), "shock tm = file many.txt ;\nshock pop = uniform 1 ;\n",
+       kStandardClosure, "Expected 4 values but found 116.", "(E-Error reading shocks)"},
+  };
+  for (const TooMany& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    w.write("many.txt", c.file);
+    std::string cmf = tiny_simulation_cmf("too many", "method = johansen ;\n", c.shock);
+    cmf.replace(cmf.find(kStandardClosure), kStandardClosure.size(), c.closure);
+    w.write("sim.cmf", cmf);
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, c.count)) << r.out;
+    EXPECT_TRUE(contains(r.out, c.code)) << r.out;
   }
 }
 
