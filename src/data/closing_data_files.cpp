@@ -3,6 +3,7 @@
 #include "data/closing_data_files.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -146,6 +147,13 @@ bool prepared_since_claim(const DataUnits& du, int32_t i) {
     return !ec && static_cast<int64_t>(size) != c.size && unitio::identity_of(name) == c.file;
   }
   return false;
+}
+
+// Removes a file of the run's by its name, saying so when it could not
+// (another live run's file, EBUSY, is that run's and stays without a word).
+void remove_or_say(const std::string& name) {
+  const int32_t st = unitio::remove_file(name);
+  if (st != 0 && st != EBUSY && unitio::exists(name)) say_not_deleted(name, st);
 }
 
 // A file that holds no more than a Header Array file's first byte.
@@ -380,7 +388,7 @@ void remove_intermediate_versions(const DataUnits& du) {
     // spelt (its Set/Variable Information file, say): the version was
     // refused it.
     if (kept_output_at(name) != nullptr) continue;
-    unitio::remove_file(name);
+    remove_or_say(name);
   }
 }
 
@@ -395,7 +403,7 @@ void remove_unwritten_updates(DataUnits& du) {
     // Nor is a file of the name that is not the one claimed (another run
     // of the same job replaced it).
     const std::string name = AFN(k, 2).trimmed();
-    if (as_claimed(c, name)) unitio::remove_file(name);
+    if (as_claimed(c, name)) remove_or_say(name);
   }
   du.CLAIMS.clear();
   remove_fi_claim(du);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "files/layout_conversion.hpp"
@@ -77,19 +78,35 @@ void CLFILE(int32_t unit, CChr status, Chr err) {
   const int32_t st = records::close(unit, remove || lost);
   // A converted copy has served once its file is closed.
   if (!name.empty()) converted_copy_release(name);
+  // A file that was to go and could not be deleted (its folder made
+  // read-only, say) is named, also on the way out of a failed run: left
+  // without a word, a Solution file without results or an empty updated
+  // data file stood under its name as if it were the run's output.
+  const bool stayed = (remove || lost) && st > 0 && !name.empty() && unitio::exists(name);
   if (lost) {
     terminal(" ");
-    terminal(" (Incomplete file '" + name + "' has been deleted: not all that was written to it");
-    terminal("  reached the disk.)");
+    if (stayed) {
+      terminal(" (Incomplete file '" + name + "' could not be deleted (" + std::strerror(st) + "):");
+      terminal("  not all that was written to it reached the disk.)");
+    } else {
+      terminal(" (Incomplete file '" + name + "' has been deleted: not all that was written to it");
+      terminal("  reached the disk.)");
+    }
     if (!fatal) error_return("E-WRITE ERROR", "CLFILE", err);
     return;
   }
+  if (stayed) say_not_deleted(name, st);
   if (st == 0 || fatal) return;
   terminal(" ");
   terminal("   ** ERROR closing file attached to unit number " + i6(unit) + ".");
   terminal("      (IOSTAT value is " + i6(st) + ".)");
   KQTIOS(st);
   error_return("E-Error closing unit", "CLFILE", err);
+}
+
+void say_not_deleted(const std::string& name, int32_t st) {
+  terminal(" ");
+  terminal(" (File '" + name + "' could not be deleted (" + std::strerror(st) + ").)");
 }
 
 void ENDSEQ(int32_t unit, CChr kind, bool& found, Chr err) {

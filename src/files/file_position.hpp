@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
@@ -19,9 +20,14 @@ namespace qm {
 
 // Closes the unit; status "keep" or "delete" (lower case, blank-padded
 // comparison).  During a fatal error any other status closes with keep and
-// a failed close is silent.  A converted copy of a file (layout_conversion)
+// a failed close is silent, but a file to delete that could not be deleted
+// is named (say_not_deleted).  A converted copy of a file (layout_conversion)
 // open on the unit is removed as it is closed.
 void CLFILE(int32_t unit, CChr status, Chr err);
+// On the terminal (and the log): the file `name`, which was to be deleted,
+// could not be (st: the system's error number), so that a failed run's
+// incomplete output is not left under its name without a word.
+void say_not_deleted(const std::string& name, int32_t st);
 // Positions a sequential file after its last record: kind "header",
 // "formatted" or "unformatted" (any case).  found true when that succeeded.
 void ENDSEQ(int32_t unit, CChr kind, bool& found, Chr err);

@@ -41,6 +41,17 @@ struct Closing {
     KQIEFN(0, unit, text, err);
     note();
   }
+  // A file deleted and the deletion said, once the file is gone (CLFILE
+  // names a file that could not be deleted): with `before`, "(before
+  // 'name'.)" as KQIEFN says it; with `after`, that line as it stands.
+  void delete_and_say(int32_t unit, const char* before, const char* after = nullptr) {
+    const std::string name = unitio::name_of(unit);
+    close(unit, "delete");
+    if (name.empty() || unitio::exists(name)) return;
+    if (before != nullptr) name_comment_line(0, name, before, err);
+    if (after != nullptr) KQTOWE("t", 0, "x", after);
+    note();
+  }
   void report_line(const char* description, int32_t unit) {
     KQFNRP(description, unit, err);
     note();
@@ -113,16 +124,14 @@ void ZVCMF(RunFiles& f, EndOfRunFlags& g, const RunSummary& s, Arr<const int32_t
       c.close(f.EQSUN, "keep");
     } else if (f.EQAVL) {
       if (debg.size() >= 9 && debg(9) != 0) {
-        c.report(f.EQSUN, "Deleted new Equations file");
-        c.close(f.EQSUN, "delete");
+        c.delete_and_say(f.EQSUN, "Deleted new Equations file");
       } else {
         c.report(f.EQSUN, "New Equations file is");
         c.close(f.EQSUN, "keep");
       }
     } else {
       if (!c.fatal) c.raise("E-EQS should be kept");
-      c.close(f.EQSUN, "delete");
-      KQTOWE("t", 0, "x", " (Incomplete new Equations file has been deleted.)");
+      c.delete_and_say(f.EQSUN, nullptr, " (Incomplete new Equations file has been deleted.)");
     }
     f.EQOPN = false;
   }
@@ -132,15 +141,13 @@ void ZVCMF(RunFiles& f, EndOfRunFlags& g, const RunSummary& s, Arr<const int32_t
       c.close(f.BCVUN, "keep");
     } else if (g.BCVDON) {
       if (f.TMPBCV) {
-        c.report(f.BCVUN, "Deleted new Base Coefficient Values file");
-        c.close(f.BCVUN, "delete");
+        c.delete_and_say(f.BCVUN, "Deleted new Base Coefficient Values file");
       } else {
         c.report(f.BCVUN, "New Base Coefficient Values file is");
         c.close(f.BCVUN, "keep");
       }
     } else {
-      c.close(f.BCVUN, "delete");
-      KQTOWE("t", 0, "x", " (Incomplete new BCV file has been deleted.)");
+      c.delete_and_say(f.BCVUN, nullptr, " (Incomplete new BCV file has been deleted.)");
     }
     f.BCVOPN = false;
   }
@@ -183,8 +190,11 @@ void ZVCMF(RunFiles& f, EndOfRunFlags& g, const RunSummary& s, Arr<const int32_t
       c.close(f.SLXUN, "keep");
     } else {
       if (!s.earlystop && !c.fatal && !g.XACNIL) c.raise("E-SLX should be kept");
-      if (g.XACNIL) c.report(f.SLXUN, "Deleted Extrapolation accuracy file (no extrapolated results)");
-      c.close(f.SLXUN, "delete");
+      if (g.XACNIL) {
+        c.delete_and_say(f.SLXUN, "Deleted Extrapolation accuracy file (no extrapolated results)");
+      } else {
+        c.close(f.SLXUN, "delete");
+      }
     }
     f.XACFLG = false;
   }

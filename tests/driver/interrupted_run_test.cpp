@@ -25,25 +25,6 @@ namespace {
 using namespace qm::drivertest;
 namespace inst = qm::instance;
 
-// The children of this process (the program run by run()).
-std::vector<pid_t> children() {
-  std::vector<pid_t> v;
-  for (const auto& e : fs::directory_iterator("/proc")) {
-    const std::string name = e.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(e.path() / "stat");
-    std::string stat;
-    std::getline(in, stat);
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    char state = 0;
-    int ppid = 0;
-    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == ::getpid())
-      v.push_back(static_cast<pid_t>(std::stoi(name)));
-  }
-  return v;
-}
-
 TEST(InterruptedRun, ASignalEndsTheRunAsAnErrorDoes) {
   qm::ErrText err;
   inst::output_setup(err);
@@ -81,7 +62,7 @@ TEST(InterruptedRun, ASignalEndsTheRunAsAnErrorDoes) {
         if (text.find("(Beginning pass number 2 of") != std::string::npos) {
           for (int k = 0; k < stop.copies; ++k) {
             if (k > 0) std::this_thread::sleep_for(std::chrono::milliseconds(stop.gap_ms));
-            for (pid_t p : children()) ::kill(p, signo);
+            for (pid_t p : child_pids()) ::kill(p, signo);
           }
           sent = true;
           return;
@@ -136,7 +117,7 @@ TEST(InterruptedRun, ASignalEndsARunWaitingForAnAnswer) {
       const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       if (!sent && text.find("Your selection >") != std::string::npos) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));  // at the read by now
-        for (pid_t p : children()) ::kill(p, SIGINT);
+        for (pid_t p : child_pids()) ::kill(p, SIGINT);
         sent = true;
       }
       if (!answered && std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {

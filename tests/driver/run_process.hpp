@@ -92,6 +92,26 @@ inline std::string tiny_simulation_cmf(const std::string& description, const std
          "rest endogenous ;\n" + shocks;
 }
 
+// The children of this process (the program while run() runs it, for a
+// thread that signals it).
+inline std::vector<pid_t> child_pids() {
+  std::vector<pid_t> v;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    const std::string name = e.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(e.path() / "stat");
+    std::string stat;
+    std::getline(in, stat);
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    int ppid = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == ::getpid())
+      v.push_back(static_cast<pid_t>(std::stoi(name)));
+  }
+  return v;
+}
+
 struct Result {
   int status = -1;
   std::string out;
