@@ -14,24 +14,15 @@
 #include <fstream>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "file_output.hpp"
 #include "generated_case.hpp"
 #include "run_process.hpp"
 
 namespace {
 
 using namespace qm::drivertest;
-namespace inst = qm::instance;
 
 TEST(InterruptedRun, ASignalEndsTheRunAsAnErrorDoes) {
-  qm::ErrText err;
-  inst::output_setup(err);
-  ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
-  const inst::CaseDef c{"sig", 8, 10, 2, 3, 1, 1, 7, true};
-  inst::DataBase db;
-  ASSERT_EQ(inst::generate(c, db), "");
   // (Twice at once: as `timeout` signals the run and then its process
   // group; the second copy ended the run at once, its files left
   // half-written in the way of a rerun.)
@@ -47,32 +38,19 @@ TEST(InterruptedRun, ASignalEndsTheRunAsAnErrorDoes) {
     const int signo = stop.signo;
     SCOPED_TRACE(std::to_string(signo) + " sent " + std::to_string(stop.copies) + " times");
     Workdir w;
-    ASSERT_TRUE(write_generated_case(c, db, w));
+    ASSERT_TRUE(write_second_pass_case(w));
     {
       std::ofstream more(w.path() / "sig-sim.cmf", std::ios::app);
       more << "equations file = eqs ;\nBCV file = bcv ;\n";
     }
     // Once the run is in its second pass's factorisation, it is signalled.
-    std::atomic<bool> sent{false}, done{false};
-    std::thread killer([&] {
-      const fs::path out = w.path() / ".out";
-      while (!done) {
-        std::ifstream in(out);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (text.find("(Beginning pass number 2 of") != std::string::npos) {
-          for (int k = 0; k < stop.copies; ++k) {
-            if (k > 0) std::this_thread::sleep_for(std::chrono::milliseconds(stop.gap_ms));
-            for (pid_t p : child_pids()) ::kill(p, signo);
-          }
-          sent = true;
-          return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    bool sent = false;
+    const Result r = run_acting_at(w, {"-cmf", "sig-sim.cmf"}, kSecondPass, [&] {
+      for (int k = 0; k < stop.copies; ++k) {
+        if (k > 0) std::this_thread::sleep_for(std::chrono::milliseconds(stop.gap_ms));
+        for (pid_t p : child_pids()) ::kill(p, signo);
       }
-    });
-    const Result r = run(w, {"-cmf", "sig-sim.cmf"});
-    done = true;
-    killer.join();
+    }, sent);
     ASSERT_TRUE(sent) << "the run ended before its second pass\n" << r.out;
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(contains(r.out, "%% The run was stopped by a signal (" + std::to_string(signo) + ")"))

@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -163,6 +166,32 @@ inline Result run(const Workdir& w, const std::vector<std::string>& args,
     std::error_code ec;
     fs::remove(typed, ec);
   }
+  return r;
+}
+
+// Runs the program as run() does; once its terminal output holds `marker`,
+// another thread calls act() once (to signal the program, say: its process
+// is found by child_pids()).  acted: whether it was called before the run
+// ended.
+inline Result run_acting_at(const Workdir& w, const std::vector<std::string>& args, const std::string& marker,
+                            const std::function<void()>& act, bool& acted) {
+  std::atomic<bool> done{false}, called{false};
+  std::thread watcher([&] {
+    while (!done) {
+      std::ifstream in(w.path() / ".out");
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (text.find(marker) != std::string::npos) {
+        act();
+        called = true;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  const Result r = run(w, args);
+  done = true;
+  watcher.join();
+  acted = called;
   return r;
 }
 

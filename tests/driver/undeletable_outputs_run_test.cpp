@@ -11,20 +11,14 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
-#include <fstream>
 #include <string>
-#include <thread>
 
-#include "file_output.hpp"
 #include "generated_case.hpp"
 #include "run_process.hpp"
 
 namespace {
 
 using namespace qm::drivertest;
-namespace inst = qm::instance;
 
 // Sets or clears the append-only flag of a folder; false when the file
 // system or the user's rights do not allow it.
@@ -46,13 +40,7 @@ TEST(UndeletableOutputsRun, FilesTheRunCannotDeleteAreNamed) {
   fs::create_directory(w.path() / "out");
   if (!append_only(w.path() / "out", true)) GTEST_SKIP() << "no append-only folders here";
   ASSERT_TRUE(append_only(w.path() / "out", false));
-  qm::ErrText err;
-  inst::output_setup(err);
-  ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
-  const inst::CaseDef c{"sig", 8, 10, 2, 3, 1, 1, 7, true};
-  inst::DataBase db;
-  ASSERT_EQ(inst::generate(c, db), "");
-  ASSERT_TRUE(write_generated_case(c, db, w));
+  ASSERT_TRUE(write_second_pass_case(w));
   std::string cmf = w.read("sig-sim.cmf");
   for (const std::string s : {"updated file BASEDATA = ", "display file = ", "solution file = "}) {
     const size_t at = cmf.find(s + "sig-sim");
@@ -61,27 +49,16 @@ TEST(UndeletableOutputsRun, FilesTheRunCannotDeleteAreNamed) {
   }
   w.write("sig-sim.cmf", cmf);
   // Once the run is in its second pass, the folder lets nothing go.
-  std::atomic<bool> done{false}, set{false};
-  std::thread stopper([&] {
-    while (!done) {
-      std::ifstream in(w.path() / ".out");
-      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (text.find("(Beginning pass number 2 of") != std::string::npos) {
-        for (pid_t p : child_pids()) ::kill(p, SIGSTOP);
-        set = append_only(w.path() / "out", true);
-        for (pid_t p : child_pids()) ::kill(p, SIGCONT);
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  });
-  const Result r = run(w, {"-cmf", "sig-sim.cmf"});
-  done = true;
-  stopper.join();
+  bool set = false, acted = false;
+  const Result r = run_acting_at(w, {"-cmf", "sig-sim.cmf"}, kSecondPass, [&] {
+    for (pid_t p : child_pids()) ::kill(p, SIGSTOP);
+    set = append_only(w.path() / "out", true);
+    for (pid_t p : child_pids()) ::kill(p, SIGCONT);
+  }, acted);
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(w.path() / "out")) left.push_back(e.path().filename().string());
   append_only(w.path() / "out", false);
-  ASSERT_TRUE(set) << "the run ended before its second pass\n" << r.out;
+  ASSERT_TRUE(acted && set) << "the run ended before its second pass\n" << r.out;
   EXPECT_EQ(r.status, 1) << r.out;
   // The run failed where it could make no new version; every file it left
   // is named, the Solution file and the updated data among those it could
