@@ -6,6 +6,7 @@
 #include <string>
 
 #include "closure/component_lists.hpp"
+#include "closure/value_counts.hpp"
 #include "cmdfile/argument_lists.hpp"
 #include "cmdfile/component_number_lists.hpp"
 #include "cmdfile/name_lookup.hpp"
@@ -240,14 +241,13 @@ void values_item(Work& w, int32_t num, int32_t at, int32_t eqnext, CChr word, ch
   if (failed(err, kWho)) return;
   // (Too many values for the work vector: refused by the reader, which
   // asks for a larger MMSHK; the count says what is wrong with the file.)
-  if (ok || realblock::volume(dims) > w.mmshk) {
+  if (ok || count_refused_read(realblock::volume(dims), w.mmshk, size)) {
     // The sizes come from the file: their product is formed checked.
     const int64_t product = realblock::volume(dims);
     if (product != size) {
       locate(num, fat, err);
       if (failed(err, kWho)) return;
-      KQTO2(R"(\n Expected %i values but found %i.)", R"(\x)", " ", " ", size,
-            static_cast<int32_t>(std::min<int64_t>(product, INT32_MAX)), err);
+      say_value_count(size, product, err);
       if (failed(err, kWho)) return;
       ok = false;
     }

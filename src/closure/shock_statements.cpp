@@ -7,6 +7,7 @@
 
 #include "closure/component_lists.hpp"
 #include "closure/component_names.hpp"
+#include "closure/value_counts.hpp"
 #include "cmdfile/argument_lists.hpp"
 #include "cmdfile/name_lookup.hpp"
 #include "cmdfile/option_statements.hpp"
@@ -400,12 +401,10 @@ bool file_values(Reader& R, int32_t num, int32_t pos, int32_t v, int32_t count, 
       // Sizes read but too many values for the shock vector: the reader
       // asks for a larger MMSHK, which no user can give; the count says
       // what is wrong with the file.
-      const int64_t product = realblock::volume(sizes);
-      if (product > t.MMSHK - stage && product != count) {
+      if (count_refused_read(realblock::volume(sizes), t.MMSHK - stage, count)) {
         semantic(num, pos, err);
         if (failed(err, kWho)) return false;
-        KQTO2(R"(\n Expected %i values but found %i.)", R"(\x)", " ", " ", count,
-              static_cast<int32_t>(product > INT32_MAX ? INT32_MAX : product), err);
+        say_value_count(count, realblock::volume(sizes), err);
         if (failed(err, kWho)) return false;
       }
       error_return("E-Error reading shocks", kWho, err);
@@ -440,15 +439,26 @@ bool file_values(Reader& R, int32_t num, int32_t pos, int32_t v, int32_t count, 
     Text<70> longname;
     GTRVAD(r.unit, head, r.SHOCK.data(), t.MMSHK, "MMSHK", stage + 1, sizes, 7, longname, false,
            err);
-    if (failed(err, kWho)) return false;
+    if (isfatal(err)) {
+      // (Refused for the vector's size: the count too, on an error string
+      // of its own, the reader's code kept.)
+      Dims7 declared;
+      for (int k = 0; k < 7; ++k) declared[static_cast<size_t>(k)] = sizes[k];
+      if (count_refused_read(realblock::volume(declared), t.MMSHK - stage, count)) {
+        ErrText own;
+        semantic(num, pos, own);
+        if (!isfatal(own)) say_value_count(count, realblock::volume(declared), own);
+      }
+      failed(err, kWho);
+      return false;
+    }
     for (int k = 0; k < 7; ++k) found[static_cast<size_t>(k)] = sizes[k];
   }
   const int64_t product = realblock::volume(found);
   if (product != count) {
     semantic(num, pos, err);
     if (failed(err, kWho)) return false;
-    KQTO2(R"(\n Expected %i values but found %i.)", R"(\x)", " ", " ", count,
-          static_cast<int32_t>(product > INT32_MAX ? INT32_MAX : product), err);
+    say_value_count(count, product, err);
     if (failed(err, kWho)) return false;
     error_return("E-Error reading shocks", kWho, err);
     return false;

@@ -5,6 +5,7 @@
 
 #include "closure/component_lists.hpp"
 #include "closure/interactive_choice.hpp"
+#include "closure/value_counts.hpp"
 #include "cmdfile/name_lookup.hpp"
 #include "files/ask_file_names.hpp"
 #include "files/blocked_records.hpp"
@@ -334,10 +335,9 @@ void FXSHK(const ShockTables& t, ShockResults& r, Chr err) {
           // file declared, or none, not what was found.)
           const int64_t product = realblock::volume(sizes);
           if (!valid || product != s) {
-            if (valid) {
-              KQTO2(R"(\n Expected %i values but found %i.)", R"(\x)", " ", " ", s,
-                    static_cast<int32_t>(product > INT32_MAX ? INT32_MAX : product), err);
-            }
+            // (Refused for the vector's size, the count too.)
+            if (valid || count_refused_read(product, static_cast<int64_t>(r.SHOCK.size()) - filled, s))
+              say_value_count(s, product, err);
             leave();
             if (failed(err, kWho)) return;
             error_return("E-Error reading shocks", kWho, err);

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "generated_case.hpp"
 #include "run_process.hpp"
 #include "solution_reader.hpp"
 
@@ -80,11 +81,23 @@ TEST(ShockAndClosureFilesRun, TooManyValuesAreCounted) {
     for (int k = 0; k < n; ++k) v += "1 ";
     return v + "\n";
   };
+  // (A Header Array shock file: the shape case's D002, 8 by 6 by 3.)
+  qm::ErrText err;
+  qm::instance::output_setup(err);
+  ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+  qm::instance::CaseDef shape;
+  ASSERT_TRUE(qm::instance::preset_case("shape", shape));
+  qm::instance::DataBase db;
+  ASSERT_EQ(qm::instance::generate(shape, db), "");
   const TooMany cases[] = {
       {"a shock file", values(117), "shock tm = file many.txt ;\nshock pop = uniform 1 ;\n", kStandardClosure,
        "Expected 4 values but found 117.", "(E-Error reading shocks)"},
       {"a closure-values file", values(500), "shock pop = uniform 1 ;\n", closure_from_values("many.txt"),
        "Expected 10 values but found 500.", "(E-Error reading closure values file)"},
+      {"a Header Array shock file", "", "shock tm = file shape-data.har header \"D002\" ;\nshock pop = uniform 1 ;\n",
+       kStandardClosure, "Expected 4 values but found 144.", "(E-Parameter value problem)"},
+      {"a size line beyond 32 bits", "100000 100000 ;\n1 1 1 1\n", "shock tm = file many.txt ;\nshock pop = uniform 1 ;\n",
+       kStandardClosure, "Expected 4 values but found 10000000000.", "(E-Error reading shocks)"},
       // (Too many, within the vector: the count, as before.)
       {"a shock file within the vector", values(116), "shock tm = file many.txt ;\nshock pop = uniform 1 ;\n",
        kStandardClosure, "Expected 4 values but found 116.", "(E-Error reading shocks)"},
@@ -93,6 +106,7 @@ TEST(ShockAndClosureFilesRun, TooManyValuesAreCounted) {
     SCOPED_TRACE(c.what);
     Workdir w;
     w.write("many.txt", c.file);
+    ASSERT_TRUE(write_generated_case(shape, db, w));
     std::string cmf = tiny_simulation_cmf("too many", "method = johansen ;\n", c.shock);
     cmf.replace(cmf.find(kStandardClosure), kStandardClosure.size(), c.closure);
     w.write("sim.cmf", cmf);
@@ -101,6 +115,28 @@ TEST(ShockAndClosureFilesRun, TooManyValuesAreCounted) {
     EXPECT_TRUE(contains(r.out, c.count)) << r.out;
     EXPECT_TRUE(contains(r.out, c.code)) << r.out;
   }
+}
+
+// The same at the prompts (no Command file): the shocks of pop (2
+// components) from a file of 200 values, the closure from an Environment
+// file a Command-file run saved, Euler in 2 steps.
+TEST(ShockAndClosureFilesRun, TooManyValuesAtThePromptAreCounted) {
+  Workdir w;
+  for (const char* f : {"tiny-sets.har", "tiny-data.har"}) w.write(f, slurp(fs::path(QM_EXAMPLES_DIR) / f));
+  w.write("save.cmf", tiny_simulation_cmf("save", "method = johansen ;\nsave environment file std ;\n"));
+  ASSERT_EQ(run(w, {"-cmf", "save.cmf"}).status, 0);
+  fs::remove(w.path() / "sim.sl4");
+  fs::remove(w.path() / "upd.har");
+  std::string values = "200 ;\n";
+  for (int k = 0; k < 200; ++k) values += "1 ";
+  w.write("pop.txt", values + "\n");
+  const std::string answers =
+      "\ne\ns\n2\nn\nqm4471\n1\nmyid\nsimbcv\nsim\nsim-disp.txt\ntiny-sets.har\ntiny-data.har\nrep.har\nupd.har\n"
+      "\nxtra\ne\ne\nstd\nu\nn\n0.1\n1\npop\nn\nn\nf\npop.txt\na\nmy desc\n**end\n";
+  const Result r = run(w, {}, QM4471_EXE, answers);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "Expected 2 values but found 200.")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(E-Error reading shocks)")) << r.out;
 }
 
 }  // namespace
