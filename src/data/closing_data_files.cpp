@@ -151,9 +151,11 @@ bool prepared_since_claim(const DataUnits& du, int32_t i) {
 
 // Removes a file of the run's by its name, saying so when it could not
 // (another live run's file, EBUSY, is that run's and stays without a word).
-void remove_or_say(const std::string& name) {
+// True when it was removed.
+bool remove_or_say(const std::string& name) {
   const int32_t st = unitio::remove_file(name);
   if (st != 0 && st != EBUSY && unitio::exists(name)) say_not_deleted(name, st);
+  return st == 0;
 }
 
 // A file that holds no more than a Header Array file's first byte.
@@ -184,16 +186,21 @@ void delete_unwritten_new_file(int32_t unit, int32_t i, Chr err) {
     // Not to be opened now (no file handle left at a failed run's end):
     // the file, found as claimed by the caller, goes by its name.
     err.blank_out();
-    if (unitio::remove_file(AFN(i, 1).trimmed()) != 0) return;
-    KQTO1(R"(\n ()" + std::string(kUnwritten) + R"( '%t'.))", AFN(i, 1).trimmed(), 0, err);
+    const std::string name = AFN(i, 1).trimmed();
+    if (!remove_or_say(name)) return;
+    KQTO1(R"(\n ()" + std::string(kUnwritten) + R"( '%t'.))", name, 0, err);
     err.blank_out();
     AFS(i, 1).assign("n");
     return;
   }
-  KQIEFN(0, unit, kUnwritten, err);
-  err.blank_out();
+  // (Said once the file is gone: CLSEQ names one it could not delete.)
+  const std::string name = unitio::name_of(unit);
   CLSEQ(unit, "delete", err);
-  if (!isfatal(err)) AFS(i, 1).assign("n");
+  const bool gone = !unitio::exists(name);
+  if (!isfatal(err) && gone) AFS(i, 1).assign("n");
+  if (!gone) return;
+  ErrText own;
+  name_comment_line(0, name, kUnwritten, own);
 }
 
 }  // namespace

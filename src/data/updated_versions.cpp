@@ -153,6 +153,8 @@ void name_row(Binder& s, int32_t k, bool& done, Chr err) {
       bool found = false;
       single_value("updated formula initial data =", 6, found, s.b.FINAME, err);
       if (isfatal(err)) return;
+      // (Under NUD the file is never written: its name is not required.)
+      if (!found && !s.b.FINAL) return;
       if (!found) {
         return pseudo_row_unnamed("   data set initially via FORMULA(INITIAL)s.",
                                   R"(\n  "updated formula initial data = <file_name> ;")",
@@ -347,7 +349,7 @@ void create_updated_versions(Binder& s, Chr err) {
   // the data files given one: those roots must differ too).
   for (int32_t k = 1; k <= s.ntot2; ++k) {
     if (!has_updated_version(s, k)) continue;
-    if (!s.b.FINAL && k <= s.NUMFL && AFN(k, 2).blank()) continue;
+    if (!s.b.FINAL && (k <= s.NUMFL ? AFN(k, 2).blank() : is_fi_row(s, k) && s.b.FINAME.blank())) continue;
     if (updated_name_repeated(s, k, err)) {
       if (!isfatal(err)) error_return("E-Update file name problem", kWho, err);
       return;
@@ -355,7 +357,7 @@ void create_updated_versions(Binder& s, Chr err) {
   }
   for (int32_t k = 1; k <= s.ntot2; ++k) {
     if (!has_updated_version(s, k)) continue;
-    if (!s.b.FINAL && k <= s.NUMFL) continue;
+    if (!s.b.FINAL && (k <= s.NUMFL || (is_fi_row(s, k) && s.b.FINAME.blank()))) continue;
     bool ok = false;
     create_row(s, k, ok, err);
     if (isfatal(err)) return;

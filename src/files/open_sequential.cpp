@@ -560,6 +560,9 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
       if (st != 0 || unitio::exists(made)) {
         KQOPNM::OPFAIL = 3;
         KQOPNM::OPERRN = st;
+        // (The trial file stays: a folder that lets files be made but
+        // none deleted.  Named, as a failed run names what it leaves.)
+        if (unitio::exists(made)) say_not_deleted(made, st != 0 ? st : EPERM);
         if (st != 0) failed_open(st);
         return;
       }

@@ -430,7 +430,9 @@ int32_t close(int32_t unit, bool remove) {
   table().erase(unit);
   if (!remove || !regular) return st;
   if (held != FileIdentity{} && identity_of(name) != held) return st;
-  if (std::remove(name.c_str()) != 0 && st == 0) st = err();
+  // (A file to delete that stays: the removal's reason, not the close's
+  // (a last flush refused), is what its caller says.)
+  if (std::remove(name.c_str()) != 0) st = err();
   let_go(name);
   return st;
 }

@@ -298,8 +298,7 @@ void ZVCMF(RunFiles& f, EndOfRunFlags& g, const RunSummary& s, Arr<const int32_t
   // 15. New LU file still being written.
   if (g.SAVELU) {
     if (c.fatal) {
-      c.close(g.LUUN, "delete");
-      KQTOWE("t", 0, "x", " (Incomplete new LU file has been deleted.)");
+      c.delete_and_say(g.LUUN, nullptr, " (Incomplete new LU file has been deleted.)");
       g.SAVELU = false;
     } else {
       c.raise("E-SAVELU should be false");

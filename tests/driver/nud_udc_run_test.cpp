@@ -139,20 +139,23 @@ TEST(NoFinalUpdatesRun, UdcFileHoldsThePostSimulationValuesAndNoVersionStays) {
 
 // Saved formula(initial) data come from the final updates: without them
 // the run saves none, says so (it only echoed that it saved them), and
-// leaves a file of the name from before as it was.
+// leaves a file of the name from before as it was.  Nor is a name for the
+// file required (the run had been refused without one).
 TEST(NoFinalUpdatesRun, SavedFormulaInitialDataAreNotSavedAndTheRunSaysSo) {
-  for (const std::string method : {"method = euler ;\nsteps = 2 ;\n", "method = gragg ;\nsteps = 2 4 6 ;\n"}) {
-    SCOPED_TRACE(method);
-    Workdir w;
-    w.write("fi.har", "a file from before");
-    w.write("sim.cmf", tiny_simulation_cmf("no final updates", method + "NUD = yes ;\nsui = yes ;\n"
-                                           "updated formula initial data = fi.har ;\n"));
-    const Result r = run(w, {"-cmf", "sim.cmf"});
-    ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_TRUE(contains(r.out, "%% Warning: no updated formula(initial) data are saved (SUI):\n"
-                                "   the final updates write them, and \"NUD = yes\" leaves those out.")) << r.out;
-    EXPECT_EQ(w.read("fi.har"), "a file from before");
-    EXPECT_FALSE(w.has("upd.har"));
+  for (const std::string method : {"method = euler ;\nsteps = 2 ;\n", "method = gragg ;\nsteps = 2 4 6 ;\n",
+                                   "method = johansen ;\n"}) {
+    for (const std::string name : {"updated formula initial data = fi.har ;\n", ""}) {
+      SCOPED_TRACE(method + name);
+      Workdir w;
+      w.write("fi.har", "a file from before");
+      w.write("sim.cmf", tiny_simulation_cmf("no final updates", method + "NUD = yes ;\nsui = yes ;\n" + name));
+      const Result r = run(w, {"-cmf", "sim.cmf"});
+      ASSERT_EQ(r.status, 0) << r.out;
+      EXPECT_TRUE(contains(r.out, "%% Warning: no updated formula(initial) data are saved (SUI):\n"
+                                  "   the final updates write them, and \"NUD = yes\" leaves those out.")) << r.out;
+      EXPECT_EQ(w.read("fi.har"), "a file from before");
+      EXPECT_FALSE(w.has("upd.har"));
+    }
   }
 }
 

@@ -69,4 +69,25 @@ TEST(UndeletableOutputsRun, FilesTheRunCannotDeleteAreNamed) {
     EXPECT_TRUE(contains(out, std::string("(File '") + f + "' could not be deleted (")) << f << "\n" << r.out;
 }
 
+// A folder that lets files be made and none deleted from the start: the
+// Solution file's trial file (made to prove the name) stays, and is named
+// beside the refusal of the open.
+TEST(UndeletableOutputsRun, TheTrialFileOfARefusedOpenIsNamed) {
+  Workdir w;
+  fs::create_directory(w.path() / "out");
+  if (!append_only(w.path() / "out", true)) GTEST_SKIP() << "no append-only folders here";
+  std::string cmf = tiny_simulation_cmf("trial", "method = euler ;\nsteps = 2 ;\n");
+  const std::string solution = "solution file = sim ;";
+  cmf.replace(cmf.find(solution), solution.size(), "solution file = out/sim ;");
+  w.write("sim.cmf", cmf);
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(w.path() / "out")) left.push_back(e.path().filename().string());
+  append_only(w.path() / "out", false);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "UNABLE TO OPEN NEW FILE 'out/sim.sl4'")) << r.out;
+  EXPECT_EQ(left, std::vector<std::string>{"sim.sl4"});
+  EXPECT_TRUE(contains(unbroken(r.out), "(File 'out/sim.sl4' could not be deleted (")) << r.out;
+}
+
 }  // namespace
