@@ -6,6 +6,7 @@
 // Base Coefficient Values file and the closing of the pass's data files
 // (ZVCDF "u").
 #include <algorithm>
+#include <string>
 
 #include "cmdfile/run_options.hpp"
 #include "data/closing_data_files.hpp"
@@ -17,6 +18,7 @@
 #include "driver/program_pass_services.hpp"
 #include "files/file_names.hpp"
 #include "files/ha_headers.hpp"
+#include "files/unit_io.hpp"
 #include "runctl/close_sequential.hpp"
 #include "model/shared_tables.hpp"
 #include "update/generated/update.hpp"
@@ -128,11 +130,12 @@ void ProgramPassServices::close_data_files(RunState& s, PassWords&, Chr err) {
 void ProgramPassServices::delete_temporary_bcv(RunState&, PassWords&, Chr err) {
   if (model == nullptr || !model->files.BCVOPN) return;
   RunFiles& f = model->files;
-  KQIEFN(0, f.BCVUN, "Deleted new Base Coefficient Values file", err);
-  if (isfatal(err)) return;
+  // (Said once the file is gone: CLSEQ names one it could not delete.)
+  const std::string name = unitio::name_of(f.BCVUN);
   CLSEQ(f.BCVUN, "delete", err);
   if (isfatal(err)) return;
   f.BCVOPN = false;
+  name_comment_line(0, name, "Deleted new Base Coefficient Values file", err);
 }
 
 }  // namespace qm
