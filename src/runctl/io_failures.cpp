@@ -89,6 +89,14 @@ void write_fixed(const char* text) {
 void refused_memory(Chr err) {
   memory::release_reserve();
   err.blank_out();
+  // (Refused before the start-up made the log setting: the fixed words
+  // only, not first the internal-error report of the blank setting.)
+  if (!log_setting_made()) {
+    std::fflush(stdout);
+    write_fixed("\n %% Unable to allocate sufficient memory.\n (E-Insufficient memory)\n");
+    err.assign("E-Insufficient memory");
+    return;
+  }
   try {
     KQAERR(ENOMEM, err);
   } catch (const std::bad_alloc&) {

@@ -261,6 +261,8 @@ void KQSLOG(bool on, int32_t unit, CChr mode, Chr err) {
   internal_error("E-Unexpected OUTCH", "KQSLOG", err);
 }
 
+bool log_setting_made() { return pos(19) != ' '; }
+
 void KQSSTP(bool flag) { pos(21) = flag ? 'y' : 'n'; }
 
 void KQSRPT(bool flag, int32_t unit) {

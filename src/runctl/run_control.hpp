@@ -102,6 +102,9 @@ void KQSEHA(CChr word, Chr err);
 void KQSEFO(bool flag);
 void KQSECI(bool flag);
 void KQSLOG(bool on, int32_t unit, CChr mode, Chr err);
+// Whether the start-up has set the log setting (KQSLOG): before it no line
+// can be written through KQTO, whose log query would find it blank.
+bool log_setting_made();
 void KQSSTP(bool flag);
 void KQSRPT(bool flag, int32_t unit);
 void KQSWER(bool flag);

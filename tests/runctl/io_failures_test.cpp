@@ -15,6 +15,7 @@
 #include "core_test_support.hpp"
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
+#include "runctl/run_control.hpp"
 
 namespace qm {
 namespace {
@@ -207,6 +208,21 @@ TEST(Reports, MemoryFailures) {
                                            "  (IOSTAT value is 0.)"};
     EXPECT_EQ(screen.lines(), want);
   }
+}
+
+// Memory refused before the start-up made the log setting (the first
+// moments of a run under a small memory limit): the refusal alone, not
+// first the internal-error report of the blank setting
+// ("E-Unexpected LOG info in KQRCON(19:19)").
+TEST(Reports, MemoryRefusedBeforeTheStartUp) {
+  Screen screen;
+  const char saved = KQRCONM::KQRCON.at(19);
+  KQRCONM::KQRCON.at(19) = ' ';
+  ErrText err;
+  refused_memory(err);
+  KQRCONM::KQRCON.at(19) = saved;
+  EXPECT_EQ(err.trimmed(), "E-Insufficient memory");
+  EXPECT_EQ(screen.lines(), std::vector<std::string>{});
 }
 
 // A read that fails with a status only a write can have (a full disk, a
