@@ -9,7 +9,7 @@
 namespace qm {
 
 // "Expected N values but found M.", M in full: a file's size line may
-// declare more values than 32 bits count.
+// declare more values than 32 bits count ("more than ..." past 64 bits).
 void say_value_count(int64_t expected, int64_t found, Chr err);
 
 // Whether a read refused by its reader (its vector too small for the sizes

@@ -11,6 +11,7 @@
 #include "cmdfile/statement_lookup.hpp"
 #include "data/binding_steps.hpp"
 #include "files/file_names.hpp"
+#include "files/file_position.hpp"
 #include "files/open_sequential.hpp"
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
@@ -179,7 +180,16 @@ int32_t open_trial(const Binder& s, CChr name) {
   return unitio::open(s.du.WRUN, n, unitio::Access::create_excl, unitio::Form::unformatted);
 }
 
-void close_trial(const Binder& s) { unitio::close(s.du.WRUN, true); }
+int32_t close_trial(const Binder& s) {
+  const std::string name = unitio::name_of(s.du.WRUN);
+  const int32_t st = unitio::close(s.du.WRUN, true);
+  if (name.empty() || !unitio::exists(name)) return 0;
+  // (A folder that lets files be made but none deleted: the trial file
+  // stays, named; the name cannot serve.)
+  const int32_t why = st != 0 ? st : EPERM;
+  say_not_deleted(name, why);
+  return why;
+}
 
 int32_t open_pseudo_trial(const Binder& s, CChr name, bool& existed) {
   const std::string n = name.trimmed();

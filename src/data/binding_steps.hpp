@@ -95,7 +95,8 @@ void report_lines(Binder& s, CChr kind, bool text, int32_t k, int32_t unit, Chr 
 // A trial file created exclusively on the write unit, and its removal.
 // Returns the open's status (0: open; an existing file is left alone).
 int32_t open_trial(const Binder& s, CChr name);
-void close_trial(const Binder& s);
+// 0, or the reason the trial file could not be deleted (it is named).
+int32_t close_trial(const Binder& s);
 // The trial of a pseudo-row's final version: a file of that name that
 // exists already (the result of an earlier run) is opened for writing
 // without being emptied and kept; otherwise as open_trial.

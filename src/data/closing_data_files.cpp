@@ -420,7 +420,7 @@ void remove_fi_claim(DataUnits& du) {
   if (du.FICLAIM.empty()) return;
   // (One of the name that is not the file made, or that holds something,
   // is not the claim's to remove.)
-  if (as_claimed(DataUnits::Claim(0, 0, 2, du.FIFILE), du.FICLAIM)) unitio::remove_file(du.FICLAIM);
+  if (as_claimed(DataUnits::Claim(0, 0, 2, du.FIFILE), du.FICLAIM)) remove_or_say(du.FICLAIM);
   du.FICLAIM.clear();
   du.FIFILE = {};
 }

@@ -299,7 +299,15 @@ void create_row(Binder& s, int32_t k, bool& ok, std::string& failed_name, Chr er
       return;
     }
     AFS(k, v).assign("w");
-    close_trial(s);
+    if (const int32_t st = close_trial(s); st != 0) {
+      // (Made but not to be deleted: refused as a name not to be opened.)
+      AFS(k, v).assign(" ");
+      if (!root.empty()) unitio::let_root_go(root);
+      s.trial_status = st;
+      ok = false;
+      failed_name = AFN(k, v).trimmed();
+      return;
+    }
     AFS(k, v).assign("n");
   }
   for (int32_t v = 3; v <= 9; ++v) {

@@ -153,8 +153,15 @@ void name_row(Binder& s, int32_t k, bool& done, Chr err) {
       bool found = false;
       single_value("updated formula initial data =", 6, found, s.b.FINAME, err);
       if (isfatal(err)) return;
-      // (Under NUD the file is never written: its name is not required.)
-      if (!found && !s.b.FINAL) return;
+      // Under NUD the file is never written: its name is not required, and
+      // without one no formula(initial) data are saved at all (as the run
+      // says), so that the extra data are the run's work file under the
+      // temporary root, which SUP does not keep (kept, they stopped every
+      // later multi-step run in the folder).
+      if (!found && !s.b.FINAL) {
+        s.b.SAVEFI = false;
+        return;
+      }
       if (!found) {
         return pseudo_row_unnamed("   data set initially via FORMULA(INITIAL)s.",
                                   R"(\n  "updated formula initial data = <file_name> ;")",
@@ -238,8 +245,9 @@ void create_row(Binder& s, int32_t k, bool& ok, Chr err) {
       unitio::close(s.du.WRUN, false);
       s.du.FICLAIM = name.trimmed();
       s.du.FIFILE = unitio::held_identity(s.du.FICLAIM);
-    } else {
-      close_trial(s);
+    } else if (close_trial(s) != 0) {
+      ok = false;
+      return;
     }
     if (!fi) AFS(k, 2).assign("n");
     // The formula(initial) file is made at the run's end: till then no file

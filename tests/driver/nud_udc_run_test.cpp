@@ -159,6 +159,25 @@ TEST(NoFinalUpdatesRun, SavedFormulaInitialDataAreNotSavedAndTheRunSaysSo) {
   }
 }
 
+// NUD with SUI, its file unnamed, and SUP: no formula(initial) data are
+// saved, so their versions are not kept under the temporary root KQXXX,
+// where every later multi-step run in the folder would find them in its way.
+TEST(NoFinalUpdatesRun, UnnamedSavedFormulaInitialDataLeaveNoTemporaryVersions) {
+  Workdir w;
+  w.write("nud.cmf", tiny_simulation_cmf("no final updates", "method = euler ;\nsteps = 2 4 6 ;\nNUD = yes ;\n"
+                                         "sui = yes ;\nSUP = all ;\n"));
+  const Result r = run(w, {"-cmf", "nud.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const std::string& f : w.files()) EXPECT_NE(f.rfind("KQXXX", 0), 0u) << f;
+  // (The next run's own names: the versions SUP kept under upd are kept.)
+  std::string later = tiny_simulation_cmf("the next run", "method = euler ;\nsteps = 2 4 6 ;\n");
+  later.replace(later.find("upd.har"), 7, "next.har");
+  later.replace(later.find("solution file = sim"), 19, "solution file = next");
+  w.write("next.cmf", later);
+  const Result next = run(w, {"-cmf", "next.cmf"});
+  EXPECT_EQ(next.status, 0) << next.out;
+}
+
 // Without final updates no updated data base is written, so none need be
 // named, and a file under the name given stays as it was: the run had
 // refused a Command file without "updated file", and with one replaced the

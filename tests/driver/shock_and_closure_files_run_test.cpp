@@ -98,6 +98,9 @@ TEST(ShockAndClosureFilesRun, TooManyValuesAreCounted) {
        kStandardClosure, "Expected 4 values but found 144.", "(E-Parameter value problem)"},
       {"a size line beyond 32 bits", "100000 100000 ;\n1 1 1 1\n", "shock tm = file many.txt ;\nshock pop = uniform 1 ;\n",
        kStandardClosure, "Expected 4 values but found 10000000000.", "(E-Error reading shocks)"},
+      {"a size line beyond 64 bits", "100000 100000 100000 100000 ;\n1 1 1 1\n",
+       "shock tm = file many.txt ;\nshock pop = uniform 1 ;\n", kStandardClosure,
+       "Expected 4 values but found more than 9223372036854775807.", "(E-Error reading shocks)"},
       // (Too many, within the vector: the count, as before.)
       {"a shock file within the vector", values(116), "shock tm = file many.txt ;\nshock pop = uniform 1 ;\n",
        kStandardClosure, "Expected 4 values but found 116.", "(E-Error reading shocks)"},

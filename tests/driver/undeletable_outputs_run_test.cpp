@@ -70,24 +70,40 @@ TEST(UndeletableOutputsRun, FilesTheRunCannotDeleteAreNamed) {
 }
 
 // A folder that lets files be made and none deleted from the start: the
-// Solution file's trial file (made to prove the name) stays, and is named
-// beside the refusal of the open.
+// trial file made to prove a name (the Solution file's; an intermediate
+// version's, at the set-up) stays, and is named beside the refusal of the
+// open.  The intermediate version's had been left unnamed and then taken
+// for another run's ("another run of this program is writing it now").
 TEST(UndeletableOutputsRun, TheTrialFileOfARefusedOpenIsNamed) {
-  Workdir w;
-  fs::create_directory(w.path() / "out");
-  if (!append_only(w.path() / "out", true)) GTEST_SKIP() << "no append-only folders here";
-  std::string cmf = tiny_simulation_cmf("trial", "method = euler ;\nsteps = 2 ;\n");
-  const std::string solution = "solution file = sim ;";
-  cmf.replace(cmf.find(solution), solution.size(), "solution file = out/sim ;");
-  w.write("sim.cmf", cmf);
-  const Result r = run(w, {"-cmf", "sim.cmf"});
-  std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator(w.path() / "out")) left.push_back(e.path().filename().string());
-  append_only(w.path() / "out", false);
-  EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_TRUE(contains(r.out, "UNABLE TO OPEN NEW FILE 'out/sim.sl4'")) << r.out;
-  EXPECT_EQ(left, std::vector<std::string>{"sim.sl4"});
-  EXPECT_TRUE(contains(unbroken(r.out), "(File 'out/sim.sl4' could not be deleted (")) << r.out;
+  struct Trial {
+    const char* what;
+    const char* from;  // a statement of the simulation, and what it becomes
+    const char* to;
+    const char* left;  // the file left in out/
+  };
+  const Trial cases[] = {
+      {"the Solution file", "solution file = sim ;", "solution file = out/sim ;", "sim.sl4"},
+      {"an intermediate version", "solution file = sim ;", "solution file = sim ;\nintermediate file BASEDATA = out/im ;",
+       "im.ud3"},
+  };
+  for (const Trial& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    fs::create_directory(w.path() / "out");
+    if (!append_only(w.path() / "out", true)) GTEST_SKIP() << "no append-only folders here";
+    std::string cmf = tiny_simulation_cmf("trial", "method = euler ;\nsteps = 2 ;\n");
+    cmf.replace(cmf.find(c.from), std::string(c.from).size(), c.to);
+    w.write("sim.cmf", cmf);
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(w.path() / "out")) left.push_back(e.path().filename().string());
+    append_only(w.path() / "out", false);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, std::string("UNABLE TO OPEN NEW FILE 'out/") + c.left + "'")) << r.out;
+    EXPECT_FALSE(contains(r.out, "another run")) << r.out;
+    EXPECT_EQ(left, std::vector<std::string>{c.left});
+    EXPECT_TRUE(contains(unbroken(r.out), std::string("(File 'out/") + c.left + "' could not be deleted (")) << r.out;
+  }
 }
 
 }  // namespace
