@@ -159,8 +159,9 @@ void catch_interrupts() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   // (SIGXCPU: a soft CPU time limit, a batch system's warning before its
-  // hard limit, whose default action ends the process with its files cut.)
-  for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGXCPU}) {
+  // hard limit, whose default action ends the process with its files cut;
+  // SIGQUIT: Ctrl-\ at the terminal, whose default action does the same.)
+  for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU}) {
     struct sigaction old {};
     // A signal the run was started to ignore (a job run with nohup) stays
     // ignored.

@@ -38,7 +38,7 @@ void terminal_flush();
 void reserve_standard_streams();
 
 // --- interrupts -------------------------------------------------------------
-// SIGINT, SIGTERM, SIGHUP and SIGXCPU are caught once each (the same signal
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGXCPU are caught once each (the same signal
 // again, a second or more later, acts as it would without the program's
 // handler; SIGXCPU's repeats do not): the run ends at its next line of
 // output through its error exit, which deletes what it had not finished.

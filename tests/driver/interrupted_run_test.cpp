@@ -34,7 +34,9 @@ TEST(InterruptedRun, ASignalEndsTheRunAsAnErrorDoes) {
   // (SIGXCPU: a soft CPU time limit reached; it had ended the run by the
   // signal with its files cut.  Sent again a second later, as the limit
   // sends it, it must not end the run before its error exit has cleaned up.)
-  for (const Stop stop : {Stop{SIGTERM, 1}, Stop{SIGINT, 1}, Stop{SIGTERM, 2}, Stop{SIGXCPU, 2, 1100}}) {
+  // (SIGQUIT, Ctrl-\ at the terminal: it too ended the run by the signal.)
+  for (const Stop stop :
+       {Stop{SIGTERM, 1}, Stop{SIGINT, 1}, Stop{SIGTERM, 2}, Stop{SIGXCPU, 2, 1100}, Stop{SIGQUIT, 1}}) {
     const int signo = stop.signo;
     SCOPED_TRACE(std::to_string(signo) + " sent " + std::to_string(stop.copies) + " times");
     Workdir w;
