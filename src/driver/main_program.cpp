@@ -26,6 +26,7 @@
 #include "closure/environment_choice.hpp"
 #include "data/display_name_check.hpp"
 #include "driver/levels_results.hpp"
+#include "driver/log_beside_outputs.hpp"
 #include "driver/loops.hpp"
 #include "driver/model_state.hpp"
 #include "driver/model_views.hpp"
@@ -311,7 +312,7 @@ void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
   // prompts name the data files, the closure's file and a file of shocks
   // later: the log waits till the shocks are set (place_waiting_log).
   if (m.CMFON) {
-    open_deferred_log(err);
+    open_log_beside_outputs(err);
   } else {
     hold_deferred_log(err);
   }

@@ -201,6 +201,33 @@ TEST(StartupRun, AnExistingLogFileOnTheCommandLineWaitsForTheRunsInputs) {
   }
 }
 
+// A log file named on the command line as one of the outputs the Command
+// file names is refused before anything is replaced: the log had replaced
+// the earlier run's file under that name (its results), and the run then
+// failed opening the file as its output.
+TEST(StartupRun, ALogFileNamedAsAnOutputOfTheCommandFileIsRefused) {
+  Workdir w;
+  w.write("sim.cmf", tiny_simulation_cmf("outputs", "method = euler ;\nsteps = 2 ;\ndisplay file = sim-disp.txt ;\n"));
+  ASSERT_EQ(run(w, {"-cmf", "sim.cmf"}).status, 0);
+  const struct {
+    const char* name;
+    const char* what;
+  } cases[] = {{"sim.sl4", "the Solution file of this run"},
+               {"./upd.har", "an updated data file of this run"},
+               {"sim-disp.txt", "the Display file of this run"},
+               {"sim.slc", "a file of this run beside its Solution file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = w.read(c.name);
+    ASSERT_FALSE(before.empty());
+    const Result r = run(w, {"-cmf", "sim.cmf", "-log", c.name});
+    expect_error(r, "E-Unable to open log file");
+    EXPECT_TRUE(contains(unbroken(r.out), std::string("Will not open '") + c.name + "' as a new file:  it is " + c.what))
+        << r.out;
+    EXPECT_EQ(w.read(c.name), before);
+  }
+}
+
 // The extra SET statement is built by its action in the preliminary step;
 // the end of the run leaves none of the run's scratch files behind.
 TEST(StartupRun, ExtraStatementsLeaveNoScratchFileBehind) {
