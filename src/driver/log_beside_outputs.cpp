@@ -8,75 +8,129 @@
 #include "cmdfile/option_statements.hpp"
 #include "cmdfile/statement_lookup.hpp"
 #include "model/command_store.hpp"
-#include "runctl/basic_options.hpp"
 #include "runctl/input_files.hpp"
-#include "runctl/startup.hpp"
 
 namespace qm {
 namespace {
 
 using Outputs = std::vector<std::pair<std::string, std::string>>;
 
-// The value of the single statement keys (word 4), "<cmf>" replaced; blank
-// when there is none or it cannot be read (the set-up reports that).
-std::string single_name(const char* keys) {
-  ErrText own;
-  Text<512> word;
-  bool found = false;
-  int32_t ival = 0;
-  float rval = 0.0f;
-  peek_statement_value(keys, "c", 4, found, word, ival, rval, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM,
-                       KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, own);
-  if (isfatal(own) || !found) return "";
-  replace_cmf(word, own);
-  return isfatal(own) ? "" : word.trimmed();
+// The words of statement num, as they stand (a word in double quotes, its
+// quotes included, holds its blanks).
+std::vector<std::string> words_of(int32_t num) {
+  // (Its first 2048 characters: enough for the few words read here.)
+  Text<2048> text;
+  CMRFPC(num, 1, text, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(), KQCM::CMEN.view());
+  const std::string t = text.str();
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < t.size()) {
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    if (i >= t.size()) break;
+    size_t j = i;
+    if (t[i] == '"') {
+      j = t.find('"', i + 1);
+      j = j == std::string::npos ? t.size() : j + 1;
+    } else {
+      while (j < t.size() && t[j] != ' ' && t[j] != '\t') ++j;
+    }
+    words.push_back(t.substr(i, j - i));
+    i = j;
+  }
+  return words;
 }
 
-// The names of the "updated file" statements, each given back untaken.
-void updated_names(Outputs& out) {
+// Word n (from 1) of each statement that begins with keys, "<cmf>" replaced
+// and unquoted; every statement given back untaken, and nothing said of a
+// statement that is wrong (the set-up reads these statements and reports
+// that, as it would without a log).
+std::vector<std::string> statement_values(const char* keys, size_t n) {
   std::vector<int32_t> taken;
+  std::vector<std::string> values;
   for (;;) {
     ErrText own;
     int32_t num = 0;
-    CMGNCK("updated file", num, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
-           KQCM::CMEN.view(), KQCM::NCM, own);
+    CMGNCK(keys, num, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(), KQCM::CMEN.view(),
+           KQCM::NCM, own);
     if (isfatal(own) || num == 0) break;
     taken.push_back(num);
-    Text<512> word;
-    int32_t end = 0;
-    value_word(word, num, 1, end, 4, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
-               KQCM::CMEN.view(), "open_log_beside_outputs", own);
-    if (!isfatal(own)) replace_cmf(word, own);
-    if (!isfatal(own) && !word.blank()) out.push_back({word.trimmed(), "an updated data file of this run"});
+    const std::vector<std::string> w = words_of(num);
+    if (w.size() <= n || w[n - 1] == ";" || w[n - 1].size() > 512) continue;
+    Text<512> value(w[n - 1]);
+    replace_cmf(value, own);
+    if (!isfatal(own) && !value.blank()) values.push_back(value.trimmed());
   }
   for (const int32_t num : taken)
     if (KQCM::CMST(num) < 0) KQCM::CMST(num) = -KQCM::CMST(num);
+  return values;
+}
+
+// The value of the first statement keys (word n), or blank.
+std::string single_name(const char* keys, size_t n = 4) {
+  const std::vector<std::string> v = statement_values(keys, n);
+  return v.empty() ? "" : v.front();
+}
+
+// name with the suffix sfx unless it ends with it (in any case).
+std::string with_suffix(const std::string& name, const std::string& sfx) {
+  if (name.size() > sfx.size()) {
+    std::string tail = name.substr(name.size() - sfx.size());
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (tail == sfx) return name;
+  }
+  return name + sfx;
 }
 
 Outputs command_file_outputs() {
   Outputs out;
   std::string root = single_name("solution file =");
+  if (root.empty()) {
+    Text<512> own;
+    cmf_root(own);
+    root = own.trimmed();
+  }
   if (!root.empty()) {
-    std::string tail = root.size() > 4 ? root.substr(root.size() - 4) : "";
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (tail == ".sl4") root.resize(root.size() - 4);
+    if (with_suffix(root, ".sl4") == root) root.resize(root.size() - 4);
     out.push_back({root + ".sl4", "the Solution file of this run"});
     for (const char* sfx : {".slc", ".udc", ".avc", ".cvl", ".xac"})
-      out.push_back({root + sfx, "a file of this run beside its Solution file"});
+      out.push_back({root + sfx, "a file this run may write beside its Solution file"});
   }
-  if (const std::string display = single_name("display file ="); !display.empty())
-    out.push_back({display, "the Display file of this run"});
-  updated_names(out);
+  std::string display = single_name("display file =");
+  if (display.empty() && !root.empty()) display = root + ".dis";
+  if (!display.empty()) out.push_back({display, "the Display file of this run"});
+  for (const std::string& name : statement_values("updated file", 5))
+    out.push_back({name, "an updated data file this Command file names"});
+  const struct {
+    const char* keys;
+    size_t word;
+    const char* sfx;
+    const char* what;
+  } saved[] = {{"equations file =", 4, ".eq4", "the Equations file this Command file names"},
+               {"BCV file =", 4, ".bcv", "the BCV file this Command file names"},
+               {"save environment file", 4, ".en4", "the Environment file this Command file saves"},
+               {"save LU file", 4, ".lu4", "the LU file this Command file saves"},
+               {"CVL file =", 4, ".cvl", "the CVL file this Command file names"},
+               {"updated formula initial data =", 6, "", "the SUI file this Command file names"}};
+  for (const auto& f : saved) {
+    const std::string name = single_name(f.keys, f.word);
+    // (A yes/no value of the CVL statement names no file of its own.)
+    if (name.empty() || name == "yes" || name == "no") continue;
+    out.push_back({*f.sfx != '\0' ? with_suffix(name, f.sfx) : name, f.what});
+  }
   return out;
 }
 
 }  // namespace
 
-void open_log_beside_outputs(Chr err) {
-  const Outputs outputs = KQBAS1::LOGDEF ? command_file_outputs() : Outputs{};
-  for (const auto& [name, what] : outputs) note_planned_output(name, what, "The run makes it later.");
-  open_deferred_log(err);
-  for (const auto& o : outputs) forget_planned_output(o.first);
+OutputsPlannedForTheLog::OutputsPlannedForTheLog() {
+  for (const auto& [name, what] : command_file_outputs()) {
+    note_planned_output(name, what, "The run makes it later.");
+    names_.push_back(name);
+  }
+}
+
+OutputsPlannedForTheLog::~OutputsPlannedForTheLog() {
+  for (const std::string& name : names_) forget_planned_output(name);
 }
 
 }  // namespace qm

@@ -2,17 +2,30 @@
 // its inputs are known, beside the outputs the Command file names.
 #pragma once
 
-#include "runctl/errstr.hpp"
+#include <string>
+#include <vector>
 
 namespace qm {
 
-// open_deferred_log with the outputs the Command file names (its Solution
-// file and the files beside it, its Display file, its updated data files)
-// noted as planned outputs while the log is made: a log named as one of
-// them is refused ("E-Unable to open log file"), as one named as an input
-// is, before anything is replaced.  The log had replaced such a file (the
+// The outputs a Command file names (its Solution file, named or the
+// Command file's own root, and the files beside it; its Display file; its
+// updated data files; its saved Equations, BCV, Environment, LU, CVL and SUI
+// files), noted as planned outputs for as long as the object lives: the
+// log made meanwhile (the one named on the command line, open_deferred_log,
+// or by the Command file's "log file" statement, ZVOPCF) is refused under
+// one of their names ("E-Unable to open log file"), as under an input's,
+// before anything is replaced.  The log had replaced such a file (the
 // results of an earlier run), after which the run failed opening it.  The
-// notes are forgotten again, for the set-up to open those files.
-void open_log_beside_outputs(Chr err);
+// notes go with the object, for the set-up to open those files.
+class OutputsPlannedForTheLog {
+public:
+  OutputsPlannedForTheLog();
+  ~OutputsPlannedForTheLog();
+  OutputsPlannedForTheLog(const OutputsPlannedForTheLog&) = delete;
+  OutputsPlannedForTheLog& operator=(const OutputsPlannedForTheLog&) = delete;
+
+private:
+  std::vector<std::string> names_;
+};
 
 }  // namespace qm

@@ -312,14 +312,16 @@ void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
   // prompts name the data files, the closure's file and a file of shocks
   // later: the log waits till the shocks are set (place_waiting_log).
   if (m.CMFON) {
-    open_log_beside_outputs(err);
-  } else {
-    hold_deferred_log(err);
-  }
-  MAIN_CHECK(err);
-  if (m.CMFON) {
+    // (Neither log, the command line's nor the Command file's, under the
+    // name of an output the Command file names.)
+    const OutputsPlannedForTheLog planned;
+    open_deferred_log(err);
+    MAIN_CHECK(err);
     ZVOPCF("zv", o, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),
            KQCM::CMEN.view(), KQCM::NCM, driver::kIdentification, err);
+    MAIN_CHECK(err);
+  } else {
+    hold_deferred_log(err);
     MAIN_CHECK(err);
   }
   KQSRND(m.AXTUN, o.RANDOM);

@@ -294,12 +294,14 @@ const RunCase kRuns[] = {
      .checks = kRefusal,
      .messages = {"Will not open 'sim.sl4' as a new file:", "it is open in this run (as 'sim.sl4').",
                   "(E-File not opened)"}},
+    // (The Command file's own log is refused under the name of an output it
+    // names, before either is made.)
     {.name = "updated-file-is-the-log-file",
      .lines = {"method = euler ;", "steps = 2 ;", "updated file BASEDATA = ./sim.log ;"},
      .checks = kRefusal,
      .drop = {"updated file"},
-     .messages = {"it is open in this run (as 'sim.log').",
-                  "(E-Unable to open updated data file)"}},
+     .messages = {"Will not open 'sim.log' as a new file:", "it is an updated data file this Command file names.",
+                  "(E-Unable to open log file)"}},
     // Nor over one it made and keeps to write later (a new or updated data
     // file), whatever the spelling of its name.
     {.name = "updated-file-is-the-report-spelled-another-way",

@@ -213,9 +213,9 @@ TEST(StartupRun, ALogFileNamedAsAnOutputOfTheCommandFileIsRefused) {
     const char* name;
     const char* what;
   } cases[] = {{"sim.sl4", "the Solution file of this run"},
-               {"./upd.har", "an updated data file of this run"},
+               {"./upd.har", "an updated data file this Command file names"},
                {"sim-disp.txt", "the Display file of this run"},
-               {"sim.slc", "a file of this run beside its Solution file"}};
+               {"sim.slc", "a file this run may write beside its Solution file"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string before = w.read(c.name);
@@ -226,6 +226,25 @@ TEST(StartupRun, ALogFileNamedAsAnOutputOfTheCommandFileIsRefused) {
         << r.out;
     EXPECT_EQ(w.read(c.name), before);
   }
+  // The Solution file named after the Command file (no "solution file"
+  // statement), a saved BCV file, and the Command file's own log statement.
+  std::string dflt = tiny_simulation_cmf("outputs", "method = euler ;\nsteps = 2 ;\nBCV file = keep ;\n");
+  dflt.erase(dflt.find("solution file = sim ;\n"), 22);
+  w.write("dflt.cmf", dflt);
+  ASSERT_EQ(run(w, {"-cmf", "dflt.cmf"}).status, 0);
+  for (const char* name : {"dflt.sl4", "keep.bcv"}) {
+    SCOPED_TRACE(name);
+    const std::string before = w.read(name);
+    ASSERT_FALSE(before.empty());
+    expect_error(run(w, {"-cmf", "dflt.cmf", "-log", name}), "E-Unable to open log file");
+    EXPECT_EQ(w.read(name), before);
+  }
+  const std::string before = w.read("sim.sl4");
+  w.write("own.cmf", w.read("sim.cmf") + "log file = sim.sl4 ;\n");
+  const Result own = run(w, {"-cmf", "own.cmf"});
+  EXPECT_EQ(own.status, 1) << own.out;
+  EXPECT_TRUE(contains(unbroken(own.out), "Will not open 'sim.sl4' as a new file:  it is the Solution file")) << own.out;
+  EXPECT_EQ(w.read("sim.sl4"), before);
 }
 
 // The extra SET statement is built by its action in the preliminary step;
