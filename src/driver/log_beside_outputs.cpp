@@ -71,14 +71,13 @@ std::string single_name(const char* keys, size_t n = 4) {
   return v.empty() ? "" : v.front();
 }
 
-// name with the suffix sfx unless it ends with it (in any case).
-std::string with_suffix(const std::string& name, const std::string& sfx) {
-  if (name.size() > sfx.size()) {
-    std::string tail = name.substr(name.size() - sfx.size());
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (tail == sfx) return name;
-  }
-  return name + sfx;
+// name without the suffix sfx when it ends with it in any case (as the run
+// names its files: the suffix it gives is the lower-case one).
+std::string without_suffix(const std::string& name, const std::string& sfx) {
+  if (name.size() <= sfx.size()) return name;
+  std::string tail = name.substr(name.size() - sfx.size());
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == sfx ? name.substr(0, name.size() - sfx.size()) : name;
 }
 
 Outputs command_file_outputs() {
@@ -90,13 +89,18 @@ Outputs command_file_outputs() {
     root = own.trimmed();
   }
   if (!root.empty()) {
-    if (with_suffix(root, ".sl4") == root) root.resize(root.size() - 4);
+    root = without_suffix(root, ".sl4");
     out.push_back({root + ".sl4", "the Solution file of this run"});
     for (const char* sfx : {".slc", ".udc", ".avc", ".cvl", ".xac"})
       out.push_back({root + sfx, "a file this run may write beside its Solution file"});
   }
+  // (Without its statement the Display file is named after the Command file.)
   std::string display = single_name("display file =");
-  if (display.empty() && !root.empty()) display = root + ".dis";
+  if (display.empty()) {
+    Text<512> own;
+    cmf_root(own);
+    if (!own.blank()) display = own.trimmed() + ".dis";
+  }
   if (!display.empty()) out.push_back({display, "the Display file of this run"});
   for (const std::string& name : statement_values("updated file", 5))
     out.push_back({name, "an updated data file this Command file names"});
@@ -113,9 +117,18 @@ Outputs command_file_outputs() {
                {"updated formula initial data =", 6, "", "the SUI file this Command file names"}};
   for (const auto& f : saved) {
     const std::string name = single_name(f.keys, f.word);
-    // (A yes/no value of the CVL statement names no file of its own.)
-    if (name.empty() || name == "yes" || name == "no") continue;
-    out.push_back({*f.sfx != '\0' ? with_suffix(name, f.sfx) : name, f.what});
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // (A yes/no value of the CVL statement: "yes" names the file after the
+    // Command file, "no" none.)
+    if (lower == "yes" && std::string(f.sfx) == ".cvl") {
+      Text<512> own;
+      cmf_root(own);
+      if (!own.blank()) out.push_back({own.trimmed() + ".cvl", f.what});
+      continue;
+    }
+    if (name.empty() || lower == "yes" || lower == "no") continue;
+    out.push_back({*f.sfx != '\0' ? without_suffix(name, f.sfx) + f.sfx : name, f.what});
   }
   return out;
 }

@@ -239,6 +239,22 @@ TEST(StartupRun, ALogFileNamedAsAnOutputOfTheCommandFileIsRefused) {
     expect_error(run(w, {"-cmf", "dflt.cmf", "-log", name}), "E-Unable to open log file");
     EXPECT_EQ(w.read(name), before);
   }
+  // A name given with its suffix in upper case is the lower-case file the
+  // run makes; a log named like no output of the run is made as before
+  // (the Display file is named after the Command file, not the Solution
+  // file).
+  w.write("eqs.cmf", tiny_simulation_cmf("outputs", "method = johansen ;\nequations file = E.EQ4 ;\n"));
+  ASSERT_EQ(run(w, {"-cmf", "eqs.cmf"}).status, 0);
+  const std::string eqs = w.read("E.eq4");
+  ASSERT_FALSE(eqs.empty());
+  expect_error(run(w, {"-cmf", "eqs.cmf", "-log", "E.eq4"}), "E-Unable to open log file");
+  EXPECT_EQ(w.read("E.eq4"), eqs);
+  std::string other = tiny_simulation_cmf("outputs", "method = johansen ;\nlog file = s.dis ;\n");
+  other.replace(other.find("solution file = sim ;"), 21, "solution file = s ;");
+  w.write("other.cmf", other);
+  const Result fine = run(w, {"-cmf", "other.cmf"});
+  EXPECT_EQ(fine.status, 0) << fine.out;
+  EXPECT_TRUE(w.has("s.dis"));
   const std::string before = w.read("sim.sl4");
   w.write("own.cmf", w.read("sim.cmf") + "log file = sim.sl4 ;\n");
   const Result own = run(w, {"-cmf", "own.cmf"});
