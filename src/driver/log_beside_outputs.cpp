@@ -1,6 +1,5 @@
 #include "driver/log_beside_outputs.hpp"
 
-#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "cmdfile/statement_lookup.hpp"
 #include "model/command_store.hpp"
 #include "runctl/input_files.hpp"
+#include "runctl/words.hpp"
 
 namespace qm {
 namespace {
@@ -71,23 +71,30 @@ std::string single_name(const char* keys, size_t n = 4) {
   return v.empty() ? "" : v.front();
 }
 
-// name without the suffix sfx when it ends with it in any case (as the run
-// names its files: the suffix it gives is the lower-case one).
-std::string without_suffix(const std::string& name, const std::string& sfx) {
-  if (name.size() <= sfx.size()) return name;
-  std::string tail = name.substr(name.size() - sfx.size());
-  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return tail == sfx ? name.substr(0, name.size() - sfx.size()) : name;
+// name without its suffix sfx in any case, as the run's own file names
+// take it off (KQOMSF) before giving the lower-case one.
+std::string without_suffix(const std::string& name, const char* sfx) {
+  ErrText own;
+  Text<512> field(name);
+  KQOMSF(field, sfx, own);
+  return isfatal(own) ? name : field.trimmed();
+}
+
+// Whether word is this word, in any case.
+bool is_word(const std::string& word, const char* what) {
+  ErrText own;
+  bool same = false;
+  ICCEQ2(word, what, same, own);
+  return same && !isfatal(own);
 }
 
 Outputs command_file_outputs() {
   Outputs out;
+  Text<512> field;
+  cmf_root(field);
+  const std::string cmfroot = field.trimmed();  // (blank: none)
   std::string root = single_name("solution file =");
-  if (root.empty()) {
-    Text<512> own;
-    cmf_root(own);
-    root = own.trimmed();
-  }
+  if (root.empty()) root = cmfroot;
   if (!root.empty()) {
     root = without_suffix(root, ".sl4");
     out.push_back({root + ".sl4", "the Solution file of this run"});
@@ -96,11 +103,7 @@ Outputs command_file_outputs() {
   }
   // (Without its statement the Display file is named after the Command file.)
   std::string display = single_name("display file =");
-  if (display.empty()) {
-    Text<512> own;
-    cmf_root(own);
-    if (!own.blank()) display = own.trimmed() + ".dis";
-  }
+  if (display.empty() && !cmfroot.empty()) display = cmfroot + ".dis";
   if (!display.empty()) out.push_back({display, "the Display file of this run"});
   for (const std::string& name : statement_values("updated file", 5))
     out.push_back({name, "an updated data file this Command file names"});
@@ -117,17 +120,14 @@ Outputs command_file_outputs() {
                {"updated formula initial data =", 6, "", "the SUI file this Command file names"}};
   for (const auto& f : saved) {
     const std::string name = single_name(f.keys, f.word);
-    std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     // (A yes/no value of the CVL statement: "yes" names the file after the
     // Command file, "no" none.)
-    if (lower == "yes" && std::string(f.sfx) == ".cvl") {
-      Text<512> own;
-      cmf_root(own);
-      if (!own.blank()) out.push_back({own.trimmed() + ".cvl", f.what});
+    const bool yes = is_word(name, "yes");
+    if (yes && std::string(f.sfx) == ".cvl") {
+      if (!cmfroot.empty()) out.push_back({cmfroot + ".cvl", f.what});
       continue;
     }
-    if (name.empty() || lower == "yes" || lower == "no") continue;
+    if (name.empty() || yes || is_word(name, "no")) continue;
     out.push_back({*f.sfx != '\0' ? without_suffix(name, f.sfx) + f.sfx : name, f.what});
   }
   return out;
