@@ -357,7 +357,7 @@ void create_updated_versions(Binder& s, Chr err) {
   // the data files given one: those roots must differ too).
   for (int32_t k = 1; k <= s.ntot2; ++k) {
     if (!has_updated_version(s, k)) continue;
-    if (!s.b.FINAL && (k <= s.NUMFL ? AFN(k, 2).blank() : is_fi_row(s, k) && s.b.FINAME.blank())) continue;
+    if (!s.b.FINAL && k <= s.NUMFL && AFN(k, 2).blank()) continue;
     if (updated_name_repeated(s, k, err)) {
       if (!isfatal(err)) error_return("E-Update file name problem", kWho, err);
       return;
@@ -365,7 +365,9 @@ void create_updated_versions(Binder& s, Chr err) {
   }
   for (int32_t k = 1; k <= s.ntot2; ++k) {
     if (!has_updated_version(s, k)) continue;
-    if (!s.b.FINAL && (k <= s.NUMFL || (is_fi_row(s, k) && s.b.FINAME.blank()))) continue;
+    // (Under NUD no data file's version is made; an unnamed SUI file left
+    // no row of its own, name_row having cleared SAVEFI.)
+    if (!s.b.FINAL && k <= s.NUMFL) continue;
     bool ok = false;
     create_row(s, k, ok, err);
     if (isfatal(err)) return;
