@@ -79,9 +79,17 @@ std::string suffix_of(const char* codeword) {
 }
 
 // An extra FILE statement: "xfile" [ "(" qualifiers ")" ] logical-name
-// [ "actual name" ] [ #information# ] ";".  A file that is not NEW (OLD is
-// the default) and has its actual name here is read by the run.
-void extra_file(const std::vector<std::string>& w, CChr root) {
+// [ "actual name" ] [ #information# ] ";".  Its parts as they stand (the
+// actual name with its quotes; blank when not given), or false when it has
+// no logical name.
+struct ExtraFile {
+  bool is_new = false;
+  std::string logical;
+  std::string actual;
+};
+
+bool extra_file_parts(const std::vector<std::string>& w, ExtraFile& f) {
+  f = ExtraFile();
   std::string rest;
   for (size_t k = 1; k < w.size(); ++k) rest += (k > 1 ? " " : "") + w[k];
   size_t at = 0;
@@ -89,15 +97,14 @@ void extra_file(const std::vector<std::string>& w, CChr root) {
     while (at < rest.size() && rest[at] == ' ') ++at;
   };
   blanks();
-  bool is_new = false;
   if (at < rest.size() && rest[at] == '(') {
     const size_t close = rest.find(')', at);
-    if (close == std::string::npos) return;
+    if (close == std::string::npos) return false;
     std::string q;
     for (size_t k = at + 1; k <= close; ++k) {
       const char c = k < close ? rest[k] : ',';
       if (c == ',' || c == ' ') {
-        if (lower(q) == "new") is_new = true;
+        if (lower(q) == "new") f.is_new = true;
         q.clear();
       } else {
         q += c;
@@ -106,21 +113,28 @@ void extra_file(const std::vector<std::string>& w, CChr root) {
     at = close + 1;
     blanks();
   }
-  std::string logical;
   while (at < rest.size() && rest[at] != ' ' && rest[at] != '"' && rest[at] != '#' &&
          rest[at] != ';')
-    logical += rest[at++];
-  if (is_new || logical.empty()) return;
+    f.logical += rest[at++];
+  if (f.logical.empty()) return false;
   bool information = false;
   for (; at < rest.size(); ++at) {
     if (rest[at] == '#') information = !information;
     if (information || rest[at] != '"') continue;
     const size_t end = rest.find('"', at + 1);
-    if (end == std::string::npos) return;
-    note_input_file(file_name(rest.substr(at, end - at + 1), root, ""),
-                    "the data file with logical name '" + logical + "'", logical);
-    return;
+    if (end != std::string::npos) f.actual = rest.substr(at, end - at + 1);
+    break;
   }
+  return true;
+}
+
+// A file that is not NEW (OLD is the default) and has its actual name in
+// its extra FILE statement is read by the run.
+void extra_file(const std::vector<std::string>& w, CChr root) {
+  ExtraFile f;
+  if (!extra_file_parts(w, f) || f.is_new || f.actual.empty()) return;
+  note_input_file(file_name(f.actual, root, ""), "the data file with logical name '" + f.logical + "'",
+                  f.logical);
 }
 
 }  // namespace
@@ -180,6 +194,21 @@ void note_command_file_inputs(int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<
       }
     }
   }
+}
+
+std::vector<std::string> new_extra_file_names(Arr<char> CMCH, Arr<int32_t> CMST, Arr<int32_t> CMEN,
+                                              int32_t NCM) {
+  std::vector<std::string> names;
+  const Text<512> no_root;  // (the run takes an extra file's name as it stands)
+  for (int32_t i = 1; i <= NCM; ++i) {
+    const std::vector<std::string> w = words_of(i, CMCH, CMST, CMEN);
+    ExtraFile f;
+    if (w.empty() || lower(w[0]) != "xfile" || !extra_file_parts(w, f) || !f.is_new || f.actual.empty())
+      continue;
+    const std::string name = file_name(f.actual, no_root, "");
+    if (!name.empty()) names.push_back(name);
+  }
+  return names;
 }
 
 }  // namespace qm

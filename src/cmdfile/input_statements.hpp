@@ -13,6 +13,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "runctl/array7.hpp"
 
@@ -20,5 +22,11 @@ namespace qm {
 
 void note_command_file_inputs(int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST,
                               Arr<int32_t> CMEN, int32_t NCM);
+
+// The actual names of the extra FILE statements that make a NEW file
+// ("xfile (new) XOUT "out.har" ;"), as the run opens them (quotes
+// removed).  Only read: no statement is taken.
+std::vector<std::string> new_extra_file_names(Arr<char> CMCH, Arr<int32_t> CMST, Arr<int32_t> CMEN,
+                                              int32_t NCM);
 
 }  // namespace qm

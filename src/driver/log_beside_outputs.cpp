@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "cmdfile/input_statements.hpp"
 #include "cmdfile/option_statements.hpp"
 #include "cmdfile/statement_lookup.hpp"
 #include "model/command_store.hpp"
@@ -107,6 +108,9 @@ Outputs command_file_outputs() {
   if (!display.empty()) out.push_back({display, "the Display file of this run"});
   for (const std::string& name : statement_values("updated file", 5))
     out.push_back({name, "an updated data file this Command file names"});
+  for (const std::string& name :
+       new_extra_file_names(KQCM::CMCH.view(), KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM))
+    out.push_back({name, "a new extra file this Command file makes"});
   const struct {
     const char* keys;
     size_t word;

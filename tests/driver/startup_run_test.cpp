@@ -105,7 +105,7 @@ TEST(StartupRun, AMissingCommandFile) {
 TEST(StartupRun, ACommandFileWhoseFullNameIsTooLong) {
   Workdir w;
   std::string folder;
-  while (folder.size() + 61 <= 500) folder += std::string(60, 'd') + "/";  // a name of 495 characters
+  while (folder.size() + 61 <= 500) folder.append(60, 'd').append("/");  // a name of 495 characters
   fs::create_directories(w.path() / folder);
   w.write(folder + "run.cmf", no_simulation_cmf());
   const Result r = run(w, {"-cmf", folder + "run.cmf"});
@@ -261,6 +261,17 @@ TEST(StartupRun, ALogFileNamedAsAnOutputOfTheCommandFileIsRefused) {
   EXPECT_EQ(own.status, 1) << own.out;
   EXPECT_TRUE(contains(unbroken(own.out), "Will not open 'sim.sl4' as a new file:  it is the Solution file")) << own.out;
   EXPECT_EQ(w.read("sim.sl4"), before);
+  // The new file of an extra FILE statement (the log had replaced it, and
+  // the run then failed making it).
+  w.write("x.cmf", no_simulation_cmf("NEQ = yes ;\nxfile (new) XOUT \"x out.har\" ;\n"
+                                     "xwrite COMPDEM to file XOUT header \"XCMP\" ;\n"));
+  ASSERT_EQ(run(w, {"-cmf", "x.cmf"}).status, 0);
+  const std::string xout = w.read("x out.har");
+  ASSERT_FALSE(xout.empty());
+  const Result x = run(w, {"-cmf", "x.cmf", "-log", "x out.har"});
+  expect_error(x, "E-Unable to open log file");
+  EXPECT_TRUE(contains(unbroken(x.out), "it is a new extra file this Command file makes")) << x.out;
+  EXPECT_EQ(w.read("x out.har"), xout);
 }
 
 // The extra SET statement is built by its action in the preliminary step;
