@@ -66,12 +66,6 @@ std::vector<std::string> statement_values(const char* keys, size_t n) {
   return values;
 }
 
-// The value of the first statement keys (word n), or blank.
-std::string single_name(const char* keys, size_t n = 4) {
-  const std::vector<std::string> v = statement_values(keys, n);
-  return v.empty() ? "" : v.front();
-}
-
 // name without its suffix sfx in any case, as the run's own file names
 // take it off (KQOMSF) before giving the lower-case one.
 std::string without_suffix(const std::string& name, const char* sfx) {
@@ -94,18 +88,20 @@ Outputs command_file_outputs() {
   Text<512> field;
   cmf_root(field);
   const std::string cmfroot = field.trimmed();  // (blank: none)
-  std::string root = single_name("solution file =");
-  if (root.empty()) root = cmfroot;
-  if (!root.empty()) {
-    root = without_suffix(root, ".sl4");
+  // Every statement's name counts: a statement given twice stops the run
+  // only at the set-up, after the log is made.
+  std::vector<std::string> roots = statement_values("solution file =", 4);
+  if (roots.empty() && !cmfroot.empty()) roots.push_back(cmfroot);
+  for (const std::string& given : roots) {
+    const std::string root = without_suffix(given, ".sl4");
     out.push_back({root + ".sl4", "the Solution file of this run"});
     for (const char* sfx : {".slc", ".udc", ".avc", ".cvl", ".xac"})
       out.push_back({root + sfx, "a file this run may write beside its Solution file"});
   }
   // (Without its statement the Display file is named after the Command file.)
-  std::string display = single_name("display file =");
-  if (display.empty() && !cmfroot.empty()) display = cmfroot + ".dis";
-  if (!display.empty()) out.push_back({display, "the Display file of this run"});
+  std::vector<std::string> displays = statement_values("display file =", 4);
+  if (displays.empty() && !cmfroot.empty()) displays.push_back(cmfroot + ".dis");
+  for (const std::string& display : displays) out.push_back({display, "the Display file of this run"});
   for (const std::string& name : statement_values("updated file", 5))
     out.push_back({name, "an updated data file this Command file names"});
   for (const std::string& name :
@@ -123,16 +119,17 @@ Outputs command_file_outputs() {
                {"CVL file =", 4, ".cvl", "the CVL file this Command file names"},
                {"updated formula initial data =", 6, "", "the SUI file this Command file names"}};
   for (const auto& f : saved) {
-    const std::string name = single_name(f.keys, f.word);
-    // (A yes/no value of the CVL statement: "yes" names the file after the
-    // Command file, "no" none.)
-    const bool yes = is_word(name, "yes");
-    if (yes && std::string(f.sfx) == ".cvl") {
-      if (!cmfroot.empty()) out.push_back({cmfroot + ".cvl", f.what});
-      continue;
+    for (const std::string& name : statement_values(f.keys, f.word)) {
+      // (A yes/no value of the CVL statement: "yes" names the file after the
+      // Command file, "no" none.)
+      const bool yes = is_word(name, "yes");
+      if (yes && std::string(f.sfx) == ".cvl") {
+        if (!cmfroot.empty()) out.push_back({cmfroot + ".cvl", f.what});
+        continue;
+      }
+      if (yes || is_word(name, "no")) continue;
+      out.push_back({*f.sfx != '\0' ? without_suffix(name, f.sfx) + f.sfx : name, f.what});
     }
-    if (name.empty() || yes || is_word(name, "no")) continue;
-    out.push_back({*f.sfx != '\0' ? without_suffix(name, f.sfx) + f.sfx : name, f.what});
   }
   return out;
 }

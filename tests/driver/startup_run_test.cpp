@@ -261,6 +261,13 @@ TEST(StartupRun, ALogFileNamedAsAnOutputOfTheCommandFileIsRefused) {
   EXPECT_EQ(own.status, 1) << own.out;
   EXPECT_TRUE(contains(unbroken(own.out), "Will not open 'sim.sl4' as a new file:  it is the Solution file")) << own.out;
   EXPECT_EQ(w.read("sim.sl4"), before);
+  // The second of two "solution file" statements (the set-up stops such a
+  // run, after the log is made).
+  std::string twice = w.read("sim.cmf");
+  twice.replace(twice.find("solution file = sim ;"), 21, "solution file = first ;");
+  w.write("two.cmf", twice + "solution file = sim ;\n");
+  expect_error(run(w, {"-cmf", "two.cmf", "-log", "sim.sl4"}), "E-Unable to open log file");
+  EXPECT_EQ(w.read("sim.sl4"), before);
   // The new file of an extra FILE statement (the log had replaced it, and
   // the run then failed making it).
   w.write("x.cmf", no_simulation_cmf("NEQ = yes ;\nxfile (new) XOUT \"x out.har\" ;\n"
