@@ -83,8 +83,16 @@ void KQSTRT(CChr identification, CChr kind, int32_t version, Chr err) {
   // The running program itself (its file, whatever the name or link it is
   // reached by), and the files the command line names to be read, before a
   // log file it names is made: no output of the run may replace them.
-  if (const std::string exe = platform::program_path(); !exe.empty())
+  if (const std::string exe = platform::program_path(); !exe.empty()) {
     note_input_file(exe, "the program this run is running ('" + exe + "')");
+    // Its Auxiliary files beside it, which every run of it reads, as the
+    // run finds them later: a file of the options menu ("sif", "rpt",
+    // "log") chosen before that had replaced one and broken the program.
+    std::string root = exe;
+    if (root.size() > 4 && (root.ends_with(".exe") || root.ends_with(".EXE"))) root.resize(root.size() - 4);
+    note_input_file(root + ".axs", "the Auxiliary Statement file of this program");
+    note_input_file(root + ".axt", "the Auxiliary Table file of this program");
+  }
   if (KQBAS1::CMFCML) note_input_file(KQBAS1::CMDFIL.trimmed(), "the Command file of this run");
   if (KQBAS1::STICML) note_input_file(KQBAS1::STIFIL.trimmed(), "the Stored-input file of this run");
 

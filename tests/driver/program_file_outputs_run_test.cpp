@@ -73,4 +73,41 @@ TEST(ProgramFileOutputsRun, AnOutputThatIsTheRunningProgramIsRefused) {
   }
 }
 
+// The options menu's own files ("sif", "rpt", "log"), chosen before the
+// run has found its Auxiliary files, are refused under the name of one
+// beside the program: such a file had replaced it, and every later run of
+// the program failed reading it.
+TEST(ProgramFileOutputsRun, AMenuFileThatIsTheProgramsAuxiliaryFileIsRefused) {
+  Workdir w;
+  fs::create_directories(w.path() / "prog");
+  const fs::path exe = w.path() / "prog/qm4471";
+  const std::string stem = fs::path(QM4471_EXE).replace_extension("").string();
+  fs::copy_file(QM4471_EXE, exe);
+  fs::copy_file(stem + ".axs", w.path() / "prog/qm4471.axs");
+  fs::copy_file(stem + ".axt", w.path() / "prog/qm4471.axt");
+  const std::string axs = slurp(w.path() / "prog/qm4471.axs"), axt = slurp(w.path() / "prog/qm4471.axt");
+  w.write("run.cmf", tiny_simulation_cmf("menu files", "method = johansen ;\n"));
+  const struct {
+    const char* answers;
+    const char* named;
+    const char* what;
+  } cases[] = {{"sif\nprog/qm4471.axs\ncmf\nrun.cmf\n", "prog/qm4471.axs", "Statement"},
+               {"rpt\nprog/qm4471.axt\ncmf\nrun.cmf\n", "prog/qm4471.axt", "Table"},
+               {"log\nb\nprog/qm4471.axs\ncmf\nrun.cmf\n", "prog/qm4471.axs", "Statement"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answers);
+    w.write("r.sti", c.answers);
+    const Result r = run(w, {"-sti", "r.sti"}, exe.string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(unbroken(r.out), std::string("Will not open '") + c.named + "' as a new file:  it is the " +
+                                              "Auxiliary " + c.what + " file of this program."))
+        << r.out;
+    EXPECT_TRUE(slurp(w.path() / "prog/qm4471.axs") == axs);
+    EXPECT_TRUE(slurp(w.path() / "prog/qm4471.axt") == axt);
+  }
+  // The program still runs.
+  const Result fine = run(w, {"-cmf", "run.cmf"}, exe.string());
+  EXPECT_EQ(fine.status, 0) << fine.out;
+}
+
 }  // namespace
