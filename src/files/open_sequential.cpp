@@ -81,10 +81,18 @@ std::vector<Deferred>& deferred() {
 }
 
 // A free name in the folder of nm, for a file that takes nm later: nm and
-// ".qmnew" (then ".qmnew2" to ".qmnew99"); "" when all are taken.
+// ".qmnew" (then ".qmnew2" to ".qmnew99"); "" when all are taken.  A last
+// part that the mark would make longer than a file name can be is cut
+// first: the name itself, up to that length, is good, and its file had
+// been refused as "File name too long".
 std::string name_beside(const std::string& nm) {
+  constexpr size_t kLongestPart = 255;
+  const size_t slash = nm.find_last_of('/');
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
   for (int k = 1; k <= 99; ++k) {
-    const std::string c = nm + ".qmnew" + (k == 1 ? std::string() : std::to_string(k));
+    const std::string mark = ".qmnew" + (k == 1 ? std::string() : std::to_string(k));
+    const size_t part = nm.size() - start;
+    const std::string c = nm.substr(0, start + std::min(part, kLongestPart - mark.size())) + mark;
     if (!unitio::exists(c) && !dangling_link(c)) return c;
   }
   return "";

@@ -123,29 +123,39 @@ TEST(PromptedRunFiles, TheDisplayFileDeletesNoDataFile) {
 }
 
 // A good name still gets the Display file, also over an existing file
-// (replaced once the data files are checked).
+// (replaced once the data files are checked), and under a name of the
+// longest a file's can be, 255 characters (the file that waited beside it
+// had been refused as "File name too long").
 TEST(PromptedRunFiles, TheDisplayFileIsWrittenUnderAGoodName) {
-  for (const bool existing : {false, true}) {
-    SCOPED_TRACE(existing ? "over an existing file" : "a new name");
+  const struct {
+    const char* what;
+    std::string name;
+    bool existing;
+  } cases[] = {{"a new name", "r1disp.txt", false},
+               {"over an existing file", "r1disp.txt", true},
+               {"over an existing file of the longest name", std::string(251, 'd') + ".txt", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     Workdir w;
     prepare(w);
-    if (existing) w.write("r1disp.txt", "an earlier run's displays\n");
-    const Result r = run(w, {}, QM4471_EXE, answers("r1disp.txt"));
+    if (c.existing) w.write(c.name, "an earlier run's displays\n");
+    const Result r = run(w, {}, QM4471_EXE, answers(c.name));
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_TRUE(contains(r.out, "(Display file is 'r1disp.txt'.)")) << r.out;
-    EXPECT_EQ(contains(r.out, "(Existing file 'r1disp.txt' has been replaced.)"), existing) << r.out;
-    const std::string shown = w.read("r1disp.txt");
-    EXPECT_TRUE(contains(shown, "! (This Display file is 'r1disp.txt'.)")) << shown;
+    const std::string shown = w.read(c.name);
     EXPECT_TRUE(contains(shown, "Display of (all of) 'COMPDEM(WARE,AREA)'.")) << shown;
     EXPECT_FALSE(contains(shown, "an earlier run's displays")) << shown;
     EXPECT_TRUE(w.has("upd.har"));
     nothing_left_waiting(w);
+    if (c.name.size() > 70) continue;  // (its messages break the name over lines)
+    const std::string out = r.out;
+    EXPECT_TRUE(contains(out, "(Display file is '" + c.name + "'.)")) << r.out;
+    const std::string replaced = "(Existing file '" + c.name + "' has been replaced.)";
+    EXPECT_EQ(contains(out, replaced), c.existing) << r.out;
+    EXPECT_TRUE(contains(shown, "! (This Display file is '" + c.name + "'.)")) << shown;
     // (Replaced only once the closure and the shocks have named the files
     // the run reads.)
-    if (existing) {
-      EXPECT_GT(r.out.find("(Existing file 'r1disp.txt' has been replaced.)"),
-                r.out.find("(Total number of nonzero shocks is 2.)"))
-          << r.out;
+    if (c.existing) {
+      EXPECT_GT(out.find(replaced), out.find("(Total number of nonzero shocks is 2.)")) << r.out;
     }
   }
 }
