@@ -2,6 +2,7 @@
 // end after option processing, and the log's entry in the report file.
 #include "runctl/log_file.hpp"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ void KQTLOG(CChr identification, Chr err) {
   KQSEFO(false);
   Text<30> name, previous;
   bool ok = false;
+  int32_t status = 0;
   std::string replaced;
   for (int32_t attempt = 1; attempt <= kTempLogAttempts && !ok; ++attempt) {
     const bool free = free_short_temporary_name(suffix, previous, name, err);
@@ -91,11 +93,23 @@ void KQTLOG(CChr identification, Chr err) {
     }
     // Created exclusively: a file made under the name since it was found
     // free is passed over, never replaced.
-    ok = unitio::open(unit, name.trimmed(), unitio::Access::create_excl, unitio::Form::formatted) == 0;
+    status = unitio::open(unit, name.trimmed(), unitio::Access::create_excl, unitio::Form::formatted);
+    ok = status == 0;
     previous = name;
+    // (Only a name taken meanwhile is worth another try: a folder that
+    // refuses this file refuses every other.)
+    if (!ok && status != EEXIST) break;
   }
   KQSEFO(true);
   if (!ok) {
+    // The name, the folder and the file system's reason: the run had said
+    // only the code.
+    KQTO1(R"(
+ \%\% Unable to open a temporary log file \b'%t'.)", name, 0, err);
+    if (failed(err, "KQTLOG")) return;
+    KQTO1(R"( (It would be in the directory \b'%t'\b.))", platform::current_dir(), 0, err);
+    if (failed(err, "KQTLOG")) return;
+    KQTIOS(status);
     error_return("E-Unable to open temporary log file", "KQTLOG", err);
     return;
   }

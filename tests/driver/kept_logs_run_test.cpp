@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "folder_flags.hpp"
 #include "run_process.hpp"
 
 namespace qm::drivertest {
@@ -143,6 +144,26 @@ TEST(KeptLogsRun, WithoutALogItMayReplaceTheRunNamesTheFilesAndStops) {
   // Nothing was touched, nothing made.
   EXPECT_EQ(w.files().size(), 100u);
   for (const std::string& n : log_names()) EXPECT_EQ(w.read(n), "somebody's file " + n + "\n");
+}
+
+// A folder that takes no file (made immutable just before the program
+// starts) gets no temporary log: the run names the file, the folder and
+// the file system's reason, after one try (every other name would fail
+// alike), and stops with status 1.  It had said only the code.
+TEST(KeptLogsRun, AFolderThatTakesNoLogIsNamedWithItsReason) {
+  Workdir w;
+  w.write("run.cmf", kBadCmf);
+  if (!folder_flag(w.path(), FS_IMMUTABLE_FL, true)) GTEST_SKIP() << "no immutable folders here";
+  ASSERT_TRUE(folder_flag(w.path(), FS_IMMUTABLE_FL, false));
+  const Result r = run(w, {"-cmf", "run.cmf"}, QM4471_EXE, "", [&] { folder_flag(w.path(), FS_IMMUTABLE_FL, true); });
+  ASSERT_TRUE(folder_flag(w.path(), FS_IMMUTABLE_FL, false));
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "\n %% Unable to open a temporary log file 'kqxx1.log'.\n")) << r.out;
+  EXPECT_TRUE(contains(unbroken(r.out), "(It would be in the directory '" + w.path().string() + "'.)")) << r.out;
+  EXPECT_TRUE(contains(r.out, "%% The file system's own error message is:\n Operation not permitted\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(E-Unable to open temporary log file)")) << r.out;
+  EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
+  for (const std::string& f : w.files()) EXPECT_TRUE(f == "run.cmf" || f[0] == '.') << f;
 }
 
 // A log named on the command line that exists already is replaced only

@@ -222,7 +222,8 @@ TEST(StartupRun, ALogFileNamedAsAnOutputOfTheCommandFileIsRefused) {
     ASSERT_FALSE(before.empty());
     const Result r = run(w, {"-cmf", "sim.cmf", "-log", c.name});
     expect_error(r, "E-Unable to open log file");
-    EXPECT_TRUE(contains(unbroken(r.out), std::string("Will not open '") + c.name + "' as a new file:  it is " + c.what))
+    EXPECT_TRUE(
+        contains(unbroken(r.out), std::string("Will not open '") + c.name + "' as a new file:  it is " + c.what))
         << r.out;
     EXPECT_EQ(w.read(c.name), before);
   }
@@ -259,7 +260,8 @@ TEST(StartupRun, ALogFileNamedAsAnOutputOfTheCommandFileIsRefused) {
   w.write("own.cmf", w.read("sim.cmf") + "log file = sim.sl4 ;\n");
   const Result own = run(w, {"-cmf", "own.cmf"});
   EXPECT_EQ(own.status, 1) << own.out;
-  EXPECT_TRUE(contains(unbroken(own.out), "Will not open 'sim.sl4' as a new file:  it is the Solution file")) << own.out;
+  EXPECT_TRUE(contains(unbroken(own.out), "Will not open 'sim.sl4' as a new file:  it is the Solution file"))
+      << own.out;
   EXPECT_EQ(w.read("sim.sl4"), before);
   // The second of two "solution file" statements (the set-up stops such a
   // run, after the log is made).

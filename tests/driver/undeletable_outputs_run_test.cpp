@@ -5,14 +5,11 @@
 // word, and said it had deleted a file still there.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <string>
 
+#include "folder_flags.hpp"
 #include "generated_case.hpp"
 #include "run_process.hpp"
 
@@ -20,20 +17,7 @@ namespace {
 
 using namespace qm::drivertest;
 
-// Sets or clears the append-only flag of a folder; false when the file
-// system or the user's rights do not allow it.
-bool append_only(const fs::path& dir, bool on) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (ok) {
-    flags = on ? (flags | FS_APPEND_FL) : (flags & ~FS_APPEND_FL);
-    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(fd);
-  return ok;
-}
+bool append_only(const fs::path& dir, bool on) { return folder_flag(dir, FS_APPEND_FL, on); }
 
 TEST(UndeletableOutputsRun, FilesTheRunCannotDeleteAreNamed) {
   Workdir w;
