@@ -58,19 +58,37 @@ constexpr double kRoundingBackwardError = 1.0e-5;
 // Below the default pivot threshold the hint names the Harwell parameter too.
 constexpr float kDefaultThreshold = 0.1f;
 
+// The warning itself, of the first or the refined solution; hint: what may
+// mend it.
+void say_inaccurate(bool of_refined, double value, const char* hint, CChr name, Chr err) {
+  KQTOG("t", 0, R"(\n \%\%WARNING. The LU decomposition may be %t:)",
+        of_refined ? R"(\n  the backward error of its refined solution for %t is %r.)"
+                   : R"(\n  the backward error of its first solution for %t is %r.)",
+        hint, "inaccurate", name, " ", 0, 0, static_cast<float>(value), 0.0f, err);
+  if (failed(err, kWho)) return;
+  KQWRN("in", 1);
+}
+
 void warn_if_inaccurate(const SolveFactors& f, double first, double refined, CChr name, Chr err) {
   if (refined < 0.0 ? first <= factors_backward_bound(f.CNTL(2))
                     : refined <= kRefinedRatio || first <= kRoundingBackwardError)
     return;
-  KQTOG("t", 0, R"(\n \%\%WARNING. The LU decomposition may be %t:)",
-        refined < 0.0 ? R"(\n  the backward error of its first solution for %t is %r.)"
-                      : R"(\n  the backward error of its refined solution for %t is %r.)",
-        f.CNTL(2) < kDefaultThreshold
-            ? R"(\n  (Entries of the LHS, or the Harwell parameter, may be too small: try "scale equations = yes ;".))"
-            : R"(\n  (Entries of the LHS may be too small: try "scale equations = yes ;".))",
-        "inaccurate", name, " ", 0, 0, static_cast<float>(refined < 0.0 ? first : refined), 0.0f, err);
-  if (failed(err, kWho)) return;
-  KQWRN("in", 1);
+  static constexpr const char* kSmallOrThreshold =
+      R"(\n  (Entries of the LHS, or the Harwell parameter, may be too small: try "scale equations = yes ;".))";
+  static constexpr const char* kSmall = R"(\n  (Entries of the LHS may be too small: try "scale equations = yes ;".))";
+  say_inaccurate(refined >= 0.0, refined < 0.0 ? first : refined,
+                 f.CNTL(2) < kDefaultThreshold ? kSmallOrThreshold : kSmall, name, err);
+}
+
+// The largest ratio of a row's residual r to the sum of its absolute terms
+// and right-hand side b (terms: the sums FXRSID leaves).
+double largest_residual_ratio(int32_t N, Arr<float> b, Arr<float> r, Arr<float> terms) {
+  double ratio = 0.0;
+  for (int32_t i = 1; i <= N; ++i) {
+    const double sum = std::fabs(static_cast<double>(b(i))) + static_cast<double>(terms(i));
+    if (sum > 0.0) ratio = std::max(ratio, std::fabs(static_cast<double>(r(i))) / sum);
+  }
+  return ratio;
 }
 
 // Whether a component's correction d of the estimate r looks suspect.
@@ -117,7 +135,27 @@ void M4828I(const SolveFactors& f, const SolveWork& w, Arr<float> b, Arr<float> 
     first = double(f.ERRS(1)) + double(f.ERRS(2));
     if (inside) return finish();
   }
-  if (MA28H::RFMAXI == 0 || f.IROPT == 0) return finish();
+  if (MA28H::RFMAXI == 0 || f.IROPT == 0) {
+    // MA28 gives no backward errors: without the refinement, the first
+    // solution's residual ratio tells an inaccurate decomposition (its
+    // growth can reach 1e12 at the default threshold, and the results be
+    // wrong in the third figure, which the equations' residual tests let
+    // pass).  Good solutions' ratios stay below about 1e-3, inaccurate ones'
+    // are 2e-2 to 1.
+    if (f.USE48 == 0) {
+      for (int32_t i = 1; i <= N; ++i) w.ITREFY(i) = x(i);
+      FXRSID(N, f.LHSCST, f.NZLHS, 0, name, f.EQCOEF, f.EQCOL, f.EQROWL, b, w.ITREFY, w.ITREFR,
+             w.ITRFDR, w.ITRFAR, w.SIMRW, 0, f.USE48, f.IKEEP1, err);
+      if (failed(err, kWho)) return;
+      const double ratio = largest_residual_ratio(N, b, w.ITREFR, w.ITRFAR);
+      if (ratio > kRefinedRatio) {
+        say_inaccurate(false, ratio, R"(\n  (The iterative refinement, which this run goes without, may mend it.))",
+                       name, err);
+        if (isfatal(err)) return;
+      }
+    }
+    return finish();
+  }
 
   float XMAX0 = 0.0f, BMAX = 0.0f;
   for (int32_t i = 1; i <= N; ++i) {
@@ -133,14 +171,13 @@ void M4828I(const SolveFactors& f, const SolveWork& w, Arr<float> b, Arr<float> 
     if (failed(err, kWho)) return;
     // FXRSID left the residuals in ITREFR and the sums of the rows'
     // absolute terms in ITRFAR.
-    double SUMRES = 0.0, MAXRES = 0.0, RATIO = 0.0;
+    double SUMRES = 0.0, MAXRES = 0.0;
     for (int32_t i = 1; i <= N; ++i) {
       const double a = std::fabs(static_cast<double>(w.ITREFR(i)));
       SUMRES += a;
       MAXRES = std::max(MAXRES, a);
-      const double terms = std::fabs(static_cast<double>(b(i))) + static_cast<double>(w.ITRFAR(i));
-      if (terms > 0.0) RATIO = std::max(RATIO, a / terms);
     }
+    const double RATIO = largest_residual_ratio(N, b, w.ITREFR, w.ITRFAR);
     if (k >= 2) {
       const bool improved =
           (SUMRES < SUMRS0 && MAXRES == MAXRS0) || (SUMRES == SUMRS0 && MAXRES < MAXRS0);

@@ -43,6 +43,10 @@ TEST(SmallUnitsRun, AnInaccurateDecompositionIsWarnedOf) {
       {"c3", 0, "Harwell parameter = 0.001 ;\n", ""},
       {"c3", -36, "Harwell parameter = 0.001 ;\n", "refined solution for Cumulative solution is"},
       {"c3", 0, "Harwell parameter = 1e-6 ;\n", ""},
+      // The other solver gives no backward errors: without the refinement its
+      // first solution's residuals tell.
+      {"shape", 0, "M28 = yes ;\nNIR = yes ;\n", ""},
+      {"c3", 0, "M28 = yes ;\nNIR = yes ;\nscale equations = yes ;\n", ""},
   };
   for (const UnitsCase& u : cases) {
     SCOPED_TRACE(std::string(u.casename) + " at 2^" + std::to_string(u.power) + " " + u.extra);
@@ -67,6 +71,42 @@ TEST(SmallUnitsRun, AnInaccurateDecompositionIsWarnedOf) {
       EXPECT_TRUE(contains(log, std::string(kWarning) + u.words)) << r.out;
       EXPECT_TRUE(contains(log, low ? smallU : small)) << r.out;
     }
+  }
+}
+
+// The other solver without the refinement on a case of ordinary units
+// whose factors grow to 1e12 at the default pivot threshold: its results
+// were wrong in the third figure with status 0 and no word (it gives no
+// backward errors, and the equations' residual tests let them pass).  Its
+// first solution's residuals warn now; with the refinement, or the default
+// solver, the results are good and nothing is said.
+TEST(SmallUnitsRun, TheOtherSolversInaccurateFirstSolutionIsWarnedOf) {
+  qm::ErrText err;
+  inst::output_setup(err);
+  ASSERT_FALSE(qm::isfatal(err)) << err.trimmed();
+  const struct {
+    const char* extra;
+    bool warned;
+  } cases[] = {{"M28 = yes ;\nNIR = yes ;\n", true}, {"M28 = yes ;\n", false}, {"NIR = yes ;\n", false}};
+  const inst::CaseDef c{"cc", 16, 20, 2, 2, 1, 1, 13};
+  inst::DataBase data;
+  ASSERT_EQ(inst::generate(c, data), "");
+  Workdir w;
+  ASSERT_TRUE(write_generated_case(c, data, w));
+  std::string cmf = w.read("cc-sim.cmf");
+  const size_t at = cmf.find("method = ");
+  ASSERT_NE(at, std::string::npos);
+  cmf.replace(at, cmf.find(';', at) + 1 - at, "method = johansen ;");
+  std::string said(kWarning);
+  said.append("first solution for Cumulative solution is");
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.extra);
+    w.write("run.cmf", cmf + k.extra);
+    const Result r = run(w, {"-cmf", "run.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string log = unbroken(w.read("cc-sim.log"));
+    EXPECT_EQ(contains(log, said), k.warned) << r.out;
+    EXPECT_EQ(contains(log, "(The iterative refinement, which this run goes without, may mend it.)"), k.warned);
   }
 }
 
