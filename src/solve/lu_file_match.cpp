@@ -93,23 +93,44 @@ double factors_backward_bound(float U) {
   return kFactorsBackwardError * std::max(1.0, 0.1 / double(U));
 }
 
-bool factors_solve_kept_matrix(int32_t unit, int32_t N, int32_t LA, Arr<float> A, Arr<int32_t> IRN,
+bool factors_solve_kept_matrix(int32_t unit, int32_t N, int32_t NZ, int32_t LA, Arr<float> A, Arr<int32_t> IRN,
                                Arr<int32_t> KEEP, Arr<float> CNTL, Arr<int32_t> ICNTL, float U, Chr err) {
-  // Any right-hand side serves: the backward errors measure the residual
-  // of the solution against the matrix the factors keep.
+  // The backward errors measure the residual of a solution against the
+  // matrix the factors keep.  Two right-hand sides: ones, and values that
+  // differ from row to row (a factor that a solve of ones meets only with
+  // a zero, by the model's sums, is met by the other).
   std::vector<float> rhs(static_cast<size_t>(N), 1.0f), x(static_cast<size_t>(N), 0.0f), error(3, 0.0f);
   std::vector<float> wrk(static_cast<size_t>(ma48c_wrk_length(N, N, 2)), 0.0f);
   std::vector<int32_t> iw(static_cast<size_t>(N), 0), info(20, 0);
   std::vector<int32_t> icntl(ICNTL.data(), ICNTL.data() + ICNTL.size());
   icntl[0] = icntl[1] = icntl[2] = 0;  // (no printing)
-  MA48C(N, N, false, 2, LA, A, IRN, KEEP, CNTL, Arr<int32_t>(icntl.data(), ICNTL.size()),
-        Arr<float>(rhs.data(), N), Arr<float>(x.data(), N), Arr<float>(error.data(), 3),
-        Arr<float>(wrk.data(), static_cast<int64_t>(wrk.size())), Arr<int32_t>(iw.data(), N),
-        Arr<int32_t>(info.data(), 20));
-  const double backward = double(error[0]) + double(error[1]);
-  if (info[0] == 0 && backward <= factors_backward_bound(U)) return true;
+  double backward = 0.0, amax = 0.0;
+  for (int32_t k = 1; k <= std::min(NZ, LA); ++k) amax = std::max(amax, std::fabs(double(A(k))));
+  bool finite = true;
+  for (int pass = 1; pass <= 2 && info[0] == 0 && finite && backward <= factors_backward_bound(U); ++pass) {
+    for (int32_t i = 0; i < N; ++i) {
+      const double spread = double(i + 1) * 0.6180339887498949;  // (no two rows alike)
+      rhs[static_cast<size_t>(i)] = pass == 1 ? 1.0f : float(1.0 + (spread - std::floor(spread)));
+    }
+    MA48C(N, N, false, 2, LA, A, IRN, KEEP, CNTL, Arr<int32_t>(icntl.data(), ICNTL.size()),
+          Arr<float>(rhs.data(), N), Arr<float>(x.data(), N), Arr<float>(error.data(), 3),
+          Arr<float>(wrk.data(), static_cast<int64_t>(wrk.size())), Arr<int32_t>(iw.data(), N),
+          Arr<int32_t>(info.data(), 20));
+    backward = double(error[0]) + double(error[1]);
+    // A huge factor can give a solution whose residual is beyond the range
+    // of reals, which the backward errors pass over as no error: taken, the
+    // run stopped later with an arithmetic failure in a backsolve, naming
+    // no file.  Such a solution, or one whose terms with the largest entry
+    // of the matrix could not be summed in reals, is refused.
+    double xmax = 0.0;
+    for (const float v : x) xmax = std::isfinite(v) ? std::max(xmax, std::fabs(double(v))) : HUGE_VAL;
+    finite = std::isfinite(backward) && xmax * amax * double(N) < double(std::numeric_limits<float>::max());
+  }
+  if (info[0] == 0 && finite && backward <= factors_backward_bound(U)) return true;
   std::string what = "its factors do not solve the matrix it keeps";
-  if (info[0] == 0) {
+  if (info[0] == 0 && !finite) {
+    what += " (a solve with them gives values beyond the range of reals)";
+  } else if (info[0] == 0) {
     char number[32];
     std::snprintf(number, sizeof number, "%.1E", backward);
     what += std::string(" (the backward error of a solve with them is ") + number + ")";

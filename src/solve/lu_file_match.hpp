@@ -37,10 +37,11 @@ int64_t entries_not_in_lu_file(const OwnLhs& own, Arr<const float> A, Arr<const 
                                Arr<const int32_t> KEEP, bool scaled, Arr<const float> RSCAL,
                                Arr<const float> CSCAL);
 
-// Whether the factors of the MA48 arrays A, IRN, KEEP (LA places) read
-// from the LU file on unit `unit` solve the matrix they keep: one solve,
-// whose two backward errors (their sum) are within factors_backward_bound
-// of the pivot threshold U the factors were made with.  Factors a run made
+// Whether the factors of the MA48 arrays A, IRN, KEEP (LA places; the
+// matrix they keep in A(1..NZ)) read from the LU file on unit `unit` solve
+// that matrix: two solves, whose two backward errors (their sum) are within
+// factors_backward_bound of the pivot threshold U the factors were made
+// with, and whose solutions' terms can be summed in reals.  Factors a run made
 // give about 1e-6 in single precision at the default threshold, and up to
 // about 1e-2 at thresholds near 1e-6 (their growth); a row index of the
 // factors changed to another in range gives 1e-3 to 1 where it changes the
@@ -50,7 +51,7 @@ constexpr double kFactorsBackwardError = 1.0e-3;
 // kFactorsBackwardError for U at least 0.1, growing as 1/U below it;
 // infinite (no bound) for a threshold that is not positive.
 double factors_backward_bound(float U);
-bool factors_solve_kept_matrix(int32_t unit, int32_t N, int32_t LA, Arr<float> A, Arr<int32_t> IRN,
+bool factors_solve_kept_matrix(int32_t unit, int32_t N, int32_t NZ, int32_t LA, Arr<float> A, Arr<int32_t> IRN,
                                Arr<int32_t> KEEP, Arr<float> CNTL, Arr<int32_t> ICNTL, float U, Chr err);
 
 // The refusal of the LU file on unit `unit` whose matrix differs from the

@@ -193,8 +193,8 @@ bool from_lu_file(StepSolveArgs& a, StepSolveState& st, int32_t NZ, Chr err) {
       lu_file_of_another_lhs(a.oldlu, differ, NZ, err);
       return true;
     }
-    if (!factors_solve_kept_matrix(a.oldlu, d.N, d.MMNZ48, d.s.EQCOEF, d.s.EQROW, d.s.IKEEP1, d.CNTL, d.ICNTL, d.U,
-                                   err))
+    if (!factors_solve_kept_matrix(a.oldlu, d.N, NZ, d.MMNZ48, d.s.EQCOEF, d.s.EQROW, d.s.IKEEP1, d.CNTL, d.ICNTL,
+                                   d.U, err))
       return true;
   }
   if (family != d.USE48) {

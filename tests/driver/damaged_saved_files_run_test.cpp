@@ -199,13 +199,25 @@ TEST_F(DamagedSavedFiles, ADamagedFileIsRefusedNamingIt) {
 class SavedFactors {
  public:
   explicit SavedFactors(std::string& f)
-      : f_(f), irn_(record_after(f, "MA48", 3)), keep_(record_after(f, "MA48", 4)) {
+      : f_(f), irn_(record_after(f, "MA48", 3)), keep_(record_after(f, "MA48", 4)), a_(record_after(f, "MA48", 2)) {
     EXPECT_EQ(get32(f, irn_ + kTotal), get32(f, irn_ + kTotal + 4)) << "IRN in one record";
     EXPECT_EQ(get32(f, keep_ + kTotal), get32(f, keep_ + kTotal + 4)) << "KEEP in one record";
     j0 = keep(kNblock + 3);
     nc = keep(kNblock + 6);
     np = keep(kNblock + 7);
     fr = irnf(2);
+  }
+  // The factor values, A(kEntries + t) for the factor area's place t.
+  float a(int64_t t) const {
+    float v = 0.0f;
+    const int32_t w = get32(f_, a_ + value(kEntries + static_cast<int32_t>(t)));
+    std::memcpy(&v, &w, 4);
+    return v;
+  }
+  void set_a(int64_t t, float v) {
+    int32_t w = 0;
+    std::memcpy(&w, &v, 4);
+    put32(f_, a_ + value(kEntries + static_cast<int32_t>(t)), w);
   }
   int32_t keep(int32_t k) const { return get32(f_, keep_ + value(k)); }
   void set_keep(int32_t k, int32_t v) { put32(f_, keep_ + value(k), v); }
@@ -221,7 +233,7 @@ class SavedFactors {
 
  private:
   std::string& f_;
-  size_t irn_, keep_;
+  size_t irn_, keep_, a_;
 };
 
 // The stored counts of a block's factors (its order, NP, the full block's
@@ -367,11 +379,53 @@ TEST_F(DamagedSavedFiles, AnLuFileWhoseFactorsDoNotSolveItsMatrixIsRefused) {
     w.write("use.cmf", using_cmf("lu4"));
     const Result r = run(w, {"-cmf", "use.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_TRUE(contains(unbroken(r.out), "its factors do not solve the matrix it keeps (the backward error of a solve"))
+    EXPECT_TRUE(
+        contains(unbroken(r.out), "its factors do not solve the matrix it keeps (the backward error of a solve"))
         << r.out;
     EXPECT_TRUE(contains(r.out, "(The damaged file is 'bad.lu4'.)")) << r.out;
     EXPECT_TRUE(contains(r.out, "(E-Damaged file)")) << r.out;
     EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
+    EXPECT_FALSE(w.has("r.sl4"));
+  }
+}
+
+// A factor value of block 2 made huge: a solve with such factors gives
+// values beyond the range of reals, whose residuals the backward errors
+// passed over as no error, so the file passed its check and the run
+// stopped in a backsolve with an arithmetic failure, naming an equation and
+// not the file.  (One of them the check's solve of ones meets only with a
+// zero: a second right-hand side meets it.)
+TEST_F(DamagedSavedFiles, AnLuFileWhoseFactorsGiveNoRealSolutionIsRefused) {
+  const struct {
+    const char* what;
+    std::function<void(SavedFactors&)> change;
+  } cases[] = {
+      {"a factor of -12.5 made -1.25e38", [](SavedFactors& x) { x.set_a(32, -1.25e38f); }},
+      {"a factor of 9 made 9e37 (met by the second right-hand side)", [](SavedFactors& x) { x.set_a(36, 9e37f); }},
+      {"a factor of 1 made 1e37", [](SavedFactors& x) { x.set_a(37, 1e37f); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    copy_saved(w);
+    std::string f = w.read("bad.lu4");
+    const std::string before = f;
+    {
+      SavedFactors x(f);
+      ASSERT_EQ(x.a(32), -12.5f);
+      ASSERT_EQ(x.a(36), 9.0f);
+      ASSERT_EQ(x.a(37), 1.0f);
+      c.change(x);
+    }
+    ASSERT_NE(f, before);
+    w.write("bad.lu4", f);
+    w.write("use.cmf", using_cmf("lu4"));
+    const Result r = run(w, {"-cmf", "use.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(unbroken(r.out), "its factors do not solve the matrix it keeps (a solve with them gives"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "(The damaged file is 'bad.lu4'.)")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Arithmetic problem")) << r.out;
     EXPECT_FALSE(w.has("r.sl4"));
   }
 }
@@ -835,5 +889,6 @@ TEST_F(DamagedSavedFiles, AnEquationsFileWithARowTwiceInAColumnIsRefused) {
   EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
   EXPECT_FALSE(w.has("r.sl4"));
 }
+
 
 }  // namespace
