@@ -1,5 +1,9 @@
 #include "files/temp_names.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -14,6 +18,28 @@
 #include "runctl/words.hpp"
 
 namespace qm {
+
+namespace {
+
+// The run's hold of the folder's lock: its depth and the folder's descriptor.
+int g_lock_depth = 0;
+int g_lock_fd = -1;
+
+}  // namespace
+
+TemporaryNameLock::TemporaryNameLock() {
+  if (g_lock_depth++ > 0) return;
+  g_lock_fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (g_lock_fd < 0) return;
+  while (::flock(g_lock_fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+TemporaryNameLock::~TemporaryNameLock() {
+  if (--g_lock_depth > 0 || g_lock_fd < 0) return;
+  ::close(g_lock_fd);  // (which lets the lock go)
+  g_lock_fd = -1;
+}
 
 void KQTMPN(CChr suffix, Chr name, Chr err) {
   KQTMN2(suffix, " ", name, err);
@@ -35,6 +61,7 @@ std::vector<std::string> short_temporary_names(const std::string& suffix) {
 }
 
 bool free_short_temporary_name(CChr suffix, CChr avoid, Chr name, Chr err) {
+  const TemporaryNameLock chosen;
   const std::vector<std::string> names = short_temporary_names(suffix.trimmed());
   for (size_t k = 0; k + 1 < names.size(); ++k) {
     name.assign(names[k]);

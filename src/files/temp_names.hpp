@@ -14,8 +14,25 @@
 
 namespace qm {
 
+// While it lives, the current folder's lock for short temporary names,
+// against the other runs of the program there: a run chooses such a name
+// and makes its file under it (an opening of a new file tries the name
+// first, removes its trial and makes the file again) with no other run
+// choosing in between.  Two runs started at once chose one name, and the
+// later was refused ("another run of this program is writing it now").
+// Nested in one run, only the outermost locks; where the folder cannot be
+// locked, nothing is held.
+class TemporaryNameLock {
+public:
+  TemporaryNameLock();
+  ~TemporaryNameLock();
+  TemporaryNameLock(const TemporaryNameLock&) = delete;
+  TemporaryNameLock& operator=(const TemporaryNameLock&) = delete;
+};
+
 // A short temporary name: the first of kqxx1 ... kqx99 followed by the
-// suffix that is not the name of an existing file.
+// suffix that is not the name of an existing file (chosen under the
+// folder's TemporaryNameLock).
 void KQTMPN(CChr suffix, Chr name, Chr err);
 // The same, passing over the name `avoid` (compared without regard to
 // case).  When all 99 names are taken the name is kqxxx and the suffix; when

@@ -204,7 +204,9 @@ void from_command_file(FileStep& s, Chr err) {
       } else {
         // A name of this run's own: the Command-file root unless a file of
         // that name exists, else a temporary name; created exclusively so
-        // that no other file is ever taken over (or deleted at the end).
+        // that no other file is ever taken over (or deleted at the end),
+        // and made with no other run choosing a temporary name meanwhile.
+        const TemporaryNameLock temporaries;
         std::string stem = f.CMROOT.trimmed();
         for (int tries = 0; tries < 100; ++tries) {
           if (stem.empty() || !claim(stem + s.sfx.bcv.trimmed())) {

@@ -509,6 +509,9 @@ void other_work_files(FileStep& s, Chr err) {
   RunFiles& f = s.f;
   const bool sim = s.in.DOSIM;
   bool ok = false;
+  // (Temporary names, for the CWK, RDT and E2K files, are chosen and their
+  // files made with no other run choosing meanwhile.)
+  const TemporaryNameLock temporaries;
   KQSEFO(false);
   if (s.in.CWKFLG) {
     if (sim) {

@@ -95,6 +95,40 @@ TEST(SameJobTwice, TheLaterRunIsRefusedAndTheOtherFinishesAsAlone) {
   EXPECT_GE(finished, 4);
 }
 
+// Unrelated jobs started at once in one folder, each with a file under its
+// Command file's name for its own scratch BCV file (a BCV file it saved, or
+// one a killed run left), take temporary names for it: each chooses and
+// makes its own with no other choosing meanwhile.  Two of five had chosen
+// one name, and the later was refused ("Will not open 'kqxx1.bcv' as a new
+// file:  another run of this program is writing it now.").
+TEST(SameJobTwice, UnrelatedJobsAtOnceTakeTemporaryNamesOfTheirOwn) {
+  const auto johansen = [](const std::string& name) {
+    std::string cmf = tiny_simulation_cmf("run " + name, "method = johansen ;\n");
+    for (const char* f : {"report", "upd", "sim"}) {
+      const std::string from = std::string(" ") + f, to = " " + name + "-" + f;
+      cmf.replace(cmf.find(from + (std::string(f) == "sim" ? " ;" : ".har")), from.size(), to);
+    }
+    return cmf;
+  };
+  const std::vector<std::string> names = {"j1", "j2", "j3", "j4", "j5"};
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    SCOPED_TRACE(attempt);
+    Workdir w;
+    for (const std::string& n : names) {
+      w.write(n + ".cmf", johansen(n));
+      w.write(n + ".bcv", "the user's\n");
+    }
+    std::vector<pid_t> pids;
+    for (const std::string& n : names) pids.push_back(start(w, n));
+    for (size_t k = 0; k < names.size(); ++k) {
+      EXPECT_EQ(status_of(pids[k]), 0) << names[k] << "\n" << w.read(names[k] + ".out");
+      EXPECT_EQ(w.read(names[k] + ".bcv"), "the user's\n");
+      EXPECT_TRUE(w.has(names[k] + "-sim.sl4")) << names[k];
+    }
+    for (const std::string& f : w.files()) EXPECT_EQ(f.rfind("kqxx", 0), std::string::npos) << f;
+  }
+}
+
 // A run holds the root of its intermediate versions: while another process
 // of the program holds it (here a child of the test holding "KQXXX" and
 // "shared" in the folder), a run there naming it, however spelt, is
