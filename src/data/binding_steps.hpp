@@ -121,6 +121,9 @@ void prompted_updated_row(Binder& s, int32_t k, Chr err);
 void prompted_intermediate_row(Binder& s, int32_t k, Chr err);
 // Section 2/3 checks of one row against the earlier rows.
 bool updated_name_repeated(Binder& s, int32_t k, Chr err);
+// Whether version v (3 to 9) of row k is one the run keeps for the user
+// (SUP): a multi-step solution's version of data the user gets back.
+bool kept_by_sup(const Binder& s, int32_t k, int32_t v);
 bool intermediate_root_repeated(Binder& s, int32_t k, Chr err);
 // Whether row k needs version v (3..9).
 bool needs_version(const Binder& s, int32_t k, int32_t v);

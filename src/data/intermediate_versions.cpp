@@ -211,20 +211,6 @@ void prompted_names(Binder& s, int32_t k, int32_t T, Chr err) {
   seven_names(s, k, AFN(k, 3).sub(1, std::min(n, most)).str(), err);
 }
 
-// Whether version v of row k is one the run keeps for the user (SUP): the
-// versions of the multi-step solutions of a model file (or of the extra
-// data, when they are the user's), all of them or the last one's.
-bool kept_by_sup(const Binder& s, int32_t k, int32_t v) {
-  // The extra row's versions hold data the user gets back only with saved
-  // formula(initial) data or updated terminal data of its own.
-  const bool extra_kept = k == s.NUMFL + 1 && (s.b.SAVEFI || (s.b.TERMD && FLUDST(k).trimmed() == "y"));
-  if ((k > s.NUMFL && !extra_kept) || v < 5 || v > 7) return false;
-  // The run sets SUP to none before its loops with several subintervals or
-  // one solution (it keeps nothing then): such a run replaces nothing.
-  if (s.b.NSUBI != 1 || s.b.NMSOL == 1) return false;
-  return s.b.SUPOPT == 'a' || (s.b.SUPOPT == 'l' && v - 4 == s.b.NMSOL);
-}
-
 // A version the run needs that stands in the way, or "": a file under its
 // name that the run will not replace (one SUP does not keep, or one in
 // use).  Then SUP replaces nothing either, so that a run refused there has
@@ -421,6 +407,19 @@ void not_created(const Binder& s, const std::string& name, bool& again, Chr err)
 }
 
 }  // namespace
+
+// The versions of the multi-step solutions of a model file (or of the
+// extra data, when they are the user's), all of them or the last one's.
+bool kept_by_sup(const Binder& s, int32_t k, int32_t v) {
+  // The extra row's versions hold data the user gets back only with saved
+  // formula(initial) data or updated terminal data of its own.
+  const bool extra_kept = k == s.NUMFL + 1 && (s.b.SAVEFI || (s.b.TERMD && FLUDST(k).trimmed() == "y"));
+  if ((k > s.NUMFL && !extra_kept) || v < 5 || v > 7) return false;
+  // The run sets SUP to none before its loops with several subintervals or
+  // one solution (it keeps nothing then): such a run replaces nothing.
+  if (s.b.NSUBI != 1 || s.b.NMSOL == 1) return false;
+  return s.b.SUPOPT == 'a' || (s.b.SUPOPT == 'l' && v - 4 == s.b.NMSOL);
+}
 
 bool needs_version(const Binder& s, int32_t k, int32_t v) {
   const int32_t m = s.b.NMSOL, n = s.b.NSUBI;

@@ -180,8 +180,12 @@ void name_row(Binder& s, int32_t k, bool& done, Chr err) {
   KQTO(" " + std::string(static_cast<size_t>(len + 49), '-'), err);
   if (failed(err, kWho)) return;
   // Under NUD a data file's updated version is never written: its name
-  // (when given) only roots the intermediate versions.
-  if (s.cmf && AFN(k, 2).blank() && !s.b.FINAL) return;
+  // (when given) only roots the intermediate versions.  Needed still when
+  // SUP keeps some of them: without it they were kept under the program's
+  // temporary root KQXX<n>, which every such job in the folder shares, and
+  // the next one replaced them.
+  const bool kept = kept_by_sup(s, k, 5) || kept_by_sup(s, k, 6) || kept_by_sup(s, k, 7);
+  if (s.cmf && AFN(k, 2).blank() && !s.b.FINAL && !kept) return;
   if (s.cmf && AFN(k, 2).blank()) {
     KQTO2(R"(\n \%\% No name has been given to )",
           "updated data file with logical name '%t'.", FLLNAM(k), " ", 0, 0, err);

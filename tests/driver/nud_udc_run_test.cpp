@@ -183,7 +183,9 @@ TEST(NoFinalUpdatesRun, UnnamedSavedFormulaInitialDataLeaveNoTemporaryVersions) 
 // refused a Command file without "updated file", and with one replaced the
 // file by an empty one at its set-up and deleted that at its end (status
 // 0). The name, when given, still roots the intermediate versions that SUP
-// keeps; without it they take the temporary root (KQXX2).
+// keeps, and then it is needed: without it they were kept under the
+// program's temporary root (KQXX2), which every such job in the folder
+// shares, and the next job replaced them.
 TEST(NoFinalUpdatesRun, TheUpdatedFileIsNeitherRequiredNorTouched) {
   struct Case {
     const char* what;
@@ -215,6 +217,15 @@ TEST(NoFinalUpdatesRun, TheUpdatedFileIsNeitherRequiredNorTouched) {
     std::sort(versions.begin(), versions.end());
     EXPECT_EQ(versions, c.versions);
     const Result b = run(unnamed, {"-cmf", "sim.cmf"});
+    if (!c.versions.empty()) {
+      // (SUP keeps versions: the name is asked for, and nothing is made.)
+      EXPECT_EQ(b.status, 1) << b.out;
+      EXPECT_TRUE(contains(b.out, "(E-One updated data file not named)")) << b.out;
+      EXPECT_TRUE(contains(b.out, "\"updated file BASEDATA = <file_name> ;\"")) << b.out;
+      for (const std::string& f : unnamed.files()) EXPECT_FALSE(intermediate_version(f)) << f;
+      EXPECT_FALSE(unnamed.has("sim.sl4"));
+      continue;
+    }
     ASSERT_EQ(b.status, 0) << b.out;
     EXPECT_FALSE(unnamed.has("upd.har"));
     const SolutionRead x = read_solution((named.path() / "sim.sl4").string());
@@ -222,13 +233,8 @@ TEST(NoFinalUpdatesRun, TheUpdatedFileIsNeitherRequiredNorTouched) {
     ASSERT_TRUE(x.error.empty() && y.error.empty()) << x.error << y.error;
     ASSERT_FALSE(x.cums.empty());
     EXPECT_EQ(x.cums, y.cums);
-    // (Unnamed, the versions SUP keeps are the temporary root's.)
-    std::vector<std::string> temporary, expected;
-    for (const std::string& f : unnamed.files())
-      if (intermediate_version(f)) temporary.push_back(f);
-    std::sort(temporary.begin(), temporary.end());
-    for (const std::string& v : c.versions) expected.push_back("KQXX2" + v.substr(3));
-    EXPECT_EQ(temporary, expected);
+    // (Unnamed, no version is left.)
+    for (const std::string& f : unnamed.files()) EXPECT_FALSE(intermediate_version(f)) << f;
   }
 }
 
