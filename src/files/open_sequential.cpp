@@ -524,6 +524,12 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
         KQOPNM::OPFAIL = 2;
         return;
       }
+      // (Held while it goes: the look above and this removal are not one
+      // step, and another run may have made and locked the file between.)
+      if (!unitio::lock_for_removal(unit)) {
+        close_file(unit, false);
+        return made_by_another(nm, err);
+      }
       st = close_file(unit, true);
       if (st != 0 || unitio::exists(nm)) {
         KQOPNM::OPFAIL = 2;

@@ -225,7 +225,17 @@ int32_t open(int32_t unit, const std::string& name, Access access, Form form, in
   const bool creates = access == Access::create || access == Access::create_excl;
   try {
     if (access != Access::read) {
-      if (lock_against_others(fileno(f), access == Access::create_excl) && creates) {
+      const bool locked = lock_against_others(fileno(f), access == Access::create_excl);
+      if (locked && access == Access::create_excl && identity_of(name) != identity_of_stat(st)) {
+        // Removed from under the name while the lock was waited for: by
+        // another run that found the file made here unlocked and took it
+        // for an old one of its own to make anew.  Written, it would be lost
+        // (a run ended with status 0 and no Solution file); this open fails
+        // as for a file another run is writing.
+        std::fclose(f);
+        return EBUSY;
+      }
+      if (locked && creates) {
         keep_lock(name, fileno(f));
       } else if (access == Access::create_excl && errno == EWOULDBLOCK) {
         // The file just made is held by another run of the program, which
@@ -425,16 +435,32 @@ int32_t close(int32_t unit, bool remove) {
   const bool known = fstat(fileno(c->f), &kind) == 0;
   const bool regular = known && S_ISREG(kind.st_mode);
   const FileIdentity held = known ? identity_of_stat(kind) : FileIdentity{};
-  int32_t st = std::fclose(c->f) == 0 ? 0 : err();
   const std::string name = c->name;
+  // The file is removed before it is closed, while the unit still holds
+  // whatever lock it has: closed first, the file stood a moment unlocked
+  // under its name, for another run to take for its own.
+  const bool removes = remove && regular && (held == FileIdentity{} || identity_of(name) == held);
+  const int32_t removal = removes && std::remove(name.c_str()) != 0 ? err() : 0;
+  int32_t st = std::fclose(c->f) == 0 ? 0 : err();
   table().erase(unit);
-  if (!remove || !regular) return st;
-  if (held != FileIdentity{} && identity_of(name) != held) return st;
+  if (!removes) return st;
   // (A file to delete that stays: the removal's reason, not the close's
   // (a last flush refused), is what its caller says.)
-  if (std::remove(name.c_str()) != 0) st = err();
+  if (removal != 0) st = removal;
   let_go(name);
   return st;
+}
+
+bool lock_for_removal(int32_t unit) {
+  Connection* c = find(unit);
+  if (c == nullptr) return false;
+  struct stat kind {};
+  if (fstat(fileno(c->f), &kind) != 0) return false;
+  if (kept_by_this_run(identity_of_stat(kind))) return true;  // (its own mark holds the lock)
+  while (::flock(fileno(c->f), LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EINTR) return errno != EWOULDBLOCK;  // (no locks here: nothing to wait for)
+  }
+  return true;
 }
 
 bool writes_lost(int32_t unit) {

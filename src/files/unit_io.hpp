@@ -76,6 +76,11 @@ FileIdentity held_identity(const std::string& name);
 // Only a file this run has not open can be asked about: the lock is one of
 // each open of the file, also within one process.
 bool held_by_another(const std::string& name);
+// Takes the lock of the file open on unit (to be closed and removed), so
+// that no other run holds it while it goes: false when another process
+// holds it (a run of this program writing it).  A file this run marks as
+// its own needs no lock of its own.
+bool lock_for_removal(int32_t unit);
 // Whether the file under name is one this run made and still marks as its
 // own (it keeps a lock on each file it made, also while the file is
 // closed); and whether every file it made is so marked, none given up for

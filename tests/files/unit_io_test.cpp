@@ -161,6 +161,38 @@ TEST(UnitIo, AFileMadeNewThatAnotherRunClaimedFirstIsLeftToIt) {
   EXPECT_FALSE(unitio::exists(n));
 }
 
+// A file made new that another run removed from under its name before
+// this run had it locked (it took the file for an old one of its own, to
+// be made anew) is not written: this run's results would be lost with it.
+void other_run_removes(const std::string& name) { ::unlink(name.c_str()); }
+
+TEST(UnitIo, AFileMadeNewThatAnotherRunRemovedIsNotWritten) {
+  const std::string n = tmpname("removed");
+  std::remove(n.c_str());
+  unitio::set_made_hook(other_run_removes);
+  const int32_t st = unitio::open(23, n, unitio::Access::create_excl, unitio::Form::unformatted);
+  unitio::set_made_hook(nullptr);
+  EXPECT_EQ(st, EBUSY);
+  EXPECT_FALSE(unitio::connected(23));
+  EXPECT_FALSE(unitio::exists(n));
+}
+
+// A file to be removed is locked first: held by another run (here another
+// open of it holding the lock), it is left to that run.
+TEST(UnitIo, AFileToRemoveThatAnotherRunHoldsIsLeftToIt) {
+  const std::string n = tmpname("held");
+  { std::ofstream(n) << "x"; }
+  const int other = ::open(n.c_str(), O_RDONLY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  ASSERT_EQ(unitio::open(24, n, unitio::Access::read, unitio::Form::unformatted), 0);
+  EXPECT_FALSE(unitio::lock_for_removal(24));
+  ::close(other);
+  EXPECT_TRUE(unitio::lock_for_removal(24));
+  EXPECT_EQ(unitio::close(24, true), 0);
+  EXPECT_FALSE(unitio::exists(n));
+}
+
 // A delete on closing removes the unit's own file: when another process
 // (a second run of the same job in the same folder) has replaced the file
 // under its name, or removed it, the file under the name stays as it is.
