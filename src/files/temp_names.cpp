@@ -24,15 +24,24 @@ namespace {
 // The run's hold of the folder's lock: its depth and the folder's descriptor.
 int g_lock_depth = 0;
 int g_lock_fd = -1;
+bool g_lock_given_up = false;  // (waited for once in vain: not again)
 
 }  // namespace
 
 TemporaryNameLock::TemporaryNameLock() {
-  if (g_lock_depth++ > 0) return;
+  if (g_lock_depth++ > 0 || g_lock_given_up) return;
   g_lock_fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (g_lock_fd < 0) return;
-  while (::flock(g_lock_fd, LOCK_EX) != 0 && errno == EINTR) {
+  // Held for moments only; a holder stopped meanwhile (a run suspended at
+  // the terminal) is waited for ten seconds at most, once in the run, and
+  // the names are then chosen without the lock, as before it.
+  for (int tries = 0; tries < 10000; ++tries) {
+    if (::flock(g_lock_fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+    ::usleep(1000);
   }
+  g_lock_given_up = true;
+  ::close(g_lock_fd);
+  g_lock_fd = -1;
 }
 
 TemporaryNameLock::~TemporaryNameLock() {

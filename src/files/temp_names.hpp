@@ -21,7 +21,7 @@ namespace qm {
 // choosing in between.  Two runs started at once chose one name, and the
 // later was refused ("another run of this program is writing it now").
 // Nested in one run, only the outermost locks; where the folder cannot be
-// locked, nothing is held.
+// locked, or another holds the lock for ten seconds, nothing is held.
 class TemporaryNameLock {
 public:
   TemporaryNameLock();

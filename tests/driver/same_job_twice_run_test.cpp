@@ -6,6 +6,7 @@
 // the other's live version (or its clean-up by name having taken it).
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,6 +128,25 @@ TEST(SameJobTwice, UnrelatedJobsAtOnceTakeTemporaryNamesOfTheirOwn) {
     }
     for (const std::string& f : w.files()) EXPECT_EQ(f.rfind("kqxx", 0), std::string::npos) << f;
   }
+}
+
+// The folder's lock for temporary names held by a run that does not go on
+// (here the test itself holds it, as a run suspended at the terminal
+// would): a run there waits for it a while and then goes on without it.
+TEST(SameJobTwice, AHeldLockForTemporaryNamesDelaysARunButDoesNotStopIt) {
+  Workdir w;
+  std::string cmf = tiny_simulation_cmf("held lock", "method = johansen ;\n");
+  w.write("run.cmf", cmf);
+  w.write("run.bcv", "the user's\n");  // (so that its scratch BCV file takes a temporary name)
+  const int dir = ::open(w.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(dir, 0);
+  ASSERT_EQ(::flock(dir, LOCK_EX | LOCK_NB), 0);
+  const pid_t pid = start(w, "run");
+  const int st = status_of(pid);
+  ::close(dir);
+  EXPECT_EQ(st, 0) << w.read("run.out");
+  EXPECT_TRUE(w.has("sim.sl4"));
+  EXPECT_EQ(w.read("run.bcv"), "the user's\n");
 }
 
 // A run holds the root of its intermediate versions: while another process
