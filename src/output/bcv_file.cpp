@@ -292,8 +292,20 @@ void ZVRTB1(int32_t unit, BcvTables& t, bool echo, int32_t& knownels, Chr err) {
                 err);
         return;
       }
+      // So for the sets' types (n, i): a type changed on the file went into
+      // the Solution file, status 0.
+      for (int32_t i = 1; i <= t.NUMST; ++i) model[static_cast<size_t>(i - 1)] = (*t.STTP)(i).trimmed();
       GETCVC(unit, "STTP", *t.STTP, static_cast<int32_t>(t.STTP->size()), 1, t.NUMST, 1, ln, err);
       if (failed(err, kWho)) return;
+      for (int32_t i = 1; i <= t.NUMST; ++i) {
+        const std::string& own = model[static_cast<size_t>(i - 1)];
+        const std::string file = (*t.STTP)(i).trimmed();
+        if (own.empty() || own == file) continue;
+        damaged(unit,
+                "its set " + std::to_string(i) + " has the type '" + file + "' where the model's is '" + own + "'",
+                kWho, err);
+        return;
+      }
     }
     HAHMD1(unit, "SSMP", nmap, err);
     if (failed(err, kWho)) return;
@@ -304,6 +316,14 @@ void ZVRTB1(int32_t unit, BcvTables& t, bool echo, int32_t& knownels, Chr err) {
     file_needs_more(nmap, t.MMSSMP, "MMSSMP", kWho, err);
     if (isfatal(err)) return;
     t.NSSMP = nmap;
+    // The model's small and big set of each subset (from its Auxiliary
+    // files) when it has them: the file's must be the same (a changed one
+    // went into the Solution file, status 0).
+    std::vector<int32_t> small(static_cast<size_t>(t.NUMSS)), big(static_cast<size_t>(t.NUMSS));
+    for (int32_t k = 1; k <= t.NUMSS && k <= t.SSLTSN.size() && k <= t.SSBGSN.size(); ++k) {
+      small[static_cast<size_t>(k - 1)] = t.SSLTSN(k);
+      big[static_cast<size_t>(k - 1)] = t.SSBGSN(k);
+    }
     for (auto [h, a, n] : {std::tuple{"SSMP", t.SSMP, nmap}, std::tuple{"SSIO", t.SSIOS, t.NUMSS},
                            std::tuple{"SSMS", t.SSMPST, t.NUMSS + 1},
                            std::tuple{"SSLS", t.SSLTSN, t.NUMSS}, std::tuple{"SSBS", t.SSBGSN, t.NUMSS}}) {
@@ -313,6 +333,17 @@ void ZVRTB1(int32_t unit, BcvTables& t, bool echo, int32_t& knownels, Chr err) {
       }
       get_ints(unit, h, a, n, err);
       if (failed(err, kWho)) return;
+    }
+    for (int32_t k = 1; k <= t.NUMSS; ++k) {
+      for (auto [h, own, file, what] :
+           {std::tuple{"SSLS", small[static_cast<size_t>(k - 1)], t.SSLTSN(k), "small"},
+            std::tuple{"SSBS", big[static_cast<size_t>(k - 1)], t.SSBGSN(k), "big"}}) {
+        if (own < 1 || own > t.NUMST || own == file) continue;
+        damaged(unit, "its subset " + std::to_string(k) + " has the " + what + " set " + std::to_string(file) +
+                          " where the model's is set " + std::to_string(own) + " ('" + h + "')",
+                kWho, err);
+        return;
+      }
     }
     Text<4> work;
     PSFILS(unit, "ELST", work, found, err);

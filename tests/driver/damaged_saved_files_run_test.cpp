@@ -167,6 +167,11 @@ TEST_F(DamagedSavedFiles, ADamagedFileIsRefusedNamingIt) {
       {"bcv", "SSMP", 1, kFirstSize, (1 << 30) - 1, "the subset maps 'SSMP' declare 1073741823 entries"},
       {"bcv", "ELST", 1, kTotal, 11, "the 'ELST' block holds the status of 11 sets, not 10"},
       {"bcv", "SSMP", 2, ha_int(1), 99, "the map of subset 1 holds a position outside its big set"},
+      // The subsets' sets and the sets' types, changed in range: taken, they
+      // went into the Solution file with status 0.
+      {"bcv", "SSBS", 2, ha_int(3), 5, "its subset 3 has the big set 5 where the model's is set 4 ('SSBS')"},
+      {"bcv", "SSLS", 2, ha_int(1), 4, "its subset 1 has the small set 4 where the model's is set"},
+      {"bcv", "STTP", 2, 16, 0x6E6E6E69, "its set 1 has the type 'i' where the model's is 'n'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.suffix) + " " + c.header + " " + c.message);
