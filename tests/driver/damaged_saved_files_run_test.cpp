@@ -250,10 +250,23 @@ class SavedFactors {
 // sparse column without a pivot) with warnings that the equations were not
 // satisfied very accurately and wrong results.  Each is refused before the
 // solve; the file as saved gives the saving run's updated data byte for
-// byte (but the time it was made).
+// byte (but the time it was made).  So is a factor value of block 2 made
+// huge: a solve with such factors gives values beyond the range of reals,
+// whose residuals the backward errors passed over as no error, and the run
+// stopped in a backsolve with an arithmetic failure, naming an equation
+// and not the file (one of them the check's solve of ones meets only with
+// a zero: a second right-hand side meets it).
 TEST_F(DamagedSavedFiles, AnLuFileWhoseBlockLayoutDisagreesIsRefused) {
   const std::string kRows = "the pivot rows, full-block rows or L entries of the factors of a block";
   const std::string kNonsingular = "the sparse and full parts of the factors of a block do not make up a";
+  const std::string kBeyond = "its factors do not solve the matrix it keeps (a solve with them gives";
+  // (A factor whose value is as saved, then made huge.)
+  const auto huge = [](int64_t t, float was, float made) {
+    return [=](SavedFactors& x) {
+      ASSERT_EQ(x.a(t), was);
+      x.set_a(t, made);
+    };
+  };
   struct Case {
     const char* what;
     std::function<void(SavedFactors&)> change;
@@ -311,6 +324,9 @@ TEST_F(DamagedSavedFiles, AnLuFileWhoseBlockLayoutDisagreesIsRefused) {
          FAIL() << "no U part of two steps";
        },
        kRows},
+      {"a factor of -12.5 made -1.25e38", huge(32, -12.5f, -1.25e38f), kBeyond},
+      {"a factor of 9 made 9e37 (met by the second right-hand side)", huge(36, 9.0f, 9e37f), kBeyond},
+      {"a factor of 1 made 1e37", huge(37, 1.0f, 1e37f), kBeyond},
   };
   {
     std::string f = saved->read("saved.lu4");
@@ -352,11 +368,13 @@ TEST_F(DamagedSavedFiles, AnLuFileWhoseBlockLayoutDisagreesIsRefused) {
     const Result r = run(w, {"-cmf", "use.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(contains(r.out, "%% The LU file is damaged:")) << r.out;
-    EXPECT_TRUE(contains(r.out, c.message)) << r.out;
+    EXPECT_TRUE(contains(unbroken(r.out), c.message)) << r.out;
     EXPECT_TRUE(contains(r.out, "(The damaged file is 'bad.lu4'.)")) << r.out;
     EXPECT_TRUE(contains(r.out, "(E-Damaged file)")) << r.out;
     EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
-    EXPECT_FALSE(contains(r.out, "(Old LU decomposition read.)")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Arithmetic problem")) << r.out;
+    // (The layout is checked as the file is read, the factors' solves after.)
+    if (&c.message != &kBeyond) EXPECT_FALSE(contains(r.out, "(Old LU decomposition read.)")) << r.out;
     EXPECT_FALSE(w.has("r.sl4"));
     EXPECT_FALSE(w.has("r-upd.har"));
   }
@@ -390,47 +408,6 @@ TEST_F(DamagedSavedFiles, AnLuFileWhoseFactorsDoNotSolveItsMatrixIsRefused) {
     EXPECT_TRUE(contains(r.out, "(The damaged file is 'bad.lu4'.)")) << r.out;
     EXPECT_TRUE(contains(r.out, "(E-Damaged file)")) << r.out;
     EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
-    EXPECT_FALSE(w.has("r.sl4"));
-  }
-}
-
-// A factor value of block 2 made huge: a solve with such factors gives
-// values beyond the range of reals, whose residuals the backward errors
-// passed over as no error, so the file passed its check and the run
-// stopped in a backsolve with an arithmetic failure, naming an equation and
-// not the file.  (One of them the check's solve of ones meets only with a
-// zero: a second right-hand side meets it.)
-TEST_F(DamagedSavedFiles, AnLuFileWhoseFactorsGiveNoRealSolutionIsRefused) {
-  const struct {
-    const char* what;
-    std::function<void(SavedFactors&)> change;
-  } cases[] = {
-      {"a factor of -12.5 made -1.25e38", [](SavedFactors& x) { x.set_a(32, -1.25e38f); }},
-      {"a factor of 9 made 9e37 (met by the second right-hand side)", [](SavedFactors& x) { x.set_a(36, 9e37f); }},
-      {"a factor of 1 made 1e37", [](SavedFactors& x) { x.set_a(37, 1e37f); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Workdir w;
-    copy_saved(w);
-    std::string f = w.read("bad.lu4");
-    const std::string before = f;
-    {
-      SavedFactors x(f);
-      ASSERT_EQ(x.a(32), -12.5f);
-      ASSERT_EQ(x.a(36), 9.0f);
-      ASSERT_EQ(x.a(37), 1.0f);
-      c.change(x);
-    }
-    ASSERT_NE(f, before);
-    w.write("bad.lu4", f);
-    w.write("use.cmf", using_cmf("lu4"));
-    const Result r = run(w, {"-cmf", "use.cmf"});
-    EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_TRUE(contains(unbroken(r.out), "its factors do not solve the matrix it keeps (a solve with them gives"))
-        << r.out;
-    EXPECT_TRUE(contains(r.out, "(The damaged file is 'bad.lu4'.)")) << r.out;
-    EXPECT_FALSE(contains(r.out, "Arithmetic problem")) << r.out;
     EXPECT_FALSE(w.has("r.sl4"));
   }
 }
