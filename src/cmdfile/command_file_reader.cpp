@@ -1,5 +1,6 @@
 // The Command-file reader: one pass over the file (CMRDF) and the judgement
 // of the passes (ZVRCMF).
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -308,6 +309,20 @@ struct Pass {
       }
       ++lineno;
       raw = CChr(record);
+      // Words beyond the characters a line is read to would be lost without
+      // a word (an option there not taken, status 0): such a line is too
+      // long, as one of words beyond the allowed length is.
+      if (!count && record.size() > static_cast<size_t>(kLineLen) && words_past(record, kLineLen)) {
+        const size_t end = record.find_last_not_of(" \t", std::min(record.find('!'), record.size()) - 1) + 1;
+        const Text<kLineLen> tail(record.substr(end > 40 ? end - 40 : 0, std::min<size_t>(end, 40)));
+        KQTOG("t", 0, R"(\n \%\% This line of the Command file is too long.)",
+              R"(\n  At most %i characters are allowed in each line.)",
+              R"(\n The line in question ends with \n  '%t'.)", tail.sub(1, std::max(tail.len_trim(), 1)), " ", " ",
+              kMaxCommandLine, 0, 0.0f, 0.0f, err);
+        if (failed(err, "CMRDF")) return false;
+        error_return("E-Line too long", "CMRDF", err);
+        return false;
+      }
       const int32_t len = ZPSLL(raw);
       // After an accepted Ctrl-Z only blank lines may follow.
       if (zseen) {

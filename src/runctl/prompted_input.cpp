@@ -301,11 +301,13 @@ void KQINC2(int32_t unit, Chr answer, bool& done, Chr err) {
     if (failed(err, "KQINC2")) return;
     if (count == 0) continue;
     answer.assign(buffer.sub(1, count));
-    if (!text_file && count > kMaxAnswerLen) {
+    // (Words beyond the characters the line is read to count too: lost,
+    // the answer was taken without them, "cmf" + blanks + "zzz" as "cmf".)
+    if (!text_file && (count > kMaxAnswerLen || g_line_cut)) {
       KQTOG("t", 0, R"(\n \%\% Problem reading input from terminal (or STI file).)",
             R"(\n  Maximum number of characters accepted is %i but)",
             R"(\n   input line has at least %i non-comment characters.\n)", " ", " ", " ",
-            kMaxAnswerLen, count, 0.0f, 0.0f, err);
+            kMaxAnswerLen, count > kMaxAnswerLen ? count : kInputLineLen + 1, 0.0f, 0.0f, err);
       if (failed(err, "KQINC2")) return;
       error_return("E-Terminal input too long", "KQINC2", err);
       return;

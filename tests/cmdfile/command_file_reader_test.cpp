@@ -237,6 +237,19 @@ TEST_F(Reader, LinesMayHold500CharactersBeforeTheirComment) {
   SetUp();
   read(ok500 + "! " + std::string(300, 'c') + "\n= no ;\n");  // the excess is comment
   EXPECT_FALSE(isfatal(err)) << err.trimmed();
+
+  // Words beyond the 512 characters a line is read to, after blanks: they
+  // were lost without a word ("method = johansen ;" not taken, status 0).
+  SetUp();
+  read("steps = 1 ;" + std::string(510, ' ') + "method = johansen ;\n");
+  EXPECT_EQ(err.trimmed(), "E-Line too long");
+  EXPECT_TRUE(printed("  '" + std::string(21, ' ') + "method = johansen ;'.")) << err.trimmed();
+  SetUp();
+  read("steps = 1 ;" + std::string(510, ' ') + "\t \n");  // (blanks only there)
+  EXPECT_FALSE(isfatal(err)) << err.trimmed();
+  SetUp();
+  read("steps = 1 ; ! " + std::string(510, ' ') + "method = johansen ;\n");  // (comment)
+  EXPECT_FALSE(isfatal(err)) << err.trimmed();
 }
 
 TEST_F(Reader, VerbalDescriptionKeepsItsLines) {

@@ -135,6 +135,9 @@ TEST(PromptedInput, FromTheTerminal) {
       {{l500 + " ! note"}, {}, "E-Terminal input too long", "at least 501 non-comment"},
       {{l500 + "y"}, {}, "E-Terminal input too long", "Maximum number of characters accepted is 500"},
       {{std::string(600, 'z')}, {}, "E-Terminal input too long", "at least 512 non-comment"},
+      // Words beyond the 512 characters read, after blanks (taken as "cmf").
+      {{"cmf" + std::string(520, ' ') + "zzz"}, {}, "E-Terminal input too long", "at least 513 non-comment"},
+      {{"cmf" + std::string(520, ' ') + "! zzz"}, {"cmf|"}, "", ""},
       {{"a\x07" "b"}, {}, "E-Control character in Stored-input file/terminal input",
        "ICHAR value 7"},
       {{"ok", "a\x1a" "b"}, {"ok|"}, "E-Control character in Stored-input file/terminal input",
