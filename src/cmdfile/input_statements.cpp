@@ -98,8 +98,12 @@ bool extra_file_parts(const std::vector<std::string>& w, ExtraFile& f) {
   };
   blanks();
   if (at < rest.size() && rest[at] == '(') {
-    const size_t close = rest.find(')', at);
-    if (close == std::string::npos) return false;
+    // (The list ends at the first ")" outside quotes: a qualifier may hold
+    // one, separator=")".)
+    size_t close = at + 1;
+    for (bool quoted = false; close < rest.size() && (quoted || rest[close] != ')'); ++close)
+      if (rest[close] == '"') quoted = !quoted;
+    if (close >= rest.size()) return false;
     std::string q;
     for (size_t k = at + 1; k <= close; ++k) {
       const char c = k < close ? rest[k] : ',';

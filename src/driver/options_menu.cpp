@@ -238,6 +238,9 @@ void option(Menu& m, RunOptions& o, CChr kind, bool sel, CChr code, int32_t ndeb
       if (failed(err, "ZVCOP")) return;
       KQINCS(m.naxname, err);
       if (failed(err, "ZVCOP")) return;
+      // (The files named are the run's inputs from now on: a file of the
+      // menu chosen next, "log" or "sif", had replaced one.)
+      note_auxiliary_inputs(m.naxname.trimmed(), "this run");
       m.marks.NAX = true;
       message.assign("Names for AXS/T files changed");
     } else {

@@ -1,4 +1,5 @@
 // The start-up of a run.
+#include <cctype>
 #include <string>
 
 #include "files/unit_pool.hpp"
@@ -86,12 +87,16 @@ void KQSTRT(CChr identification, CChr kind, int32_t version, Chr err) {
   if (const std::string exe = platform::program_path(); !exe.empty()) {
     note_input_file(exe, "the program this run is running ('" + exe + "')");
     // Its Auxiliary files beside it, which every run of it reads, as the
-    // run finds them later: a file of the options menu ("sif", "rpt",
-    // "log") chosen before that had replaced one and broken the program.
+    // run finds them later (its path less ".exe" in any case): a file of
+    // the options menu ("sif", "rpt", "log") chosen before that had
+    // replaced one and broken the program.
     std::string root = exe;
-    if (root.size() > 4 && (root.ends_with(".exe") || root.ends_with(".EXE"))) root.resize(root.size() - 4);
-    note_input_file(root + ".axs", "the Auxiliary Statement file of this program");
-    note_input_file(root + ".axt", "the Auxiliary Table file of this program");
+    if (root.size() > 4) {
+      std::string tail = root.substr(root.size() - 4);
+      for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (tail == ".exe") root.resize(root.size() - 4);
+    }
+    note_auxiliary_inputs(root, "this program");
   }
   if (KQBAS1::CMFCML) note_input_file(KQBAS1::CMDFIL.trimmed(), "the Command file of this run");
   if (KQBAS1::STICML) note_input_file(KQBAS1::STIFIL.trimmed(), "the Stored-input file of this run");
@@ -107,6 +112,11 @@ void KQSTRT(CChr identification, CChr kind, int32_t version, Chr err) {
   if (failed(err, "KQSTRT")) return;
   KQPNCD(err);
   if (failed(err, "KQSTRT")) return;
+}
+
+void note_auxiliary_inputs(const std::string& root, const std::string& whose) {
+  note_input_file(root + ".axs", "the Auxiliary Statement file of " + whose);
+  note_input_file(root + ".axt", "the Auxiliary Table file of " + whose);
 }
 
 }  // namespace qm

@@ -9,6 +9,8 @@
 // and the current directory.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "runctl/errstr.hpp"
@@ -60,6 +62,12 @@ inline constexpr const char* kReleaseText = "<KORVANE  Release 8.0-006   October
 // program name; version: the program version.  The error string is blank
 // after success.
 void KQSTRT(CChr identification, CChr kind, int32_t version, Chr err);
+
+// The Auxiliary files root.axs and root.axt noted as inputs of the run
+// (those that exist), `whose` ending their description ("the Auxiliary
+// Statement file of <whose>"): no new file of the run, the options menu's
+// own among them, may replace them.
+void note_auxiliary_inputs(const std::string& root, const std::string& whose);
 
 // Echoes the identification line and the release to the terminal (and the
 // log).

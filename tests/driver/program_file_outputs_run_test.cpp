@@ -108,6 +108,33 @@ TEST(ProgramFileOutputsRun, AMenuFileThatIsTheProgramsAuxiliaryFileIsRefused) {
   // The program still runs.
   const Result fine = run(w, {"-cmf", "run.cmf"}, exe.string());
   EXPECT_EQ(fine.status, 0) << fine.out;
+  // Auxiliary files named at the menu ("nax"), and those of a program whose
+  // name ends in ".Exe" (taken off in any case, as the run does).
+  fs::create_directories(w.path() / "alt");
+  fs::create_directories(w.path() / "other");
+  fs::copy_file(stem + ".axs", w.path() / "alt/qm4471.axs");
+  fs::copy_file(stem + ".axt", w.path() / "alt/qm4471.axt");
+  fs::copy_file(QM4471_EXE, w.path() / "other/qm.Exe");
+  fs::copy_file(stem + ".axs", w.path() / "other/qm.axs");
+  fs::copy_file(stem + ".axt", w.path() / "other/qm.axt");
+  const struct {
+    const char* answers;
+    const char* program;
+    const char* named;
+    const char* whose;
+  } more[] = {{"nax\nalt/qm4471\nlog\nb\nalt/qm4471.axs\ncmf\nrun.cmf\n", "prog/qm4471", "alt/qm4471.axs", "this run"},
+              {"sif\nother/qm.axs\ncmf\nrun.cmf\n", "other/qm.Exe", "other/qm.axs", "this program"}};
+  for (const auto& c : more) {
+    SCOPED_TRACE(c.answers);
+    w.write("r.sti", c.answers);
+    const std::string before = slurp(w.path() / c.named);
+    const Result r = run(w, {"-sti", "r.sti"}, (w.path() / c.program).string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(unbroken(r.out), std::string("Will not open '") + c.named +
+                                              "' as a new file:  it is the Auxiliary Statement file of " + c.whose))
+        << r.out;
+    EXPECT_TRUE(slurp(w.path() / c.named) == before);
+  }
 }
 
 }  // namespace

@@ -272,15 +272,22 @@ TEST(StartupRun, ALogFileNamedAsAnOutputOfTheCommandFileIsRefused) {
   EXPECT_EQ(w.read("sim.sl4"), before);
   // The new file of an extra FILE statement (the log had replaced it, and
   // the run then failed making it).
+  // (Also one whose qualifiers hold a ")" in quotes.)
   w.write("x.cmf", no_simulation_cmf("NEQ = yes ;\nxfile (new) XOUT \"x out.har\" ;\n"
-                                     "xwrite COMPDEM to file XOUT header \"XCMP\" ;\n"));
-  ASSERT_EQ(run(w, {"-cmf", "x.cmf"}).status, 0);
-  const std::string xout = w.read("x out.har");
-  ASSERT_FALSE(xout.empty());
-  const Result x = run(w, {"-cmf", "x.cmf", "-log", "x out.har"});
-  expect_error(x, "E-Unable to open log file");
-  EXPECT_TRUE(contains(unbroken(x.out), "it is a new extra file this Command file makes")) << x.out;
-  EXPECT_EQ(w.read("x out.har"), xout);
+                                     "xwrite COMPDEM to file XOUT header \"XCMP\" ;\n"
+                                     "xfile (new,text,spreadsheet,separator=\")\") XCSV \"x.csv\" ;\n"
+                                     "xwrite COMPDEM to file XCSV ;\n"));
+  const Result made = run(w, {"-cmf", "x.cmf"});
+  ASSERT_EQ(made.status, 0) << made.out;
+  for (const char* name : {"x out.har", "x.csv"}) {
+    SCOPED_TRACE(name);
+    const std::string xout = w.read(name);
+    ASSERT_FALSE(xout.empty());
+    const Result x = run(w, {"-cmf", "x.cmf", "-log", name});
+    expect_error(x, "E-Unable to open log file");
+    EXPECT_TRUE(contains(unbroken(x.out), "it is a new extra file this Command file makes")) << x.out;
+    EXPECT_EQ(w.read(name), xout);
+  }
 }
 
 // The extra SET statement is built by its action in the preliminary step;
