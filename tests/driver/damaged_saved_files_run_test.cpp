@@ -374,7 +374,9 @@ TEST_F(DamagedSavedFiles, AnLuFileWhoseBlockLayoutDisagreesIsRefused) {
     EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
     EXPECT_FALSE(contains(r.out, "Arithmetic problem")) << r.out;
     // (The layout is checked as the file is read, the factors' solves after.)
-    if (&c.message != &kBeyond) EXPECT_FALSE(contains(r.out, "(Old LU decomposition read.)")) << r.out;
+    if (&c.message != &kBeyond) {
+      EXPECT_FALSE(contains(r.out, "(Old LU decomposition read.)")) << r.out;
+    }
     EXPECT_FALSE(w.has("r.sl4"));
     EXPECT_FALSE(w.has("r-upd.har"));
   }
