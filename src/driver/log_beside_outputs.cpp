@@ -117,7 +117,9 @@ Outputs command_file_outputs() {
                {"save environment file", 4, ".en4", "the Environment file this Command file saves"},
                {"save LU file", 4, ".lu4", "the LU file this Command file saves"},
                {"CVL file =", 4, ".cvl", "the CVL file this Command file names"},
-               {"updated formula initial data =", 6, "", "the SUI file this Command file names"}};
+               {"updated formula initial data =", 6, "", "the SUI file this Command file names"},
+               {"closure information file =", 5, "", "the Closure Information file this Command file names"},
+               {"SVI file =", 4, "", "the SVI file this Command file names"}};
   for (const auto& f : saved) {
     for (const std::string& name : statement_values(f.keys, f.word)) {
       // (A yes/no value of the CVL statement: "yes" names the file after the

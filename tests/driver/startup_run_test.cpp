@@ -288,6 +288,17 @@ TEST(StartupRun, ALogFileNamedAsAnOutputOfTheCommandFileIsRefused) {
     EXPECT_TRUE(contains(unbroken(x.out), "it is a new extra file this Command file makes")) << x.out;
     EXPECT_EQ(w.read(name), xout);
   }
+  // The Closure Information and SVI files the Command file names.
+  w.write("info.cmf", w.read("sim.cmf") + "closure information file = one.cif ;\nSVI file = one.svi ;\n");
+  const Result info = run(w, {"-cmf", "info.cmf"});
+  ASSERT_EQ(info.status, 0) << info.out;
+  for (const char* name : {"one.cif", "one.svi"}) {
+    SCOPED_TRACE(name);
+    const std::string was = w.read(name);
+    ASSERT_FALSE(was.empty());
+    expect_error(run(w, {"-cmf", "info.cmf", "-log", name}), "E-Unable to open log file");
+    EXPECT_EQ(w.read(name), was);
+  }
 }
 
 // The extra SET statement is built by its action in the preliminary step;
