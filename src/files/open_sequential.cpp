@@ -531,6 +531,9 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
         return made_by_another(nm, err);
       }
       st = close_file(unit, true);
+      // (Gone, and a file under the name again: another run's, made in
+      // that moment.)
+      if (st == 0 && unitio::exists(nm)) return made_by_another(nm, err);
       if (st != 0 || unitio::exists(nm)) {
         KQOPNM::OPFAIL = 2;
         return;
@@ -553,6 +556,9 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
     // trial's removal then took the other run's file from under it).
     int32_t st = open_file(unit, made, unitio::Access::create_excl, formatted);
     if (st == EEXIST && (pass > 1 || !defer)) return made_by_another(made, err);
+    // (Made, and then locked or removed by another run before this one had
+    // it: that run's.)
+    if (st == EBUSY && !unitio::connected(unit)) return made_by_another(made, err);
     if (st != 0) return failed_open(st);
     if (!unitio::exists(made) || !unitio::connected(unit)) {
       close_file(unit, false);
@@ -571,6 +577,9 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
         return failed_open(st);
       }
       st = close_file(unit, true);
+      // (The trial gone, and a file under its name again: another run's,
+      // made in that moment, not one this folder will not let go.)
+      if (st == 0 && unitio::exists(made)) return made_by_another(made, err);
       if (st != 0 || unitio::exists(made)) {
         KQOPNM::OPFAIL = 3;
         KQOPNM::OPERRN = st;

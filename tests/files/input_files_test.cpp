@@ -253,6 +253,36 @@ TEST_F(InputFiles, AFileAnotherRunIsWritingIsNotMadeNew) {
   EXPECT_FALSE(locked());
 }
 
+// Another run removes the file this run has just made, before this run has
+// it locked (it found it unlocked and took it for an old one of its own):
+// the opening is refused in the words of a file another run is writing,
+// not as a file the system will not let be opened ("Device or resource
+// busy"), and nothing is left under the name by this run.
+int removed_at = 0;
+void other_run_removes_made(const std::string& name) {
+  if (--removed_at == 0) std::filesystem::remove(name);
+}
+
+TEST_F(InputFiles, AFileAnotherRunRemovesAsItIsMadeIsRefusedInItsWords) {
+  for (const int at : {1, 2}) {
+    SCOPED_TRACE(at);
+    std::filesystem::remove("ud4.har");
+    out.clear();
+    const int32_t u = unit();
+    removed_at = at;
+    unitio::set_made_hook(other_run_removes_made);
+    OPFLPN(u, "ud4.har", "new", "header", ok, err);
+    unitio::set_made_hook(nullptr);
+    EXPECT_FALSE(isfatal(err)) << err.trimmed();
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(unitio::connected(u));
+    EXPECT_EQ(KQOPNM::OPFAIL, 4);
+    EXPECT_TRUE(printed("another run of this program is writing it now.")) << out;
+    EXPECT_FALSE(printed("busy")) << out;
+    EXPECT_FALSE(std::filesystem::exists("ud4.har"));
+  }
+}
+
 // Another run of the job makes the file in the moment between this run's
 // look at the name and its making of the file: the n-th making of a file by
 // this process (the trial of a sequential file is the first, its making the
