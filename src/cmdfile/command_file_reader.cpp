@@ -313,7 +313,7 @@ struct Pass {
       // a word (an option there not taken, status 0): such a line is too
       // long, as one of words beyond the allowed length is.
       if (!count && record.size() > static_cast<size_t>(kLineLen) && words_past(record, kLineLen)) {
-        const size_t end = record.find_last_not_of(" \t", std::min(record.find('!'), record.size()) - 1) + 1;
+        const size_t end = record.find_last_not_of(" \t", comment_start(record) - 1) + 1;
         const Text<kLineLen> tail(record.substr(end > 40 ? end - 40 : 0, std::min<size_t>(end, 40)));
         KQTOG("t", 0, R"(\n \%\% This line of the Command file is too long.)",
               R"(\n  At most %i characters are allowed in each line.)",

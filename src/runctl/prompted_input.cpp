@@ -333,8 +333,20 @@ void KQPAUS(Chr answer, Chr err) {
 
 bool text_line_cut() { return g_line_cut; }
 
+size_t comment_start(const std::string& line) {
+  for (size_t k = 0; k < line.size(); ++k) {
+    if (line[k] != '!') continue;
+    if (k + 1 < line.size() && line[k + 1] == '!') {
+      ++k;  // ("!!": one "!", no comment)
+      continue;
+    }
+    return k;
+  }
+  return line.size();
+}
+
 bool words_past(const std::string& line, size_t from) {
-  return line.find_first_not_of(" \t", from) < std::min(line.find('!'), line.size());
+  return line.find_first_not_of(" \t", from) < comment_start(line);
 }
 
 }  // namespace qm

@@ -13,6 +13,7 @@
 // taken from the terminal from then on and appended to that file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -38,9 +39,13 @@ void KQINC2(int32_t unit, Chr answer, bool& done, Chr err);
 // numbers treats such a line as too long rather than lose its values.
 bool text_line_cut();
 
+// Where the comment of line begins (counted from 0): its first "!" that is
+// not one of a pair "!!" (which stands for one "!"); the line's length when
+// it has none.
+size_t comment_start(const std::string& line);
 // Whether line holds a character other than a blank or a tab at position
-// `from` (counted from 0) or after it, before its comment (its first "!"):
-// words a reader keeping only `from` characters of the line would lose.
+// `from` (counted from 0) or after it, before its comment: words a reader
+// keeping only `from` characters of the line would lose.
 bool words_past(const std::string& line, size_t from);
 
 // One answer from the terminal or the Stored-input file.

@@ -138,6 +138,7 @@ TEST(PromptedInput, FromTheTerminal) {
       // Words beyond the 512 characters read, after blanks (taken as "cmf").
       {{"cmf" + std::string(520, ' ') + "zzz"}, {}, "E-Terminal input too long", "at least 513 non-comment"},
       {{"cmf" + std::string(520, ' ') + "! zzz"}, {"cmf|"}, "", ""},
+      {{"r!!.cmf" + std::string(510, ' ') + "zzz"}, {}, "E-Terminal input too long", "at least 513 non-comment"},
       {{"a\x07" "b"}, {}, "E-Control character in Stored-input file/terminal input",
        "ICHAR value 7"},
       {{"ok", "a\x1a" "b"}, {"ok|"}, "E-Control character in Stored-input file/terminal input",
