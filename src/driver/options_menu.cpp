@@ -15,6 +15,7 @@
 #include "runctl/answer_checks.hpp"
 #include "runctl/basic_options.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/input_files.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/prompted_input.hpp"
 #include "runctl/prompted_numbers.hpp"
@@ -24,6 +25,10 @@
 
 namespace qm {
 namespace {
+
+// The key under which the Auxiliary files named at the menu ("nax") are the
+// run's inputs, to be forgotten when the choice is undone or made again.
+constexpr const char* kMenuAuxiliaryFiles = "(Auxiliary files of option NAX)";
 
 // The state of one menu dialogue; only the record outlives it.
 struct Menu {
@@ -238,12 +243,15 @@ void option(Menu& m, RunOptions& o, CChr kind, bool sel, CChr code, int32_t ndeb
       if (failed(err, "ZVCOP")) return;
       KQINCS(m.naxname, err);
       if (failed(err, "ZVCOP")) return;
-      // (The files named are the run's inputs from now on: a file of the
-      // menu chosen next, "log" or "sif", had replaced one.)
-      note_auxiliary_inputs(m.naxname.trimmed(), "this run");
+      // (The files named are the run's inputs from now on, in place of any
+      // named before: a file of the menu chosen next, "log" or "sif", had
+      // replaced one.)
+      forget_data_file(kMenuAuxiliaryFiles);
+      note_auxiliary_inputs(m.naxname.trimmed(), "this run", kMenuAuxiliaryFiles);
       m.marks.NAX = true;
       message.assign("Names for AXS/T files changed");
     } else {
+      forget_data_file(kMenuAuxiliaryFiles);
       m.marks.NAX = false;
       m.naxname.blank_out();
       message.assign("Reverting to original names for AXS/T files");

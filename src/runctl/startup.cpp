@@ -114,9 +114,9 @@ void KQSTRT(CChr identification, CChr kind, int32_t version, Chr err) {
   if (failed(err, "KQSTRT")) return;
 }
 
-void note_auxiliary_inputs(const std::string& root, const std::string& whose) {
-  note_input_file(root + ".axs", "the Auxiliary Statement file of " + whose);
-  note_input_file(root + ".axt", "the Auxiliary Table file of " + whose);
+void note_auxiliary_inputs(const std::string& root, const std::string& whose, const std::string& logical) {
+  note_input_file(root + ".axs", "the Auxiliary Statement file of " + whose, logical);
+  note_input_file(root + ".axt", "the Auxiliary Table file of " + whose, logical);
 }
 
 }  // namespace qm

@@ -66,8 +66,9 @@ void KQSTRT(CChr identification, CChr kind, int32_t version, Chr err);
 // The Auxiliary files root.axs and root.axt noted as inputs of the run
 // (those that exist), `whose` ending their description ("the Auxiliary
 // Statement file of <whose>"): no new file of the run, the options menu's
-// own among them, may replace them.
-void note_auxiliary_inputs(const std::string& root, const std::string& whose);
+// own among them, may replace them.  Noted under `logical` (when not
+// blank), they are forgotten with forget_data_file(logical).
+void note_auxiliary_inputs(const std::string& root, const std::string& whose, const std::string& logical = "");
 
 // Echoes the identification line and the release to the terminal (and the
 // log).

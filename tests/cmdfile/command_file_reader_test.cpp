@@ -250,6 +250,9 @@ TEST_F(Reader, LinesMayHold500CharactersBeforeTheirComment) {
   SetUp();
   read("steps = 1 ; ! " + std::string(510, ' ') + "method = johansen ;\n");  // (comment)
   EXPECT_FALSE(isfatal(err)) << err.trimmed();
+  SetUp();  // (a Control-Z last on the line is a blank there)
+  read("cpu = yes ;" + std::string(600, ' ') + "\x1a\n");
+  EXPECT_FALSE(isfatal(err)) << err.trimmed();
   SetUp();  // ("!!" is one "!", no comment)
   read("verbal description = wow!! yes ;" + std::string(490, ' ') + "method = johansen ;\n");
   EXPECT_EQ(err.trimmed(), "E-Line too long");

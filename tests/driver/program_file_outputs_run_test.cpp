@@ -135,6 +135,13 @@ TEST(ProgramFileOutputsRun, AMenuFileThatIsTheProgramsAuxiliaryFileIsRefused) {
         << r.out;
     EXPECT_TRUE(slurp(w.path() / c.named) == before);
   }
+  // Named at the menu and then given up ("-nax"), those files are no inputs
+  // of the run: the menu's log may take the name as any other (it had been
+  // refused as "the Auxiliary Statement file of this run").
+  w.write("r.sti", "nax\nalt/qm4471\n-nax\nlog\nb\nalt/qm4471.axs\ncmf\nrun.cmf\n");
+  const Result undone = run(w, {"-sti", "r.sti"}, exe.string());
+  EXPECT_EQ(undone.status, 0) << undone.out;
+  EXPECT_FALSE(contains(undone.out, "Will not open")) << undone.out;
 }
 
 }  // namespace
