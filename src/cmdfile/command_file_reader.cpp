@@ -312,14 +312,10 @@ struct Pass {
       // Words beyond the characters a line is read to would be lost without
       // a word (an option there not taken, status 0): such a line is too
       // long, as one of words beyond the allowed length is.
-      // (A Control-Z last on the line is no word: it is taken as a blank
-      // where it stands within the line.)
-      std::string words = record;
-      if (const size_t last = words.find_last_not_of(" \t"); last != std::string::npos && words[last] == cz)
-        words[last] = ' ';
-      if (!count && words.size() > static_cast<size_t>(kLineLen) && words_past(words, kLineLen)) {
-        const size_t end = words.find_last_not_of(" \t", comment_start(words) - 1) + 1;
-        const Text<kLineLen> tail(words.substr(end > 40 ? end - 40 : 0, std::min<size_t>(end, 40)));
+      // (A Control-Z last on the line is no word there.)
+      if (!count && record.size() > static_cast<size_t>(kLineLen) && words_past(record, kLineLen)) {
+        const size_t end = record.find_last_not_of(" \t", comment_start(record) - 1) + 1;
+        const Text<kLineLen> tail(record.substr(end > 40 ? end - 40 : 0, std::min<size_t>(end, 40)));
         KQTOG("t", 0, R"(\n \%\% This line of the Command file is too long.)",
               R"(\n  At most %i characters are allowed in each line.)",
               R"(\n The line in question ends with \n  '%t'.)", tail.sub(1, std::max(tail.len_trim(), 1)), " ", " ",

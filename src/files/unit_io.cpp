@@ -633,19 +633,26 @@ int32_t write_line(int32_t unit, std::string_view line) {
 int32_t read_text_line(std::FILE* f, std::string& line) {
   line.clear();
   int ch;
-  bool any = false, comment = false, marked = false;
+  // (A comment begins at a "!" that is not one of a pair "!!", which
+  // stands for one "!": bang, a "!" not yet paired.)
+  bool any = false, comment = false, marked = false, bang = false;
   size_t length = 0;
   while ((ch = std::fgetc(f)) != EOF) {
     any = true;
     if (ch == '\n') break;
     if (++length > kLongestScan) return kLineTooLong;
+    if (ch == '!') {
+      bang = !bang;
+    } else {
+      comment = comment || bang;
+      bang = false;
+    }
     if (line.size() < kLongestLine) {
       line.push_back(static_cast<char>(ch));
     } else if (!comment && !marked && ch != ' ' && ch != '\t' && ch != '!' && ch != '\r') {
       line.back() = static_cast<char>(ch);
       marked = true;
     }
-    if (ch == '!') comment = true;
   }
   if (ch == EOF) {
     if (std::ferror(f)) return errno > 0 ? errno : EIO;

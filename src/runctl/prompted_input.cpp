@@ -346,7 +346,12 @@ size_t comment_start(const std::string& line) {
 }
 
 bool words_past(const std::string& line, size_t from) {
-  return line.find_first_not_of(" \t", from) < comment_start(line);
+  // (A Control-Z last before the comment marks the end of the input: no word.)
+  size_t end = comment_start(line);
+  if (const size_t last = end == 0 ? std::string::npos : line.find_last_not_of(" \t", end - 1);
+      last != std::string::npos && line[last] == '\x1a')
+    end = last;
+  return line.find_first_not_of(" \t", from) < end;
 }
 
 }  // namespace qm

@@ -44,8 +44,9 @@ bool text_line_cut();
 // it has none.
 size_t comment_start(const std::string& line);
 // Whether line holds a character other than a blank or a tab at position
-// `from` (counted from 0) or after it, before its comment: words a reader
-// keeping only `from` characters of the line would lose.
+// `from` (counted from 0) or after it, before its comment (a Control-Z last
+// there excepted): words a reader keeping only `from` characters of the
+// line would lose.
 bool words_past(const std::string& line, size_t from);
 
 // One answer from the terminal or the Stored-input file.

@@ -256,6 +256,9 @@ TEST_F(Reader, LinesMayHold500CharactersBeforeTheirComment) {
   SetUp();  // ("!!" is one "!", no comment)
   read("verbal description = wow!! yes ;" + std::string(490, ' ') + "method = johansen ;\n");
   EXPECT_EQ(err.trimmed(), "E-Line too long");
+  SetUp();  // (also beyond the longest line kept whole)
+  read("verbal description = wow!! yes ;" + std::string(size_t{1} << 20, ' ') + "method = johansen ;\n");
+  EXPECT_EQ(err.trimmed(), "E-Line too long");
 }
 
 TEST_F(Reader, VerbalDescriptionKeepsItsLines) {

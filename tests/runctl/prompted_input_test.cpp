@@ -139,6 +139,7 @@ TEST(PromptedInput, FromTheTerminal) {
       {{"cmf" + std::string(520, ' ') + "zzz"}, {}, "E-Terminal input too long", "at least 513 non-comment"},
       {{"cmf" + std::string(520, ' ') + "! zzz"}, {"cmf|"}, "", ""},
       {{"r!!.cmf" + std::string(510, ' ') + "zzz"}, {}, "E-Terminal input too long", "at least 513 non-comment"},
+      {{"cmf" + std::string(600, ' ') + "\x1a"}, {"cmf|"}, "", ""},  // (a Control-Z last: no word)
       {{"a\x07" "b"}, {}, "E-Control character in Stored-input file/terminal input",
        "ICHAR value 7"},
       {{"ok", "a\x1a" "b"}, {"ok|"}, "E-Control character in Stored-input file/terminal input",
