@@ -274,6 +274,16 @@ struct Pass {
     return false;
   }
 
+  // A line too long: its end shown, and the fatal error.
+  bool line_too_long(CChr tail) {
+    KQTOG("t", 0, R"(\n \%\% This line of the Command file is too long.)",
+          R"(\n  At most %i characters are allowed in each line.)",
+          R"(\n The line in question ends with \n  '%t'.)", tail, " ", " ", kMaxCommandLine, 0, 0.0f, 0.0f, err);
+    if (failed(err, "CMRDF")) return false;
+    error_return("E-Line too long", "CMRDF", err);
+    return false;
+  }
+
   bool run() {
     int32_t tab = 9, ctrlz = 26, mlen = 0;
     KQBNF1("tab", tab, err);
@@ -316,13 +326,7 @@ struct Pass {
       if (!count && record.size() > static_cast<size_t>(kLineLen) && words_past(record, kLineLen)) {
         const size_t end = record.find_last_not_of(" \t", comment_start(record) - 1) + 1;
         const Text<kLineLen> tail(record.substr(end > 40 ? end - 40 : 0, std::min<size_t>(end, 40)));
-        KQTOG("t", 0, R"(\n \%\% This line of the Command file is too long.)",
-              R"(\n  At most %i characters are allowed in each line.)",
-              R"(\n The line in question ends with \n  '%t'.)", tail.sub(1, std::max(tail.len_trim(), 1)), " ", " ",
-              kMaxCommandLine, 0, 0.0f, 0.0f, err);
-        if (failed(err, "CMRDF")) return false;
-        error_return("E-Line too long", "CMRDF", err);
-        return false;
+        return line_too_long(tail.sub(1, std::max(tail.len_trim(), 1)));
       }
       const int32_t len = ZPSLL(raw);
       // After an accepted Ctrl-Z only blank lines may follow.
@@ -353,16 +357,7 @@ struct Pass {
       KQISEX(line.sub(1, len), clen, err);
       if (failed(err, "CMRDF")) return false;
       if (clen <= 0) continue;  // the comment begins in the first column
-      if (!count && clen > kMaxCommandLine) {
-        const int32_t from = clen - 40;
-        KQTOG("t", 0, R"(\n \%\% This line of the Command file is too long.)",
-              R"(\n  At most %i characters are allowed in each line.)",
-              R"(\n The line in question ends with \n  '%t'.)", line.sub(from, clen), " ", " ",
-              kMaxCommandLine, 0, 0.0f, 0.0f, err);
-        if (failed(err, "CMRDF")) return false;
-        error_return("E-Line too long", "CMRDF", err);
-        return false;
-      }
+      if (!count && clen > kMaxCommandLine) return line_too_long(line.sub(clen - 40, clen));
       if (verbal && !at_start && !skipping && n >= 4) {
         if (!copy_line(line.sub(1, ZPSLL(line.sub(1, clen))))) return false;
       } else {
