@@ -184,11 +184,14 @@ int32_t close_trial(const Binder& s) {
   const std::string name = unitio::name_of(s.du.WRUN);
   const int32_t st = unitio::close(s.du.WRUN, true);
   if (name.empty() || !unitio::exists(name)) return 0;
+  // (Removed, or the name led to another file, and a file under it again:
+  // one another run made in that moment, not one the folder keeps; the
+  // refusal names it so.)
+  if (st == 0) return EEXIST;
   // (A folder that lets files be made but none deleted: the trial file
   // stays, named; the name cannot serve.)
-  const int32_t why = st != 0 ? st : EPERM;
-  say_not_deleted(name, why);
-  return why;
+  say_not_deleted(name, st);
+  return st;
 }
 
 int32_t open_pseudo_trial(const Binder& s, CChr name, bool& existed) {

@@ -249,8 +249,10 @@ void create_row(Binder& s, int32_t k, bool& ok, Chr err) {
       unitio::close(s.du.WRUN, false);
       s.du.FICLAIM = name.trimmed();
       s.du.FIFILE = unitio::held_identity(s.du.FICLAIM);
-    } else if (close_trial(s) != 0) {
+    } else if (const int32_t st = close_trial(s); st != 0) {
       ok = false;
+      // (A file under the name again since the trial went: another run's.)
+      if (st == EEXIST) made_by_another(name.trimmed(), err);
       return;
     }
     if (!fi) AFS(k, 2).assign("n");
