@@ -534,7 +534,7 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
       // (Gone, and a file under the name again: another run's, made in
       // that moment.)
       if (st == 0 && unitio::exists(nm)) return made_by_another(nm, err);
-      if (st != 0 || unitio::exists(nm)) {
+      if (st != 0) {
         KQOPNM::OPFAIL = 2;
         return;
       }
@@ -580,13 +580,13 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
       // (The trial gone, and a file under its name again: another run's,
       // made in that moment, not one this folder will not let go.)
       if (st == 0 && unitio::exists(made)) return made_by_another(made, err);
-      if (st != 0 || unitio::exists(made)) {
+      if (st != 0) {
         KQOPNM::OPFAIL = 3;
         KQOPNM::OPERRN = st;
         // (The trial file stays: a folder that lets files be made but
         // none deleted.  Named, as a failed run names what it leaves.)
-        if (unitio::exists(made)) say_not_deleted(made, st != 0 ? st : EPERM);
-        if (st != 0) failed_open(st);
+        if (unitio::exists(made)) say_not_deleted(made, st);
+        failed_open(st);
         return;
       }
     }
