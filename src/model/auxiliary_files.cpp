@@ -28,19 +28,8 @@ namespace {
 // --- ZVOAXF ------------------------------------------------------------------
 
 // The name from the program's own path: the path without a final ".exe"
-// (any case), or the whole path.
-void name_from_path(Chr name, Chr err) {
-  const CChr path = KQBAS1::PROGRAMFULLPATHNAME;
-  int32_t l = 0;
-  ZPSLL(path, l, err);
-  if (failed(err, "ZVOAXF")) return;
-  bool exe = false;
-  if (l > 4) {
-    ICCHEQ(path.sub(l - 3, l), ".exe", exe, err);
-    if (failed(err, "ZVOAXF")) return;
-  }
-  name.assign(path.sub(1, exe ? l - 4 : l));
-}
+// (any case), or the whole path (the root the start-up noted as inputs).
+void name_from_path(Chr name) { name.assign(auxiliary_root(KQBAS1::PROGRAMFULLPATHNAME.trimmed())); }
 
 // The name from the statement "Auxiliary files = <name> ;".
 void name_from_command_file(Chr name, int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM,
@@ -189,8 +178,7 @@ void ZVOAXF(CChr kind, Chr axsnam, Chr axtnam, int32_t& axsun, int32_t& axtun, b
   if (named) {
     // (as given)
   } else if (KQBAS1::PROGRAMFULLPATHNAMEKNOWN && !KQBAS1::PROGRAMFULLPATHNAME.blank()) {
-    name_from_path(name, err);
-    if (isfatal(err)) return;
+    name_from_path(name);
   } else if (cmfon) {
     name_from_command_file(name, MMCMCH, CMCH, MMCM, CMST, CMEN, NCM, err);
     if (isfatal(err)) return;

@@ -87,16 +87,9 @@ void KQSTRT(CChr identification, CChr kind, int32_t version, Chr err) {
   if (const std::string exe = platform::program_path(); !exe.empty()) {
     note_input_file(exe, "the program this run is running ('" + exe + "')");
     // Its Auxiliary files beside it, which every run of it reads, as the
-    // run finds them later (its path less ".exe" in any case): a file of
-    // the options menu ("sif", "rpt", "log") chosen before that had
-    // replaced one and broken the program.
-    std::string root = exe;
-    if (root.size() > 4) {
-      std::string tail = root.substr(root.size() - 4);
-      for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (tail == ".exe") root.resize(root.size() - 4);
-    }
-    note_auxiliary_inputs(root, "this program");
+    // run finds them later: a file of the options menu ("sif", "rpt",
+    // "log") chosen before that had replaced one and broken the program.
+    note_auxiliary_inputs(auxiliary_root(exe), "this program");
   }
   if (KQBAS1::CMFCML) note_input_file(KQBAS1::CMDFIL.trimmed(), "the Command file of this run");
   if (KQBAS1::STICML) note_input_file(KQBAS1::STIFIL.trimmed(), "the Stored-input file of this run");
@@ -112,6 +105,13 @@ void KQSTRT(CChr identification, CChr kind, int32_t version, Chr err) {
   if (failed(err, "KQSTRT")) return;
   KQPNCD(err);
   if (failed(err, "KQSTRT")) return;
+}
+
+std::string auxiliary_root(const std::string& path) {
+  if (path.size() <= 4) return path;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".exe" ? path.substr(0, path.size() - 4) : path;
 }
 
 void note_auxiliary_inputs(const std::string& root, const std::string& whose, const std::string& logical) {

@@ -63,6 +63,10 @@ inline constexpr const char* kReleaseText = "<KORVANE  Release 8.0-006   October
 // after success.
 void KQSTRT(CChr identification, CChr kind, int32_t version, Chr err);
 
+// The root of the Auxiliary files that go with the program at `path`: the
+// path less a final ".exe" (in any case), or the whole path.
+std::string auxiliary_root(const std::string& path);
+
 // The Auxiliary files root.axs and root.axt noted as inputs of the run
 // (those that exist), `whose` ending their description ("the Auxiliary
 // Statement file of <whose>"): no new file of the run, the options menu's
