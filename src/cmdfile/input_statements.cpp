@@ -14,11 +14,8 @@
 #include "runctl/words.hpp"
 
 namespace qm {
-namespace {
 
-// The words of statement i: single blanks between them, a word that
-// begins with a double quote running to the next one.
-std::vector<std::string> words_of(int32_t i, Arr<char> CMCH, Arr<int32_t> CMST, Arr<int32_t> CMEN) {
+std::vector<std::string> statement_words(int32_t i, Arr<char> CMCH, Arr<int32_t> CMST, Arr<int32_t> CMEN) {
   const int32_t first = std::abs(CMST(i)), last = CMEN(i);
   std::vector<std::string> w;
   std::string cur;
@@ -36,6 +33,8 @@ std::vector<std::string> words_of(int32_t i, Arr<char> CMCH, Arr<int32_t> CMST, 
   if (!cur.empty()) w.push_back(cur);
   return w;
 }
+
+namespace {
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -166,7 +165,7 @@ void note_command_file_inputs(int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<
       if (lower(kind) == k.word) note_input_file(file_name(word, root, k.suffix), k.what);
   };
   for (int32_t i = 1; i <= NCM; ++i) {
-    const std::vector<std::string> w = words_of(i, CMCH, CMST, CMEN);
+    const std::vector<std::string> w = statement_words(i, CMCH, CMST, CMEN);
     if (w.empty()) continue;
     const std::string head = lower(w[0]);
     if (head == "file" && w.size() >= 4) {
@@ -205,7 +204,7 @@ std::vector<std::string> new_extra_file_names(Arr<char> CMCH, Arr<int32_t> CMST,
   std::vector<std::string> names;
   const Text<512> no_root;  // (the run takes an extra file's name as it stands)
   for (int32_t i = 1; i <= NCM; ++i) {
-    const std::vector<std::string> w = words_of(i, CMCH, CMST, CMEN);
+    const std::vector<std::string> w = statement_words(i, CMCH, CMST, CMEN);
     ExtraFile f;
     if (w.empty() || lower(w[0]) != "xfile" || !extra_file_parts(w, f) || !f.is_new || f.actual.empty())
       continue;

@@ -23,6 +23,11 @@ namespace qm {
 void note_command_file_inputs(int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<int32_t> CMST,
                               Arr<int32_t> CMEN, int32_t NCM);
 
+// The words of statement i, as they stand: single blanks between them, a
+// run in double quotes (its quotes included) kept with its blanks in one
+// word.  Only read: the statement is not taken.
+std::vector<std::string> statement_words(int32_t i, Arr<char> CMCH, Arr<int32_t> CMST, Arr<int32_t> CMEN);
+
 // The actual names of the extra FILE statements that make a NEW file
 // ("xfile (new) XOUT "out.har" ;"), as the run opens them (quotes
 // removed).  Only read: no statement is taken.

@@ -16,31 +16,6 @@ namespace {
 
 using Outputs = std::vector<std::pair<std::string, std::string>>;
 
-// The words of statement num, as they stand (a word in double quotes, its
-// quotes included, holds its blanks).
-std::vector<std::string> words_of(int32_t num) {
-  // (Its first 2048 characters: enough for the few words read here.)
-  Text<2048> text;
-  CMRFPC(num, 1, text, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(), KQCM::CMEN.view());
-  const std::string t = text.str();
-  std::vector<std::string> words;
-  size_t i = 0;
-  while (i < t.size()) {
-    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
-    if (i >= t.size()) break;
-    size_t j = i;
-    if (t[i] == '"') {
-      j = t.find('"', i + 1);
-      j = j == std::string::npos ? t.size() : j + 1;
-    } else {
-      while (j < t.size() && t[j] != ' ' && t[j] != '\t') ++j;
-    }
-    words.push_back(t.substr(i, j - i));
-    i = j;
-  }
-  return words;
-}
-
 // Word n (from 1) of each statement that begins with keys, "<cmf>" replaced
 // and unquoted; every statement given back untaken, and nothing said of a
 // statement that is wrong (the set-up reads these statements and reports
@@ -55,7 +30,7 @@ std::vector<std::string> statement_values(const char* keys, size_t n) {
            KQCM::NCM, own);
     if (isfatal(own) || num == 0) break;
     taken.push_back(num);
-    const std::vector<std::string> w = words_of(num);
+    const std::vector<std::string> w = statement_words(num, KQCM::CMCH.view(), KQCM::CMST.view(), KQCM::CMEN.view());
     if (w.size() <= n || w[n - 1] == ";" || w[n - 1].size() > 512) continue;
     Text<512> value(w[n - 1]);
     replace_cmf(value, own);
