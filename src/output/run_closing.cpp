@@ -146,6 +146,10 @@ void ZVCMF(RunFiles& f, EndOfRunFlags& g, const RunSummary& s, Arr<const int32_t
         c.report(f.BCVUN, "New Base Coefficient Values file is");
         c.close(f.BCVUN, "keep");
       }
+    } else if (f.TMPBCV) {
+      // The run's own scratch file, which the user did not name: gone
+      // without a word, as its other work files are.
+      c.close(f.BCVUN, "delete");
     } else {
       c.delete_and_say(f.BCVUN, nullptr, " (Incomplete new BCV file has been deleted.)");
     }

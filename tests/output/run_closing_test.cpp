@@ -130,7 +130,10 @@ TEST_F(Closing, EquationsAndBcvFiles) {
                         Case{false, true, true, false, 0, true, true, "(New Equations file is '"},
                         Case{false, true, true, false, 1, false, true, "(Deleted new Equations file '"},
                         Case{false, true, true, true, 0, true, false,
-                             "(Deleted new Base Coefficient Values file '"}}) {
+                             "(Deleted new Base Coefficient Values file '"},
+                        // A failed run: the user's BCV file is named as deleted, the run's scratch one is not.
+                        Case{false, true, false, false, 0, true, false, "(Incomplete new BCV file has been deleted.)"},
+                        Case{false, true, false, true, 0, true, false, nullptr}}) {
     f = RunFiles{};
     g = EndOfRunFlags{};
     err.blank_out();
@@ -156,6 +159,9 @@ TEST_F(Closing, EquationsAndBcvFiles) {
     }
     if (k.useexs) {
       EXPECT_EQ(screen.out, "");
+    }
+    if (k.tmpbcv && !k.bcvdon) {
+      EXPECT_FALSE(printed("BCV file")) << screen.out;
     }
   }
 }
