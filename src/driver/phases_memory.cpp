@@ -260,7 +260,10 @@ void MainPhases::memory_plan(RunState& s, Chr err) {
     ALLMLI(C + 1, err);
     if (isfatal(err)) return;
   }
-  ALLSH(simswitch || m.HASCLS ? std::max(C - R + L + 1, 1) : 1, err);
+  // The shock values: one per exogenous component, and a statement's
+  // staging area above them.  An "ashock" or "tshock" to components already
+  // shocked stages them again (at most L) and their values (at most L more).
+  ALLSH(simswitch || m.HASCLS ? std::max(C - R + 2 * L + 1, 1) : 1, err);
   if (isfatal(err)) return;
   ALLSMR(simswitch ? std::max(S + 1, 1) : 1, err);
   if (isfatal(err)) return;

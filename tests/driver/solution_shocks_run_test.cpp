@@ -82,6 +82,35 @@ void write_reals(const Workdir& w, const std::string& file,
   ASSERT_FALSE(isfatal(err)) << err.trimmed();
 }
 
+// Every exogenous variable shocked, then an "ashock" or a "tshock" to one
+// already shocked: the staging of those components again and of their
+// values fits the run's room for shocks, and the Solution file records the
+// replacement or, of these percentage changes, the compound of the two.
+TEST(SolutionShocks, AddedOrReplacedAfterEveryExogenousVariableIsShockedAreRecordedWhole) {
+  std::string shocks;
+  for (const char* v : {"pop", "v113", "v115", "v116", "v117", "tm", "tx", "tradslack", "atr", "txs", "tms", "v082",
+                        "ao", "ava", "profitslack", "endwslack", "af", "afe", "v059", "qo"})
+    shocks += std::string("shock ") + v + " = uniform 1 ;\n";
+  for (const auto& [extra, value] : std::vector<std::pair<std::string, float>>{
+           {"ashock af = uniform 1 ;\n", 2.01f}, {"tshock af = uniform 3 ;\n", 3.0f},
+           {"ashock qo = uniform 0.5 ;\n", 1.505f}}) {
+    SCOPED_TRACE(extra);
+    Workdir w;
+    w.write("sim.cmf", tiny_simulation_cmf("every shock and one more", "method = johansen ;\n", shocks + extra));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(contains(r.out, "MMSHK")) << r.out;
+    const SolutionRead s = read_solution((w.path() / "sim.sl4").string());
+    ASSERT_EQ(s.error, "");
+    const std::map<std::string, std::vector<float>> got = recorded(s);
+    EXPECT_EQ(got.size(), 20u);
+    const std::string var = extra.substr(7, 2);
+    ASSERT_EQ(got.count(var), 1u);
+    for (const float g : got.at(var)) EXPECT_FLOAT_EQ(g, value);
+    EXPECT_EQ(got.at("pop"), std::vector<float>(got.at("pop").size(), 1.0f));
+  }
+}
+
 // Two files of shocks whose names differ only in case: each statement's
 // shocks come from the file it names.
 TEST(SolutionShocks, ComeFromEachFileNamedThoughTwoNamesDifferOnlyInCase) {
