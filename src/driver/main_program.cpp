@@ -422,13 +422,15 @@ void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
         m.NDSPDO, JVINC5::NUMWR, h.kept_writes, m.NWRDO, h.assertions(), h.kept_assertions2,
         m.NASRDO, JVINC5::NUMTR, err);
   MAIN_CHECK(err);
-  // Saved formula(initial) data are written by the final updates: with
-  // none (NUD) no file of them is made, and the run says so, where it only
-  // echoed that it saved them (and a file of the name from before stayed,
-  // as if this run's).
-  if (o.SAVSUI && o.DOSIM && !o.DOUD) {
+  // Saved formula(initial) data are written by a simulation's final
+  // updates: with none (NUD), or no simulation, no file of them is made, and
+  // the run says so, where it only echoed that it saved them (and a file of
+  // the name from before stayed, as if this run's).
+  if (o.SAVSUI && !(o.DOSIM && o.DOUD)) {
     KQTO2(R"(\n \%\% Warning: no updated formula(initial) data are saved (SUI):)",
-          R"(\n  the final updates write them, and "NUD = yes" leaves those out.\n)", " ", " ", 0, 0, err);
+          o.DOSIM ? R"(\n  the final updates write them, and "NUD = yes" leaves those out.\n)"
+                  : R"(\n  a simulation's final updates write them, and this run does no simulation.\n)",
+          " ", " ", 0, 0, err);
     MAIN_CHECK(err);
     KQWRN("in", 1);
   }

@@ -159,6 +159,25 @@ TEST(NoFinalUpdatesRun, SavedFormulaInitialDataAreNotSavedAndTheRunSaysSo) {
   }
 }
 
+// A run without a simulation has no final updates either: it says that it
+// saves none, and a file under the name stays as it was (the run had
+// echoed that it saved them, with status 0 and the file from before left as
+// if this run's).
+TEST(NoFinalUpdatesRun, NoSimulationSavesNoFormulaInitialDataAndSaysSo) {
+  for (const std::string more : {"", "NEQ = yes ;\n"}) {
+    SCOPED_TRACE(more);
+    Workdir w;
+    w.write("fi.har", "a file from before");
+    w.write("none.cmf", no_simulation_cmf(more + "sui = yes ;\nupdated formula initial data = fi.har ;\n"));
+    const Result r = run(w, {"-cmf", "none.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "%% Warning: no updated formula(initial) data are saved (SUI):\n"
+                                "   a simulation's final updates write them, and this run does no simulation."))
+        << r.out;
+    EXPECT_EQ(w.read("fi.har"), "a file from before");
+  }
+}
+
 // NUD with SUI, its file unnamed, and SUP: no formula(initial) data are
 // saved, so their versions are not kept under the temporary root KQXXX,
 // where every later multi-step run in the folder would find them in its way.
