@@ -21,6 +21,7 @@
 #include "cmdfile/input_statements.hpp"
 #include "cmdfile/option_statements.hpp"
 #include "cmdfile/run_options.hpp"
+#include "cmdfile/statement_lookup.hpp"
 #include "data/closing_data_files.hpp"
 #include "data/data_binding.hpp"
 #include "closure/environment_choice.hpp"
@@ -433,6 +434,21 @@ void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
           " ", " ", 0, 0, err);
     MAIN_CHECK(err);
     KQWRN("in", 1);
+  }
+  // Nor without "SUI = yes": a file named for them is not written either.
+  if (!o.SAVSUI && m.CMFON) {
+    bool named = false;
+    Text<512> name;
+    int32_t ival = 0;
+    float rval = 0.0f;
+    peek_statement_value("updated formula initial data =", "c", 6, named, name, ival, rval, KQCM::MMCMCH,
+                         KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, err);
+    MAIN_CHECK(err);
+    if (named) {
+      KQTO2(R"(\n \%\% For information only. Without "SUI = yes ;" no updated formula(initial))",
+            R"(\n  data are saved, so no file '%t' will be written.)", name.trimmed(), " ", 0, 0, err);
+      MAIN_CHECK(err);
+    }
   }
   ZVMELS(JVINC5::NUMST, JVINC5::STELST, err);
   MAIN_CHECK(err);

@@ -178,6 +178,24 @@ TEST(NoFinalUpdatesRun, NoSimulationSavesNoFormulaInitialDataAndSaysSo) {
   }
 }
 
+// A file named for saved formula(initial) data without "SUI = yes": none
+// are saved, the run says that the file is not written (it had said
+// nothing), and a file under the name stays as it was.
+TEST(NoFinalUpdatesRun, AFileNamedForFormulaInitialDataWithoutTheOptionIsNotWrittenAndTheRunSaysSo) {
+  Workdir w;
+  w.write("fi.har", "a file from before");
+  w.write("sim.cmf", tiny_simulation_cmf("no SUI", "method = euler ;\nsteps = 2 ;\n"
+                                         "updated formula initial data = fi.har ;\n"));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(squeezed(r.out), squeezed("%% For information only. Without \"SUI = yes ;\" no updated "
+                                                 "formula(initial) data are saved, so no file 'fi.har' will be "
+                                                 "written.")))
+      << r.out;
+  EXPECT_EQ(w.read("fi.har"), "a file from before");
+  EXPECT_TRUE(w.has("upd.har"));
+}
+
 // NUD with SUI, its file unnamed, and SUP: no formula(initial) data are
 // saved, so their versions are not kept under the temporary root KQXXX,
 // where every later multi-step run in the folder would find them in its way.
