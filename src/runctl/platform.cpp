@@ -107,6 +107,14 @@ bool terminal_read(std::string& line) {
 
 void terminal_flush() { std::fflush(stdout); }
 
+void terminal_flush_checked() {
+  if (g_terminal_sink || g_terminal_lost) return;
+  errno = 0;
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return;
+  g_terminal_lost = true;
+  g_terminal_failure = errno > 0 ? errno : EIO;
+}
+
 void reserve_standard_streams() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
