@@ -151,20 +151,6 @@ void KQTOW(CChr dest, int32_t unit, CChr mode, CChr text, Chr err) {
         return;
       }
     }
-    // The first line to the log alone: the terminal's lines so far (the
-    // start's, which "-lon" still shows) are flushed, so that a terminal
-    // that takes none stops the run here, as at its next line in the
-    // other modes, instead of at the very end, after the log has told of a
-    // run completed without error.
-    static bool flushed_for_log_only = false;
-    if (lm == 'l' && !flushed_for_log_only) {
-      flushed_for_log_only = true;
-      platform::terminal_flush_checked();
-      if (const int32_t status = platform::take_terminal_failure(); status != 0) {
-        report_terminal_write_failure(status, err);
-        return;
-      }
-    }
     if (lm == 'l' || lm == 'b') {
       if (!checked_unit_write(logunit, m, line, len, err)) return;
     }

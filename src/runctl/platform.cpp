@@ -26,6 +26,7 @@ std::string* g_console2_sink = nullptr;
 std::function<bool(std::string&)> g_source;
 std::string g_program_path;
 bool g_terminal_lost = false;   // a terminal write has failed
+bool g_terminal_needed = true;  // a failed one fails the run
 int32_t g_terminal_failure = 0;  // its status, until taken
 
 bool g_fixed_clock = false;
@@ -70,7 +71,7 @@ void terminal_write(std::string_view line) {
   // of earlier lines held in its buffer.
   if (std::ferror(stdout) == 0) return;
   g_terminal_lost = true;
-  g_terminal_failure = errno > 0 ? errno : EIO;
+  if (g_terminal_needed) g_terminal_failure = errno > 0 ? errno : EIO;
 }
 
 int32_t take_terminal_failure() { return std::exchange(g_terminal_failure, 0); }
@@ -107,13 +108,7 @@ bool terminal_read(std::string& line) {
 
 void terminal_flush() { std::fflush(stdout); }
 
-void terminal_flush_checked() {
-  if (g_terminal_sink || g_terminal_lost) return;
-  errno = 0;
-  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return;
-  g_terminal_lost = true;
-  g_terminal_failure = errno > 0 ? errno : EIO;
-}
+void terminal_not_needed() { g_terminal_needed = false; }
 
 void reserve_standard_streams() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -264,9 +259,9 @@ uint32_t random_seed() {
 void exit_process(int status) {
   // The run's last lines held in the terminal's buffer: when they cannot be
   // written, a run that ended without error ends with status 1, and says so
-  // on the second console stream.
+  // on the second console stream (not a run logging to its file alone).
   errno = 0;
-  if (std::fflush(stdout) != 0 && !g_terminal_sink && !g_terminal_lost) {
+  if (std::fflush(stdout) != 0 && !g_terminal_sink && !g_terminal_lost && g_terminal_needed) {
     for (const std::string& line : terminal_failure_lines(errno > 0 ? errno : EIO))
       std::fprintf(stderr, "%s\n", line.c_str());
     if (status == 0) status = 1;

@@ -31,9 +31,11 @@ void console2_write(std::string_view line);
 bool terminal_read(std::string& line);
 // Flush the terminal.
 void terminal_flush();
-// Flush the terminal and keep the status of a failed write, as
-// terminal_write does, for take_terminal_failure to find.
-void terminal_flush_checked();
+// From now on the run logs to its file alone, which holds what the
+// terminal would show: a failed terminal write (of the few lines it still
+// shows, at the start and the end) is no failure of the run, and the
+// terminal takes no more lines after it.
+void terminal_not_needed();
 // At the program's start: a standard stream that is closed (a run started
 // with ">&-") is opened on the null device, so that no file the run opens
 // takes its descriptor and gets the terminal's lines; and a pipe whose

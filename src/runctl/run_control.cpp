@@ -9,6 +9,7 @@
 #include "runctl/errors.hpp"
 #include "runctl/input_files.hpp"
 #include "runctl/line_output.hpp"
+#include "runctl/platform.hpp"
 #include "runctl/words.hpp"
 
 namespace qm {
@@ -256,6 +257,8 @@ void KQSLOG(bool on, int32_t unit, CChr mode, Chr err) {
   number(3) = unit;
   if (eq(mode, "l") || eq(mode, "b")) {
     pos(19) = mode.first();
+    // (Logging to the file alone: the terminal is not the run's record.)
+    if (eq(mode, "l")) platform::terminal_not_needed();
     return;
   }
   internal_error("E-Unexpected OUTCH", "KQSLOG", err);

@@ -130,35 +130,33 @@ TEST(StandardStreams, AClosedStreamTakesNoFileAndAFailedTerminalStopsTheRun) {
   }
 }
 
-// A run logging to the file alone ("-lon") still shows its first lines on
-// the terminal: a terminal that takes none stops it as it starts, with the
-// failure in its log, as at any other line (it had done all its work, its log
-// ending "completed without error", and then ended with status 1 when the
-// last flush failed).
-TEST(StandardStreams, AFailedTerminalStopsARunLoggingToTheFileAlone) {
+// A run logging to the file alone ("-lon") has its log as its record: the
+// few lines it still shows on the terminal (at its start and its end) are no
+// part of its work, and a terminal that takes none of them fails nothing.
+// (It had done all its work, its log ending "completed without error", and
+// then ended with status 1 when the last flush failed.)
+TEST(StandardStreams, ARunLoggingToTheFileAloneDoesNotNeedTheTerminal) {
+  Workdir usual;
+  usual.write("sim.cmf", command_file(false));
+  const Result ok = run(usual, {"-cmf", "sim.cmf", "-lon", "sim.log"}, QM4471_EXE, "", streams(Streams::usual));
+  ASSERT_EQ(ok.status, 0) << ok.out;
+  EXPECT_EQ(terminal_lines_in(ok.out), 0u);
+  EXPECT_EQ(terminal_lines_in(usual.read("sim.log")), 1u);
   for (const Streams s : {Streams::out_full, Streams::out_pipe_gone}) {
     SCOPED_TRACE(s == Streams::out_full ? "a full device" : "a pipe whose reader has gone");
     Workdir w;
     w.write("sim.cmf", command_file(false));
     const Result r = run(w, {"-cmf", "sim.cmf", "-lon", "sim.log"}, QM4471_EXE, "", streams(s));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(contains(r.err, "**ERROR during write to unit *")) << r.err;
-    for (const char* gone : {"sim.sl4", "upd.har", "sim.lu4", "report.har"}) {
-      EXPECT_FALSE(w.has(gone)) << gone;
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(contains(r.err, "**ERROR during write")) << r.err;
+    for (const char* made : {"sim.sl4", "upd.har", "sim.lu4", "report.har"}) {
+      ASSERT_TRUE(w.has(made)) << made;
+      EXPECT_EQ(w.read(made).size(), usual.read(made).size()) << made;
     }
     const std::string text = w.read("sim.log");
-    EXPECT_TRUE(contains(text, "E-WRITE ERROR in KQTOW")) << text;
-    EXPECT_TRUE(contains(text, "(The program terminated with an error.)")) << text;
-    EXPECT_FALSE(contains(text, "completed without error")) << text;
+    EXPECT_TRUE(contains(text, "(The program has completed without error.)")) << text;
+    EXPECT_FALSE(contains(text, "E-WRITE ERROR")) << text;
   }
-  // With the terminal there, the run logs to the file alone as before.
-  Workdir w;
-  w.write("sim.cmf", command_file(false));
-  const Result r = run(w, {"-cmf", "sim.cmf", "-lon", "sim.log"}, QM4471_EXE, "", streams(Streams::usual));
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(w.has("sim.sl4"));
-  EXPECT_EQ(terminal_lines_in(r.out), 0u);
-  EXPECT_EQ(terminal_lines_in(w.read("sim.log")), 1u);
 }
 
 }  // namespace
