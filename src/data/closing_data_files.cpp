@@ -31,6 +31,17 @@ namespace {
 using namespace JVINC5;
 
 constexpr const char* kRetained = R"(%%Information. Retained (possibly incomplete) file)";
+
+// Keeps the file open on unit, named as possibly incomplete.  One that lost
+// some of what was written to it (its buffer cannot reach the disk) is
+// deleted by its close, which says so: it is not named as retained first.
+void keep_retained(int32_t unit, Chr err) {
+  if (unitio::flush(unit) == 0 && !unitio::writes_lost(unit)) {
+    KQIEFN(0, unit, kRetained, err);
+    err.blank_out();
+  }
+  CLSEQ(unit, "keep", err);
+}
 constexpr const char* kUnwritten = R"(Deleted new data file holding no data,)";
 
 bool is(const CharArray& a, int32_t i, const char* text) { return a(i).trimmed() == text; }
@@ -117,9 +128,7 @@ void keep_or_delete(int32_t unit, int32_t i, int32_t v, bool text, Chr err) {
   OPSEQ(unit, AFN(i, v), "wro", text ? "formatted" : "unformatted", 0, recl, ok, err);
   if (!ok || isfatal(err)) return;
   if (v <= 2) {
-    KQIEFN(0, unit, kRetained, err);
-    err.blank_out();
-    CLSEQ(unit, "keep", err);
+    keep_retained(unit, err);
   } else {
     CLSEQ(unit, "delete", err);
   }
@@ -301,9 +310,7 @@ void ZVCDFE(int32_t NUMFL, DataUnits& du, const ExitState& xs, Chr err) {
     if (du.LFNOWR > 0) {
       if (is(AFS, du.LFNOWR, du.LFVOWR, "w")) {
         if (du.LFVOWR <= 2) {
-          KQIEFN(0, du.WRUN, kRetained, err);
-          err.blank_out();
-          CLSEQ(du.WRUN, "keep", err);
+          keep_retained(du.WRUN, err);
         } else {
           CLSEQ(du.WRUN, "delete", err);
         }
@@ -314,6 +321,15 @@ void ZVCDFE(int32_t NUMFL, DataUnits& du, const ExitState& xs, Chr err) {
       }
       err.blank_out();
     }
+  } else if (du.LFNOWR > 0 && du.LFVOWR == 1 && is(AFS, du.LFNOWR, 1, "w")) {
+    // With extrapolation the write unit stays open for the versions of the
+    // solutions, but a new file the run's writes were filling there (its
+    // REPORT file, say) may be cut short as well: it is kept with the same
+    // word as without extrapolation (it had been kept silently).
+    keep_retained(du.WRUN, err);
+    du.LFNOWR = 0;
+    du.LFFOWR = " ";
+    err.blank_out();
   }
   // The files that hold data are opened on a unit of their own, so that a
   // file still open on a data unit (with extrapolation) stays as it is.
@@ -329,15 +345,17 @@ void ZVCDFE(int32_t NUMFL, DataUnits& du, const ExitState& xs, Chr err) {
     err.blank_out();
   }
   const int32_t versions_all[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-  const int32_t versions_x[] = {2, 5, 6, 7, 8, 9};
+  const int32_t versions_x[] = {1, 2, 5, 6, 7, 8, 9};
   for (int32_t i = 1; i <= n; ++i) {
     const bool logical = i <= NUMFL;
     const int32_t* vs = xs.extrapolating ? versions_x : versions_all;
-    const int32_t nv = xs.extrapolating ? 6 : 9;
+    const int32_t nv = xs.extrapolating ? 7 : 9;
     for (int32_t j = 0; j < nv; ++j) {
       const int32_t v = vs[j];
       const std::string st = AFS(i, v).trimmed();
-      if (xs.extrapolating && (st == "r" || st == "w")) {
+      // (A new file, version 1, is no solution's: a written one is kept
+      // and named with or without extrapolation.)
+      if (xs.extrapolating && v != 1 && (st == "r" || st == "w")) {
         const int32_t xu = xs.XUN[v == 5 ? 0 : v == 6 ? 1 : v == 7 ? 2 : 3];
         if (xu > 0) CLSEQ(xu, "delete", err);
         err.blank_out();
@@ -363,7 +381,7 @@ void ZVCDFE(int32_t NUMFL, DataUnits& du, const ExitState& xs, Chr err) {
       if (st != "d" && !switched_final) continue;
       bool text = false;
       if (logical) {
-        text = xs.extrapolating && v != 2 ? false : !is(FLFM, i, "h");
+        text = xs.extrapolating && v >= 3 ? false : !is(FLFM, i, "h");
       } else {
         if (!xs.EXTIF) {
           internal_error("E-EXTIF error", kWho, err);

@@ -201,6 +201,33 @@ TEST_F(ClosingDataFiles, TheFatalExitKeepsFinalVersionsAndDeletesIntermediateOne
   EXPECT_FALSE(printed("A fatal error has occurred"));
 }
 
+// A new file the model's writes were filling when the run failed (its
+// REPORT file, say) may be cut short: it is kept and named so with
+// extrapolation as without (with extrapolation it had been kept silently).
+TEST_F(ClosingDataFiles, TheFatalExitNamesANewFileTheWriteUnitWasFillingWithOrWithoutExtrapolation) {
+  for (const bool extrapolating : {false, true}) {
+    SCOPED_TRACE(extrapolating ? "with extrapolation" : "without extrapolation");
+    err.blank_out();
+    out.clear();
+    version(2, 1, "w");
+    bool ok = false;
+    OPFLPN(units.WRUN, afn(2, 1), "wro", "unformatted", ok, err);
+    ASSERT_TRUE(ok);
+    units.LFNOWR = 2;
+    units.LFVOWR = 1;
+    err = "E-Run interrupted";
+    ExitState xs;
+    xs.extrapolating = extrapolating;
+    ZVCDFE(numfl, units, xs, err);
+    EXPECT_EQ(err.trimmed(), "E-Run interrupted");
+    EXPECT_TRUE(exists(afn(2, 1)));
+    EXPECT_FALSE(unitio::connected(units.WRUN));
+    EXPECT_EQ(units.LFNOWR, 0);
+    EXPECT_TRUE(printed("%%Information. Retained (possibly incomplete) file")) << out;
+    EXPECT_TRUE(printed(afn(2, 1))) << out;
+  }
+}
+
 // A single solution's update switches the write unit between the final
 // version and other files: a final version closed so when the run fails
 // may be cut short as well as one still open, and is kept with the same
@@ -309,7 +336,8 @@ TEST_F(ClosingDataFiles, ANewFileNoWriteReachedIsDeletedOnTheFatalExit) {
     EXPECT_EQ(afs(1, 1), "n");
     EXPECT_TRUE(exists(afn(2, 1)));
     EXPECT_TRUE(exists(afn(3, 1)));
-    EXPECT_EQ(printed("%%Information. Retained (possibly incomplete) file"), !extrapolating) << out;
+    // (Named with extrapolation too: a new file is no solution's version.)
+    EXPECT_TRUE(printed("%%Information. Retained (possibly incomplete) file")) << out;
     EXPECT_FALSE(printed("A fatal error has occurred"));
   }
 }

@@ -262,6 +262,36 @@ TEST(FailedRunLeftovers, AFileSizeLimitLeavesNoFileCutAtTheLimit) {
   }
 }
 
+// A text file of extra statements cut by a file size limit as the model
+// writes to it: the run's end deletes it, as its writes did not all reach
+// the disk, and says so; it does not first name it as a retained file (it
+// had said both).  Kept without that word, it is whole.
+TEST(FailedRunLeftovers, ATextFileCutByAFileSizeLimitIsNotNamedAsRetained) {
+  std::string cmf = sim_cmf() + "xfile (new,text) XT \"x.txt\" ;\n";
+  for (int k = 0; k < 30; ++k) cmf += "xwrite (all,i,RESOURCE)(all,j,ACTIVITY)(all,r,AREA) EVFA(i,j,r) to file XT ;\n";
+  Workdir whole;
+  whole.write("sim.cmf", cmf);
+  const Result ok = run(whole, {"-cmf", "sim.cmf"});
+  ASSERT_EQ(ok.status, 0) << ok.out;
+  const size_t full = whole.read("x.txt").size();
+  int deleted = 0;
+  for (rlim_t kb = 12; kb <= 40; kb += 2) {
+    SCOPED_TRACE(kb);
+    Workdir w;
+    w.write("sim.cmf", cmf);
+    const Result r = run(w, {"-cmf", "sim.cmf"}, QM4471_EXE, "", soft_limit(RLIMIT_FSIZE, kb * 1024));
+    const bool gone = contains(r.out, "(Incomplete file 'x.txt' has been deleted");
+    deleted += gone;
+    if (gone) {
+      EXPECT_FALSE(w.has("x.txt"));
+      EXPECT_FALSE(contains(r.out, "Retained (possibly incomplete) file 'x.txt'")) << r.out;
+    } else if (w.has("x.txt") && !contains(r.out, "Retained (possibly incomplete) file 'x.txt'")) {
+      EXPECT_EQ(w.read("x.txt").size(), full) << r.out;
+    }
+  }
+  EXPECT_GT(deleted, 0) << "no limit cut the text file";
+}
+
 // The headers of the arrays a Header Array file holds beside its creation
 // and history arrays (XX...): the records of four bytes, in the marked
 // record layout.
