@@ -195,6 +195,13 @@ void note_command_file_inputs(int32_t MMCMCH, Arr<char> CMCH, int32_t MMCM, Arr<
         note_input_file(file_name(w[k + 1], root, ""), "a file of shocks of this run");
         break;
       }
+    } else if (head == "exogenous" || head == "endogenous") {
+      // "... NAME = MODE value on file FILE ;": the file of values that
+      // chooses the components.
+      for (size_t k = 0; k + 3 < w.size(); ++k) {
+        if (lower(w[k]) == "value" && lower(w[k + 1]) == "on" && lower(w[k + 2]) == "file")
+          note_input_file(file_name(w[k + 3], root, ""), "a closure values file of this run");
+      }
     }
   }
 }

@@ -34,7 +34,7 @@ protected:
 TEST_F(InputStatements, EveryFileAStatementReadsIsNotedUnderTheNameItsReaderOpens) {
   for (const char* f : {"run-data.har", "sets.har", "env.en4", "old.sl4", "lu.lu4", "eqs.eq4",
                         "eqs.bcv", "other.bcv", "shocks.har", "shocks.txt", "report.har",
-                        "upd.har", "sim.sl4"})
+                        "upd.har", "sim.sl4", "values.txt", "endo.txt"})
     make(f);
   const std::string d = dir + "/";
   const std::string text =
@@ -50,7 +50,9 @@ TEST_F(InputStatements, EveryFileAStatementReadsIsNotedUnderTheNameItsReaderOpen
       "use bcv file " + d + "other ;\n"
       "shock pop = file " + d + "shocks.har header \"SHK\" ;\n"
       "final_level ao = select from file " + d + "shocks.txt ;\n"
-      "shock tm = uniform 1 ;\n";
+      "shock tm = uniform 1 ;\n"
+      "exogenous pop qo = nonzero value on file " + d + "values.txt ;\n"
+      "endogenous af = zero VALUE ON FILE " + d + "endo.txt ;\n";
   KQBAS1::CMDFIL = write_file(text, "run.cmf");
   read(text);
   ASSERT_FALSE(isfatal(err)) << err.trimmed() << screen.out;
@@ -69,6 +71,8 @@ TEST_F(InputStatements, EveryFileAStatementReadsIsNotedUnderTheNameItsReaderOpen
       {"other.bcv", "the BCV file this run starts from"},
       {"shocks.har", "a file of shocks of this run"},
       {"shocks.txt", "a file of shocks of this run"},
+      {"values.txt", "a closure values file of this run"},
+      {"endo.txt", "a closure values file of this run"},
       {"upd.har", ""},
       {"sim.sl4", ""},
   };

@@ -267,6 +267,27 @@ const RunCase kRuns[] = {
      .drop = {"shock pop", "display file"},
      .texts = {{"pop.txt", "2 ;\n1.0 1.0\n"}},
      .messages = {"it is a file of shocks of this run.", "(E-Display file not opened)"}},
+    // So is a closure values file, which chooses components of a variable:
+    // each output named like it is refused and the file left (it had been
+    // deleted for the output, and the closure's read then failed).
+    {.name = "display-file-is-a-closure-values-file",
+     .lines = {"method = johansen ;",
+               "exogenous pop v113 v115 v116 v117 tm tx tradslack atr txs tms v082 ao ava profitslack "
+               "endwslack af afe v059 qo = nonzero value on file qoexo.txt ;",
+               "display file = qoexo.txt ;"},
+     .checks = kRefusal,
+     .drop = {"exogenous", "display file"},
+     .texts = {{"qoexo.txt", "5 2 ;\n1 1\n0 0\n0 0\n0 0\n1 1\n"}},
+     .messages = {"it is a closure values file of this run.", "(E-Display file not opened)"}},
+    {.name = "extra-file-is-a-closure-values-file",
+     .lines = {"method = johansen ;",
+               "exogenous pop v113 v115 v116 v117 tm tx tradslack atr txs tms v082 ao ava profitslack "
+               "endwslack af afe v059 qo = nonzero value on file qoexo.txt ;",
+               R"(xfile (new,text) XT "qoexo.txt" ;)", "xwrite (all,r,AREA) SAVE(r) to file XT ;"},
+     .checks = kRefusal,
+     .drop = {"exogenous"},
+     .texts = {{"qoexo.txt", "5 2 ;\n1 1\n0 0\n0 0\n0 0\n1 1\n"}},
+     .messages = {"it is a closure values file of this run."}},
     // An extra FILE statement's old file is an input like the data base.
     {.name = "display-file-is-an-extra-statements-input",
      .lines = {"method = johansen ;", "display file = ./xin.har ;", R"(xfile XIN "xin.har" ;)",
