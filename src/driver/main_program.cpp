@@ -445,6 +445,8 @@ void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
                          KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, err);
     MAIN_CHECK(err);
     if (named) {
+      replace_cmf(name, err);
+      MAIN_CHECK(err);
       KQTO2(R"(\n \%\% For information only. Without "SUI = yes ;" no updated formula(initial))",
             R"(\n  data are saved, so no file '%t' will be written.)", name.trimmed(), " ", 0, 0, err);
       MAIN_CHECK(err);

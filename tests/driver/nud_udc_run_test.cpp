@@ -183,16 +183,17 @@ TEST(NoFinalUpdatesRun, NoSimulationSavesNoFormulaInitialDataAndSaysSo) {
 // nothing), and a file under the name stays as it was.
 TEST(NoFinalUpdatesRun, AFileNamedForFormulaInitialDataWithoutTheOptionIsNotWrittenAndTheRunSaysSo) {
   Workdir w;
-  w.write("fi.har", "a file from before");
+  w.write("sim-fi.har", "a file from before");
   w.write("sim.cmf", tiny_simulation_cmf("no SUI", "method = euler ;\nsteps = 2 ;\n"
-                                         "updated formula initial data = fi.har ;\n"));
+                                         "updated formula initial data = <cmf>-fi.har ;\n"));
   const Result r = run(w, {"-cmf", "sim.cmf"});
   ASSERT_EQ(r.status, 0) << r.out;
+  // (The name as the run would have made it: "<cmf>" is the Command file's root.)
   EXPECT_TRUE(contains(squeezed(r.out), squeezed("%% For information only. Without \"SUI = yes ;\" no updated "
-                                                 "formula(initial) data are saved, so no file 'fi.har' will be "
-                                                 "written.")))
+                                                 "formula(initial) data are saved, so no file '" +
+                                                 (w.path() / "sim-fi.har").string() + "' will be written.")))
       << r.out;
-  EXPECT_EQ(w.read("fi.har"), "a file from before");
+  EXPECT_EQ(w.read("sim-fi.har"), "a file from before");
   EXPECT_TRUE(w.has("upd.har"));
 }
 
