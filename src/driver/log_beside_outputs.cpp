@@ -70,7 +70,7 @@ Outputs command_file_outputs() {
   for (const std::string& given : roots) {
     const std::string root = without_suffix(given, ".sl4");
     out.push_back({root + ".sl4", "the Solution file of this run"});
-    for (const char* sfx : {".slc", ".udc", ".avc", ".cvl", ".xac"})
+    for (const char* sfx : {".slc", ".udc", ".avc", ".cvl", ".xac", ".aal"})
       out.push_back({root + sfx, "a file this run may write beside its Solution file"});
   }
   // (Without its statement the Display file is named after the Command file.)

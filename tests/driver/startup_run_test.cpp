@@ -227,6 +227,18 @@ TEST(StartupRun, ALogFileNamedAsAnOutputOfTheCommandFileIsRefused) {
         << r.out;
     EXPECT_EQ(w.read(c.name), before);
   }
+  // The accuracy log of automatic accuracy, beside the Solution file too.
+  w.write("aa.cmf", tiny_simulation_cmf("outputs", "method = euler ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\n"
+                                                   "automatic accuracy = yes ;\n"));
+  ASSERT_EQ(run(w, {"-cmf", "aa.cmf"}).status, 0);
+  {
+    const std::string before = w.read("sim.aal");
+    ASSERT_FALSE(before.empty());
+    const Result r = run(w, {"-cmf", "aa.cmf", "-log", "sim.aal"});
+    expect_error(r, "E-Unable to open log file");
+    EXPECT_TRUE(contains(unbroken(r.out), "it is a file this run may write beside its Solution file")) << r.out;
+    EXPECT_EQ(w.read("sim.aal"), before);
+  }
   // The Solution file named after the Command file (no "solution file"
   // statement), a saved BCV file, and the Command file's own log statement.
   std::string dflt = tiny_simulation_cmf("outputs", "method = euler ;\nsteps = 2 ;\nBCV file = keep ;\n");
