@@ -1,12 +1,14 @@
 // The WRITE branch of ZVSCRS for a coefficient or a mapping, and the long
 // names written with the arrays.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "data/statement_parts.hpp"
 #include "files/ha_char_arrays.hpp"
 #include "files/ha_matrices.hpp"
 #include "files/ha_real_write.hpp"
+#include "files/unit_pool.hpp"
 #include "model/coefficient_memory.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"
@@ -126,6 +128,36 @@ void default_long_name(Statement& s, const StatementRun& r, Chr err) {
 
 namespace {
 
+// The record length of a text file written in spreadsheet order: a whole
+// row of each matrix on a line, the width being the size of the second
+// argument with more than one element, as the file's length was meant to
+// hold.  That length comes from the sets' declared bounds, which a model may
+// leave unset (0), so that the file was opened for one value a line and its
+// rows were split four values a line; the unit's line width grows with it,
+// up to the longest line a unit takes.
+int32_t spreadsheet_record_length(const Statement& s, CChr order, int32_t recl, Chr err) {
+  if (s.FLNO < 1 || !eq(order, "sso")) return recl;
+  int32_t width = 1, seen = 0;
+  for (int32_t k = 0; k < s.NARG && k < 7; ++k) {
+    if (s.N[k] <= 1) continue;
+    if (++seen == 2) {
+      width = s.N[k];
+      break;
+    }
+  }
+  const int64_t want = std::min<int64_t>(16 * int64_t{width} + 1, unitpool::kMaxWidth);
+  if (want <= recl) return recl;
+  int32_t now = s.unit;  // (the pool writes the width over its unit argument)
+  KQUNIT("width", now, err);
+  if (failed(err, kWho)) return recl;
+  if (now < want) {
+    int32_t unit = s.unit;
+    KQUNIT("w" + std::to_string(want), unit, err);
+    if (failed(err, kWho)) return recl;
+  }
+  return static_cast<int32_t>(want);
+}
+
 void real_write(Statement& s, StatementRun& r, Chr err) {
   const bool upd = s.UPDMOD != 0 && eq(s.HASV, "y");
   float* values = upd ? JVINC7::UCMEM.data() : JVINC4::RCMEM.data();
@@ -165,8 +197,9 @@ void real_write(Statement& s, StatementRun& r, Chr err) {
     if (failed(err, kWho)) return;
     return;
   }
-  const int32_t recl = s.FLNO >= 1 ? JVINC5::FLRLS(s.FLNO) : 0;
   Text<3> order = s.FLNO == -1 && s.UPDMOD == 0 ? r.tworder : s.order;
+  const int32_t recl = spreadsheet_record_length(s, order, s.FLNO >= 1 ? JVINC5::FLRLS(s.FLNO) : 0, err);
+  if (failed(err, kWho)) return;
   const Dims7 sets = as7(s.ranged), fixed = as7(s.fixed);
   if (!subsets) {
     if (eq(s.form, "g")) {
@@ -247,8 +280,9 @@ void integer_write(Statement& s, StatementRun& r, Chr err) {
     ZVHWCT(s.unit, s.name, s.NARG, s.N.data(), s.ranged, s.fixed, v, err);
     if (failed(err, kWho)) return;
   }
-  const int32_t recl = s.FLNO >= 1 ? JVINC5::FLRLS(s.FLNO) : 0;
   Text<3> order = s.FLNO == -1 && s.UPDMOD == 0 ? r.tworder : s.order;
+  const int32_t recl = spreadsheet_record_length(s, order, s.FLNO >= 1 ? JVINC5::FLRLS(s.FLNO) : 0, err);
+  if (failed(err, kWho)) return;
   bool valid = false;
   const int32_t rs = s.NARG >= 1 ? s.ranged[0] : 0, cs = s.NARG >= 2 ? s.ranged[1] : 0;
   RWI2TX("w", s.unit, order, s.NARG, values, s.sep, recl, d1, d2, s1, s2, s.N[0], s.N[1],
