@@ -754,6 +754,7 @@ void kept_results(ModelState& m, RunState& s, Chr err) {
     if (isfatal(err)) return;
   }
   m.ends.SLNDON = true;
+  m.ends.SLNCUM = true;
 }
 
 // The callees of the results at the end of a run that simulated.
@@ -1003,6 +1004,7 @@ struct ProgramRunEnd : RunEndCalls {
   // the first pass is complete, so the closing keeps it (or deletes a
   // temporary one as done) instead of as incomplete.
   m.ends.SLNDON = phases.pass.SLNDON;
+  m.ends.SLNCUM = m.ends.SLNCUM || phases.pass.CUMDON;
   m.ends.BCVDON = phases.pass.BCVDON;
   // A new LU file opened by the closure stage that has not yet been given
   // the first factors (the run stopped before or while they were written)

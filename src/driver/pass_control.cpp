@@ -168,7 +168,7 @@ void pass_solve(RunState& s, PassWords& w, PassServices& p, Chr err) {
         if (!s.AUTOAC && s.KSINT == s.NSUBIN) {
           p.column_results(col, s, w, err);
           if (isfatal(err)) return;
-          if (col == 1) w.SLNDON = true;
+          if (col == 1) w.SLNDON = w.CUMDON = true;
         }
         if (s.EXTPAS) {
           KQCPU(w.CPUMRK, err);

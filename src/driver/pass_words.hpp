@@ -24,6 +24,7 @@ struct PassWords {
   int32_t NEWTCA = 0;      // Newton corrections still to run
   bool BCVDON = false;     // the Base Coefficient Values file has been written
   bool SLNDON = false;     // a complete results block is on the Solution file
+  bool CUMDON = false;     // ... and it is "CUMS", the simulation's results
   bool ECHO1 = false;      // statement actions of this pass are echoed (the step's
                            // RunState::ECHO1, set with it at the head of every step)
   int32_t RDFSNO = 1;      // data-file slot read by this pass

@@ -162,6 +162,13 @@ void ZVCMF(RunFiles& f, EndOfRunFlags& g, const RunSummary& s, Arr<const int32_t
       f.SLNOPN = false;
     } else if (g.SLNDON) {
       c.report(f.SLNUN, "Solution file is");
+      // A failed run keeps the individual solutions it finished (SSL), but
+      // they are not the simulation's results: said, as the file would
+      // otherwise pass for a finished run's.
+      if (c.fatal && !g.SLNCUM) {
+        KQTOWE("t", 0, "x", "  (It holds only the individual solutions the run finished, not the results of");
+        KQTOWE("t", 0, "x", "   the simulation, which the run did not reach.)");
+      }
       c.report_line("Solution file", f.SLNUN);
       summary_lines(s, c);
       c.close(f.SLNUN, "keep");

@@ -32,6 +32,7 @@ struct EndOfRunFlags {
   // --- completion flags ----------------------------------------------------------
   bool BCVDON = false;   // the new BCV file is complete (main program)
   bool SLNDON = false;   // the Solution file is complete (main program)
+  bool SLNCUM = false;   // its "CUMS" block, the simulation's results, is written (main program)
   bool VCTPWR = false;   // the Solution file's "VCTP" block is written, or failed (main program)
   bool XACDON = false;   // the XAC file is complete (simulation driver)
   bool XACNIL = false;   // the XAC file holds no results to keep (modified equations)

@@ -123,4 +123,36 @@ TEST(InterruptedRun, ASignalEndsARunWaitingForAnAnswer) {
   EXPECT_TRUE(contains(r.out, "(E-Run interrupted)")) << r.out;
 }
 
+// A run that keeps its individual solutions (SSL) and is stopped after the
+// first of them keeps its Solution file with that solution, but says that
+// the file lacks the simulation's results (it was named as if finished).
+TEST(InterruptedRun, AKeptSolutionFileWithoutTheResultsSaysSo) {
+  Workdir w;
+  ASSERT_TRUE(write_second_pass_case(w));
+  {
+    std::ofstream more(w.path() / "sig-sim.cmf", std::ios::app);
+    more << "SSL = all ;\n";
+  }
+  bool sent = false;
+  const Result r = run_acting_at(w, {"-cmf", "sig-sim.cmf"}, "Beginning pass number 1 of 4-pass calculation.", [] {
+    for (pid_t p : child_pids()) ::kill(p, SIGTERM);
+  }, sent);
+  ASSERT_TRUE(sent) << "the run ended before its second solution\n" << r.out;
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "(E-Run interrupted)")) << r.out;
+  EXPECT_TRUE(w.has("sig-sim.sl4"));
+  EXPECT_TRUE(contains(r.out, "(Solution file is '")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(It holds only the individual solutions the run finished, not the results of")) << r.out;
+  // The whole run keeps no such word.
+  Workdir again;
+  ASSERT_TRUE(write_second_pass_case(again));
+  {
+    std::ofstream more(again.path() / "sig-sim.cmf", std::ios::app);
+    more << "SSL = all ;\n";
+  }
+  const Result whole = run(again, {"-cmf", "sig-sim.cmf"});
+  ASSERT_EQ(whole.status, 0) << whole.out;
+  EXPECT_FALSE(contains(whole.out, "It holds only the individual solutions")) << whole.out;
+}
+
 }  // namespace
