@@ -31,6 +31,13 @@ namespace {
 using namespace JVINC5;
 
 constexpr const char* kRetained = R"(%%Information. Retained (possibly incomplete) file)";
+constexpr const char* kUnwritten = R"(Deleted new data file holding no data,)";
+
+bool is(const CharArray& a, int32_t i, const char* text) { return a(i).trimmed() == text; }
+bool is(const CharArray& a, int32_t i, int32_t v, const char* text) { return a(i, v).trimmed() == text; }
+bool old_or_wuv(int32_t k) { return is(FLTYP, k, "old") || is(FLTYP, k, "wuv"); }
+bool updated(int32_t k) { return is(FLUDST, k, "y") || is(FLTYP, k, "wuv"); }
+bool step_version(int32_t v) { return v >= 3 && v <= 7; }
 
 // Keeps the file open on unit, named as possibly incomplete.  One that lost
 // some of what was written to it (its buffer cannot reach the disk) is
@@ -42,13 +49,6 @@ void keep_retained(int32_t unit, Chr err) {
   }
   CLSEQ(unit, "keep", err);
 }
-constexpr const char* kUnwritten = R"(Deleted new data file holding no data,)";
-
-bool is(const CharArray& a, int32_t i, const char* text) { return a(i).trimmed() == text; }
-bool is(const CharArray& a, int32_t i, int32_t v, const char* text) { return a(i, v).trimmed() == text; }
-bool old_or_wuv(int32_t k) { return is(FLTYP, k, "old") || is(FLTYP, k, "wuv"); }
-bool updated(int32_t k) { return is(FLUDST, k, "y") || is(FLTYP, k, "wuv"); }
-bool step_version(int32_t v) { return v >= 3 && v <= 7; }
 
 // Some used text file of type "old" or "wuv".
 bool text_data(int32_t NUMFL) {
