@@ -7,6 +7,7 @@
 #include "cmdfile/input_statements.hpp"
 #include "cmdfile/option_statements.hpp"
 #include "cmdfile/statement_lookup.hpp"
+#include "files/file_names.hpp"
 #include "model/command_store.hpp"
 #include "runctl/input_files.hpp"
 #include "runctl/words.hpp"
@@ -77,8 +78,22 @@ Outputs command_file_outputs() {
   std::vector<std::string> displays = statement_values("display file =", 4);
   if (displays.empty() && !cmfroot.empty()) displays.push_back(cmfroot + ".dis");
   for (const std::string& display : displays) out.push_back({display, "the Display file of this run"});
-  for (const std::string& name : statement_values("updated file", 5))
+  for (const std::string& name : statement_values("updated file", 5)) {
     out.push_back({name, "an updated data file this Command file names"});
+    // Its intermediate versions under their default root, the name less as
+    // many characters as their suffixes have, which a multi-step run makes.
+    for (int32_t v = 3; v <= 9; ++v) {
+      ErrText own;
+      Text<8> sfx;
+      int32_t len = 0;
+      KQSUF("ud" + std::to_string(v), sfx, len, own);
+      const size_t n = static_cast<size_t>(len);
+      if (isfatal(own) || len < 1 || name.size() <= n || name.find('/', name.size() - n) != std::string::npos)
+        break;
+      out.push_back({name.substr(0, name.size() - n) + sfx.sub(1, len).str(),
+                     "an intermediate version of an updated data file this run may make"});
+    }
+  }
   for (const std::string& name :
        new_extra_file_names(KQCM::CMCH.view(), KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM))
     out.push_back({name, "a new extra file this Command file makes"});

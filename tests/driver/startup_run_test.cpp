@@ -227,6 +227,17 @@ TEST(StartupRun, ALogFileNamedAsAnOutputOfTheCommandFileIsRefused) {
         << r.out;
     EXPECT_EQ(w.read(c.name), before);
   }
+  // An intermediate version of the updated data (a file of that name the
+  // run's binder would refuse, not replace).
+  {
+    w.write("upd.ud3", "my own notes");
+    const Result r = run(w, {"-cmf", "sim.cmf", "-log", "upd.ud3"});
+    expect_error(r, "E-Unable to open log file");
+    EXPECT_TRUE(contains(unbroken(r.out), "it is an intermediate version of an updated data file this run may make"))
+        << r.out;
+    EXPECT_EQ(w.read("upd.ud3"), "my own notes");
+    std::filesystem::remove(w.path() / "upd.ud3");
+  }
   // The accuracy log of automatic accuracy, beside the Solution file too.
   w.write("aa.cmf", tiny_simulation_cmf("outputs", "method = euler ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\n"
                                                    "automatic accuracy = yes ;\n"));
