@@ -134,7 +134,8 @@ namespace {
 // hold.  That length comes from the sets' declared bounds, which a model may
 // leave unset (0), so that the file was opened for one value a line and its
 // rows were split four values a line; the unit's line width grows with it,
-// up to the longest line a unit takes.
+// up to the longest line the program's own text reader takes (500
+// characters: 31 values), so that a later run can read the file back.
 int32_t spreadsheet_record_length(const Statement& s, CChr order, int32_t recl, Chr err) {
   if (s.FLNO < 1 || !eq(order, "sso")) return recl;
   int32_t width = 1, seen = 0;
@@ -145,7 +146,8 @@ int32_t spreadsheet_record_length(const Statement& s, CChr order, int32_t recl, 
       break;
     }
   }
-  const int64_t want = std::min<int64_t>(16 * int64_t{width} + 1, unitpool::kMaxWidth);
+  constexpr int64_t kLongestRead = 500;
+  const int64_t want = std::min<int64_t>(16 * int64_t{width} + 1, kLongestRead);
   if (want <= recl) return recl;
   int32_t now = s.unit;  // (the pool writes the width over its unit argument)
   KQUNIT("width", now, err);
