@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cfenv>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "sparse/kept_storage.hpp"
@@ -25,6 +26,7 @@ int32_t g_threshold = 0;
 
 // Columns solved together at one thread (at most ma50super::kGroup).
 int32_t g_together = 0;
+int32_t g_refuse_at = 0;  // a test's column whose structure is refused memory
 int32_t together() { return g_together > 0 ? std::min(g_together, ma50super::kGroup) : ma50super::kGroup; }
 
 // Looks with the processor's short pause before a waiting thread gives the
@@ -106,6 +108,7 @@ struct Pipeline {
     };
     for (int32_t K = structured + 1; K <= last; ++K) {
       if (stop.load(std::memory_order_relaxed)) return false;
+      if (K == g_refuse_at) throw std::bad_alloc();
       int32_t a, e;
       range(K, a, e);
       const int32_t nz = e - a;
@@ -345,6 +348,7 @@ bool worth_it(int32_t NP) {
 
 void set_threshold_for_tests(int32_t columns) { g_threshold = columns; }
 void set_together_for_tests(int32_t columns) { g_together = columns; }
+void refuse_structure_memory_for_tests(int32_t column) { g_refuse_at = column; }
 
 Stats& stats() {
   static Stats s;
@@ -388,14 +392,23 @@ bool factorise(const Sparse& s, Done& d, float& RINFO) {
       }
     }
   } else {
-    // The structure on one thread, the values on all of them.
+    // The structure on one thread, the values on all of them.  A part
+    // that fails (memory refused to the structure's tables, say) stops the
+    // others, which would otherwise wait for ever for the columns it was to
+    // give them; the exception then comes back on this thread, where the
+    // program's handling of refused memory is.
     auto part = [&](int64_t first, int64_t last) {
-      for (int64_t t = first; t < last; ++t) {
-        if (t == 0 && !pl.structure(s.NP)) {
-          structure_ok = false;
-          pl.stop.store(true, std::memory_order_relaxed);
+      try {
+        for (int64_t t = first; t < last; ++t) {
+          if (t == 0 && !pl.structure(s.NP)) {
+            structure_ok = false;
+            pl.stop.store(true, std::memory_order_relaxed);
+          }
+          pl.value_loop(st.wrk[static_cast<size_t>(t)].data(), static_cast<int32_t>(t));
         }
-        pl.value_loop(st.wrk[static_cast<size_t>(t)].data(), static_cast<int32_t>(t));
+      } catch (...) {
+        pl.stop.store(true, std::memory_order_relaxed);
+        throw;
       }
     };
     workers::parallel_for(P, 1, part);

@@ -78,6 +78,8 @@ bool factorise(const Sparse& s, Done& d, float& RINFO);
 // program's own).
 void set_threshold_for_tests(int32_t columns);
 void set_together_for_tests(int32_t columns);
+// For tests: the structure of this column (0: none) is refused memory.
+void refuse_structure_memory_for_tests(int32_t column);
 
 // For tests: pipelines run, and how many of them handed back to the loop.
 struct Stats {

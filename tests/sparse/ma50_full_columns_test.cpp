@@ -9,6 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <new>
+#include <thread>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -384,6 +389,40 @@ TEST(Ma50SparsePipeline, HandingBackGivesTheColumnLoopsResults) {
       }
     }
   }
+}
+
+// Memory refused to the sparse columns' structure on one thread, while the
+// others wait for the columns it gives them: the factorisation ends with
+// the refusal, for the program's handling of refused memory, instead of the
+// waiting threads waiting for ever (a run had hung, signals unheard).
+TEST(Ma50FullColumns, MemoryRefusedToTheStructureOnThreadsEndsTheFactorisation) {
+  const ProgramWays restore;
+  const Analysed an = analyse(testmat::grid_3d(9, 9, 9, true), 4 * 9 * 9 * 9 * 8);
+  workers::set_count(4);
+  use(true, false);
+  const int32_t runs = static_cast<int32_t>(ma50pipe::stats().runs);
+  ma50pipe::refuse_structure_memory_for_tests(40);
+  std::promise<bool> refused;
+  std::future<bool> got = refused.get_future();
+  std::thread t([&] {
+    try {
+      (void)factorise(an);
+      refused.set_value(false);
+    } catch (const std::bad_alloc&) {
+      refused.set_value(true);
+    }
+  });
+  if (got.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    ADD_FAILURE() << "the factorisation waits for ever";
+    std::_Exit(1);
+  }
+  t.join();
+  ma50pipe::refuse_structure_memory_for_tests(0);
+  EXPECT_GT(ma50pipe::stats().runs, runs) << "the pipeline did not run";
+  EXPECT_TRUE(got.get());
+  // And the next factorisation is whole.
+  const Both again = factorise(an);
+  EXPECT_GE(again.job1.info[0], 0);
 }
 
 }  // namespace
