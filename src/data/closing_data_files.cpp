@@ -378,7 +378,11 @@ void ZVCDFE(int32_t NUMFL, DataUnits& du, const ExitState& xs, Chr err) {
         unitio::remove_file(AFN(i, 2).trimmed());
         continue;
       }
-      if (st != "d" && !switched_final) continue;
+      // A new file the write unit left for another (closed "k") when the
+      // run failed may lack the writes still to come: named as well (it had
+      // been left cut short without a word).
+      const bool switched_new = logical && v == 1 && st == "k" && is(FLTYP, i, "new");
+      if (st != "d" && !switched_final && !switched_new) continue;
       bool text = false;
       if (logical) {
         text = xs.extrapolating && v >= 3 ? false : !is(FLFM, i, "h");

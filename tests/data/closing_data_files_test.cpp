@@ -228,6 +228,32 @@ TEST_F(ClosingDataFiles, TheFatalExitNamesANewFileTheWriteUnitWasFillingWithOrWi
   }
 }
 
+// A new file the write unit left for another (closed, "k") when the run
+// failed may lack the writes still to come: it is kept and named, with or
+// without extrapolation (it had been left cut short without a word); an
+// original file closed so is not the run's output, and is not named.
+TEST_F(ClosingDataFiles, TheFatalExitNamesANewFileTheWriteUnitLeftForAnother) {
+  JVINC5::FLTYP(2).assign("new");
+  for (const bool extrapolating : {false, true}) {
+    SCOPED_TRACE(extrapolating ? "with extrapolation" : "without extrapolation");
+    err.blank_out();
+    version(2, 1, "k");
+    version(1, 1, "k");
+    const std::string original = slurp(dir + "/" + afn(1, 1));
+    out.clear();
+    err = "E-File too large";
+    ExitState xs;
+    xs.extrapolating = extrapolating;
+    ZVCDFE(numfl, units, xs, err);
+    EXPECT_EQ(err.trimmed(), "E-File too large");
+    EXPECT_TRUE(exists(afn(2, 1)));
+    EXPECT_TRUE(printed("%%Information. Retained (possibly incomplete) file")) << out;
+    EXPECT_TRUE(printed(afn(2, 1))) << out;
+    EXPECT_FALSE(printed(afn(1, 1))) << out;
+    EXPECT_EQ(slurp(dir + "/" + afn(1, 1)), original);
+  }
+}
+
 // A single solution's update switches the write unit between the final
 // version and other files: a final version closed so when the run fails
 // may be cut short as well as one still open, and is kept with the same
