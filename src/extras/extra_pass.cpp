@@ -1,6 +1,7 @@
 #include "extras/extra_pass.hpp"
 
 #include <cstdlib>
+#include <exception>
 
 #include "cmdfile/statement_lookup.hpp"
 #include "extras/extra_words.hpp"
@@ -80,6 +81,22 @@ void ZVPEAC(int32_t& exsun, bool& exsopn, int32_t& hasxtr, bool xtralw, int32_t&
     PERET("ZVPEAC");
     drop_inf(infopn, err);
   };
+  // Memory refused on the way (an exception out of a reader, for the main
+  // program's handling of refused memory) leaves no INF file either: it is
+  // deleted as on a fatal error, and the exception goes on (the empty file
+  // had been left under the Command file's name).
+  struct DropInfOnException {
+    bool& open;
+    const int before = std::uncaught_exceptions();
+    ~DropInfOnException() {
+      if (std::uncaught_exceptions() == before || !open) return;
+      try {
+        ErrText own;
+        drop_inf(open, own);
+      } catch (...) {  // (no memory left even for that: the exception goes on)
+      }
+    }
+  } drop_on_exception{infopn};
 
   ZVPEBG(exsun, exsopn, ZPXCOM::INFUN, infopn, err);
   if (isfatal(err)) return leave();

@@ -36,23 +36,27 @@ std::string example_sim() {
 }
 
 // The allocation refused, counted from the making of the RDT work file
-// (the second file the run's own work files open) or, with at_rdt false,
-// from the start of the run.
+// (the second file the run's own work files open), with at_inx from the
+// making of the extra statements' INF scratch file, or otherwise from the
+// start of the run.
 struct Refusal {
   int64_t n = 1;
   bool all = false;
   bool at_rdt = false;
+  bool at_inx = false;
 };
 Refusal g_refusal;
 int64_t g_base = 0;
 
-bool is_rdt(const std::string& name) {
-  return name.size() >= 4 && name.compare(name.size() - 4, 4, ".rdt") == 0;
+bool ends_with(const std::string& name, const char* sfx) {
+  const size_t n = std::char_traits<char>::length(sfx);
+  return name.size() >= n && name.compare(name.size() - n, n, sfx) == 0;
 }
+bool is_rdt(const std::string& name) { return ends_with(name, ".rdt"); }
 
 // (Once: the trial file of the open is the first made under the name.)
 void refuse_at_rdt(const std::string& name) {
-  if (!is_rdt(name)) return;
+  if (!ends_with(name, g_refusal.at_inx ? ".inx" : ".rdt")) return;
   unitio::set_make_hook(nullptr);
   refusing::refuse(g_refusal.n, g_refusal.all);
 }
@@ -63,11 +67,11 @@ void count_to_rdt(const std::string& name) {
   std::fprintf(stderr, "allocations=%lld\n", static_cast<long long>(refusing::allocations() - g_base));
 }
 
-Result run_refused(const Workdir& w, const Refusal& r) {
-  w.write("sim.cmf", example_sim());
+Result run_refused(const Workdir& w, const Refusal& r, const std::string& more = "") {
+  w.write("sim.cmf", example_sim() + more);
   return run_in_child(w, {"-cmf", "sim.cmf"}, [r] {
     g_refusal = r;
-    if (r.at_rdt) {
+    if (r.at_rdt || r.at_inx) {
       unitio::set_make_hook(refuse_at_rdt);
     } else {
       refusing::refuse(r.n, r.all);
@@ -102,7 +106,7 @@ void expect_nothing_left(const Workdir& w, const std::string& what) {
 
 std::string described(const Refusal& r) {
   return "allocation " + std::to_string(r.n) + (r.all ? " and after" : "") +
-         (r.at_rdt ? " from the RDT file" : " from the start");
+         (r.at_inx ? " from the INF file" : r.at_rdt ? " from the RDT file" : " from the start");
 }
 
 // One allocation refused, anywhere from the start of the run to the open of
@@ -134,6 +138,30 @@ TEST(RefusedMemoryRun, OneAllocationOfTheSetUpRefusedEndsTheRunThroughItsErrorEx
     EXPECT_FALSE(contains(r.err, "terminate called")) << what << "\n" << r.err;
     expect_nothing_left(w, what);
   }
+}
+
+// Memory refused while the extra statements are read, their INF scratch
+// file open: the run ends as above, and leaves no INF file (an empty one had
+// been left under the Command file's name).
+TEST(RefusedMemoryRun, MemoryRefusedWhileTheExtraStatementsAreReadLeavesNoScratchFile) {
+  const std::string extras = "xfile (new) XOUT \"xout.har\" ;\nxwrite (all,r,AREA) SAVE(r) to file XOUT header \"XSAV\" ;\n"
+                             "xset XS (zone01) ;\n";
+  int failed_runs = 0;
+  for (int64_t n = 1; n <= 40; ++n) {
+    const Refusal c{n, false, false, true};
+    Workdir w;
+    const Result r = run_refused(w, c, extras);
+    const std::string what = described(c), all = r.out + r.err;
+    if (r.status == 0) continue;
+    ++failed_runs;
+    EXPECT_EQ(r.status, 1) << what << "\n" << all;
+    EXPECT_FALSE(contains(r.err, "terminate called")) << what << "\n" << r.err;
+    for (const std::string& f : w.files()) {
+      EXPECT_FALSE(ends_with(f, ".inx")) << what << ": left " << f << "\n" << all;
+      EXPECT_FALSE(ends_with(f, ".exs")) << what << ": left " << f;
+    }
+  }
+  EXPECT_GT(failed_runs, 0);
 }
 
 // The report of the refusal itself refused (every allocation from the
