@@ -108,13 +108,16 @@ TEST(KeptVersionsFolder, SupReplacesNoFileOfTheRunUnderAVersionsName) {
     bool from_sets;       // that file is a copy of the sets file (else of the Command file)
     bool sti = false;     // the run takes its inputs from that file
     bool written = false;  // the run itself writes the file before the clash (a log)
+    // How the run refuses it: a log is refused before it is made.
+    const char* says = "The file of this name is one this run uses";
   };
   const std::string sup = "SUP = all ;\n";
   const std::vector<Case> cases = {
       {"an input", sup + "file SETDEFS = ./ex-euler-upd.ud5 ;\n", "ex-euler-upd.ud5", true},
       {"the Command file", sup + "display file = d.dis ;\n", "ex-euler-upd.ud6", false},
       {"the Stored-input file", sup, "ex-euler-upd.ud7", false, true},
-      {"the log", sup + "log file = ex-euler-upd.ud6 ;\n", "ex-euler-upd.ud6", false, false, true},
+      {"the log", sup + "log file = ex-euler-upd.ud6 ;\n", "ex-euler-upd.ud6", false, false, true,
+       "it is an intermediate version of an updated data file this run may make"},
       {"the Display file", sup + "display file = ./ex-euler-upd.ud6 ;\n", "ex-euler-upd.ud6", false, false,
        true},
       {"the REPORT file", "SUP = last ;\nfile REPORT = ./ex-euler-upd.ud7 ;\n", "ex-euler-upd.ud7", false,
@@ -149,7 +152,7 @@ TEST(KeptVersionsFolder, SupReplacesNoFileOfTheRunUnderAVersionsName) {
     const Result r = c.sti ? run(w, {"-sti", c.file})
                            : run(w, {"-cmf", c.written || c.from_sets ? "run.cmf" : c.file});
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_TRUE(contains(r.out, "The file of this name is one this run uses")) << r.out;
+    EXPECT_TRUE(contains(unbroken(r.out), c.says)) << r.out;
     EXPECT_FALSE(contains(r.out, "(Existing file")) << r.out;
     EXPECT_FALSE(w.has("ex-euler.sl4"));
     if (!c.written) {

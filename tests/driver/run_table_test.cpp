@@ -347,14 +347,15 @@ const RunCase kRuns[] = {
      .messages = {"Will not open 'saved.lu4' as a new file:",
                   "it is the new data file with logical name 'REPORT' of this run."},
      .absent = {"saved.lu4", "report.har"}},
-    // The run's own log under one of its intermediate names is named as
-    // that, not as a file left by an earlier run.
+    // The run's own log under one of its intermediate names is refused as
+    // that before it is made (not named as a file left by an earlier run).
     {.name = "log-file-is-an-intermediate-version",
      .lines = {"method = gragg ;", "steps = 2 4 6 ;", "log file = ./upd.ud5 ;"},
      .checks = kRefusal,
      .drop = {"log file"},
-     .messages = {"**UNABLE TO OPEN NEW FILE 'upd.ud5'.", "The file of this name is one this run uses: it is",
-                  "open in this run (as '", "it is not replaced: choose another name."}},
+     .messages = {"Will not open './upd.ud5' as a new file:",
+                  "it is an intermediate version of an updated data file this run may make.",
+                  "(E-Unable to open log file)"}},
     {.name = "environment-file-saved-over-its-source",
      .lines = {"method = johansen ;", "use environment file saved ;",
                "save environment file saved ;"},
