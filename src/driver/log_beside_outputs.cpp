@@ -78,22 +78,30 @@ Outputs command_file_outputs() {
   std::vector<std::string> displays = statement_values("display file =", 4);
   if (displays.empty() && !cmfroot.empty()) displays.push_back(cmfroot + ".dis");
   for (const std::string& display : displays) out.push_back({display, "the Display file of this run"});
+  // The intermediate versions a multi-step run makes of its updated data:
+  // a root and the suffixes "ud3" to "ud9", all of one length.
+  std::vector<std::string> sfx;
+  for (int32_t v = 3; v <= 9; ++v) {
+    ErrText own;
+    Text<8> s;
+    int32_t len = 0;
+    KQSUF("ud" + std::to_string(v), s, len, own);
+    if (isfatal(own) || len < 1) break;
+    sfx.push_back(s.sub(1, len).str());
+  }
+  const auto versions = [&](const std::string& root) {
+    for (const std::string& x : sfx)
+      out.push_back({root + x, "an intermediate version of an updated data file this run may make"});
+  };
   for (const std::string& name : statement_values("updated file", 5)) {
     out.push_back({name, "an updated data file this Command file names"});
-    // Its intermediate versions under their default root, the name less as
-    // many characters as their suffixes have, which a multi-step run makes.
-    for (int32_t v = 3; v <= 9; ++v) {
-      ErrText own;
-      Text<8> sfx;
-      int32_t len = 0;
-      KQSUF("ud" + std::to_string(v), sfx, len, own);
-      const size_t n = static_cast<size_t>(len);
-      if (isfatal(own) || len < 1 || name.size() <= n || name.find('/', name.size() - n) != std::string::npos)
-        break;
-      out.push_back({name.substr(0, name.size() - n) + sfx.sub(1, len).str(),
-                     "an intermediate version of an updated data file this run may make"});
-    }
+    // (The default root: the name less as many characters as the suffixes
+    // have, as the binder takes it, a folder's name or not.)
+    if (!sfx.empty() && name.size() > sfx[0].size()) versions(name.substr(0, name.size() - sfx[0].size()));
   }
+  // The roots the Command file gives them.
+  for (const char* keys : {"intermediate file", "intermediate extra data ="})
+    for (const std::string& root : statement_values(keys, 5)) versions(root);
   for (const std::string& name :
        new_extra_file_names(KQCM::CMCH.view(), KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM))
     out.push_back({name, "a new extra file this Command file makes"});

@@ -238,6 +238,21 @@ TEST(StartupRun, ALogFileNamedAsAnOutputOfTheCommandFileIsRefused) {
     EXPECT_EQ(w.read("upd.ud3"), "my own notes");
     std::filesystem::remove(w.path() / "upd.ud3");
   }
+  // Those of a root the Command file gives, and of a default root that ends
+  // in a folder's name (the updated data "sub/upd": the versions "sub.ud3"...).
+  for (const auto& [more, version] : std::vector<std::pair<std::string, std::string>>{
+           {"intermediate file BASEDATA = myroot ;\n", "myroot.ud3"}, {"", "sub.ud5"}}) {
+    SCOPED_TRACE(version);
+    std::string cmf = w.read("sim.cmf") + more;
+    if (more.empty()) cmf.replace(cmf.find("updated file BASEDATA = upd.har ;"), 33, "updated file BASEDATA = sub/upd ;");
+    w.write("roots.cmf", cmf);
+    w.write(version, "my own notes");
+    const Result r = run(w, {"-cmf", "roots.cmf", "-log", version});
+    expect_error(r, "E-Unable to open log file");
+    EXPECT_TRUE(contains(unbroken(r.out), "it is an intermediate version of an updated data file this run may make"))
+        << r.out;
+    EXPECT_EQ(w.read(version), "my own notes");
+  }
   // The accuracy log of automatic accuracy, beside the Solution file too.
   w.write("aa.cmf", tiny_simulation_cmf("outputs", "method = euler ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\n"
                                                    "automatic accuracy = yes ;\n"));
