@@ -244,7 +244,8 @@ TEST(StartupRun, ALogFileNamedAsAnOutputOfTheCommandFileIsRefused) {
            {"intermediate file BASEDATA = myroot ;\n", "myroot.ud3"}, {"", "sub.ud5"}}) {
     SCOPED_TRACE(version);
     std::string cmf = w.read("sim.cmf") + more;
-    if (more.empty()) cmf.replace(cmf.find("updated file BASEDATA = upd.har ;"), 33, "updated file BASEDATA = sub/upd ;");
+    if (more.empty())
+      cmf.replace(cmf.find("updated file BASEDATA = upd.har ;"), 33, "updated file BASEDATA = sub/upd ;");
     w.write("roots.cmf", cmf);
     w.write(version, "my own notes");
     const Result r = run(w, {"-cmf", "roots.cmf", "-log", version});

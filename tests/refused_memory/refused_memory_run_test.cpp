@@ -144,8 +144,9 @@ TEST(RefusedMemoryRun, OneAllocationOfTheSetUpRefusedEndsTheRunThroughItsErrorEx
 // file open: the run ends as above, and leaves no INF file (an empty one had
 // been left under the Command file's name).
 TEST(RefusedMemoryRun, MemoryRefusedWhileTheExtraStatementsAreReadLeavesNoScratchFile) {
-  const std::string extras = "xfile (new) XOUT \"xout.har\" ;\nxwrite (all,r,AREA) SAVE(r) to file XOUT header \"XSAV\" ;\n"
-                             "xset XS (zone01) ;\n";
+  const std::string extras =
+      "xfile (new) XOUT \"xout.har\" ;\nxwrite (all,r,AREA) SAVE(r) to file XOUT header \"XSAV\" ;\n"
+      "xset XS (zone01) ;\n";
   int failed_runs = 0;
   for (int64_t n = 1; n <= 40; ++n) {
     const Refusal c{n, false, false, true};
