@@ -102,6 +102,21 @@ Outputs command_file_outputs() {
   // The roots the Command file gives them.
   for (const char* keys : {"intermediate file", "intermediate extra data ="})
     for (const std::string& root : statement_values(keys, 5)) versions(root);
+  // The extra data's, after the file of saved formula(initial) data: its
+  // name less the suffixes' length, or the whole name where that root is no
+  // good (both are taken: the binder's choice depends on the data's roots).
+  for (const std::string& name : statement_values("updated formula initial data =", 6)) {
+    versions(name);
+    const size_t slash = name.find_last_of('/');
+    const size_t base = slash == std::string::npos ? name.size() : name.size() - slash - 1;
+    if (!sfx.empty() && base > sfx[0].size()) versions(name.substr(0, name.size() - sfx[0].size()));
+  }
+  // And the program's own roots, where no root is named: KQXXX for the
+  // extra data, KQXX1 to KQXX9 for data files whose names give none.
+  if (!sfx.empty()) {
+    versions("KQXXX");
+    for (int32_t k = 1; k <= 9; ++k) versions("KQXX" + std::to_string(k));
+  }
   for (const std::string& name :
        new_extra_file_names(KQCM::CMCH.view(), KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM))
     out.push_back({name, "a new extra file this Command file makes"});

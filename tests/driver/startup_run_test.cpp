@@ -240,8 +240,14 @@ TEST(StartupRun, ALogFileNamedAsAnOutputOfTheCommandFileIsRefused) {
   }
   // Those of a root the Command file gives, and of a default root that ends
   // in a folder's name (the updated data "sub/upd": the versions "sub.ud3"...).
+  // And those of the extra data after the saved formula(initial) data, or
+  // under the program's own root.
   for (const auto& [more, version] : std::vector<std::pair<std::string, std::string>>{
-           {"intermediate file BASEDATA = myroot ;\n", "myroot.ud3"}, {"", "sub.ud5"}}) {
+           {"intermediate file BASEDATA = myroot ;\n", "myroot.ud3"},
+           {"", "sub.ud5"},
+           {"SUI = yes ;\nupdated formula initial data = fi.har ;\n", "fi.ud5"},
+           {"SUI = yes ;\nupdated formula initial data = fi ;\n", "fi.ud6"},
+           {"", "KQXXX.ud5"}}) {
     SCOPED_TRACE(version);
     std::string cmf = w.read("sim.cmf") + more;
     if (more.empty())
@@ -253,6 +259,8 @@ TEST(StartupRun, ALogFileNamedAsAnOutputOfTheCommandFileIsRefused) {
     EXPECT_TRUE(contains(unbroken(r.out), "it is an intermediate version of an updated data file this run may make"))
         << r.out;
     EXPECT_EQ(w.read(version), "my own notes");
+    // (Left, a file under a version's name stops the later runs here.)
+    std::filesystem::remove(w.path() / version);
   }
   // The accuracy log of automatic accuracy, beside the Solution file too.
   w.write("aa.cmf", tiny_simulation_cmf("outputs", "method = euler ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\n"
