@@ -222,14 +222,10 @@ void prepare(Binder& s, Chr err) {
   desc = "WRUN";
   KQUNI2("new", s.du.WRUN, desc, err);
   if (failed(err, kWho)) return;
-  for (int32_t v = 3; v <= 9; ++v) {
-    const std::string code = "ud" + std::to_string(v);
-    int32_t len = 0;
-    KQSUF(code, s.sfx[static_cast<size_t>(v - 3)], len, err);
-    if (failed(err, kWho)) return;
-    if (v == 3) s.L = len;
-    if (len != s.L) return error_return("E-Suffix lengths not equal", kWho, err);
-  }
+  const std::vector<std::string> suffixes = version_suffixes(kWho, err);
+  if (isfatal(err)) return;
+  for (size_t v = 0; v < s.sfx.size(); ++v) s.sfx[v] = Text<4>(suffixes[v]);
+  s.L = static_cast<int32_t>(suffixes[0].size());
   s.cmroot.blank_out();
   if (s.cmf) {
     const CChr name = KQBAS1::CMDFIL;
@@ -388,6 +384,22 @@ void check_versions(Binder& s, Chr err) {
 }  // namespace qm::binding
 
 namespace qm {
+
+std::vector<std::string> version_suffixes(const char* who, Chr err) {
+  std::vector<std::string> suffixes;
+  for (int32_t v = 3; v <= 9; ++v) {
+    Text<8> sfx;
+    int32_t len = 0;
+    KQSUF("ud" + std::to_string(v), sfx, len, err);
+    if (failed(err, who)) return {};
+    if (v > 3 && static_cast<size_t>(len) != suffixes[0].size()) {
+      error_return("E-Suffix lengths not equal", who, err);
+      return {};
+    }
+    suffixes.push_back(len > 0 ? sfx.sub(1, len).str() : std::string());
+  }
+  return suffixes;
+}
 
 void ZVOADF(int32_t NUMFL, BindSettings& b, DataUnits& du, int32_t& iou, Chr err) {
   using namespace binding;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/binding_steps.hpp"
+#include "data/data_binding.hpp"
 #include "data/file_name_entries.hpp"
 #include "files/file_names.hpp"
 #include "files/open_sequential.hpp"
@@ -25,8 +26,6 @@ namespace qm::binding {
 using namespace JVINC5;
 
 namespace {
-
-constexpr const char* kTempRoot = "KQXXX";
 
 // The first used text file of type "old" or "wuv" (0: none): text data are
 // updated when there is one.
@@ -169,7 +168,7 @@ void command_file_names(Binder& s, int32_t k, int32_t T, Chr err) {
       if (isfatal(err)) return;
       root = AFN(k, 3).trimmed();
     } else {
-      root = def.empty() ? std::string(kTempRoot) : def;
+      root = def.empty() ? program_version_root(0) : def;
     }
   } else if (!AFN(k, 3).blank()) {
     root = AFN(k, 3).trimmed();
@@ -178,7 +177,7 @@ void command_file_names(Binder& s, int32_t k, int32_t T, Chr err) {
   } else {
     const std::string digits = std::to_string(k);
     if (digits.size() > 4) return internal_error("E-LCHINT too large", kWho, err);
-    root = std::string(kTempRoot).substr(0, 5 - digits.size()) + digits;
+    root = program_version_root(k);
   }
   seven_names(s, k, root, err);
 }
@@ -554,3 +553,14 @@ void create_intermediate_versions(Binder& s, Chr err) {
 }
 
 }  // namespace qm::binding
+
+namespace qm {
+
+std::string program_version_root(int32_t k) {
+  const std::string root = "KQXXX";
+  if (k <= 0) return root;
+  const std::string digits = std::to_string(k);
+  return root.substr(0, root.size() - std::min(digits.size(), root.size())) + digits;
+}
+
+}  // namespace qm

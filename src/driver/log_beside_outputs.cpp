@@ -7,7 +7,7 @@
 #include "cmdfile/input_statements.hpp"
 #include "cmdfile/option_statements.hpp"
 #include "cmdfile/statement_lookup.hpp"
-#include "files/file_names.hpp"
+#include "data/data_binding.hpp"
 #include "model/command_store.hpp"
 #include "runctl/input_files.hpp"
 #include "runctl/words.hpp"
@@ -79,16 +79,10 @@ Outputs command_file_outputs() {
   if (displays.empty() && !cmfroot.empty()) displays.push_back(cmfroot + ".dis");
   for (const std::string& display : displays) out.push_back({display, "the Display file of this run"});
   // The intermediate versions a multi-step run makes of its updated data:
-  // a root and the suffixes "ud3" to "ud9", all of one length.
-  std::vector<std::string> sfx;
-  for (int32_t v = 3; v <= 9; ++v) {
-    ErrText own;
-    Text<8> s;
-    int32_t len = 0;
-    KQSUF("ud" + std::to_string(v), s, len, own);
-    if (isfatal(own) || len < 1) break;
-    sfx.push_back(s.sub(1, len).str());
-  }
+  // a root and the binder's suffixes, all of one length.
+  ErrText own;
+  std::vector<std::string> sfx = version_suffixes("command_file_outputs", own);
+  if (isfatal(own) || sfx.empty() || sfx[0].empty()) sfx.clear();
   const auto versions = [&](const std::string& root) {
     for (const std::string& x : sfx)
       out.push_back({root + x, "an intermediate version of an updated data file this run may make"});
@@ -111,12 +105,9 @@ Outputs command_file_outputs() {
     const size_t base = slash == std::string::npos ? name.size() : name.size() - slash - 1;
     if (!sfx.empty() && base > sfx[0].size()) versions(name.substr(0, name.size() - sfx[0].size()));
   }
-  // And the program's own roots, where no root is named: KQXXX for the
-  // extra data, KQXX1 to KQXX9 for data files whose names give none.
-  if (!sfx.empty()) {
-    versions("KQXXX");
-    for (int32_t k = 1; k <= 9; ++k) versions("KQXX" + std::to_string(k));
-  }
+  // And the program's own roots, where no root is named: that of the extra
+  // data and those of the first nine data files whose names give none.
+  for (int32_t k = 0; k <= 9; ++k) versions(program_version_root(k));
   for (const std::string& name :
        new_extra_file_names(KQCM::CMCH.view(), KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM))
     out.push_back({name, "a new extra file this Command file makes"});

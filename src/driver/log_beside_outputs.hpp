@@ -8,10 +8,12 @@
 namespace qm {
 
 // The outputs a Command file names (its Solution file, named or the
-// Command file's own root, and the files beside it; its Display file; its
-// updated data files; its saved Equations, BCV, Environment, LU, CVL and SUI
-// files; its Closure Information and SVI files; the new files of its extra
-// FILE statements), noted as planned outputs for as long as the object lives: the
+// Command file's own root, and the files beside it, the accuracy log among
+// them; its Display file; its updated data files and the intermediate
+// versions under every root the binder takes; its saved Equations, BCV,
+// Environment, LU, CVL and SUI files; its Closure Information and SVI files;
+// the new files of its extra FILE statements), noted as planned outputs for
+// as long as the object lives: the
 // log made meanwhile (the one named on the command line, open_deferred_log,
 // or by the Command file's "log file" statement, ZVOPCF) is refused under
 // one of their names ("E-Unable to open log file"), as under an input's,

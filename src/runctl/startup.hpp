@@ -9,9 +9,8 @@
 // and the current directory.
 #pragma once
 
-#include <string>
-
 #include <cstdint>
+#include <string>
 
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
