@@ -98,13 +98,22 @@ std::string name_beside(const std::string& nm) {
   return "";
 }
 
+// Whether a system status says the file itself could not be had (in use,
+// not permitted), as against the run short of memory or file handles.
+bool refused_for_its_use(int32_t status) {
+  return status == 0 || status == EACCES || status == EPERM || status == EBUSY || status == ETXTBSY ||
+         status == EROFS;
+}
+
 // The explanation of a failed open, in the words of what went wrong.
 void explain(Status s, int32_t code, CChr name, Chr err) {
   if (code == 4) return;  // the refusal of an input explained itself
   if (s == Status::neu || s == Status::nwk || s == Status::nwd) {
     KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", name, 0, err);
     if (failed(err, "OPSFPN")) return;
-    if (code == 2) {
+    if (code == 2 && !refused_for_its_use(KQOPNM::OPERRN)) {
+      // (Memory or file handles refused: the system's reason was given.)
+    } else if (code == 2) {
       KQTO1(R"( It seems that the existing version of this file\n%s)",
             "  may be in use in another application.", 0, err);
       if (failed(err, "OPSFPN")) return;
@@ -417,6 +426,26 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
   if (s == Status::neu && refuse_new_file(nm, err)) return;
   if (s != Status::neu && refuse_pipe(nm, err)) return;
   if (s == Status::old && refuse_planned_read(nm, err)) return;
+  // A failed open, rewind or close: the advice when no file handle is left,
+  // then (unless quiet) the status value and the platform's text for it.
+  auto failed_open = [&](int32_t st) {
+    OPNOFH(nm, l, st, err);
+    if (failed(err, "OPSEQ2")) return;
+    if (quiet) return;
+    KQTO1("     (IOSTAT value is %i.)", " ", st, err);
+    if (failed(err, "OPSEQ2")) return;
+    KQTIOS(st);
+  };
+  // The existing file under the name could not be opened or deleted to be
+  // replaced: the system's reason, when there is one, before the
+  // explanation of a file in use (which memory or file handles refused
+  // leave out).
+  auto existing_not_replaced = [&](int32_t st) {
+    KQOPNM::OPFAIL = 2;
+    KQOPNM::OPERRN = st;
+    if (st != 0) failed_open(st);
+  };
+
   // "nwd" over an existing file: the file stays, and the unit gets a new
   // file beside it, which takes the name later (place_deferred_file).  The
   // existing file must be one a new file could replace (not a folder).
@@ -425,10 +454,7 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
   if (defer) {
     int32_t st = open_file(unit, nm, unitio::Access::read, formatted);
     if (st != 0) st = open_file(unit, nm, unitio::Access::read, !formatted);
-    if (st != 0 || !unitio::connected(unit)) {
-      KQOPNM::OPFAIL = 2;
-      return;
-    }
+    if (st != 0 || !unitio::connected(unit)) return existing_not_replaced(st);
     close_file(unit, false);
     made = name_beside(nm);
     if (made.empty()) {
@@ -455,16 +481,7 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
     if (failed(err, "OPSEQ2")) return;
   }
 
-  // A failed open, rewind or close: the advice when no file handle is left,
-  // then (unless quiet) the status value and the platform's text for it.
-  auto failed_open = [&](int32_t st) {
-    OPNOFH(nm, l, st, err);
-    if (failed(err, "OPSEQ2")) return;
-    if (quiet) return;
-    KQTO1("     (IOSTAT value is %i.)", " ", st, err);
-    if (failed(err, "OPSEQ2")) return;
-    KQTIOS(st);
-  };
+
 
   const int passes = s == Status::old ? 1 : 2;
   for (int pass = 1; pass <= passes; ++pass) {
@@ -520,10 +537,7 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
       if (unitio::held_by_another(nm)) return made_by_another(nm, err);
       int32_t st = open_file(unit, nm, unitio::Access::read, formatted);
       if (st != 0) st = open_file(unit, nm, unitio::Access::read, !formatted);
-      if (st != 0 || !unitio::connected(unit)) {
-        KQOPNM::OPFAIL = 2;
-        return;
-      }
+      if (st != 0 || !unitio::connected(unit)) return existing_not_replaced(st);
       // (Held while it goes: the look above and this removal are not one
       // step, and another run may have made and locked the file between.)
       if (!unitio::lock_for_removal(unit)) {
@@ -534,19 +548,14 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
       // (Gone, and a file under the name again: another run's, made in
       // that moment.)
       if (st == 0 && unitio::exists(nm)) return made_by_another(nm, err);
-      if (st != 0) {
-        KQOPNM::OPFAIL = 2;
-        return;
-      }
+      if (st != 0) return existing_not_replaced(st);
       KQTO1(R"(\n  (Existing file \b'%s'\b has been deleted.))", nm, 0, err);
       if (failed(err, "OPSEQ2")) return;
     } else if (dangling_link(nm)) {
       // A link to a file not made: replaced as a link to a file is (the
       // trial below would make its file and then remove the link alone).
-      if (unitio::remove_file(nm) != 0) {
-        KQOPNM::OPFAIL = 2;
-        return;
-      }
+      const int32_t st = unitio::remove_file(nm);
+      if (st != 0) return existing_not_replaced(st);
       KQTO1(R"(\n  (Existing file \b'%s'\b has been deleted.))", nm, 0, err);
       if (failed(err, "OPSEQ2")) return;
     }

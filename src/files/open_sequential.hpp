@@ -47,7 +47,8 @@ namespace KQOPNM {
 // record layout this program does not read (21: a plain-layout file under
 // this marked build).
 inline int32_t OPFAIL = 0;
-// With OPFAIL 3: the system's status of the failed write or close (0 none).
+// With OPFAIL 2: the system's status of the failed open of the existing file
+// (0 none); with OPFAIL 3: that of the failed write or close.
 inline int32_t OPERRN = 0;
 
 // The last-open record, set by every OPSFPN: "y" when a converted copy of

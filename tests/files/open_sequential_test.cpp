@@ -222,7 +222,10 @@ TEST_F(OpenSequential, ANewFileThatCannotReplaceADirectory) {
   EXPECT_FALSE(ok);
   EXPECT_EQ(KQOPNM::OPFAIL, 2);
   EXPECT_TRUE(printed("**UNABLE TO OPEN NEW FILE 'adir'.")) << out;
-  EXPECT_TRUE(printed("It seems that the existing version of this file")) << out;
+  // (The system's reason, not the advice for a file in use.)
+  EXPECT_EQ(KQOPNM::OPERRN, EISDIR);
+  EXPECT_TRUE(printed("Is a directory")) << out;
+  EXPECT_FALSE(printed("It seems that the existing version of this file")) << out;
   EXPECT_TRUE(std::filesystem::is_directory("adir"));
   EXPECT_FALSE(unitio::connected(u));
 }
@@ -329,6 +332,34 @@ TEST_F(OpenSequential, NoFileHandleLeftGivesTheAdviceAndAFatalError) {
   EXPECT_FALSE(ok);
   EXPECT_TRUE(printed("You need to add the statement")) << out;
   EXPECT_FALSE(printed("IOSTAT value")) << out;
+}
+
+// An existing file that cannot be opened to be replaced because the run has
+// no file handle left: the shortage is reported as such, as for a file not
+// there, not as a file in use in another application; "nwd" (the new file
+// made beside the existing one) the same.
+TEST_F(OpenSequential, NoFileHandleToReplaceAnExistingFileIsNotAFileInUse) {
+  for (const char* status : {"new", "nwd"}) {
+    SCOPED_TRACE(status);
+    spit("old.txt", "kept\n");
+    err.blank_out();
+    out.clear();
+    const int32_t u = unit();
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    OPSFPN(u, "old.txt", status, "formatted", 0, recl, ok, err);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(err.trimmed(), "E - Not enough file handles");
+    EXPECT_EQ(KQOPNM::OPERRN, EMFILE);
+    EXPECT_TRUE(printed("You need to add the statement")) << out;
+    EXPECT_FALSE(printed("in use in another application")) << out;
+    EXPECT_EQ(slurp("old.txt"), "kept\n");
+    EXPECT_FALSE(unitio::connected(u));
+  }
 }
 
 TEST_F(OpenSequential, OPFLPNOpensWithoutARecordLength) {
