@@ -141,8 +141,10 @@ void M4828I(const SolveFactors& f, const SolveWork& w, Arr<float> b, Arr<float> 
     // growth can reach 1e12 at the default threshold, and the results be
     // wrong in the third figure, which the equations' residual tests let
     // pass).  Good solutions' ratios stay below about 1e-3, inaccurate ones'
-    // are 2e-2 to 1.
-    if (f.USE48 == 0) {
+    // are 2e-2 to 1.  The residual needs the copy of the left-hand side,
+    // which the store holds only for the refinement or the equations'
+    // warnings: a run without both goes without the check.
+    if (f.USE48 == 0 && (f.IROPT != 0 || f.EQWOPT != 0)) {
       for (int32_t i = 1; i <= N; ++i) w.ITREFY(i) = x(i);
       FXRSID(N, f.LHSCST, f.NZLHS, 0, name, f.EQCOEF, f.EQCOL, f.EQROWL, b, w.ITREFY, w.ITREFR,
              w.ITRFDR, w.ITRFAR, w.SIMRW, 0, f.USE48, f.IKEEP1, err);

@@ -124,6 +124,20 @@ const RunCase kRuns[] = {
      .checks = kCommon | kAccuracyFile},
     {.name = "gragg-ma28", .lines = {"method = gragg ;", "steps = 2 4 6 ;", "M28 = yes ;"},
      .checks = kCommon},
+    // The other solver without refinement or the equations' warnings keeps
+    // no copy of the left-hand side: the first solution's residual check
+    // read the store where the copy stands otherwise, and the run crashed.
+    {.name = "gragg-ma28-without-refinement-or-warnings",
+     .lines = {"method = gragg ;", "steps = 2 4 6 ;", "M28 = yes ;", "NIR = yes ;", "NWE = yes ;"},
+     .checks = kCommon},
+    {.name = "johansen-ma28-lu-file-without-refinement-or-warnings",
+     .lines = {"method = johansen ;", "use LU file saved ;", "use equations file eqs ;", "NIR = yes ;",
+               "NWE = yes ;"},
+     .checks = kCommon | kLuFromFile,
+     .drop = kClosureStatements,
+     .before = {"method = johansen ;", "M28 = yes ;", "save LU file saved ;", "equations file = eqs ;",
+                "BCV file = eqs ;"},
+     .carry = {{"saved.lu4", "saved.lu4"}, {"eqs.eq4", "eqs.eq4"}, {"eqs.bcv", "eqs.bcv"}}},
     // Shocks read from a text file, an input like the data base.
     {.name = "gragg-shocks-from-a-file",
      .lines = {"method = gragg ;", "steps = 2 4 6 ;", "shock pop = file pop.txt ;"},
