@@ -96,7 +96,8 @@ void CLFILE(int32_t unit, CChr status, Chr err) {
     return;
   }
   if (stayed) say_not_deleted(name, st);
-  if (st == 0 || fatal) return;
+  // (A file deleted as asked: a last flush it refused lost nothing.)
+  if (st == 0 || fatal || (remove && !stayed)) return;
   terminal(" ");
   terminal("   ** ERROR closing file attached to unit number " + i6(unit) + ".");
   terminal("      (IOSTAT value is " + i6(st) + ".)");

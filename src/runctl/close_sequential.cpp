@@ -11,6 +11,14 @@ void CLSEQ(int32_t unit, CChr status, Chr err) {
   bool stopping = false;
   KQISTP(stopping);
   const bool quiet = stopping || isfatal(err);
+  // A file to delete is not rewound: its last buffer need not reach the
+  // disk, and a full disk that refused it would be reported for a file
+  // that goes anyway (a scratch file at the end of a run the disk stopped).
+  if (eq(status, "delete")) {
+    CLFILE(unit, status, err);
+    if (!quiet) (void)failed(err, "CLSEQ");
+    return;
+  }
   KQREW(unit, err);
   // The rewind is where the last buffer of a written file reaches the disk.
   // When that is what failed (a full disk, a file size limit), the file is

@@ -219,12 +219,16 @@ void KQSTOP(Chr err) {
     KQTDC(when, err);
     to_log("a", " ");
     to_log("a", cut(" This run ended " + when.trimmed(), kLineBuf));
+    // A run that failed already keeps its own error: the log's failure is
+    // reported beside it (a full disk that stopped the run also cuts its
+    // log, which then lacks the error the terminal shows).
     bool log_failed = false;
-    if (!was_fatal && unitio::connected(logunit)) {
+    if (unitio::connected(logunit)) {
       if (st == 0) st = unitio::flush(logunit);
       if (st == 0 && unitio::writes_lost(logunit)) st = EIO;
       if (st != 0) {
-        KQWERR(logunit, st, err);
+        ErrText own;
+        KQWERR(logunit, st, was_fatal ? own : err);
         log_failed = true;
       }
     }
@@ -233,7 +237,8 @@ void KQSTOP(Chr err) {
     if (mode == 'b' || !silent || log_failed) {
       for (const std::string& line : closing_lines(err, !silent)) terminal(line);
     }
-    if (!silent) KQIEFN(0, logunit, "Output has also been written to log file", err);
+    // (Not a log cut short: the failure above named it.)
+    if (!silent && !log_failed) KQIEFN(0, logunit, "Output has also been written to log file", err);
     // (What reached a log is kept, even when a full disk stopped the rest.)
     unitio::keep_what_reached(logunit);
     CLSEQ(logunit, "keep", err);

@@ -164,6 +164,9 @@ TEST(FullDisk, AFileCutAtTheRunsEndIsNotLeftAsIfWhole) {
       {"the log's last buffer, one byte into it", log_one_past_a_buffer(johansen_cmf("log file = sim.log ;\n")),
        "sim.log", false, true, true, nullptr, nullptr, 100},
       {"a silent run's log", johansen_cmf(""), "sim.log", false, true, true, nullptr, nullptr, 100, "sim.log"},
+      // (A run failed already, whose log the full disk cuts: the log's
+      // failure is reported beside the run's own error.)
+      {"a failed run's log", euler_cmf("log file = sim.log ;\n"), "sim.log", true, true, true, nullptr},
       {"the Solution file, the update refused", euler_cmf(""), "sim.sl4", true, false, true, nullptr},
       {"the Solution file, the update refused on a full disk", euler_cmf(""), "sim.sl4", true, true, false,
        "sim.sl4"},
@@ -214,6 +217,12 @@ TEST(FullDisk, AFileCutAtTheRunsEndIsNotLeftAsIfWhole) {
     } else if (c.full) {
       EXPECT_EQ(fs::file_size(w.path() / c.target), limit);
       EXPECT_TRUE(contains(out, "** ERROR during write to unit number")) << out;
+      // (A log cut short is named as the file of the failed write, and not
+      // as the file that holds the run's output too.)
+      if (std::string(c.target) == "sim.log") {
+        EXPECT_TRUE(contains(out, "(The file is 'sim.log'.)")) << out;
+        EXPECT_FALSE(contains(out, "Output has also been written to log file")) << out;
+      }
     } else {
       const std::string kept = w.read(c.target);
       EXPECT_EQ(kept.size(), whole.at(c.target));

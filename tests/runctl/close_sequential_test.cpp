@@ -1,6 +1,7 @@
 #include "runctl/close_sequential.hpp"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "runctl/run_control.hpp"
+#include "support/file_size_limit.hpp"
 
 using namespace qm;
 
@@ -96,4 +98,41 @@ TEST(CloseSequential, ClosesWhateverHappensDuringAnErrorOrTheStop) {
     EXPECT_EQ(screen.out.find("CLSEQ"), std::string::npos);
     KQSSTP(false);
   }
+}
+
+// A file to delete whose last buffer cannot reach the disk (a file size
+// limit here, as a full disk would do) goes without a word: neither the
+// rewind nor the close of a file that is deleted anyway is a failure of the
+// run (a scratch file at the end of a run the disk stopped had its rewind
+// reported as an error).  A file to keep still reports it.  Run in a child
+// process, which the limit is set for.
+TEST(CloseSequential, AFileToDeleteThatTheDiskCannotTakeGoesWithoutAWord) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    coretest::Screen screen;
+    if (!testsupport::limit_file_size(8192)) ::_exit(100);
+    int failures = 0;
+    for (const char* status : {"delete", "keep"}) {
+      screen.out.clear();
+      Connected f;
+      for (int i = 0; i < 20; ++i) (void)unitio::write_line(f.unit, std::string(1000, 'x'));
+      ErrText err;
+      CLSEQ(f.unit, status, err);
+      const bool reported = screen.out.find("** ERROR") != std::string::npos || !err.blank();
+      if (std::string(status) == "delete") {
+        failures += reported ? 1 : 0;
+        failures += unitio::exists(f.name) ? 2 : 0;
+        failures += unitio::connected(f.unit) ? 4 : 0;
+      } else {
+        failures += reported ? 0 : 8;
+      }
+    }
+    ::_exit(failures);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "failures (bits): 1 a deleted file's failure reported, 2 not deleted, "
+                                        "4 still connected, 8 a kept file's failure not reported";
 }
