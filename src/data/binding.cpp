@@ -385,22 +385,6 @@ void check_versions(Binder& s, Chr err) {
 
 namespace qm {
 
-std::vector<std::string> version_suffixes(const char* who, Chr err) {
-  std::vector<std::string> suffixes;
-  for (int32_t v = 3; v <= 9; ++v) {
-    Text<8> sfx;
-    int32_t len = 0;
-    KQSUF("ud" + std::to_string(v), sfx, len, err);
-    if (failed(err, who)) return {};
-    if (v > 3 && static_cast<size_t>(len) != suffixes[0].size()) {
-      error_return("E-Suffix lengths not equal", who, err);
-      return {};
-    }
-    suffixes.push_back(len > 0 ? sfx.sub(1, len).str() : std::string());
-  }
-  return suffixes;
-}
-
 void ZVOADF(int32_t NUMFL, BindSettings& b, DataUnits& du, int32_t& iou, Chr err) {
   using namespace binding;
   Binder s(b, du, iou);

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "data/data_units.hpp"
+#include "files/file_names.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
 
@@ -104,10 +105,8 @@ struct BindSettings {
 // "E 1 430".
 void ZVOADF(int32_t NUMFL, BindSettings& b, DataUnits& du, int32_t& iou, Chr err);
 
-// The suffixes of the intermediate versions 3 to 9 (those of "ud3" to "ud9"
-// in the table of suffixes), all of one length: "E-Suffix lengths not
-// equal" otherwise (internal), the failure traced to who.
-std::vector<std::string> version_suffixes(const char* who, Chr err);
+// (The suffixes of the intermediate versions: version_suffixes,
+// files/file_names.hpp.)
 // The program's own root of the intermediate versions of row k where no
 // root is named and the names give none: "KQXXX" for the extra data
 // (k = 0), "KQXX1" to "KQXX9", then "KQX10" on, for data file k.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "files/unit_io.hpp"
 #include "runctl/answer_checks.hpp"
@@ -68,6 +69,22 @@ void KQSUF(CChr codeword, Chr suffix, int32_t& length, Chr err) {
     }
   }
   error_return("E-Unknown codeword", "KQSUF", err);
+}
+
+std::vector<std::string> version_suffixes(const char* who, Chr err) {
+  std::vector<std::string> suffixes;
+  for (int32_t v = 3; v <= 9; ++v) {
+    Text<8> sfx;
+    int32_t len = 0;
+    KQSUF("ud" + std::to_string(v), sfx, len, err);
+    if (failed(err, who)) return {};
+    if (v > 3 && static_cast<size_t>(len) != suffixes[0].size()) {
+      error_return("E-Suffix lengths not equal", who, err);
+      return {};
+    }
+    suffixes.push_back(len > 0 ? sfx.sub(1, len).str() : std::string());
+  }
+  return suffixes;
 }
 
 int32_t NLFNAM(CChr name, int32_t /*limit*/, Chr /*err*/) { return name.len_trim(); }

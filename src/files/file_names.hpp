@@ -1,5 +1,6 @@
 // File names: the suffixes of the files the suite writes, looked up by
-// short codewords; the length of a name; a name made of a root and a
+// short codewords, and those of the intermediate versions; the length of a
+// name; a name made of a root and a
 // suffix; a default name made by replacing a suffix; the question whether
 // to try another name after a failed open; and the name of the file on a
 // unit reported as a comment line or as an entry of the report file.
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
@@ -20,6 +22,10 @@ namespace qm {
 // also when the codeword is unknown ("E-Unknown codeword").  Codewords are
 // compared with blank padding and with case.
 void KQSUF(CChr codeword, Chr suffix, int32_t& length, Chr err);
+// The suffixes of the intermediate versions 3 to 9 (those of "ud3" to "ud9"
+// in the table of suffixes), all of one length: "E-Suffix lengths not
+// equal" otherwise (internal), the failure traced to who.
+std::vector<std::string> version_suffixes(const char* who, Chr err);
 // The length of a file name up to its last non-blank (0 for a blank name).
 // The limit is not used.
 int32_t NLFNAM(CChr name, int32_t limit, Chr err);

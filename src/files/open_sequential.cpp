@@ -325,6 +325,18 @@ void made_by_another(const std::string& nm, Chr err) {
 
 namespace {
 
+// Whether nm is "root" and an intermediate version's suffix (".ud3" ...)
+// for a root that another run of the program holds.
+bool version_of_held_root(const std::string& nm) {
+  ErrText own;
+  for (const std::string& sfx : version_suffixes("refuse_new_file", own)) {
+    if (sfx.empty() || nm.size() <= sfx.size() || nm.compare(nm.size() - sfx.size(), sfx.size(), sfx) != 0)
+      continue;
+    return unitio::root_held_by_another(nm.substr(0, nm.size() - sfx.size()));
+  }
+  return false;
+}
+
 // How a file is in use, in the order refuse_new_file reports them.
 enum class InUse { no, input, special, unit, other_run };
 
@@ -342,6 +354,10 @@ InUse use_of(const std::string& nm, const RUNINP::Input*& in, int32_t& holder) {
   // Another run in the same folder is writing the file (the same job
   // started twice): deleting it would lose that run's output.
   if (unitio::held_by_another(nm)) return InUse::other_run;
+  // Or the name is one of the intermediate versions of a root another run
+  // holds: that run makes the file again at its next step (between steps
+  // the file is not there), and would fail there.
+  if (version_of_held_root(nm)) return InUse::other_run;
   return InUse::no;
 }
 

@@ -371,6 +371,21 @@ bool hold_root(const std::string& root) {
   return false;
 }
 
+bool root_held_by_another(const std::string& root) {
+  std::pair<uint64_t, uint64_t> id;
+  std::string dir, base;
+  if (!root_place(root, id, dir, base) || held_roots().count({id.first, id.second, base}) != 0) return false;
+  // (The run's own open of the folder when it has one: its locks are on
+  // other bytes.  An open made here to ask goes at once, with no lock.)
+  const auto f = root_folders().find(id);
+  const int fd = f != root_folders().end() ? f->second : ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool failed = false;
+  const bool held = other_holds(fd, root_byte(base), failed);
+  if (f == root_folders().end()) ::close(fd);
+  return held && !failed;
+}
+
 void let_root_go(const std::string& root) {
   std::pair<uint64_t, uint64_t> id;
   std::string dir, base;

@@ -107,6 +107,11 @@ void forget_marks();
 // folder that cannot be locked so (none such, a file system without such
 // locks), counts as free: the files' own locks still apply.
 bool hold_root(const std::string& root);
+// Whether another run of the program holds the root `root` now (as
+// hold_root would find it): a name under it ("root.ud3" ...) is that run's,
+// also while the file itself is not there (between its steps).  False for
+// a root this run holds, and where no such lock can be asked about.
+bool root_held_by_another(const std::string& root);
 // Gives up a root this run held (one it will not use after all: its trial
 // failed and another name is asked for).  Nothing for a root not held.
 void let_root_go(const std::string& root);

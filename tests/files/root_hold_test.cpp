@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/open_sequential.hpp"
 #include "files/unit_io.hpp"
 #include "support/scratch_dirs.hpp"
 
@@ -82,8 +83,9 @@ TEST_F(RootHold, OfTwoRunsAskingAtOnceExactlyOneHoldsTheRoot) {
 }
 
 // A root another process holds is refused under every spelling and free
-// again once its holder ends; another name in the folder, and the same name
-// in another folder, are free.  A root with no name of its own in its
+// again once its holder ends, and so are the names of its intermediate
+// versions; another name in the folder, and the same name in another
+// folder, are free.  A root with no name of its own in its
 // folder ("sub/": its versions are "sub/.ud3" ...) is held as any other.
 TEST_F(RootHold, ARootHeldElsewhereIsRefusedUnderEverySpellingAndFreedWithItsHolder) {
   std::filesystem::create_directories("other");
@@ -106,14 +108,27 @@ TEST_F(RootHold, ARootHeldElsewhereIsRefusedUnderEverySpellingAndFreedWithItsHol
     char got = 0;
     ASSERT_EQ(::read(p.answer[0], &got, 1), 1);
     ASSERT_EQ(got, 'y');
-    for (const std::string& spelling : c.refused) EXPECT_FALSE(unitio::hold_root(spelling)) << spelling;
+    for (const std::string& spelling : c.refused) {
+      EXPECT_TRUE(unitio::root_held_by_another(spelling)) << spelling;
+      // (A new file under one of its versions' names is the holder's, also
+      // while the version is not there: between its steps.)
+      EXPECT_TRUE(file_in_use(spelling + ".ud3")) << spelling;
+      EXPECT_TRUE(file_in_use(spelling + ".ud7")) << spelling;
+      EXPECT_FALSE(file_in_use(spelling + ".har")) << spelling;
+      EXPECT_FALSE(unitio::hold_root(spelling)) << spelling;
+    }
     for (const std::string& name : c.free) {
+      EXPECT_FALSE(unitio::root_held_by_another(name)) << name;
       EXPECT_TRUE(unitio::hold_root(name)) << name;
       EXPECT_TRUE(unitio::hold_root(name)) << name;  // (held by this process already)
+      EXPECT_FALSE(unitio::root_held_by_another(name)) << name;  // (this run's own)
+      EXPECT_FALSE(file_in_use(name + ".ud3")) << name;
     }
     ::close(p.done[1]);
     p.done[1] = -1;
     EXPECT_EQ(exit_of(kid), 0);
+    EXPECT_FALSE(unitio::root_held_by_another(c.refused.back())) << "once its holder has ended";
+    EXPECT_FALSE(file_in_use(c.refused.back() + ".ud3")) << "once its holder has ended";
     EXPECT_TRUE(unitio::hold_root(c.refused.back())) << "once its holder has ended";
     p.close_all();
   }
