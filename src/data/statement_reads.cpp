@@ -1,12 +1,15 @@
 // The READ branch of ZVSCRS: Header Array files with check-on-read, text
 // files and the terminal, and the later-step read from the update memory.
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "data/check_on_read.hpp"
 #include "data/statement_parts.hpp"
 #include "data/subset_moves.hpp"
 #include "files/ha_matrices.hpp"
 #include "files/ha_real_write.hpp"
+#include "files/unit_io.hpp"
 #include "model/coefficient_memory.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"
@@ -82,6 +85,53 @@ void store_long_name(const Statement& s, StatementRun& r, CChr longname, Chr err
   (*r.reads.longname)(s.READNO).assign(longname);
 }
 
+// The values just read from a Header Array file into a (extents ext, the
+// box from start, count long in each argument; from the subsets' sets
+// when subset) must be finite numbers: a NaN or an infinity in the data
+// passes the formulas' checks, and a run without a simulation wrote it into
+// its REPORT and Display files and ended without error.  The first one is
+// refused, named by its elements, its header and its file.
+bool finite_values_read(const Statement& s, const float* a, const Dims7& ext, const Dims7& start,
+                        const Dims7& count, bool subset, Chr err) {
+  int64_t total = 1;
+  for (size_t k = 0; k < 7; ++k) total *= std::max(0, count[k]);
+  for (int64_t n = 0; n < total; ++n) {
+    // The n-th value of the box, the first argument varying fastest.
+    int64_t rest = n, at = 0, stride = 1;
+    Dims7 pos{};
+    for (size_t k = 0; k < 7; ++k) {
+      pos[k] = start[k] + static_cast<int32_t>(rest % count[k]);
+      rest /= count[k];
+      at += (pos[k] - 1) * stride;
+      stride *= ext[k];
+    }
+    const float v = a[at];
+    if (std::isfinite(v)) continue;
+    std::string what = s.name.trimmed();
+    for (int32_t k = 0; k < s.NARG; ++k) {
+      const int32_t set = subset ? s.ranged[k] : s.sets[k];
+      const int32_t e = pos[static_cast<size_t>(k)];
+      what += k == 0 ? "(" : ",";
+      if (set >= 1 && set <= JVINC5::NUMST && JVINC5::ELAD(set) > 0 && e <= JVINC5::SSZ(set)) {
+        what += "\"" + JVINC3::STEL(JVINC5::ELAD(set) + e - 1).trimmed() + "\"";
+      } else {
+        what += std::to_string(e);
+      }
+      if (k + 1 == s.NARG) what += ")";
+    }
+    const char* kind = std::isnan(v) ? "NaN" : (v < 0 ? "-Infinity" : "Infinity");
+    what += std::string(" (") + kind + ")";
+    KQTOG("t", 0, R"(\n \%\% The value %t read from header "%s")", R"(\n  of file '%t' is not a finite number.)",
+          R"(\x)", CChr(what), s.header.trimmed(), CChr(unitio::name_of(s.unit)), 0, 0, 0.0f, 0.0f, err);
+    if (failed(err, kWho)) return false;
+    KQTO1(R"(\n  There was an error reading %s)", "data from a Header Array file.", 0, err);
+    if (failed(err, kWho)) return false;
+    error_return("E-Value read is not a finite number", kWho, err);
+    return false;
+  }
+  return true;
+}
+
 void ha_read(Statement& s, StatementRun& r, Chr err) {
   int64_t bufn = 0;
   for (size_t k = 0; k < 7; ++k) bufn += s.N[k];
@@ -98,6 +148,7 @@ void ha_read(Statement& s, StatementRun& r, Chr err) {
       ZVGR7C(s.unit, s.header, JVINC4::RCMEM.data(), s.D, s.S, s.N, false, longname,
              KQRWK::DRWORK, KQRWK::RWORK.data(), 1, code, ex, t, elcap, elist, err);
       if (failed(err, kWho)) return;
+      if (!finite_values_read(s, JVINC4::RCMEM.data(), s.D, s.S, s.N, false, err)) return;
     } else {
       int32_t found[7] = {1, 1, 1, 1, 1, 1, 1};
       ZVGTRV(s.unit, s.header, KQRWK::RWORK.data(), KQRWK::DRWORK, "DWA", 1, found, 7, longname,
@@ -105,6 +156,7 @@ void ha_read(Statement& s, StatementRun& r, Chr err) {
       if (failed(err, kWho)) return;
       for (int32_t k = 0; k < s.NARG; ++k)
         if (found[k] != s.N[static_cast<size_t>(k)]) return internal_error("E-Size mismatch", kWho, err);
+      if (!finite_values_read(s, KQRWK::RWORK.data(), s.N, Dims7{1, 1, 1, 1, 1, 1, 1}, s.N, true, err)) return;
       move_real(s, "t", KQRWK::RWORK.data(), KQRWK::DRWORK, JVINC4::RCMEM.data(), err);
       if (failed(err, kWho)) return;
     }

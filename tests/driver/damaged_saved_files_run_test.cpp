@@ -681,6 +681,58 @@ TEST_F(DamagedSavedFiles, ADataFileOfDamagedSizesIsRefusedNamingIt) {
   }
 }
 
+// A value of the data base that is not a finite number (NaN or infinite):
+// refused by its READ, which names the element, the header and the file, in
+// a run without a simulation and in a simulation alike.  The run without a
+// simulation had written the NaN or infinity into its REPORT file through
+// the formulas that use the value, and ended without error.
+TEST_F(DamagedSavedFiles, ADataValueThatIsNotAFiniteNumberIsRefusedNamingIt) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const std::string data = std::string(QM_EXAMPLES_DIR) + "/tiny-data.har";
+  struct Case {
+    const char* header;  // its array's last value is changed
+    float write;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"D003", inf, "(Infinity) read from header \"D003\""},
+      {"D003", -inf, "(-Infinity) read from header \"D003\""},
+      {"D027", nan, "(NaN) read from header \"D027\""},
+  };
+  const std::string runs[] = {"simulation = no ;\nNEQ = yes ;\n",
+                              "solution file = r ;\nupdated file BASEDATA = r-upd.har ;\n" + kStandardClosure +
+                                  "rest endogenous ;\nshock pop = uniform 1 ;\n"};
+  for (const Case& c : cases) {
+    for (const std::string& how : runs) {
+      SCOPED_TRACE(std::string(c.header) + " " + c.message + " " + how.substr(0, 14));
+      Workdir w;
+      std::string f = slurp(data);
+      // (The array's last record holds its values, the last one at its end.)
+      const std::vector<Record> v = marked_records(f);
+      size_t last = 0;
+      for (size_t k = 0; k < v.size(); ++k) {
+        if (v[k].len == 4 && f.compare(v[k].at, 4, c.header) == 0) {
+          size_t e = k + 1;
+          while (e < v.size() && v[e].len != 4) ++e;
+          last = v[e - 1].at + v[e - 1].len - 4;
+        }
+      }
+      ASSERT_GT(last, 0u);
+      std::memcpy(f.data() + last, &c.write, 4);
+      w.write("tiny-data.har", f);
+      std::string cmf = kData + "file REPORT = r-report.har ;\n" + how;
+      cmf.replace(cmf.find(data), data.size(), "tiny-data.har");
+      w.write("use.cmf", cmf);
+      const Result r = run(w, {"-cmf", "use.cmf"});
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_TRUE(contains(r.out, c.message)) << r.out;
+      EXPECT_TRUE(contains(r.out, "of file 'tiny-data.har' is not a finite number.")) << r.out;
+      EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
+      for (const char* out : {"r-report.har", "r.sl4", "r-upd.har"}) EXPECT_FALSE(w.has(out)) << out;
+    }
+  }
+}
+
 // A file of another kind named as the LU or Environment file (without the
 // LU file's value of U, or without the variables of a closure) is refused
 // naming it; only the missing header was named.

@@ -8,6 +8,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -419,8 +420,10 @@ TEST_F(SweepTest, GroupsTwoToFiveKeepTheBalancesOfTheTinyAndShapeCases) {
 
 // The spoiled variants of the tiny case, groups 2 to 5 in order: a zero
 // VIWS under a nonzero VXWD ends S00019 and M00003; a zero GOVEXP ends
-// S00098 and M00004; a VST that is not a number passes every formula
-// before S00066, whose condition raises the invalid flag.
+// S00098 and M00004; a VST that is not a number is refused by its READ
+// (named by its elements, header and file); put into VST after the READ,
+// it passes every formula before S00066, whose condition raises the
+// invalid flag.
 TEST_F(SweepTest, SpoiledVariantsFailWhereTheirFaultIsMet) {
   struct Case {
     const char* spoil;
@@ -428,17 +431,20 @@ TEST_F(SweepTest, SpoiledVariantsFailWhereTheirFaultIsMet) {
     const char* error;
     const char* routine;
     const char* group;
+    bool nan_after_read = false;  // the unspoiled data, VST's first value a NaN once read
   };
   const Case cases[] = {
       {"zero-viws", " %% Division of a nonzero by zero when this is not allowed.",
        "E-Unexpected division of nonzero by zero", "S00019", "M00003"},
       {"zero-govexp", " %% Division by zero (when this is not allowed).", "E-Division by zero",
        "S00098", "M00004"},
-      {"nan-vst", " %% Have encountered the following arithmetic problem(s)", "E-Arithmetic problem -",
-       "S00066", "M00004"},
+      {"nan-vst", "(NaN) read from header", "E-Value read is not a finite number", "ZVSCRS", "M00002"},
+      {"", " %% Have encountered the following arithmetic problem(s)", "E-Arithmetic problem -", "S00066",
+       "M00004", true},
   };
+  constexpr int32_t kVst = 13;  // the data coefficient nan-vst spoils
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.spoil);
+    SCOPED_TRACE(k.nan_after_read ? "a NaN in VST after its read" : k.spoil);
     TearDown();
     err.blank_out();
     out.clear();
@@ -453,15 +459,19 @@ TEST_F(SweepTest, SpoiledVariantsFailWhereTheirFaultIsMet) {
     for (auto g : {M00002, M00003, M00004, M00005}) {
       g(ctx, err);
       if (isfatal(err)) break;
+      if (k.nan_after_read && g == M00002)
+        model_arrays::kCoefficients[kVst - 1].array->data()[0] = std::numeric_limits<float>::quiet_NaN();
     }
     EXPECT_EQ(err.trimmed().rfind(k.error, 0), 0u) << err.trimmed();
     EXPECT_TRUE(printed(k.message)) << out;
     EXPECT_TRUE(printed(std::string("(ERROR RETURN FROM ROUTINE: ") + k.routine + ")")) << out;
     EXPECT_TRUE(printed(std::string("(ERROR RETURN FROM ROUTINE: ") + k.group + ")")) << out;
-    if (std::string(k.spoil) == "nan-vst")
+    if (k.nan_after_read)
       EXPECT_TRUE(printed(" while calculating formula for coefficient \"D_VST\"")) << out;
     else
       EXPECT_FALSE(printed("while calculating")) << out;
+    if (std::string(k.spoil) == "nan-vst")
+      EXPECT_TRUE(printed("of file '" + instance::data_file_name("tiny") + "' is not a finite number.")) << out;
   }
 }
 
