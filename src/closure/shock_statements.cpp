@@ -15,6 +15,7 @@
 #include "files/ha_headers.hpp"
 #include "files/ha_real_read.hpp"
 #include "files/open_sequential.hpp"
+#include "files/saved_file_checks.hpp"
 #include "files/unit_io.hpp"
 #include "files/work_vector_reads.hpp"
 #include "model/coefficient_memory.hpp"
@@ -440,6 +441,8 @@ bool file_values(Reader& R, int32_t num, int32_t pos, int32_t v, int32_t count, 
     GTRVAD(r.unit, head, r.SHOCK.data(), t.MMSHK, "MMSHK", stage + 1, sizes, 7, longname, false,
            err);
     if (isfatal(err)) {
+      // (A damaged file: named, as the record readers' codes do not.)
+      name_refused_file(r.unit, err);
       // (Refused for the vector's size: the count too, on an error string
       // of its own, the reader's code kept.)
       Dims7 declared;

@@ -9,6 +9,7 @@
 #include "data/subset_moves.hpp"
 #include "files/ha_matrices.hpp"
 #include "files/ha_real_write.hpp"
+#include "files/saved_file_checks.hpp"
 #include "files/unit_io.hpp"
 #include "model/coefficient_memory.hpp"
 #include "model/shared_tables.hpp"
@@ -132,7 +133,7 @@ bool finite_values_read(const Statement& s, const float* a, const Dims7& ext, co
   return true;
 }
 
-void ha_read(Statement& s, StatementRun& r, Chr err) {
+void ha_values(Statement& s, StatementRun& r, Chr err) {
   int64_t bufn = 0;
   for (size_t k = 0; k < 7; ++k) bufn += s.N[k];
   CharArray elist(12, {Dim(std::max<int64_t>(1, bufn))});
@@ -178,6 +179,13 @@ void ha_read(Statement& s, StatementRun& r, Chr err) {
     }
   }
   store_long_name(s, r, longname, err);
+}
+
+// A READ from a Header Array file; a failed one names the file (the record
+// readers' assertions and codes do not), unless its refusal did.
+void ha_read(Statement& s, StatementRun& r, Chr err) {
+  ha_values(s, r, err);
+  if (isfatal(err)) name_refused_file(s.unit, err);
 }
 
 // Saves terminal data read in the preliminary step on the terminal-data file.

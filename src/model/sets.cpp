@@ -531,6 +531,8 @@ void ZVST(CChr kind, int32_t unit, int32_t& SETNO, int32_t NUMST, Array<int32_t>
       if (failed(err, kWho)) return;
     }
     HAHMD1(dataunit, r.header, b.names, err);
+    // (A damaged or wrong file: named, as the readers' codes do not.)
+    if (isfatal(err)) name_refused_file(dataunit, err);
     if (failed(err, kWho)) return;
     // A count from the file: no more names (of 12 characters) than the file
     // holds (a damaged count had the tables grown by gigabytes before the
@@ -594,7 +596,10 @@ void ZVST(CChr kind, int32_t unit, int32_t& SETNO, int32_t NUMST, Array<int32_t>
   if (std::strchr("CUI=pF", r.ELST) != nullptr && r.ELST != '\0' &&
       !computed_names(b, DSSMP, SSMP, SSMPST, err))
     return;
-  if (fromfile && !read_names(b, dataunit, check, err)) return;
+  if (fromfile && !read_names(b, dataunit, check, err)) {
+    name_refused_file(dataunit, err);
+    return;
+  }
   // 14.
   if (ELAD(setno) > 0) {
     ZVINCP(ELAD(setno), JVINC3::MMEL, "MMEL", err);

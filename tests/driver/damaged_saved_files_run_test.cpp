@@ -733,6 +733,43 @@ TEST_F(DamagedSavedFiles, ADataValueThatIsNotAFiniteNumberIsRefusedNamingIt) {
   }
 }
 
+// A damaged sets file, data file or Header Array file of shocks (a record's
+// four blanks zeroed, as a bad copy or a disk fault leaves it) is refused
+// naming the file: the record readers' refusals ("E-Expected blanks not
+// found", an assertion's "E--TYPE: 3 POSITION: 120") named no file.
+TEST_F(DamagedSavedFiles, ADamagedSetsDataOrShockFileIsNamed) {
+  struct Case {
+    const char* file;    // changed; the shock file is a copy of the data file
+    const char* header;  // its record after this header loses its blanks
+    bool shocks;         // read as the file of pop's shocks (the two values of D003)
+  };
+  const Case cases[] = {{"tiny-sets.har", "EL01", false}, {"tiny-data.har", "D001", false}, {"shk.har", "D003", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Workdir w;
+    const std::string from = c.shocks ? "tiny-data.har" : c.file;
+    std::string f = slurp(fs::path(QM_EXAMPLES_DIR) / from);
+    const size_t at = record_after(f, c.header, 1);
+    ASSERT_EQ(f.compare(at, 4, "    "), 0);
+    std::memset(f.data() + at, 0, 4);
+    w.write(c.file, f);
+    std::string cmf = kData + "file REPORT = r-report.har ;\n";
+    if (!c.shocks) {
+      const std::string path = std::string(QM_EXAMPLES_DIR) + "/" + c.file;
+      cmf.replace(cmf.find(path), path.size(), c.file);
+      cmf += "simulation = no ;\nNEQ = yes ;\n";
+    } else {
+      cmf += "solution file = r ;\nupdated file BASEDATA = r-upd.har ;\n" + kStandardClosure + "rest endogenous ;\nshock pop = file shk.har header \"D003\" ;\n";
+    }
+    w.write("use.cmf", cmf);
+    const Result r = run(w, {"-cmf", "use.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "(The file refused is '" + std::string(c.file) + "'.)")) << r.out;
+    EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
+    for (const char* out : {"r-report.har", "r.sl4", "r-upd.har"}) EXPECT_FALSE(w.has(out)) << out;
+  }
+}
+
 // A file of another kind named as the LU or Environment file (without the
 // LU file's value of U, or without the variables of a closure) is refused
 // naming it; only the missing header was named.
