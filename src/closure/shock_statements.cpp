@@ -27,6 +27,7 @@
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/number_conversion.hpp"
+#include "runctl/numeric_facts.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/words.hpp"
 #include "text/real_arrays.hpp"
@@ -329,7 +330,7 @@ bool finite_file_values(Reader& R, int32_t v, int32_t count, bool selectfrom, in
     } else {
       what = "component " + std::to_string(c) + " of '" + R.vname(v) + "'";
     }
-    const char* kind = std::isnan(x) ? "NaN" : (x < 0 ? "-Infinity" : "Infinity");
+    const char* kind = non_finite_word(x);
     KQTOG("t", 0, R"(\n \%\% Value number %i at header "%s" of shock file '%t')",
           R"(\n  is not a finite number (%t).)", R"(\x)", head.trimmed(), fname.trimmed(), kind, j, 0,
           0.0f, 0.0f, err);

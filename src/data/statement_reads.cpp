@@ -15,6 +15,7 @@
 #include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
+#include "runctl/numeric_facts.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/work_arrays.hpp"
 #include "text/integer_matrices.hpp"
@@ -120,7 +121,7 @@ bool finite_values_read(const Statement& s, const float* a, const Dims7& ext, co
       }
       if (k + 1 == s.NARG) what += ")";
     }
-    const char* kind = std::isnan(v) ? "NaN" : (v < 0 ? "-Infinity" : "Infinity");
+    const char* kind = non_finite_word(v);
     what += std::string(" (") + kind + ")";
     KQTOG("t", 0, R"(\n \%\% The value %t read from header "%s")", R"(\n  of file '%t' is not a finite number.)",
           R"(\x)", CChr(what), s.header.trimmed(), CChr(unitio::name_of(s.unit)), 0, 0, 0.0f, 0.0f, err);

@@ -12,6 +12,7 @@
 #include "files/unit_io.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
+#include "runctl/numeric_facts.hpp"
 
 namespace qm {
 
@@ -31,7 +32,7 @@ bool values_finite(int32_t unit, CChr kind, const std::string& what, const float
   for (int64_t k = 0; k < n; ++k) {
     const float v = a[k];
     if (std::isfinite(v)) continue;
-    const char* shown = std::isnan(v) ? "NaN" : (v < 0 ? "-Infinity" : "Infinity");
+    const char* shown = non_finite_word(v);
     damaged_file(unit, kind,
                  "value " + std::to_string(k + 1) + " of its " + what + " is " + shown + ", not a number",
                  routine, err);

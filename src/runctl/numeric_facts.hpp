@@ -5,12 +5,17 @@
 // instead of being written as numbers where they are used.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
 
 namespace qm {
+
+// The word for a value that is not a finite number: "NaN", "Infinity" or
+// "-Infinity" (as the program's messages and text files show them).
+inline const char* non_finite_word(float v) { return std::isnan(v) ? "NaN" : (v < 0 ? "-Infinity" : "Infinity"); }
 
 // The integer fact of key (compared with blank padding and with case).
 // An unknown key: "E-Unexpected key", banner, origin lines; value unchanged.

@@ -78,7 +78,7 @@ bool exponent_field(double v, int32_t d, int32_t w, std::string& field) {
 bool real_table_field(float value, int32_t d, int32_t w, std::string& field) {
   char buf[96];
   if (!std::isfinite(value)) {
-    std::string s = std::isnan(value) ? "NaN" : (value < 0 ? "-Infinity" : "Infinity");
+    std::string s = non_finite_word(value);
     if (static_cast<int32_t>(s.size()) > w) s = value < 0 ? "-Inf" : "Inf";
     if (static_cast<int32_t>(s.size()) > w) return false;
     field = rjust(s, static_cast<size_t>(w));

@@ -12,6 +12,7 @@
 #include "runctl/errors.hpp"
 #include "runctl/io_failures.hpp"
 #include "runctl/messages.hpp"
+#include "runctl/numeric_facts.hpp"
 #include "runctl/words.hpp"
 #include "text/index_texts.hpp"
 #include "text/mapping_texts.hpp"
@@ -29,7 +30,7 @@ void put(int32_t unit, CChr templ, const std::string& text, Chr err) {
 std::string e20_12(float value) {
   std::string s;
   if (!std::isfinite(value)) {
-    s = std::isnan(value) ? "NaN" : (value < 0 ? "-Infinity" : "Infinity");
+    s = non_finite_word(value);
   } else if (value == 0.0f) {
     s = std::string(std::signbit(value) ? "-" : "") + "0.000000000000E+00";
   } else {

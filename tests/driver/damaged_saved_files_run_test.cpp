@@ -743,7 +743,8 @@ TEST_F(DamagedSavedFiles, ADamagedSetsDataOrShockFileIsNamed) {
     const char* header;  // its record after this header loses its blanks
     bool shocks;         // read as the file of pop's shocks (the two values of D003)
   };
-  const Case cases[] = {{"tiny-sets.har", "EL01", false}, {"tiny-data.har", "D001", false}, {"shk.har", "D003", true}};
+  const Case cases[] = {
+      {"tiny-sets.har", "EL01", false}, {"tiny-data.har", "D001", false}, {"shk.har", "D003", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     Workdir w;
@@ -759,7 +760,8 @@ TEST_F(DamagedSavedFiles, ADamagedSetsDataOrShockFileIsNamed) {
       cmf.replace(cmf.find(path), path.size(), c.file);
       cmf += "simulation = no ;\nNEQ = yes ;\n";
     } else {
-      cmf += "solution file = r ;\nupdated file BASEDATA = r-upd.har ;\n" + kStandardClosure + "rest endogenous ;\nshock pop = file shk.har header \"D003\" ;\n";
+      cmf += "solution file = r ;\nupdated file BASEDATA = r-upd.har ;\n" + kStandardClosure +
+             "rest endogenous ;\nshock pop = file shk.har header \"D003\" ;\n";
     }
     w.write("use.cmf", cmf);
     const Result r = run(w, {"-cmf", "use.cmf"});

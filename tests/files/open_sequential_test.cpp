@@ -40,6 +40,19 @@ protected:
     for (size_t p = out.find(piece); p != std::string::npos; p = out.find(piece, p + 1)) ++n;
     return n;
   }
+  // Runs f with no file handle left to open (the process's limit 0 while it
+  // runs); false when the limit cannot be set.
+  template <class F>
+  static bool without_file_handles(F f) {
+    rlimit saved{};
+    if (getrlimit(RLIMIT_NOFILE, &saved) != 0) return false;
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    if (setrlimit(RLIMIT_NOFILE, &none) != 0) return false;
+    f();
+    setrlimit(RLIMIT_NOFILE, &saved);
+    return true;
+  }
   bool ok = false;
   int32_t recl = -1;
 };
@@ -321,13 +334,7 @@ TEST_F(OpenSequential, NoFileHandleLeftGivesTheAdviceAndAFatalError) {
   err.blank_out();
   out.clear();
   const int32_t u = unit();
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-  rlimit none = saved;
-  none.rlim_cur = 0;
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
-  OPSEQ2(u, "f.txt", "new", "formatted", 0, recl, ok, true, err);
-  setrlimit(RLIMIT_NOFILE, &saved);
+  ASSERT_TRUE(without_file_handles([&] { OPSEQ2(u, "f.txt", "new", "formatted", 0, recl, ok, true, err); }));
   EXPECT_EQ(err.trimmed(), "E - Not enough file handles");
   EXPECT_FALSE(ok);
   EXPECT_TRUE(printed("You need to add the statement")) << out;
@@ -345,13 +352,7 @@ TEST_F(OpenSequential, NoFileHandleToReplaceAnExistingFileIsNotAFileInUse) {
     err.blank_out();
     out.clear();
     const int32_t u = unit();
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-    rlimit none = saved;
-    none.rlim_cur = 0;
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
-    OPSFPN(u, "old.txt", status, "formatted", 0, recl, ok, err);
-    setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_TRUE(without_file_handles([&] { OPSFPN(u, "old.txt", status, "formatted", 0, recl, ok, err); }));
     EXPECT_FALSE(ok);
     EXPECT_EQ(err.trimmed(), "E - Not enough file handles");
     EXPECT_EQ(KQOPNM::OPERRN, EMFILE);
