@@ -470,8 +470,9 @@ TEST_F(SweepTest, SpoiledVariantsFailWhereTheirFaultIsMet) {
       EXPECT_TRUE(printed(" while calculating formula for coefficient \"D_VST\"")) << out;
     else
       EXPECT_FALSE(printed("while calculating")) << out;
-    if (std::string(k.spoil) == "nan-vst")
+    if (std::string(k.spoil) == "nan-vst") {
       EXPECT_TRUE(printed("of file '" + instance::data_file_name("tiny") + "' is not a finite number.")) << out;
+    }
   }
 }
 
