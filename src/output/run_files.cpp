@@ -41,6 +41,16 @@ void open_new_direct(int32_t unit, CChr full, int32_t words, bool& ok, Chr err) 
   OPDPFN(unit, full, "new", "unformatted", 0, 0, words, ok, err);
 }
 
+// A work file of the run (deleted at its end) under its own name, beside
+// the Solution or Equations file, unless a file of that name is there
+// already: the user's, or a run's left behind, never replaced; the work
+// file then takes a temporary name (under the caller's TemporaryNameLock).
+void pass_over_existing(CChr suffix, FileName& name, Chr err) {
+  const std::string nm = name.trimmed();
+  if (!unitio::exists(nm) && !dangling_link(nm)) return;
+  KQTMPN(suffix, name, err);
+}
+
 // A statement's file name cleaned: "<cmf>" replaced by the root, enclosing
 // quotes and a trailing copy of the suffix removed.
 void clean_name(FileStep& s, Chr name, CChr suffix, Chr err) {
@@ -396,7 +406,10 @@ void xac_and_work_files(FileStep& s, Chr err) {
   // The shock and pivot work files, without the report of opened files.
   bool ok = false;
   KQSEFO(false);
+  const TemporaryNameLock temporaries;
   suffixed_name(f.SLNROOT, s.sfx.swk, f.SWKNAME, err);
+  if (failed(err, kWho)) return;
+  pass_over_existing(s.sfx.swk, f.SWKNAME, err);
   if (failed(err, kWho)) return;
   open_new(f.SWKUN, f.SWKNAME, "unformatted", ok, err);
   if (failed(err, kWho)) return;
@@ -407,6 +420,8 @@ void xac_and_work_files(FileStep& s, Chr err) {
   f.SWKOPN = true;
   KQSEFO(false);
   suffixed_name(f.SLNROOT, s.sfx.pwk, f.PWKNAME, err);
+  if (failed(err, kWho)) return;
+  pass_over_existing(s.sfx.pwk, f.PWKNAME, err);
   if (failed(err, kWho)) return;
   open_new(f.PWKUN, f.PWKNAME, "unformatted", ok, err);
   if (failed(err, kWho)) return;
@@ -517,6 +532,8 @@ void other_work_files(FileStep& s, Chr err) {
     if (sim) {
       suffixed_name(f.SLNROOT, s.sfx.cwk, f.CWKNAME, err);
       if (failed(err, kWho)) return;
+      pass_over_existing(s.sfx.cwk, f.CWKNAME, err);
+      if (failed(err, kWho)) return;
     } else {
       KQTMPN(s.sfx.cwk, f.CWKNAME, err);
       if (failed(err, kWho)) return;
@@ -532,6 +549,8 @@ void other_work_files(FileStep& s, Chr err) {
   if (sim) {
     suffixed_name(f.SLNROOT, ".rdt", f.RDTNAME, err);
     if (failed(err, kWho)) return;
+    pass_over_existing(".rdt", f.RDTNAME, err);
+    if (failed(err, kWho)) return;
   } else {
     KQTMPN(".rdt", f.RDTNAME, err);
     if (failed(err, kWho)) return;
@@ -546,6 +565,8 @@ void other_work_files(FileStep& s, Chr err) {
   if (sim && (eq(s.m.METHOD, "gragg") || eq(s.m.METHOD, "midpt"))) {
     suffixed_name(f.SLNROOT, s.sfx.dwk, f.DWKNAME, err);
     if (failed(err, kWho)) return;
+    pass_over_existing(s.sfx.dwk, f.DWKNAME, err);
+    if (failed(err, kWho)) return;
     open_new_direct(f.DWKUN, f.DWKNAME, f.MMRDR, ok, err);
     if (failed(err, kWho)) return;
     if (!ok) {
@@ -557,6 +578,8 @@ void other_work_files(FileStep& s, Chr err) {
   if (sim && (s.m.NSUBIN > 1 || s.acc.AUTACC)) {
     suffixed_name(f.SLNROOT, s.sfx.iwk, f.IWKNAME, err);
     if (failed(err, kWho)) return;
+    pass_over_existing(s.sfx.iwk, f.IWKNAME, err);
+    if (failed(err, kWho)) return;
     open_new(f.IWKUN, f.IWKNAME, "header", ok, err);
     if (failed(err, kWho)) return;
     if (!ok) {
@@ -567,6 +590,8 @@ void other_work_files(FileStep& s, Chr err) {
   }
   const bool dbg74 = s.in.NDEBG >= 74 && s.in.DEBG(74) != 0;
   if (sim && f.DOEQ && (s.in.EWKFLG || (s.acc.AUTACC && !dbg74))) {
+    pass_over_existing(s.sfx.ewk, f.EWKNAME, err);
+    if (failed(err, kWho)) return;
     open_new(f.EWKUN, f.EWKNAME, "unformatted", ok, err);
     if (failed(err, kWho)) return;
     if (!ok) {
@@ -603,7 +628,10 @@ void subtotal_and_aal_files(FileStep& s, Chr err) {
   if (!s.in.DOSIM) return;
   bool ok = false;
   if (s.in.NSUBTO > 0 && (s.m.NSUBIN > 1 || s.acc.AUTACC)) {
+    const TemporaryNameLock temporaries;
     suffixed_name(f.SLNROOT, ".pn0", f.PNNAME, err);
+    if (failed(err, kWho)) return;
+    pass_over_existing(".pn0", f.PNNAME, err);
     if (failed(err, kWho)) return;
     open_new(f.PNSUN, f.PNNAME, "unformatted", ok, err);
     if (failed(err, kWho)) return;
@@ -613,6 +641,8 @@ void subtotal_and_aal_files(FileStep& s, Chr err) {
     }
     f.PNOPN = true;
     suffixed_name(f.SLNROOT, ".en0", f.ENNAME, err);
+    if (failed(err, kWho)) return;
+    pass_over_existing(".en0", f.ENNAME, err);
     if (failed(err, kWho)) return;
     open_new(f.ENSUN, f.ENNAME, "unformatted", ok, err);
     if (failed(err, kWho)) return;

@@ -246,21 +246,23 @@ TEST(PromptedRunFiles, TheDisplayFileReplacesNoFileALaterPromptReads) {
 // like the existing file the Display file waits to replace, their making
 // deleted it ("(Existing file 'rep.har' has been deleted.)"), the run then
 // stopped at the Display-file check, and its last line said the file "is
-// as it was".  Each is now refused as that name, and asked for again where
-// the prompt can ask.
+// as it was".  Each named file is now refused as that name, and asked for
+// again where the prompt can ask; a work file (named after the Solution
+// file) passes over an existing file of its name, and the run goes on.
 TEST(PromptedRunFiles, TheDisplayFilesNameIsNoNewFilesName) {
   struct Case {
     const char* what;
     const char* display;   // the Display file's name, an existing file
     const char* report;    // the REPORT and updated answers
     const char* updated;
-    bool done;             // the run completes (another name given)
+    const char* made;      // the REPORT file of a run that completes (nullptr: it stops)
+    bool refused = true;   // the name is refused as the Display file's
   };
   const Case cases[] = {
-      {"REPORT", "rep.har", "rep.har\nn", "upd.har", false},
-      {"the updated data", "upd.har", "rep.har", "upd.har\nn", false},
-      {"the Solution file's RDT work file", "r1sol.rdt", "rep.har", "upd.har", false},
-      {"REPORT, another named", "rep.har", "rep.har\ny\nrep2.har", "upd.har", true},
+      {"REPORT", "rep.har", "rep.har\nn", "upd.har", nullptr},
+      {"the updated data", "upd.har", "rep.har", "upd.har\nn", nullptr},
+      {"the Solution file's RDT work file", "r1sol.rdt", "rep.har", "upd.har", "rep.har", false},
+      {"REPORT, another named", "rep.har", "rep.har\ny\nrep2.har", "upd.har", "rep2.har"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -268,13 +270,14 @@ TEST(PromptedRunFiles, TheDisplayFilesNameIsNoNewFilesName) {
     prepare(w);
     w.write(c.display, "a file of yesterday\n");
     const Result r = run(w, {}, QM4471_EXE, answers(c.display, "tiny-data.har", c.report, c.updated));
-    EXPECT_TRUE(contains(r.out, std::string("%% Will not open '") + c.display +
-                                    "' as a new file:\n   it is the name of the Display file of this run."))
+    EXPECT_EQ(contains(r.out, std::string("%% Will not open '") + c.display +
+                                  "' as a new file:\n   it is the name of the Display file of this run."),
+              c.refused)
         << r.out;
     EXPECT_FALSE(contains(r.out, "(Existing file '" + std::string(c.display) + "' has been deleted.)")) << r.out;
-    if (c.done) {
+    if (c.made != nullptr) {
       EXPECT_EQ(r.status, 0) << r.out;
-      EXPECT_FALSE(array_headers(w.path() / "rep2.har").empty());
+      EXPECT_FALSE(array_headers(w.path() / c.made).empty());
       EXPECT_TRUE(contains(w.read(c.display), "! (This Display file is '" + std::string(c.display) + "'.)"));
     } else {
       EXPECT_EQ(r.status, 1) << r.out;

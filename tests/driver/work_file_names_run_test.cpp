@@ -1,0 +1,63 @@
+// The run's work files, named after its Solution (or Equations) file and
+// deleted at its end, pass over a file of their name that is there already:
+// a user's file named so ("sim.swk", "sim.rdt" ...) was deleted ("(Existing
+// file 'sim.swk' has been deleted.)") by a run that then ended without
+// error.  The work file takes a temporary name instead, the user's file is
+// as it was, the results are those of a run without such files, and no
+// temporary is left behind.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "run_process.hpp"
+#include "solution_reader.hpp"
+
+namespace qm::drivertest {
+namespace {
+
+TEST(WorkFileNames, AUsersFileUnderAWorkFilesNamePassesOver) {
+  struct Case {
+    const char* what;
+    std::string options;
+    std::vector<std::string> names;  // the work files such a run makes beside sim.sl4
+  };
+  const Case cases[] = {
+      {"Gragg in two subintervals with a subtotal",
+       "method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\nsubtotal pop = population ;\n",
+       {"sim.swk", "sim.pwk", "sim.rdt", "sim.dwk", "sim.iwk", "sim.pn0", "sim.en0"}},
+      {"Euler under automatic accuracy with a subtotal",
+       "method = euler ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\nsubtotal pop = population ;\n",
+       {"sim.swk", "sim.pwk", "sim.rdt", "sim.iwk", "sim.pn0", "sim.en0", "sim.ewk"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string cmf = tiny_simulation_cmf(c.what, c.options);
+    Workdir plain;
+    plain.write("sim.cmf", cmf);
+    const Result p = run(plain, {"-cmf", "sim.cmf"});
+    ASSERT_EQ(p.status, 0) << p.out;
+    const SolutionRead want = read_solution((plain.path() / "sim.sl4").string());
+    ASSERT_EQ(want.error, "");
+
+    Workdir w;
+    w.write("sim.cmf", cmf);
+    for (const std::string& n : c.names) w.write(n, "a user's file named " + n + "\n");
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const std::string& n : c.names) {
+      EXPECT_FALSE(contains(r.out, "(Existing file '" + n + "' has been deleted.)")) << n;
+      ASSERT_TRUE(w.has(n)) << n;
+      EXPECT_EQ(w.read(n), "a user's file named " + n + "\n") << n;
+    }
+    const SolutionRead got = read_solution((w.path() / "sim.sl4").string());
+    ASSERT_EQ(got.error, "");
+    EXPECT_EQ(got.cums, want.cums);
+    EXPECT_EQ(w.read("upd.har").size(), plain.read("upd.har").size());
+    for (const std::string& f : w.files()) EXPECT_NE(f.rfind("kqx", 0), 0u) << f << " left behind";
+  }
+}
+
+}  // namespace
+}  // namespace qm::drivertest
