@@ -70,13 +70,22 @@ void R7RVTX(int32_t unit, CChr order, const Dims7& shown, int32_t nshown, float*
   const bool terminal = unit == 0;
   const int32_t count = static_cast<int32_t>(total);
   bool done = false;
+  // Values in spreadsheet or column order from a file: a refused line names
+  // the file, as one in row order does (the line reader does not).
+  const auto from_file = [&](int32_t first, int32_t n, int32_t stride) {
+    KQINRA(unit, "kq", worklen, work, first, n, stride, done, err);
+    if (isfatal(err) || !done) {
+      ErrText own;
+      name_file_read(unit, own);
+    }
+  };
   if (!terminal && nshown <= 1) {
     if (product(shown, 1) != 1) {
       internal_error("E-Unexpected RDSZ(2..7)", "R7RVTX", err);
       return;
     }
     if (eq(order, "sso")) {
-      KQINRA(unit, "kq", worklen, work, start, count, 1, done, err);
+      from_file(start, count, 1);
     } else {
       free_format_read(unit, worklen, work, start, count, 1, done, err);
     }
@@ -119,7 +128,7 @@ void R7RVTX(int32_t unit, CChr order, const Dims7& shown, int32_t nshown, float*
       } else if (eq(order, "row")) {
         free_format_read(unit, worklen, work, first, n, stride, done, err);
       } else {
-        KQINRA(unit, "kq", worklen, work, first, n, stride, done, err);
+        from_file(first, n, stride);
       }
       if (failed(err, "R7RVTX")) return;
       if (!done) return;

@@ -77,6 +77,30 @@ TEST(DamagedTextData, AClosureValuesFileIsNamed) {
   }
 }
 
+// A value that is no number (or a NUL after one) in a file of shocks in
+// spreadsheet or column order: refused with the file named, as in row
+// order (the reader of such lines named no file).
+TEST(DamagedTextData, ABadValueInSpreadsheetOrColumnOrderIsNamed) {
+  const std::string cases[] = {
+      "3 2 real col_order ;\n0.5 2 1.5\n1 0.25 3.x\n",
+      "3 2 real spreadsheet ;\n0.5, 1\n2, 0.25\n1.5, 3.x\n",
+      std::string("3 2 real col_order ;\n0.5 2 1.5\n1 0.25 3") + '\0' + "\n",
+  };
+  for (const std::string& content : cases) {
+    SCOPED_TRACE(content.substr(0, 24));
+    Workdir w;
+    w.write("ao.txt", content);
+    w.write("sim.cmf", tiny_simulation_cmf("a bad value", "method = johansen ;\n",
+                                           "shock pop = uniform 1 ;\nshock ao = file ao.txt ;\n"));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "\n   (The file read is 'ao.txt'.)\n")) << r.out;
+    EXPECT_FALSE(contains(r.out, "internal program error")) << r.out;
+    EXPECT_FALSE(w.has("sim.sl4"));
+    EXPECT_EQ(w.read("ao.txt"), content);
+  }
+}
+
 // Without a Command file: the data base copied into the run's folder, the
 // closure from the Environment file std.en4 that a Command-file run saved
 // there, and the answers of an Euler run in 2 steps whose shocks of pop are
