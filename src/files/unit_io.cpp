@@ -26,7 +26,20 @@ struct Connection {
   int32_t recl = 0;
   bool writable = false;
   bool partial_ok = false;  // keep_what_reached
+  // The status of the first write that failed (0 none): the file takes no
+  // write after it, so that it holds what reached it and no later part
+  // (a full disk that has room again once the run deletes its scratch
+  // files took the later buffers of a log, which then ended normally with
+  // its middle, the error among it, missing).
+  int32_t write_failure = 0;
 };
+
+// The status of a write to c: a failure is kept, and every later write
+// fails with it.
+int32_t written(Connection& c, int32_t status) {
+  if (status != 0 && c.write_failure == 0) c.write_failure = status;
+  return status;
+}
 
 std::map<int32_t, Connection>& table() {
   static std::map<int32_t, Connection> t;
@@ -482,7 +495,13 @@ bool writes_lost(int32_t unit) {
   Connection* c = find(unit);
   // (The stream's error indicator stays set after a failed write or flush;
   // only a rewind would clear it, and the file layer seeks instead.)
-  return c != nullptr && c->writable && !c->partial_ok && (std::ferror(c->f) != 0 || std::fflush(c->f) != 0);
+  return c != nullptr && c->writable && !c->partial_ok &&
+         (c->write_failure != 0 || std::ferror(c->f) != 0 || std::fflush(c->f) != 0);
+}
+
+int32_t first_write_failure(int32_t unit) {
+  const Connection* c = find(unit);
+  return c != nullptr ? c->write_failure : 0;
 }
 
 void keep_what_reached(int32_t unit) {
@@ -640,8 +659,9 @@ int32_t write_line(int32_t unit, std::string_view line) {
   Connection* c = find(unit);
   if (!c) return EBADF;
   if (!c->writable) return EBADF;
-  if (!line.empty() && std::fwrite(line.data(), 1, line.size(), c->f) != line.size()) return err();
-  if (std::fputc('\n', c->f) == EOF) return err();
+  if (c->write_failure != 0) return c->write_failure;
+  if (!line.empty() && std::fwrite(line.data(), 1, line.size(), c->f) != line.size()) return written(*c, err());
+  if (std::fputc('\n', c->f) == EOF) return written(*c, err());
   return 0;
 }
 
@@ -687,8 +707,9 @@ int32_t read_line(int32_t unit, std::string& line) {
 int32_t write_bytes(int32_t unit, const void* p, int64_t n) {
   Connection* c = find(unit);
   if (!c || !c->writable) return EBADF;
+  if (c->write_failure != 0) return c->write_failure;
   if (n <= 0) return 0;
-  if (std::fwrite(p, 1, static_cast<size_t>(n), c->f) != static_cast<size_t>(n)) return err();
+  if (std::fwrite(p, 1, static_cast<size_t>(n), c->f) != static_cast<size_t>(n)) return written(*c, err());
   return 0;
 }
 
@@ -759,18 +780,20 @@ int32_t backspace_line(int32_t unit) {
 int32_t flush(int32_t unit) {
   Connection* c = find(unit);
   if (!c) return EBADF;
-  return std::fflush(c->f) == 0 ? 0 : err();
+  if (c->write_failure != 0) return c->write_failure;
+  return std::fflush(c->f) == 0 ? 0 : written(*c, err());
 }
 
 int32_t write_direct(int32_t unit, int32_t rec, const void* p, int64_t n) {
   Connection* c = find(unit);
   if (!c || !c->writable || c->form != Form::direct) return EBADF;
   if (rec < 1 || n < 0 || n > c->recl) return EINVAL;
-  if (fseeko(c->f, static_cast<off_t>(rec - 1) * c->recl, SEEK_SET) != 0) return err();
-  if (n > 0 && std::fwrite(p, 1, static_cast<size_t>(n), c->f) != static_cast<size_t>(n)) return err();
+  if (c->write_failure != 0) return c->write_failure;
+  if (fseeko(c->f, static_cast<off_t>(rec - 1) * c->recl, SEEK_SET) != 0) return written(*c, err());
+  if (n > 0 && std::fwrite(p, 1, static_cast<size_t>(n), c->f) != static_cast<size_t>(n)) return written(*c, err());
   // A short write is padded with zero bytes to the record length.
   for (int64_t i = n; i < c->recl; ++i)
-    if (std::fputc(0, c->f) == EOF) return err();
+    if (std::fputc(0, c->f) == EOF) return written(*c, err());
   return 0;
 }
 

@@ -39,6 +39,10 @@ int32_t close(int32_t unit, bool remove = false);
 // or the buffer cannot be written now.  A file closed after that is not
 // complete.
 bool writes_lost(int32_t unit);
+// The status of the first write to the unit that failed (0: none failed,
+// or not connected).  A unit takes no write after a failed one: each
+// returns that status, so that the file holds what reached it, whole.
+int32_t first_write_failure(int32_t unit);
 // For a record of the run kept whatever reached it (its log, the report of
 // its end, the stored inputs): writes_lost is false for the unit from now.
 void keep_what_reached(int32_t unit);

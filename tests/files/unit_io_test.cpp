@@ -10,9 +10,11 @@
 #include <string>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/file_bytes.hpp"
+#include "support/file_size_limit.hpp"
 
 using namespace qm;
 
@@ -117,6 +119,45 @@ TEST(UnitIo, BytesTruncateAndShortRead) {
   EXPECT_EQ(unitio::close(21), 0);
   EXPECT_EQ(slurp(n), "ABCDE");
   std::remove(n.c_str());
+}
+
+// A write that fails (a file size limit here, as a full disk) is the unit's
+// last: every later write and flush fails with its status, also once there
+// is room again (a full disk freed by the run's deletions), so that the file
+// holds what reached it with nothing missing in its middle.  Run in a child
+// process, which the limit is set for.
+TEST(UnitIo, AFileTakesNoWriteAfterAFailedOne) {
+  const std::string n = tmpname("cut");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int failures = 0;
+    if (!qm::testsupport::limit_file_size(8192)) ::_exit(100);
+    if (unitio::open(22, n, unitio::Access::create, unitio::Form::formatted) != 0) ::_exit(101);
+    const std::string line(999, 'x');
+    int32_t first = 0;
+    for (int i = 0; i < 40 && first == 0; ++i) {
+      first = unitio::write_line(22, line);
+      if (first == 0) first = unitio::flush(22);
+    }
+    failures += first == EFBIG ? 0 : 1;
+    failures += unitio::first_write_failure(22) == EFBIG ? 0 : 2;
+    if (!qm::testsupport::limit_file_size(RLIM_INFINITY)) ::_exit(102);
+    failures += unitio::write_line(22, "later") == EFBIG ? 0 : 4;
+    failures += unitio::write_bytes(22, "later", 5) == EFBIG ? 0 : 4;
+    failures += unitio::flush(22) == EFBIG ? 0 : 8;
+    failures += unitio::writes_lost(22) ? 0 : 16;
+    unitio::close(22);
+    const std::string got = slurp(n);
+    failures += got.size() <= 8192 && got.find("later") == std::string::npos ? 0 : 32;
+    ::_exit(failures);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  std::remove(n.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "failures (bits): 1 no failure, 2 not kept, 4 a later write taken, "
+                                        "8 a later flush taken, 16 not lost, 32 the file holds a later part";
 }
 
 TEST(UnitIo, ExclusiveCreateNeverReplaces) {
