@@ -62,16 +62,12 @@ void ZVSSEL(int32_t small, int32_t big, int32_t room, int32_t* map, const CharAr
   }
 }
 
-void ZVSSEN(int32_t want, int32_t& lfno, int32_t& lfver, int32_t version, int32_t MMNFL,
-            const CharArray& AFN, CharArray& AFS, int32_t unit, CChr header, int32_t expected,
-            int32_t bigsize, int32_t room, int32_t* map, Chr err) {
+namespace {
+
+// ZVSSEN's read of the map from the open file on unit, and its checks.
+void read_subset_map(int32_t unit, CChr header, int32_t expected, int32_t bigsize, int32_t room, int32_t* map,
+                     Chr err) {
   constexpr const char* kWho = "ZVSSEN";
-  if (want != lfno || version != lfver) {
-    ZVCFN(MMNFL, AFN, want, version, err);
-    if (failed(err, kWho)) return;
-    ZVCOFL(AFN(want, version), unit, lfno, lfver, "h", "r", "h", want, version, MMNFL, AFS, 0, err);
-    if (failed(err, kWho)) return;
-  }
   // An array longer than the map's room is read whole into a buffer of its
   // own, so that the check of its size below (not the reader's room, which
   // would ask for more memory) reports it.
@@ -139,6 +135,23 @@ void ZVSSEN(int32_t want, int32_t& lfno, int32_t& lfver, int32_t version, int32_
         R"(\n   found two equal to %i.)", header, " ", repeat, 0, err);
   if (failed(err, kWho)) return;
   error_return("E-Values not distinct", kWho, err);
+}
+
+}  // namespace
+
+void ZVSSEN(int32_t want, int32_t& lfno, int32_t& lfver, int32_t version, int32_t MMNFL,
+            const CharArray& AFN, CharArray& AFS, int32_t unit, CChr header, int32_t expected,
+            int32_t bigsize, int32_t room, int32_t* map, Chr err) {
+  constexpr const char* kWho = "ZVSSEN";
+  if (want != lfno || version != lfver) {
+    ZVCFN(MMNFL, AFN, want, version, err);
+    if (failed(err, kWho)) return;
+    ZVCOFL(AFN(want, version), unit, lfno, lfver, "h", "r", "h", want, version, MMNFL, AFS, 0, err);
+    if (failed(err, kWho)) return;
+  }
+  read_subset_map(unit, header, expected, bigsize, room, map, err);
+  // (A damaged or wrong file: named, as the record readers' codes do not.)
+  if (isfatal(err)) name_refused_file(unit, err);
 }
 
 namespace {

@@ -733,8 +733,9 @@ TEST_F(DamagedSavedFiles, ADataValueThatIsNotAFiniteNumberIsRefusedNamingIt) {
   }
 }
 
-// A damaged sets file, data file or Header Array file of shocks (a record's
-// four blanks zeroed, as a bad copy or a disk fault leaves it) is refused
+// A damaged sets file (its element names, a subset's positions), data file
+// or Header Array file of shocks (a record's four blanks zeroed, as a bad
+// copy or a disk fault leaves it) is refused
 // naming the file: the record readers' refusals ("E-Expected blanks not
 // found", an assertion's "E--TYPE: 3 POSITION: 120") named no file.
 TEST_F(DamagedSavedFiles, ADamagedSetsDataOrShockFileIsNamed) {
@@ -744,9 +745,10 @@ TEST_F(DamagedSavedFiles, ADamagedSetsDataOrShockFileIsNamed) {
     bool shocks;         // read as the file of pop's shocks (the two values of D003)
   };
   const Case cases[] = {
-      {"tiny-sets.har", "EL01", false}, {"tiny-data.har", "D001", false}, {"shk.har", "D003", true}};
+      {"tiny-sets.har", "EL01", false}, {"tiny-sets.har", "MP04", false}, {"tiny-data.har", "D001", false},
+      {"shk.har", "D003", true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(std::string(c.file) + " " + c.header);
     Workdir w;
     const std::string from = c.shocks ? "tiny-data.har" : c.file;
     std::string f = slurp(fs::path(QM_EXAMPLES_DIR) / from);
