@@ -497,8 +497,6 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
     if (failed(err, "OPSEQ2")) return;
   }
 
-
-
   const int passes = s == Status::old ? 1 : 2;
   for (int pass = 1; pass <= passes; ++pass) {
     if (s == Status::old || s == Status::wro) {
