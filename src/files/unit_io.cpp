@@ -701,6 +701,17 @@ int32_t read_line(int32_t unit, std::string& line) {
   line.clear();
   Connection* c = find(unit);
   if (!c) return EBADF;
+  // A UTF-8 byte-order mark at the start of a text file (as some editors
+  // write it) is not part of its first line: it made the first word of a
+  // Command file an invisible unknown keyword.
+  if (ftello(c->f) == 0) {
+    unsigned char mark[3] = {};
+    const size_t got = std::fread(mark, 1, 3, c->f);
+    if (got != 3 || mark[0] != 0xEF || mark[1] != 0xBB || mark[2] != 0xBF) {
+      std::clearerr(c->f);
+      if (fseeko(c->f, 0, SEEK_SET) != 0) return err();
+    }
+  }
   return read_text_line(c->f, line);
 }
 

@@ -58,6 +58,14 @@ TEST_F(Reader, WindowsLineEndsAreLineEnds) {
                                                 "verbal description = one|two ;"}));
 }
 
+// A UTF-8 byte-order mark before the first line (as some editors write it)
+// is passed over: it stood as an invisible unknown keyword.
+TEST_F(Reader, AByteOrderMarkBeforeTheFirstLineIsPassedOver) {
+  read("\xEF\xBB\xBF! a comment\r\ncpu = yes ;\r\nNEQ = no ;\r\n");
+  EXPECT_FALSE(isfatal(err)) << err.trimmed();
+  EXPECT_EQ(stored(), (std::vector<std::string>{"CPU = yes ;", "NEQ = NO ;"}));
+}
+
 TEST_F(Reader, LayoutOfStatementsOverLinesDoesNotMatter) {
   read("cpu = yes ; NEQ = no ; exogenous a b c ;");
   const auto one_line = stored();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -54,6 +55,41 @@ TEST(UnitIo, FormattedLinesWithCrLfAndBackspace) {
   EXPECT_NE(unitio::write_line(20, "x"), 0);  // read-only
   EXPECT_EQ(unitio::close(20, true), 0);
   EXPECT_FALSE(unitio::exists(n));
+}
+
+// A UTF-8 byte-order mark at the start of a text file is not part of its
+// first line, also when the file is read again from its start; one later in
+// the file, or a start that is only like it, is kept as it is.
+TEST(UnitIo, AByteOrderMarkAtTheStartIsNoPartOfTheFirstLine) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    std::string content;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {mark + "one\n" + mark + "two\n", {"one", mark + "two"}},
+      {"\xEF\xBBx\n", {"\xEF\xBBx"}},
+      {"ab", {"ab"}},
+      {mark, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    const std::string n = tmpname("bom");
+    {
+      std::ofstream f(n, std::ios::binary);
+      f << c.content;
+    }
+    ASSERT_EQ(unitio::open(23, n, unitio::Access::read, unitio::Form::formatted), 0);
+    for (int pass = 0; pass < 2; ++pass) {
+      std::string l;
+      for (const std::string& want : c.lines) {
+        EXPECT_EQ(unitio::read_line(23, l), 0);
+        EXPECT_EQ(l, want);
+      }
+      EXPECT_EQ(unitio::read_line(23, l), -1);
+      EXPECT_EQ(unitio::rewind(23), 0);
+    }
+    EXPECT_EQ(unitio::close(23, true), 0);
+  }
 }
 
 // A line beyond the longest kept is read to its end and kept in part, with
