@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "runctl/errors.hpp"
 #include "runctl/line_output.hpp"
@@ -56,19 +55,6 @@ bool solve_once(const SolveFactors& f, const SolveWork& w, int32_t JOB, Arr<floa
 // reach).  A warning, counted with the others; err holds a failed write.
 constexpr double kRefinedRatio = 1.0e-2;
 constexpr double kRoundingBackwardError = 1.0e-5;
-// From N unknowns on with N x 1000 x the unit roundoff of a 4-byte real at
-// 1 or more, the first solve's backward error is blind: every row falls in
-// its second class, measured against a tiny sum, and it is about 0 for any
-// solution.  The refined ratio alone decides there, against rounding's
-// level: the kept solution of a refinement that stopped short (its global
-// norms ended by the rows of large terms while rows of small terms had not
-// converged) gave ratios of 7e-6 to 2e-2 with results wrong by 4e-4 to 2e-3
-// relative, good ones 1e-7 to 4e-7, on generated models of 100,000 to
-// 280,000 rows.
-constexpr double kBlindRefinedRatio = 2.0e-6;
-bool first_backward_error_blind(int32_t N) {
-  return static_cast<double>(N) * 1000.0 * static_cast<double>(std::numeric_limits<float>::epsilon()) >= 1.0;
-}
 // Below the default pivot threshold the hint names the Harwell parameter too.
 constexpr float kDefaultThreshold = 0.1f;
 
@@ -84,14 +70,6 @@ void say_inaccurate(bool of_refined, double value, const char* hint, CChr name, 
 }
 
 void warn_if_inaccurate(const SolveFactors& f, double first, double refined, CChr name, Chr err) {
-  if (refined >= 0.0 && first_backward_error_blind(f.N)) {
-    if (refined <= kBlindRefinedRatio) return;
-    say_inaccurate(true, refined,
-                   R"(\n  (Its refinement stopped short of rounding: another Harwell)"
-                   R"(\n  parameter, or "scale equations" set the other way, may mend it.))",
-                   name, err);
-    return;
-  }
   if (refined < 0.0 ? first <= factors_backward_bound(f.CNTL(2))
                     : refined <= kRefinedRatio || first <= kRoundingBackwardError)
     return;

@@ -496,36 +496,6 @@ TEST_F(LinearSolveTest, GrowingResidualsKeepTheFirstSolutionAndWarnOfIllConditio
   EXPECT_TRUE(contains(text(), " Endogenous variable 1 result is"));
 }
 
-// From about 8,400 unknowns on the first solve's backward error is about 0
-// whatever the solution (every row in its second class), and it had kept
-// the warning from a refined solution that was not near rounding (on
-// generated models of 100,000 rows and more the refinement stopped short,
-// results wrong by 0.2 per cent, silently).  There the refined ratio alone
-// decides: a banded system of 9,000 unknowns solved well says nothing;
-// with its kept copy negated (every correction worse, the first solution
-// kept, its residual twice b) it warns, with the hint for a refinement that
-// stopped short.
-TEST_F(LinearSolveTest, LargeSystemsWarnOnTheRefinedRatioAlone) {
-  const int32_t n = 9000;
-  const std::vector<Entry> e = test_matrix(n);
-  for (const bool negate : {false, true}) {
-    SCOPED_TRACE(negate ? "the kept copy negated" : "solved well");
-    screen.out.clear();
-    err.blank_out();
-    Ma48System s(n, e);
-    std::vector<float> b(n), x(n);
-    for (int32_t i = 0; i < n; ++i) b[i] = 1.0f + static_cast<float>(i % 11);
-    SolveFactors f = s.factors();
-    if (negate) {
-      const int32_t stored = s.KEEP(5 * n + 2 + n) - 1;
-      for (int32_t k = 1; k <= stored; ++k) s.A(k) = -s.A(k);
-    }
-    M4828I(f, s.work(), Arr<float>(b.data(), n), Arr<float>(x.data(), n), "Cumulative solution", err);
-    EXPECT_EQ(count("WARNING. The LU decomposition may be inaccurate:"), negate ? 1 : 0) << text();
-    EXPECT_EQ(contains(text(), "(Its refinement stopped short of rounding: another Harwell"), negate) << text();
-  }
-}
-
 TEST_F(LinearSolveTest, RefinementLimitOneAcceptsOneCorrection) {
   const int32_t n = 12;
   const std::vector<Entry> e = test_matrix(n);
