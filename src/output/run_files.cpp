@@ -49,6 +49,12 @@ void pass_over_existing(CChr suffix, FileName& name, Chr err) {
   const std::string nm = name.trimmed();
   if (!unitio::exists(nm) && !dangling_link(nm)) return;
   KQTMPN(suffix, name, err);
+  if (isfatal(err)) return;
+  // (Said, so that a file left by a run that was killed can be found and
+  // removed: no run removes a file it did not make.)
+  KQTOG("t", 0, R"(\n  (File \b'%t'\b is there already and is left as it is: this run's)",
+        R"(\n   work file of that name is \b'%t'\b.))", R"(\x)", CChr(nm), name.trimmed(), " ", 0, 0, 0.0f,
+        0.0f, err);
 }
 
 // A statement's file name cleaned: "<cmf>" replaced by the root, enclosing

@@ -2,9 +2,10 @@
 // deleted at its end, pass over a file of their name that is there already:
 // a user's file named so ("sim.swk", "sim.rdt" ...) was deleted ("(Existing
 // file 'sim.swk' has been deleted.)") by a run that then ended without
-// error.  The work file takes a temporary name instead, the user's file is
-// as it was, the results are those of a run without such files, and no
-// temporary is left behind.
+// error.  The work file takes a temporary name instead (the run says so:
+// a file a killed run left is found so), the user's file is as it was, the
+// results are those of a run without such files, and no temporary is left
+// behind.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -48,6 +49,8 @@ TEST(WorkFileNames, AUsersFileUnderAWorkFilesNamePassesOver) {
     ASSERT_EQ(r.status, 0) << r.out;
     for (const std::string& n : c.names) {
       EXPECT_FALSE(contains(r.out, "(Existing file '" + n + "' has been deleted.)")) << n;
+      // (Named, so that a file a killed run left can be found.)
+      EXPECT_TRUE(contains(r.out, "(File '" + n + "' is there already and is left as it is: this run's")) << r.out;
       ASSERT_TRUE(w.has(n)) << n;
       EXPECT_EQ(w.read(n), "a user's file named " + n + "\n") << n;
     }
