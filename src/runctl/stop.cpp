@@ -225,7 +225,6 @@ void KQSTOP(Chr err) {
     bool log_failed = false;
     if (unitio::connected(logunit)) {
       if (st == 0) st = unitio::flush(logunit);
-      if (st == 0 && unitio::first_write_failure(logunit) != 0) st = unitio::first_write_failure(logunit);
       if (st == 0 && unitio::writes_lost(logunit)) st = EIO;
       if (st != 0) {
         ErrText own;
