@@ -256,9 +256,7 @@ void blocked_read_failure(int32_t unit, int32_t status, CChr routine, Chr err) {
     KQTUN(unit);
     ErrText own;
     KQIEFN(0, unit,
-           status == records::kBadFrame || status == records::kShortRecord
-               ? "This file has a damaged record (its length or contents are not as written):"
-               : "The read failed on file",
+           records::record_damage(status) ? kDamagedRecord : "The read failed on file",
            own);
     err.assign("E--READ ERROR");
   }

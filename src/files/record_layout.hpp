@@ -50,6 +50,11 @@ inline constexpr int32_t kShortRecord = ENODATA;  // the record holds fewer byte
 inline constexpr int32_t kTooLong = EMSGSIZE;     // a record longer than kMaxRecord
 // (A file that ends inside a record gives unitio::kEndInside, as a short
 // read of the file layer does.)
+// The statuses above say the file is damaged, not that the file system
+// failed: their reports name the damage and give no platform text.
+inline bool record_damage(int32_t status) {
+  return status == kBadFrame || status == kShortRecord || status == kTooLong;
+}
 
 // --- length fields ---------------------------------------------------------
 // The number of extra bytes n for the value v (0 to 3), or -1 when v is

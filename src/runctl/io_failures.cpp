@@ -12,6 +12,7 @@
 #include <string>
 
 #include "files/file_names.hpp"
+#include "files/record_layout.hpp"
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "runctl/line_output.hpp"
@@ -42,6 +43,10 @@ void io_status_text(int32_t status, Chr text) {
 }
 
 void KQTIOS(int32_t status) {
+  // A record that is not as written is damage the caller has named; the
+  // platform's text for the number that stands for it ("Bad message") would
+  // read as a failure of the file system.
+  if (records::record_damage(status)) return;
   Text<256> text;
   io_status_text(status, text);
   if (text.blank()) return;
@@ -172,17 +177,11 @@ void KQDERR(int32_t status, Chr err) {
 // The reporters below print on an error string of their own: a failure of
 // the message goes unnoticed and the code is still set.
 
-namespace {
-
-// The file on a unit whose read or write failed, by its name: the unit
-// number alone does not tell the modeller which file it was.
 void name_file_of(int32_t unit) {
   if (!unitio::connected(unit)) return;
   ErrText own;
   KQIEFN(0, unit, "The file is", own);
 }
-
-}  // namespace
 
 void KQRERR(int32_t unit, int32_t status, Chr err) {
   ErrText own;
@@ -206,8 +205,14 @@ void KQRERR(int32_t unit, int32_t status, Chr err) {
   KQTO2(R"(\n  **STOP since error during read from unit number %i.)",
         R"~(\n     (IOSTAT value is %i.))~", " ", " ", unit, status, own);
   KQTUN(unit);
-  name_file_of(unit);
-  KQTIOS(status);
+  if (records::record_damage(status)) {
+    // A record whose length fields or contents do not hold: the file is
+    // damaged, the file system did not fail.
+    if (unitio::connected(unit)) KQIEFN(0, unit, kDamagedRecord, own);
+  } else {
+    name_file_of(unit);
+    KQTIOS(status);
+  }
   err.assign("E-Read error");
 }
 

@@ -31,12 +31,21 @@ void KQEOFE(int32_t unit, Chr err);                   // "E--END OF FILE DURING 
 void KQWERR(int32_t unit, int32_t status, Chr err);   // "E-WRITE ERROR"
 void KQIWER(int32_t status, Chr err);                 // "E-Internal write error"
 void KQEFER(int32_t unit, int32_t status, Chr err);   // "E-ENDFILE error" unless fatal already
+// The line that names a file whose record is not as written (its length
+// fields, marker or contents), before the file's name.
+inline constexpr const char* kDamagedRecord =
+    "This file has a damaged record (its length or contents are not as written):";
 // The platform's own text for a status value, as a block of lines on the
 // terminal; nothing when the platform has no text for it.
 void KQTIOS(int32_t status);
 // "  [Unit is DESCRI]" on the terminal; nothing for a blank description or
 // a unit that is not in the pool.
 void KQTUN(int32_t unit);
+// "(The file is '<name>'.)" on the terminal for the file on a unit whose
+// read or write failed (the unit number alone does not tell the modeller
+// which file it was); nothing for a unit not connected.  Its lines are
+// written unchecked, so it serves the report of a failed log write too.
+void name_file_of(int32_t unit);
 
 // The report of an allocation the system refused, where its std::bad_alloc
 // is caught: the reserve of memory given back (memory::release_reserve),

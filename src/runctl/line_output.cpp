@@ -54,6 +54,9 @@ void report_unit_write_failure(int32_t unit, int32_t status, Chr err) {
   KQTOWE("t", 0, "x", " ");
   KQTOWE("t", 0, "x", " ?? Is the disk full?");
   KQTOWE("f", 0, "a", "     (IOSTAT value is " + i12(status) + ".)");
+  // The first two lines reach the second console stream only: the
+  // terminal is told which file took no more (the log, as a rule).
+  name_file_of(unit);
   KQTIOS(status);
   error_return("E-WRITE ERROR in KQTOW ", "KQTOW", err);
 }

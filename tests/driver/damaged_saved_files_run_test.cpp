@@ -774,6 +774,39 @@ TEST_F(DamagedSavedFiles, ADamagedSetsDataOrShockFileIsNamed) {
   }
 }
 
+// A record whose frame does not hold (the file's first byte, the marker
+// of its first record, zeroed) in a sets file, data file or Header Array
+// file of shocks is reported as the damaged file it is, named, not with the
+// platform's text "Bad message" as though the file system had failed.
+TEST_F(DamagedSavedFiles, ARecordWhoseFrameDoesNotHoldIsDamageNotAFileSystemFailure) {
+  for (const char* file : {"tiny-sets.har", "tiny-data.har", "shk.har"}) {
+    SCOPED_TRACE(file);
+    Workdir w;
+    const bool shocks = std::string(file) == "shk.har";
+    std::string f = slurp(fs::path(QM_EXAMPLES_DIR) / (shocks ? "tiny-data.har" : file));
+    f[0] = '\0';
+    w.write(file, f);
+    std::string cmf = kData + "file REPORT = r-report.har ;\n";
+    if (!shocks) {
+      const std::string path = std::string(QM_EXAMPLES_DIR) + "/" + file;
+      cmf.replace(cmf.find(path), path.size(), file);
+      cmf += "simulation = no ;\nNEQ = yes ;\n";
+    } else {
+      cmf += "solution file = r ;\nupdated file BASEDATA = r-upd.har ;\n" + kStandardClosure +
+             "rest endogenous ;\nshock pop = file shk.har header \"D003\" ;\n";
+    }
+    w.write("use.cmf", cmf);
+    const Result r = run(w, {"-cmf", "use.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "(This file has a damaged record (its length or contents are not as written):\n  '" +
+                                    std::string(file) + "'.)"))
+        << r.out;
+    EXPECT_FALSE(contains(r.out, "file system's own")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Bad message")) << r.out;
+    for (const char* out : {"r-report.har", "r.sl4", "r-upd.har"}) EXPECT_FALSE(w.has(out)) << out;
+  }
+}
+
 // A file of another kind named as the LU or Environment file (without the
 // LU file's value of U, or without the variables of a closure) is refused
 // naming it; only the missing header was named.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core_test_support.hpp"
+#include "files/record_layout.hpp"
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "runctl/run_control.hpp"
@@ -144,6 +145,37 @@ TEST(Reports, ReadAndWriteErrorsNameTheFile) {
     ASSERT_NE(unit_line, lines.end()) << screen.out;
     ASSERT_LT(unit_line + 2, lines.end());
     EXPECT_EQ(*(unit_line + 2), " (The file is '" + name + "'.)") << screen.out;
+  }
+  EXPECT_EQ(unitio::close(u, true), 0);
+}
+
+// A record the record layer found not as written (its length fields or
+// marker disagree, fewer bytes than asked for, longer than any record) is
+// reported as a damaged file, named, without the platform's text for the
+// number that stands for it ("Bad message" and the like), which would read
+// as a failure of the file system.
+TEST(Reports, ADamagedRecordIsNotAFailureOfTheFileSystem) {
+  Screen screen;
+  const int32_t u = described_unit("RDUN  ");
+  const std::string name = "io_failures_damaged_" + std::to_string(::getpid()) + ".tmp";
+  ASSERT_EQ(unitio::open(u, name, unitio::Access::create, unitio::Form::formatted), 0);
+  for (const int32_t status : {records::kBadFrame, records::kShortRecord, records::kTooLong}) {
+    SCOPED_TRACE(status);
+    screen.out.clear();
+    ErrText err;
+    KQRERR(u, status, err);
+    EXPECT_EQ(err.trimmed(), "E-Read error");
+    const std::vector<std::string> lines = screen.lines();
+    const auto unit_line = std::find(lines.begin(), lines.end(), "   [Unit is RDUN  ]");
+    ASSERT_NE(unit_line, lines.end()) << screen.out;
+    ASSERT_LT(unit_line + 3, lines.end());
+    EXPECT_EQ(*(unit_line + 2), std::string(" (") + kDamagedRecord) << screen.out;
+    EXPECT_EQ(*(unit_line + 3), "  '" + name + "'.)") << screen.out;
+    EXPECT_EQ(screen.out.find("file system's own"), std::string::npos) << screen.out;
+    EXPECT_EQ(screen.out.find(std::strerror(status)), std::string::npos) << screen.out;
+    screen.out.clear();
+    KQTIOS(status);
+    EXPECT_TRUE(screen.out.empty()) << screen.out;
   }
   EXPECT_EQ(unitio::close(u, true), 0);
 }

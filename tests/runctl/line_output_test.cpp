@@ -1,10 +1,12 @@
 // The line writers, the width query and the warning count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core_test_support.hpp"
+#include "files/unit_io.hpp"
 #include "runctl/line_output.hpp"
 
 namespace qm {
@@ -137,6 +139,25 @@ TEST(LineWriter, WriteFailureIsReported) {
   EXPECT_EQ(l[0], "  ");
   EXPECT_EQ(l[1], "  ?? Is the disk full?");
   EXPECT_EQ(l.back(), "   (E-WRITE ERROR in KQTOW)");
+}
+
+// A file that takes no more lines (a full disk: /dev/full refuses the
+// first buffer that reaches it) is named on the terminal, whose only other
+// lines of the report are the question and the platform's text.
+TEST(LineWriter, AFileThatTakesNoMoreIsNamed) {
+  Screen screen;
+  ErrText err;
+  int32_t u = 0;
+  KQUNIT("new", u, err);
+  ASSERT_EQ(unitio::open(u, "/dev/full", unitio::Access::readwrite, unitio::Form::formatted), 0);
+  for (int i = 0; i < 200000 && !isfatal(err); ++i) KQTOW("f", u, "a", "a line of the log", err);
+  EXPECT_EQ(err.str().substr(0, 23), "E-WRITE ERROR in KQTOW ");
+  const Lines l = screen.lines();
+  const auto asked = std::find(l.begin(), l.end(), "  ?? Is the disk full?");
+  ASSERT_NE(asked, l.end()) << screen.out;
+  ASSERT_LT(asked + 2, l.end());
+  EXPECT_EQ(*(asked + 2), " (The file is '/dev/full'.)") << screen.out;
+  unitio::close(u, false);
 }
 
 TEST(LineWriterE, WritesWithoutChecks) {
