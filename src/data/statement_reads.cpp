@@ -123,7 +123,9 @@ bool finite_values_read(const Statement& s, const float* a, const Dims7& ext, co
     }
     const char* kind = non_finite_word(v);
     what += std::string(" (") + kind + ")";
-    KQTOG("t", 0, R"(\n \%\% The value %t read from header "%s")", R"(\n  of file '%t' is not a finite number.)",
+    // (The header and the file on a line of their own: the value's name can
+    // be long, and a line broken inside the header's quotes misreads it.)
+    KQTOG("t", 0, R"(\n \%\% The value %t)", R"(\n  read from header "%s" of file '%t' is not a finite number.)",
           R"(\x)", CChr(what), s.header.trimmed(), CChr(unitio::name_of(s.unit)), 0, 0, 0.0f, 0.0f, err);
     if (failed(err, kWho)) return false;
     KQTO1(R"(\n  There was an error reading %s)", "data from a Header Array file.", 0, err);

@@ -1,5 +1,7 @@
 #include "driver/model_views.hpp"
 
+#include <algorithm>
+
 #include "model/catalogue.hpp"
 #include "model/shared_tables.hpp"
 
@@ -32,6 +34,16 @@ BcvTables bcv_tables(ModelState& m) {
   t.NRD = m.tables.rd.NUMRD;
   t.RDTX = &m.RDSTAT;
   t.RDLN = &m.RDTEXT;
+  return t;
+}
+
+BcvTables bcv_tables_of_the_model(ModelState& m) {
+  BcvTables t = bcv_tables(m);
+  t.NUMST = std::min(t.NUMST, m.head.sets());
+  if (m.head.subsets() < t.NUMSS) {
+    t.NUMSS = m.head.subsets();
+    t.NSSMP = JVINC5::SSMPST(t.NUMSS + 1) - 1;
+  }
   return t;
 }
 

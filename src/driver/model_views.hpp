@@ -14,6 +14,13 @@
 namespace qm {
 
 BcvTables bcv_tables(ModelState& m);
+// The same limited to the model's own sets and subsets (those of its
+// Auxiliary files), for the BCV file: the sets and subsets of the extra
+// statements ("xset", "xsubset") come after them in the tables, and a file
+// that held them would be refused by every run that uses it (a run with
+// an existing BCV file takes no extra statements, so its model never has
+// them).
+BcvTables bcv_tables_of_the_model(ModelState& m);
 CoefficientViews coefficient_views(ModelState& m);
 
 }  // namespace qm

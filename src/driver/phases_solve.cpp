@@ -318,7 +318,9 @@ void ProgramPassServices::accumulate(int32_t col, RunState& s, PassWords&, Chr e
 
 void ProgramPassServices::save_coefficients(RunState& s, PassWords& w, Chr err) {
   if (model == nullptr) return;
-  BcvTables t = bcv_tables(*model);
+  // (The BCV file of the first subinterval holds the model's own sets;
+  // an Interval Work file holds no sets.)
+  BcvTables t = s.KSINT == 1 ? bcv_tables_of_the_model(*model) : bcv_tables(*model);
   SSRWCV("w", "b", model->files.BCVUN, model->files.IWKUN, s.KSINT, w.ECHO1, t, model->tables.cs,
          model->files.MMRLR, err);
 }

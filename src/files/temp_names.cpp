@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/open_sequential.hpp"
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "runctl/errors.hpp"
@@ -25,6 +26,13 @@ namespace {
 int g_lock_depth = 0;
 int g_lock_fd = -1;
 bool g_lock_given_up = false;  // (waited for once in vain: not again)
+
+// A name is taken by a file and also by a symbolic link whose target is
+// not there: the new file's open would remove the user's link.
+bool taken(CChr name) {
+  const std::string nm = name.trimmed();
+  return unitio::exists(nm) || dangling_link(nm);
+}
 
 }  // namespace
 
@@ -78,11 +86,11 @@ bool free_short_temporary_name(CChr suffix, CChr avoid, Chr name, Chr err) {
     ICCEQ2(name, avoid, same, err);
     if (failed(err, "KQTMN2")) return false;
     if (same) continue;
-    if (!unitio::exists(name.trimmed())) return true;
+    if (!taken(name)) return true;
   }
   // The last resort must not be somebody's file either.
   name.assign(names.back());
-  return !unitio::exists(name.trimmed());
+  return !taken(name);
 }
 
 void KQTMN2(CChr suffix, CChr avoid, Chr name, Chr err) {

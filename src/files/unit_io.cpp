@@ -32,6 +32,9 @@ struct Connection {
   // files took the later buffers of a log, which then ended normally with
   // its middle, the error among it, missing).
   int32_t write_failure = 0;
+  // A line read held a carriage return that ends no line (a file whose
+  // lines end with a carriage return alone reads as one long line).
+  bool lone_cr = false;
 };
 
 // The status of a write to c: a failure is kept, and every later write
@@ -712,7 +715,14 @@ int32_t read_line(int32_t unit, std::string& line) {
       if (fseeko(c->f, 0, SEEK_SET) != 0) return err();
     }
   }
-  return read_text_line(c->f, line);
+  const int32_t status = read_text_line(c->f, line);
+  if (status == 0 && !c->lone_cr && line.find('\r') != std::string::npos) c->lone_cr = true;
+  return status;
+}
+
+bool lone_carriage_returns(int32_t unit) {
+  const Connection* c = find(unit);
+  return c != nullptr && c->lone_cr;
 }
 
 int32_t write_bytes(int32_t unit, const void* p, int64_t n) {

@@ -695,9 +695,9 @@ TEST_F(DamagedSavedFiles, ADataValueThatIsNotAFiniteNumberIsRefusedNamingIt) {
     const char* message;
   };
   const Case cases[] = {
-      {"D003", inf, "(Infinity) read from header \"D003\""},
-      {"D003", -inf, "(-Infinity) read from header \"D003\""},
-      {"D027", nan, "(NaN) read from header \"D027\""},
+      {"D003", inf, "(Infinity)\n   read from header \"D003\" of file"},
+      {"D003", -inf, "(-Infinity)\n   read from header \"D003\" of file"},
+      {"D027", nan, "(NaN)\n   read from header \"D027\" of file"},
   };
   const std::string runs[] = {"simulation = no ;\nNEQ = yes ;\n",
                               "solution file = r ;\nupdated file BASEDATA = r-upd.har ;\n" + kStandardClosure +

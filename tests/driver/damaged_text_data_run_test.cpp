@@ -101,6 +101,38 @@ TEST(DamagedTextData, ABadValueInSpreadsheetOrColumnOrderIsNamed) {
   }
 }
 
+// A file whose lines end with a carriage return alone reads as one line
+// (a carriage return alone ends no line); one with a Control-Z after its
+// last value holds a word that does not print; a number beyond the largest
+// real is a number all the same.  Each refusal says which.
+TEST(DamagedTextData, WhyAValueOrLineIsRefusedIsSaid) {
+  const struct {
+    std::string content;
+    const char* said;
+  } cases[] = {
+      {"2 real ;\r1.0 1.0\r",
+       "   (Its lines end with a carriage return alone, which ends no line here:\n"
+       "    lines must end with a line feed, or with a carriage return and a line feed.)\n"},
+      {"2 real ;\n1.0 1.0\x1a\n", "   (A value holds the control character of code 26.)\n"},
+      {std::string("2 real ;\n1.0 1") + '\0' + "\n",
+       "   (A value holds the control character of code 0.)\n"},
+      {"2 real ;\n1.0 -1e39\n", "   (The value '-1e39' is beyond the range of real numbers (3.4E+38).)\n"},
+      {"2 real ;\n1.0 1.O\n", "   (The value '1.O' is no number.)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    Workdir w;
+    w.write("pop.txt", c.content);
+    w.write("sim.cmf", tiny_simulation_cmf("said", "method = johansen ;\n", "shock pop = file pop.txt ;\n"));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, c.said)) << r.out;
+    EXPECT_TRUE(contains(r.out, "\n   (The file read is 'pop.txt'.)\n")) << r.out;
+    EXPECT_FALSE(w.has("sim.sl4"));
+    EXPECT_EQ(w.read("pop.txt"), c.content);
+  }
+}
+
 // Without a Command file: the data base copied into the run's folder, the
 // closure from the Environment file std.en4 that a Command-file run saved
 // there, and the answers of an Euler run in 2 steps whose shocks of pop are

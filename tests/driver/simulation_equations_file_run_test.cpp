@@ -171,6 +171,29 @@ TEST_F(SimulationEquationsFile, HoldsTheSystemTheRunSolvedAndALaterRunStartsFrom
   expect_same_results(first, read_solution((later.path() / "sim.sl4").string()));
 }
 
+// A run with extra set statements saves a BCV file of the model's own sets
+// (the same file as without them): the extra sets after the model's had
+// made every later run refuse it ("The BCV file has 11 sets but the model
+// has 10"), a run from existing files taking no extra statements.
+TEST_F(SimulationEquationsFile, ABcvFileSavedWithExtraSetsServesALaterRun) {
+  const std::string saves = "equations file = simeq ;\nBCV file = simeq ;\n";
+  Workdir plain, extras;
+  ASSERT_EQ(run_in(plain, sim_cmf("method = johansen ;\n", saves)).status, 0);
+  const Result r = run_in(extras, sim_cmf("method = johansen ;\n",
+                                          saves + "xset ZONE2 (zone02) ;\nxsubset ZONE2 is subset of AREA ;\n"
+                                                  "xset NONFREE = RESOURCE - RESFREE ;\n"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(extras.read("simeq.bcv"), plain.read("simeq.bcv"));
+
+  Workdir later;
+  for (const char* f : {"simeq.eq4", "simeq.bcv"}) fs::copy_file(extras.path() / f, later.path() / f);
+  const Result again =
+      run_in(later, sim_cmf("method = johansen ;\n", "use equations file simeq ;\nuse BCV file simeq ;\n"));
+  ASSERT_EQ(again.status, 0) << again.out;
+  expect_same_results(read_solution((extras.path() / "sim.sl4").string()),
+                      read_solution((later.path() / "sim.sl4").string()));
+}
+
 // Generated data bases whose run that writes the Equations file has its
 // results, bit for bit, from any start size of the store: those of the
 // same run started with a store large enough (no redo) and those of a

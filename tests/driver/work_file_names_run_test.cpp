@@ -8,6 +8,8 @@
 // behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,7 +46,14 @@ TEST(WorkFileNames, AUsersFileUnderAWorkFilesNamePassesOver) {
 
     Workdir w;
     w.write("sim.cmf", cmf);
-    for (const std::string& n : c.names) w.write(n, "a user's file named " + n + "\n");
+    // The temporary names the work files would take first are symbolic
+    // links whose targets are not there: a user's links, passed over too.
+    std::vector<std::string> links;
+    for (const std::string& n : c.names) {
+      w.write(n, "a user's file named " + n + "\n");
+      links.push_back("kqxx1" + n.substr(n.find('.')));
+      fs::create_symlink("nowhere/" + links.back(), w.path() / links.back());
+    }
     const Result r = run(w, {"-cmf", "sim.cmf"});
     ASSERT_EQ(r.status, 0) << r.out;
     for (const std::string& n : c.names) {
@@ -58,7 +67,14 @@ TEST(WorkFileNames, AUsersFileUnderAWorkFilesNamePassesOver) {
     ASSERT_EQ(got.error, "");
     EXPECT_EQ(got.cums, want.cums);
     EXPECT_EQ(w.read("upd.har").size(), plain.read("upd.har").size());
-    for (const std::string& f : w.files()) EXPECT_NE(f.rfind("kqx", 0), 0u) << f << " left behind";
+    for (const std::string& l : links) {
+      EXPECT_TRUE(fs::is_symlink(fs::symlink_status(w.path() / l))) << l << " removed";
+      EXPECT_EQ(fs::read_symlink(w.path() / l), fs::path("nowhere/" + l)) << l;
+    }
+    for (const std::string& f : w.files()) {
+      if (std::find(links.begin(), links.end(), f) != links.end()) continue;
+      EXPECT_NE(f.rfind("kqx", 0), 0u) << f << " left behind";
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "files_fixture.hpp"
@@ -46,6 +48,19 @@ TEST_F(TempNames, ShortNamesInTheCurrentDirectory) {
   KQTMPN(".bcv", name, err);
   EXPECT_EQ(err.trimmed(), "E-Cannot find new temporary file name");
   EXPECT_EQ(slurp("kqxxx.bcv"), "a user's file");
+}
+
+// A symbolic link whose target is not there takes its name too: the new
+// file's open would have removed the user's link.
+TEST_F(TempNames, ADanglingLinkIsPassedOver) {
+  ASSERT_EQ(::symlink("nowhere/a", "kqxx1.bcv"), 0);
+  Text<30> name;
+  KQTMPN(".bcv", name, err);
+  EXPECT_FALSE(isfatal(err));
+  EXPECT_EQ(name.trimmed(), "kqxx2.bcv");
+  char target[64] = {};
+  EXPECT_EQ(::readlink("kqxx1.bcv", target, sizeof target - 1), 9);
+  EXPECT_STREQ(target, "nowhere/a");
 }
 
 TEST_F(TempNames, FullNamesInTheDirectoryOfTemporaryFiles) {

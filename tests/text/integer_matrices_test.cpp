@@ -197,10 +197,13 @@ TEST(RWI2TX, BadValuesAndShortFilesReturnNotValid) {
     EXPECT_NE(screen.out.find(c.message), std::string::npos) << c.content << screen.out;
     if (c.value == nullptr) continue;
     EXPECT_NE(screen.out.find("(The file read is '" + f.name() + "'.)"), std::string::npos) << screen.out;
-    EXPECT_EQ(screen.out.find("is no number.)") != std::string::npos, *c.value != '\0') << screen.out;
+    // (A whole number too large for 4 bytes is said to be one.)
+    const std::string what = std::string(c.value) == "99999999999"
+                                 ? "' is beyond the range of 4-byte whole numbers.)"
+                                 : "' is no number.)";
+    EXPECT_EQ(screen.out.find("(The value '") != std::string::npos, *c.value != '\0') << screen.out;
     if (*c.value != '\0') {
-      EXPECT_NE(screen.out.find(std::string("(The value '") + c.value + "' is no number.)"), std::string::npos)
-          << screen.out;
+      EXPECT_NE(screen.out.find(std::string("(The value '") + c.value + what), std::string::npos) << screen.out;
     }
   }
 }
