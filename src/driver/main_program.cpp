@@ -565,12 +565,25 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
     ZVCAA(o.NEWTON, o.LMC, o.ECS, o.SCS, o.UCS, o.DOUD, o.SSLOPT, o.SUPOPT, err);
     MAIN_CHECK(err);
   }
+  // (A simulation asked for levels results is told when it cannot have
+  // them: "(Will put levels results on Solution file.)" had been the last
+  // word on them in a run whose file then held none.)
+  if (o.LEVOUT && o.DOSIM && m.LEVCAL && !eq(o.SSLOPT, "n")) {
+    KQTO1(R"(\n Levels results will not be available since\n%s.)",
+          " individual solutions are saved on the Solution file", 0, err);
+    MAIN_CHECK(err);
+  }
   m.LEVCAL = m.LEVCAL && o.DOSIM && eq(o.SSLOPT, "n");
   if (m.LEVCAL) {
     bool any = false;
     const int64_t nv = std::min<int64_t>(h.variables(), m.tables.vc.VCLV.size());
     for (int32_t v = 1; v <= nv; ++v) any = any || m.tables.vc.VCLV(v) != 0;
     m.LEVCAL = any;
+    if (!any && o.LEVOUT) {
+      KQTO1(R"(\n Levels results will not be available since\n%s.)",
+            " no variable of this model has levels values", 0, err);
+      MAIN_CHECK(err);
+    }
     if (m.LEVCAL && s.OLDEQF) {
       if (o.LEVOUT) {
         KQTO1(R"(\n Levels results will not be available since are\n%s.)",

@@ -119,6 +119,18 @@ const RunCase kRuns[] = {
                "subtotal pop = population ;", "subtotal ao = technology ;"},
      .checks = kCommon | kSubtotalsAdd,
      .shocks = {{"pop", 1.0f}, {"ao", 2.0f}}},
+    // Levels results asked for where there can be none (this model has no
+    // levels values; individual solutions saved): the run says so, and its
+    // Solution file is that of the run without the statement.
+    {.name = "euler-levels-results-without-levels-values",
+     .lines = {"method = euler ;", "steps = 2 4 6 ;", "levels results = yes ;"},
+     .checks = kCommon,
+     .messages = {"Levels results will not be available since\n  no variable of this model has levels values."}},
+    {.name = "euler-levels-results-with-ssl",
+     .lines = {"method = euler ;", "steps = 2 4 6 ;", "levels results = yes ;", "SSL = all ;"},
+     .checks = kCommon | kSeparateSolutions,
+     .messages = {"Levels results will not be available since\n"
+                  "  individual solutions are saved on the Solution file."}},
     {.name = "euler-accuracy-file",
      .lines = {"method = euler ;", "steps = 2 4 6 ;", "extrapolation accuracy file = yes ;"},
      .checks = kCommon | kAccuracyFile},
