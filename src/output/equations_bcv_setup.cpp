@@ -18,6 +18,7 @@
 #include "output/run_files.hpp"
 #include "runctl/answer_checks.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/line_output.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/prompted_input.hpp"
 #include "runctl/prompted_numbers.hpp"
@@ -171,7 +172,21 @@ void from_command_file(FileStep& s, Chr err) {
     f.USEEXS = true;
     KQIEFN(0, f.BCVUN, "Using existing Base Coefficient Values file", err);
     if (failed(err, kWho)) return;
+    // (Said: a run that named other data files ended without error, and
+    // its updated data were those of the BCV file's data base.)
+    KQTO(R"( (The run's sets and data come from the BCV file: no data file is read.))", err);
+    if (failed(err, kWho)) return;
   } else {
+    // The statement goes with "use equations file" alone: without it, it
+    // had no effect and no word.
+    FileName unused;
+    s.st.value("use bcv file", "c", 4, found, unused, ival, rval, err);
+    if (failed(err, kWho)) return;
+    if (found) {
+      KQTO(R"(\n \%\%WARNING. The "use BCV file" statement is ignored:\n  it goes with "use equations file".)", err);
+      if (failed(err, kWho)) return;
+      KQWRN("in", 1);
+    }
     s.st.value("equations file", "c", 4, found, name, ival, rval, err);
     if (failed(err, kWho)) return;
     f.WREQ = found;

@@ -190,8 +190,25 @@ TEST_F(SimulationEquationsFile, ABcvFileSavedWithExtraSetsServesALaterRun) {
   const Result again =
       run_in(later, sim_cmf("method = johansen ;\n", "use equations file simeq ;\nuse BCV file simeq ;\n"));
   ASSERT_EQ(again.status, 0) << again.out;
+  // (The data files the later run names are not read, and it says so.)
+  EXPECT_TRUE(contains(again.out, "(The run's sets and data come from the BCV file: no data file is read.)"))
+      << again.out;
   expect_same_results(read_solution((extras.path() / "sim.sl4").string()),
                       read_solution((later.path() / "sim.sl4").string()));
+}
+
+// "use BCV file" goes with "use equations file": alone, it is ignored with
+// a warning (it had no effect and no word), and the run is the one without.
+TEST_F(SimulationEquationsFile, UseBcvFileWithoutUseEquationsFileIsIgnoredWithAWarning) {
+  Workdir plain, alone;
+  ASSERT_EQ(run_in(plain, sim_cmf("method = johansen ;\n", "")).status, 0);
+  const Result r = run_in(alone, sim_cmf("method = johansen ;\n", "use BCV file nosuch ;\n"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "%%WARNING. The \"use BCV file\" statement is ignored:\n"
+                              "   it goes with \"use equations file\".")) << r.out;
+  EXPECT_FALSE(contains(r.out, "no data file is read")) << r.out;
+  EXPECT_EQ(read_solution((alone.path() / "sim.sl4").string()).cums,
+            read_solution((plain.path() / "sim.sl4").string()).cums);
 }
 
 // Generated data bases whose run that writes the Equations file has its
