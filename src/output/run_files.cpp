@@ -51,8 +51,11 @@ void pass_over_existing(CChr suffix, FileName& name, Chr err) {
   KQTMPN(suffix, name, err);
   if (isfatal(err)) return;
   // (Said, so that a file left by a run that was killed can be found and
-  // removed: no run removes a file it did not make.)
-  KQTOG("t", 0, R"(\n  (File \b'%t'\b is there already and is left as it is: this run's)",
+  // removed: no run removes a file it did not make.  A file this run holds
+  // open, its log say, is one of its own, not one that was there.)
+  KQTOG("t", 0,
+        unitio::unit_holding(nm) >= 0 ? R"(\n  (File \b'%t'\b is one of this run's own files: this run's)"
+                                      : R"(\n  (File \b'%t'\b is there already and is left as it is: this run's)",
         R"(\n   work file of that name is \b'%t'\b.))", R"(\x)", CChr(nm), name.trimmed(), " ", 0, 0, 0.0f,
         0.0f, err);
 }

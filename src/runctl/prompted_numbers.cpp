@@ -231,6 +231,7 @@ void read_values(int32_t unit, CChr style, int32_t length, typename K::T* array,
     bool bad = false;
     std::string message;
     int32_t errpos = 1, last_ws = 1, last_we = 1;
+    int32_t lines = 0;  // the lines this answer took
     for (;;) {
       if (n == count) {
         done = true;
@@ -249,6 +250,7 @@ void read_values(int32_t unit, CChr style, int32_t length, typename K::T* array,
         done = false;
         return;
       }
+      ++lines;
       // (A tab is read as a blank.)
       bool past = false;
       for (int32_t i = kMaxLine + 1; i <= kLineLen && !past; ++i) past = line.at(i) != ' ' && line.at(i) != '\t';
@@ -301,6 +303,18 @@ void read_values(int32_t unit, CChr style, int32_t length, typename K::T* array,
     if (bad) {
       show_fault(terminal, line, last_ws, last_we, errpos, message, tab, routine, err);
       if (isfatal(err)) return;
+      // Too many values on a file's line that continued an answer begun on
+      // the lines before: the short one is among those (a row of a
+      // spreadsheet with a value missing), not the line shown.
+      if (!terminal && n > count && lines > 1) {
+        if (lines == 2) {
+          KQTO(R"( (The values began on the line before this one, which may hold too few.))", err);
+        } else {
+          KQTO1(R"( (The values began %i lines before this one: one of those may hold too few.))", " ", lines - 1,
+                err);
+        }
+        if (failed(err, routine)) return;
+      }
     }
     if (!recovery) {
       err.assign("E-Unexpected input in non-recovery mode");

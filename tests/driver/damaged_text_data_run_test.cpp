@@ -133,6 +133,24 @@ TEST(DamagedTextData, WhyAValueOrLineIsRefusedIsSaid) {
   }
 }
 
+// A row of a spreadsheet with a value missing: its values go on into the
+// next line, which is shown with too many; the run says the values began
+// on the line before, where the short row is.
+TEST(DamagedTextData, AShortSpreadsheetRowIsPointedTo) {
+  const std::string content = "3 2 real spreadsheet ;\n0.5, 1\n2\n1.5, 3\n";
+  Workdir w;
+  w.write("ao.txt", content);
+  w.write("sim.cmf", tiny_simulation_cmf("a short row", "method = johansen ;\n",
+                                         "shock pop = uniform 1 ;\nshock ao = file ao.txt ;\n"));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "Expecting 2 real numbers but found (at least) 3.\n"
+                              "  (The values began on the line before this one, which may hold too few.)\n"))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, "\n   (The file read is 'ao.txt'.)\n")) << r.out;
+  EXPECT_FALSE(w.has("sim.sl4"));
+}
+
 // Without a Command file: the data base copied into the run's folder, the
 // closure from the Environment file std.en4 that a Command-file run saved
 // there, and the answers of an Euler run in 2 steps whose shocks of pop are

@@ -78,5 +78,20 @@ TEST(WorkFileNames, AUsersFileUnderAWorkFilesNamePassesOver) {
   }
 }
 
+// The run's own log under a work file's name: the work file passes over
+// it as over a user's file, and the run says the file is one of its own
+// (it had said the log "is there already and is left as it is").
+TEST(WorkFileNames, AWorkFilePassingOverTheRunsOwnLogSaysSo) {
+  Workdir w;
+  w.write("sim.cmf", tiny_simulation_cmf("own log", "method = gragg ;\nsteps = 2 4 6 ;\nlog file = sim.rdt ;\n"));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "(File 'sim.rdt' is one of this run's own files: this run's")) << r.out;
+  EXPECT_FALSE(contains(r.out, "(File 'sim.rdt' is there already")) << r.out;
+  ASSERT_TRUE(w.has("sim.rdt"));
+  EXPECT_TRUE(contains(w.read("sim.rdt"), "This run ended")) << "the log";
+  for (const std::string& f : w.files()) EXPECT_NE(f.rfind("kqx", 0), 0u) << f << " left behind";
+}
+
 }  // namespace
 }  // namespace qm::drivertest
