@@ -225,9 +225,9 @@ struct Pass {
   bool copy_line(CChr line) {
     std::string piece(line.data(), static_cast<size_t>(line.len()));
     // Break points: the last blank from 79 down to 50 characters after the
-    // previous break becomes a line mark.  Where there is none, the rest
-    // of the line stays one line: the description keeps its first 79
-    // characters and drops the others.
+    // previous break becomes a line mark.  Where there is none, a mark is
+    // put after the 79th character: the description keeps its lines to 79
+    // characters, and a long word had lost the rest of its line.
     int64_t s = 0;
     while (static_cast<int64_t>(piece.size()) - s > kKeptWidth) {
       int64_t k = 0;
@@ -237,7 +237,11 @@ struct Pass {
           break;
         }
       }
-      if (k == 0) break;
+      if (k == 0) {
+        piece.insert(static_cast<size_t>(s + kKeptWidth), 1, mark);
+        s += kKeptWidth + 1;
+        continue;
+      }
       piece[static_cast<size_t>(k - 1)] = mark;
       s = k;
     }

@@ -1,6 +1,7 @@
 // The verbal description (see the header).
 #include "output/verbal_description.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -182,14 +183,18 @@ void VBDSC(const DescribedMethod& m, Chr err) {
   if (failed(err, kWho)) return;
   std::vector<Text<79>> typed;
   for (;;) {
-    Text<79> line;
+    Text<512> line;
     KQINCS(line, err);
     if (failed(err, kWho)) return;
     bool end = false;
     ICCEQ2(line, "**end", end, err);
     if (failed(err, kWho)) return;
     if (end) break;
-    typed.push_back(line);
+    // A line typed longer than the description's lines is kept in lines of
+    // their length (its end was dropped without a word).
+    const int32_t l = std::max(1, line.len_trim());
+    for (int32_t from = 1; from <= l; from += VD::kLineLen)
+      typed.emplace_back(line.sub(from, std::min(l, from + VD::kLineLen - 1)));
   }
   const int32_t n = static_cast<int32_t>(typed.size());
   allocate_lines(n + 1, kWho, err);

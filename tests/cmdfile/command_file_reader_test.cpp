@@ -316,10 +316,12 @@ TEST_F(Reader, LongKeptLinesAreBrokenAtBlanks) {
     joined += (k ? " " : "") + pieces[k];
   }
   EXPECT_EQ(joined, line);
-  // The line without blanks has no break point: it stays whole (the
-  // description keeps its first 79 characters).
-  ASSERT_EQ(pieces.size(), k + 2);
-  EXPECT_EQ(pieces[k], nob);
+  // The line without blanks has no break point: it is broken after each
+  // 79 characters (the description keeps lines of 79; the rest was lost).
+  ASSERT_EQ(pieces.size(), k + 4);
+  EXPECT_EQ(pieces[k], nob.substr(0, 79));
+  EXPECT_EQ(pieces[k + 1], nob.substr(79, 79));
+  EXPECT_EQ(pieces[k + 2], nob.substr(158));
   EXPECT_EQ(pieces.back(), "end ;");
   EXPECT_EQ(counted_chars, static_cast<int32_t>(stored()[0].size()));
 }

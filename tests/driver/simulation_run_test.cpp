@@ -182,9 +182,9 @@ TEST(SimulationRun, AStoreStartedSmallSpillsAndEndsWithTheSameResults) {
 }
 
 // A line of the verbal description longer than 79 characters and without a
-// blank to break it at: its first 79 characters are the description's
-// line, on the terminal and on the Solution file; the rest is dropped.
-TEST(SimulationRun, ALongUnbrokenDescriptionLineKeepsItsFirst79Characters) {
+// blank to break it at is broken after its 79th character, on the terminal
+// and on the Solution file (the rest of the line was dropped).
+TEST(SimulationRun, ALongUnbrokenDescriptionLineIsBrokenAfter79Characters) {
   Workdir w;
   std::string cmf = command_file("method = johansen ;\n");
   const std::string one = "verbal description = population up by 1 per cent ;\n";
@@ -194,7 +194,7 @@ TEST(SimulationRun, ALongUnbrokenDescriptionLineKeepsItsFirst79Characters) {
   const Result r = run(w, {"-cmf", "sim.cmf"});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(contains(r.out, "VERBAL DESCRIPTION IS AS FOLLOWS:\n  \n  a long line\n " +
-                                  std::string(79, 'x') + "\n end\n [Solution method is"))
+                                  std::string(79, 'x') + "\n yyyyyy\n end\n [Solution method is"))
       << r.out;
   ASSERT_TRUE(w.has("sim.sl4")) << r.out;
   // The description's block (the file keeps the Command file too, in a
@@ -204,8 +204,8 @@ TEST(SimulationRun, ALongUnbrokenDescriptionLineKeepsItsFirst79Characters) {
   ASSERT_NE(from, std::string::npos);
   ASSERT_NE(to, std::string::npos);
   const std::string vdsc = sln.substr(from, to - from);
-  EXPECT_TRUE(contains(vdsc, std::string(79, 'x') + "end" + std::string(76, ' '))) << vdsc;
-  EXPECT_FALSE(contains(vdsc, "yyyyyy")) << vdsc;
+  EXPECT_TRUE(contains(vdsc, std::string(79, 'x') + "yyyyyy" + std::string(73, ' ') + "end" + std::string(76, ' ')))
+      << vdsc;
 }
 
 TEST(SimulationRun, AShockToAnEndogenousVariableLeavesNoSolutionFile) {

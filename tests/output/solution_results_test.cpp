@@ -157,16 +157,17 @@ TEST_F(VerbalTest, TheMethodLineStatesMethodStepsAndSubintervals) {
 
 TEST_F(VerbalTest, TheCommandFileDescriptionKeepsItsLinesAndGetsTheProgramsLines) {
   // A long line of the Command file is broken at a blank from column 50 to
-  // 79; without one there it keeps its first 79 characters.
+  // 79; without one there, after its 79th character.
   struct Case {
     std::string line;
     std::vector<std::string> kept;
   };
   const Case cases[] = {
-      {std::string(85, 'x'), {std::string(79, 'x')}},
-      {"ab " + std::string(82, 'x'), {"ab " + std::string(76, 'x')}},
+      {std::string(85, 'x'), {std::string(79, 'x'), std::string(6, 'x')}},
+      {"ab " + std::string(82, 'x'), {"ab " + std::string(76, 'x'), std::string(6, 'x')}},
       {std::string(60, 'y') + " " + std::string(30, 'z'), {std::string(60, 'y'), std::string(30, 'z')}},
-      {std::string(60, 'y') + " " + std::string(90, 'z'), {std::string(60, 'y'), std::string(79, 'z')}},
+      {std::string(60, 'y') + " " + std::string(90, 'z'),
+       {std::string(60, 'y'), std::string(79, 'z'), std::string(11, 'z')}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -211,13 +212,18 @@ TEST_F(VerbalTest, TerminalLinesEndAtTheEndMarkInAnyCase) {
   };
   for (const Case& c :
        {Case{{"first", "second", "**END"}, {"first", "second", "[Solution method is euler. Steps = 2.]"}},
-        Case{{"**end"}, {"[Solution method is euler. Steps = 2.]"}}}) {
+        Case{{"**end"}, {"[Solution method is euler. Steps = 2.]"}},
+        // A line typed longer than 79 characters is kept in lines of 79
+        // (its end was dropped).
+        Case{{std::string(79, 'x') + std::string(100, 'y') + "z", "**end"},
+             {std::string(79, 'x'), std::string(79, 'y'), std::string(21, 'y') + "z",
+              "[Solution method is euler. Steps = 2.]"}}}) {
     VERBAL_DESCRIPTION::reset();
     coretest::Typing typing(c.typed);
     VBDSC({"euler ", 1, steps, 1, false}, err);
     ASSERT_FALSE(isfatal(err)) << err.trimmed();
     EXPECT_EQ(lines(), c.lines);
-    EXPECT_EQ(VERBAL_DESCRIPTION::MMDESC, static_cast<int32_t>(c.typed.size()));
+    EXPECT_EQ(VERBAL_DESCRIPTION::MMDESC, static_cast<int32_t>(c.lines.size()));
   }
   EXPECT_TRUE(printed(" VERBAL DESCRIPTION"));
   EXPECT_FALSE(printed("VERBAL DESCRIPTION IS AS FOLLOWS"));
