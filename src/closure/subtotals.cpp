@@ -13,6 +13,7 @@
 #include "files/file_position.hpp"
 #include "files/open_sequential.hpp"
 #include "files/record_layout.hpp"
+#include "files/temp_names.hpp"
 #include "model/command_store.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/io_failures.hpp"
@@ -103,7 +104,14 @@ void FXUIST(SubtotalSetUp& a, Chr err) {
     return error_return(nofile, kWho, err);
   }
   bool ok = false;
-  OPFLPN(a.unit, name, "new", "unformatted", ok, err);
+  {
+    // A file of its name that is there already, the user's or one a killed
+    // run left, is passed over, not deleted: this is a work file.
+    const TemporaryNameLock temporaries;
+    pass_over_existing(sbt, name, err);
+    if (failed(err, kWho)) return;
+    OPFLPN(a.unit, name, "new", "unformatted", ok, err);
+  }
   if (isfatal(err)) return (void)failed(err, kWho);
   *a.opened = ok;
   if (!ok) {

@@ -51,10 +51,18 @@ void open_new(int32_t unit, CChr codeword, bool binary, bool& opened, Chr err) {
   Text<512> name;
   derived_name(suf, name, err);
   if (isfatal(err)) return;
-  // A taken name is passed over; a name taken between the test and the
-  // creation is passed over as well.
+  // A taken name is passed over (said: a file a killed run left is found
+  // so); a name taken between the test and the creation is passed over as
+  // well.
+  const TemporaryNameLock temporaries;
+  if (name.blank()) {
+    KQTMPN(suf, name, err);
+  } else {
+    pass_over_existing(suf, name, err);
+  }
+  if (failed(err, "ZVPEBG")) return;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    if (name.blank() || unitio::exists(name.trimmed())) {
+    if (attempt > 0) {
       KQTMPN(suf, name, err);
       if (failed(err, "ZVPEBG")) return;
     }

@@ -99,6 +99,26 @@ void KQTMN2(CChr suffix, CChr avoid, Chr name, Chr err) {
   internal_error("E-Cannot find new temporary file name", "KQTMN2", err);
 }
 
+void pass_over_existing(CChr suffix, Chr name, Chr err) {
+  const std::string nm = name.trimmed();
+  if (!taken(name)) return;
+  KQTMPN(suffix, name, err);
+  if (isfatal(err)) return;
+  say_passed_over(nm, name, err);
+}
+
+void say_passed_over(CChr was, CChr now, Chr err) {
+  // (Said, so that a file left by a run that was killed can be found and
+  // removed: no run removes a file it did not make.  A file this run holds
+  // open, its log say, is one of its own, not one that was there.)
+  const std::string nm = was.trimmed();
+  KQTOG("t", 0,
+        unitio::unit_holding(nm) >= 0 ? R"(\n  (File \b'%t'\b is one of this run's own files: this run's)"
+                                      : R"(\n  (File \b'%t'\b is there already and is left as it is: this run's)",
+        R"(\n   work file of that name is \b'%t'\b.))", R"(\x)", CChr(nm), now.trimmed(), " ", 0, 0, 0.0f,
+        0.0f, err);
+}
+
 void KQLAHTMN(CChr suffix, Chr name, Chr err) {
   Text<512> temp;
   temp = platform::env("TEMP");

@@ -44,6 +44,16 @@ bool free_short_temporary_name(CChr suffix, CChr avoid, Chr name, Chr err);
 // The short temporary names with the suffix, in the order they are tried:
 // kqxx1 ... kqx99, then the last resort kqxxx.
 std::vector<std::string> short_temporary_names(const std::string& suffix);
+// A work file of the run (deleted at its end) under its own name (beside
+// the Solution or Equations file), unless a file of that name is there
+// already, or a symbolic link whose target is not: the user's, or a run's
+// left behind, never replaced.  The work file then takes a short temporary
+// name (the caller holds the TemporaryNameLock until it has made the file),
+// and the run says so, naming both: a file a killed run left is found so.
+void pass_over_existing(CChr suffix, Chr name, Chr err);
+// The line that says so: the file `was` passed over, the work file's name
+// `now` instead.
+void say_passed_over(CChr was, CChr now, Chr err);
 // A full temporary name in the directory of temporary files, proved free
 // and creatable by creating the file exclusively and removing it again.
 // name: a field of 512 characters.  Errors: "E-Unexpected DAYNO" (start day

@@ -223,6 +223,7 @@ void from_command_file(FileStep& s, Chr err) {
         // and made with no other run choosing a temporary name meanwhile.
         const TemporaryNameLock temporaries;
         std::string stem = f.CMROOT.trimmed();
+        const std::string root = stem;
         for (int tries = 0; tries < 100; ++tries) {
           if (stem.empty() || !claim(stem + s.sfx.bcv.trimmed())) {
             FileName tmp;
@@ -241,6 +242,12 @@ void from_command_file(FileStep& s, Chr err) {
           return;
         }
         f.BCVNAME = stem + s.sfx.bcv.trimmed();
+        // (A file of the root's name, the user's or one a killed run left,
+        // was passed over: said, as for the other work files.)
+        if (!root.empty() && stem != root) {
+          say_passed_over(root + s.sfx.bcv.trimmed(), f.BCVNAME, err);
+          if (failed(err, kWho)) return;
+        }
         // The name is this run's: the empty file that claimed it goes, so
         // that the opening does not report an existing file it replaces.
         ::unlink(f.BCVNAME.trimmed().c_str());

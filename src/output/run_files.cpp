@@ -41,25 +41,6 @@ void open_new_direct(int32_t unit, CChr full, int32_t words, bool& ok, Chr err) 
   OPDPFN(unit, full, "new", "unformatted", 0, 0, words, ok, err);
 }
 
-// A work file of the run (deleted at its end) under its own name, beside
-// the Solution or Equations file, unless a file of that name is there
-// already: the user's, or a run's left behind, never replaced; the work
-// file then takes a temporary name (under the caller's TemporaryNameLock).
-void pass_over_existing(CChr suffix, FileName& name, Chr err) {
-  const std::string nm = name.trimmed();
-  if (!unitio::exists(nm) && !dangling_link(nm)) return;
-  KQTMPN(suffix, name, err);
-  if (isfatal(err)) return;
-  // (Said, so that a file left by a run that was killed can be found and
-  // removed: no run removes a file it did not make.  A file this run holds
-  // open, its log say, is one of its own, not one that was there.)
-  KQTOG("t", 0,
-        unitio::unit_holding(nm) >= 0 ? R"(\n  (File \b'%t'\b is one of this run's own files: this run's)"
-                                      : R"(\n  (File \b'%t'\b is there already and is left as it is: this run's)",
-        R"(\n   work file of that name is \b'%t'\b.))", R"(\x)", CChr(nm), name.trimmed(), " ", 0, 0, 0.0f,
-        0.0f, err);
-}
-
 // A statement's file name cleaned: "<cmf>" replaced by the root, enclosing
 // quotes and a trailing copy of the suffix removed.
 void clean_name(FileStep& s, Chr name, CChr suffix, Chr err) {
@@ -611,16 +592,16 @@ void other_work_files(FileStep& s, Chr err) {
   }
   if (f.DOEQ && s.in.E2KFLG) {
     // The spill file is scratch: beside the Command file unless a file of
-    // that name is there already (the user's: never replaced), else under
-    // a temporary name.
+    // that name is there already (the user's, or one a killed run left:
+    // never replaced), else under a temporary name.
     if (!f.CMROOT.blank()) {
       suffixed_name(f.CMROOT, ".e2k", f.E2KNAME, err);
       if (failed(err, kWho)) return;
-    }
-    if (f.CMROOT.blank() || unitio::exists(f.E2KNAME.trimmed())) {
+      pass_over_existing(".e2k", f.E2KNAME, err);
+    } else {
       KQTMPN(".e2k", f.E2KNAME, err);
-      if (failed(err, kWho)) return;
     }
+    if (failed(err, kWho)) return;
     open_new(f.E2KUN, f.E2KNAME, "unformatted", ok, err);
     if (failed(err, kWho)) return;
     if (!ok) {

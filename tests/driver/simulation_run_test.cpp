@@ -117,27 +117,37 @@ TEST(SimulationRun, MidpointAndGraggTwoFourSixEndWithAccurateResults) {
   }
 }
 
-// The nonzero spill file is scratch named after the Command file: a file
-// or folder of that name that is there already is the user's, left as it
-// was, and the run spills under a temporary name and removes it.
+// The nonzero spill file is scratch named after the Command file: a file,
+// folder or dangling symbolic link of that name that is there already is
+// the user's (or a killed run's), left as it was; the run says so, spills
+// under a temporary name and removes it.
 TEST(SimulationRun, AUsersFileNamedLikeTheSpillFileIsLeftAlone) {
-  for (const bool folder : {false, true}) {
-    SCOPED_TRACE(folder ? "a folder" : "a file");
+  for (const char* what : {"a file", "a folder", "a dangling link"}) {
+    SCOPED_TRACE(what);
+    const std::string kind = what;
     Workdir w;
-    if (folder) {
+    if (kind == "a folder") {
       fs::create_directory(w.path() / "sim.e2k");
-    } else {
+    } else if (kind == "a file") {
       w.write("sim.e2k", "mine\n");
+    } else {
+      fs::create_symlink("nowhere/x", w.path() / "sim.e2k");
     }
     w.write("sim.cmf", command_file("method = euler ;\nsteps = 2 ;\n"));
     const Result r = run(w, {"-cmf", "sim.cmf"});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(contains(r.out, "(The program has completed without error.)")) << r.out;
     EXPECT_FALSE(contains(r.out, "sim.e2k' has been deleted")) << r.out;
-    if (folder) {
+    // (The Command file's root is a full path here.)
+    EXPECT_TRUE(contains(r.out, "sim.e2k'\n  is there already and is left as it is: this run's\n"
+                                "    work file of that name is 'kqxx1.e2k'.)"))
+        << r.out;
+    if (kind == "a folder") {
       EXPECT_TRUE(fs::is_directory(w.path() / "sim.e2k"));
-    } else {
+    } else if (kind == "a file") {
       EXPECT_EQ(w.read("sim.e2k"), "mine\n");
+    } else {
+      EXPECT_EQ(fs::read_symlink(w.path() / "sim.e2k"), fs::path("nowhere/x"));
     }
     for (const std::string& f : w.files()) EXPECT_FALSE(f.rfind("kqx", 0) == 0 && contains(f, ".e2k")) << f;
   }

@@ -29,10 +29,10 @@ TEST(WorkFileNames, AUsersFileUnderAWorkFilesNamePassesOver) {
   const Case cases[] = {
       {"Gragg in two subintervals with a subtotal",
        "method = gragg ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\nsubtotal pop = population ;\n",
-       {"sim.swk", "sim.pwk", "sim.rdt", "sim.dwk", "sim.iwk", "sim.pn0", "sim.en0"}},
+       {"sim.swk", "sim.pwk", "sim.rdt", "sim.dwk", "sim.iwk", "sim.pn0", "sim.en0", "sim.sbt"}},
       {"Euler under automatic accuracy with a subtotal",
        "method = euler ;\nsteps = 2 4 6 ;\nautomatic accuracy = yes ;\nsubtotal pop = population ;\n",
-       {"sim.swk", "sim.pwk", "sim.rdt", "sim.iwk", "sim.pn0", "sim.en0", "sim.ewk"}},
+       {"sim.swk", "sim.pwk", "sim.rdt", "sim.iwk", "sim.pn0", "sim.en0", "sim.ewk", "sim.sbt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,6 +90,35 @@ TEST(WorkFileNames, AWorkFilePassingOverTheRunsOwnLogSaysSo) {
   EXPECT_FALSE(contains(r.out, "(File 'sim.rdt' is there already")) << r.out;
   ASSERT_TRUE(w.has("sim.rdt"));
   EXPECT_TRUE(contains(w.read("sim.rdt"), "This run ended")) << "the log";
+  for (const std::string& f : w.files()) EXPECT_NE(f.rfind("kqx", 0), 0u) << f << " left behind";
+}
+
+// The scratch files named after the Command file (the BCV file of a run
+// that names none, the extra statements' EXS and INX files) pass over a
+// file of their name as the work files do, and say so: after a run was
+// killed they stay, and the later runs had passed over them without a word.
+TEST(WorkFileNames, ScratchFilesNamedAfterTheCommandFilePassOverAndSaySo) {
+  const std::string cmf = tiny_simulation_cmf("scratch", "method = johansen ;\n",
+                                              "shock pop = uniform 1 ;\nxwrite SURPLUS to terminal ;\n");
+  Workdir plain;
+  plain.write("sim.cmf", cmf);
+  ASSERT_EQ(run(plain, {"-cmf", "sim.cmf"}).status, 0);
+  const std::vector<std::string> names = {"sim.bcv", "sim.exs", "sim.inx"};
+  Workdir w;
+  w.write("sim.cmf", cmf);
+  for (const std::string& n : names) w.write(n, "left by a killed run: " + n + "\n");
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const std::string& n : names) {
+    SCOPED_TRACE(n);
+    const std::string sfx = n.substr(n.find('.'));
+    EXPECT_TRUE(contains(r.out, n + "'\n  is there already and is left as it is: this run's\n"
+                                    "    work file of that name is 'kqxx1" + sfx + "'.)"))
+        << r.out;
+    EXPECT_EQ(w.read(n), "left by a killed run: " + n + "\n");
+  }
+  EXPECT_EQ(read_solution((w.path() / "sim.sl4").string()).cums,
+            read_solution((plain.path() / "sim.sl4").string()).cums);
   for (const std::string& f : w.files()) EXPECT_NE(f.rfind("kqx", 0), 0u) << f << " left behind";
 }
 
