@@ -544,6 +544,13 @@ void ZVOPCF(CChr kind, RunOptions& o, int32_t MMCMCH, Arr<char> CMCH, int32_t MM
             R"("Shock <x> = select from .." ok even if <x> has none exogenous)",
             R"("Shock <x> = select from .." not ok if <x> has none exogenous)", err);
   if (failed(err, "ZVOPCF")) return;
+  // (Looked up first without being taken, so that the run can tell a
+  // statement from the default.)
+  if (const int32_t num = st.next("levels results", err); num > 0) {
+    st.CMST(num) = std::abs(st.CMST(num));
+    o.LEVASK = true;
+  }
+  if (failed(err, "ZVOPCF")) return;
   st.yes_no("levels results", o.LEVOUT, "Will put levels results on Solution file",
             "Will not put levels results on Solution file", err);
   if (failed(err, "ZVOPCF")) return;

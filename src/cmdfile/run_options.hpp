@@ -45,6 +45,7 @@ struct RunOptions {
   bool RANDOM = true;   // randomize at the start ("randomize")
   bool SHKNOX = false;  // a shock on a variable with none exogenous is ok
   bool LEVOUT = true;   // levels results on the Solution file ("levels results")
+  bool LEVASK = false;  // the Command file has a "levels results" statement
   bool SSMODE = false;  // solve modified equations when structurally singular
   bool AUTOSH = true;   // apply any automatic shocks ("auto_shocks")
 

@@ -1,5 +1,6 @@
 #include "driver/log_beside_outputs.hpp"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "cmdfile/statement_lookup.hpp"
 #include "data/data_binding.hpp"
 #include "model/command_store.hpp"
+#include "runctl/errors.hpp"
+#include "runctl/messages.hpp"
 #include "runctl/input_files.hpp"
 #include "runctl/words.hpp"
 
@@ -141,6 +144,44 @@ Outputs command_file_outputs() {
 }
 
 }  // namespace
+
+void refuse_outputs_named_twice(bool simulation, bool displays, Chr err) {
+  // The outputs the run will make whatever it meets (not those it "may"
+  // make): the Display file when it displays, the new extra files and the
+  // Equations file always, the others only in a simulation.
+  const auto made = [&](const std::string& what) {
+    if (what == "the Display file of this run") return displays;
+    if (what == "a new extra file this Command file makes" || what == "the Equations file this Command file names")
+      return true;
+    return simulation && (what == "the Solution file of this run" ||
+                          what == "an updated data file this Command file names" ||
+                          what.find("this Command file names") != std::string::npos ||
+                          what.find("this Command file saves") != std::string::npos);
+  };
+  struct Named {
+    std::string name, path, what;
+  };
+  std::vector<Named> named;
+  for (const auto& [name, what] : command_file_outputs()) {
+    if (!made(what)) continue;
+    // (The same file under two spellings of its path counts once.)
+    std::error_code ec;
+    const std::filesystem::path abs = std::filesystem::absolute(name, ec);
+    const std::filesystem::path full = ec ? std::filesystem::path(name) : std::filesystem::weakly_canonical(abs, ec);
+    named.push_back({name, ec ? abs.lexically_normal().string() : full.string(), what});
+  }
+  for (size_t i = 0; i < named.size(); ++i) {
+    for (size_t j = i + 1; j < named.size(); ++j) {
+      if (named[i].path != named[j].path || named[i].what == named[j].what) continue;
+      KQTOG("t", 0, R"(\n \%\% The Command file names the file \b'%t'\b both as)", R"(\n  %t)",
+            R"(\n  and as %t.\n  (Give each of them a name of its own.))", CChr(named[j].name), named[i].what,
+            named[j].what, 0, 0, 0.0f, 0.0f, err);
+      if (isfatal(err)) return;
+      error_return("E-One file named as two outputs", "refuse_outputs_named_twice", err);
+      return;
+    }
+  }
+}
 
 OutputsPlannedForTheLog::OutputsPlannedForTheLog() {
   for (const auto& [name, what] : command_file_outputs()) {

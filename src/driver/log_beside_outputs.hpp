@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "runctl/errstr.hpp"
+
 namespace qm {
 
 // The outputs a Command file names (its Solution file, named or the
@@ -20,6 +22,15 @@ namespace qm {
 // before anything is replaced.  The log had replaced such a file (the
 // results of an earlier run), after which the run failed opening it.  The
 // notes go with the object, for the set-up to open those files.
+// Refuses a Command file that names one file as two of the outputs the run
+// makes (its Display file as its Solution file or an updated data file, an
+// extra file as a saved file, ...), before any output is opened: the later
+// refusal ("it is open in this run") came after the first of them had
+// replaced the file, the results of an earlier run.  simulation, displays:
+// the run simulates, makes a Display file.  "E-One file named as two
+// outputs", the file and both roles said.
+void refuse_outputs_named_twice(bool simulation, bool displays, Chr err);
+
 class OutputsPlannedForTheLog {
 public:
   OutputsPlannedForTheLog();

@@ -513,6 +513,10 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
   MAIN_CHECK(err);
 
   keep_read_data_files(m.NUMFL);
+  if (m.CMFON) {
+    refuse_outputs_named_twice(o.DOSIM, o.DODSP, err);
+    MAIN_CHECK(err);
+  }
 
   SetupInputs in;
   in.DOEQ = o.DOEQ;
@@ -565,25 +569,26 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
     ZVCAA(o.NEWTON, o.LMC, o.ECS, o.SCS, o.UCS, o.DOUD, o.SSLOPT, o.SUPOPT, err);
     MAIN_CHECK(err);
   }
-  // (A simulation asked for levels results is told when it cannot have
-  // them: "(Will put levels results on Solution file.)" had been the last
-  // word on them in a run whose file then held none.)
-  if (o.LEVOUT && o.DOSIM && m.LEVCAL && !eq(o.SSLOPT, "n")) {
-    KQTO1(R"(\n Levels results will not be available since\n%s.)",
-          " individual solutions are saved on the Solution file", 0, err);
-    MAIN_CHECK(err);
+  // A run whose Command file asks for levels results ("(Will put levels
+  // results on Solution file.)" echoed) is told when it cannot have them:
+  // that had been the last word on them, and the file held none.  (The
+  // option is on by default: a run that did not ask is told nothing.)
+  bool any_levels = false;
+  const int64_t nv = std::min<int64_t>(h.variables(), m.tables.vc.VCLV.size());
+  for (int32_t v = 1; v <= nv; ++v) any_levels = any_levels || m.tables.vc.VCLV(v) != 0;
+  if (o.LEVASK && o.LEVOUT && m.LEVCAL) {
+    const char* why = !o.DOSIM      ? " this run does no simulation"
+                      : !any_levels ? " no variable of this model has levels values"
+                      : !eq(o.SSLOPT, "n") ? " the Command file asks for individual solutions (SSL)"
+                                           : nullptr;
+    if (why != nullptr) {
+      KQTO1(R"(\n Levels results will not be available since\n%s.)", why, 0, err);
+      MAIN_CHECK(err);
+    }
   }
   m.LEVCAL = m.LEVCAL && o.DOSIM && eq(o.SSLOPT, "n");
   if (m.LEVCAL) {
-    bool any = false;
-    const int64_t nv = std::min<int64_t>(h.variables(), m.tables.vc.VCLV.size());
-    for (int32_t v = 1; v <= nv; ++v) any = any || m.tables.vc.VCLV(v) != 0;
-    m.LEVCAL = any;
-    if (!any && o.LEVOUT) {
-      KQTO1(R"(\n Levels results will not be available since\n%s.)",
-            " no variable of this model has levels values", 0, err);
-      MAIN_CHECK(err);
-    }
+    m.LEVCAL = any_levels;
     if (m.LEVCAL && s.OLDEQF) {
       if (o.LEVOUT) {
         KQTO1(R"(\n Levels results will not be available since are\n%s.)",

@@ -32,8 +32,9 @@ struct Connection {
   // files took the later buffers of a log, which then ended normally with
   // its middle, the error among it, missing).
   int32_t write_failure = 0;
-  // A line read held a carriage return that ends no line (a file whose
-  // lines end with a carriage return alone reads as one long line).
+  // A line read held a carriage return with more of the line after it (a
+  // file whose lines end with a carriage return alone reads as one long
+  // line; one at a line's end, before its line feed, is not counted).
   bool lone_cr = false;
 };
 
@@ -716,7 +717,10 @@ int32_t read_line(int32_t unit, std::string& line) {
     }
   }
   const int32_t status = read_text_line(c->f, line);
-  if (status == 0 && !c->lone_cr && line.find('\r') != std::string::npos) c->lone_cr = true;
+  if (status == 0 && !c->lone_cr) {
+    const size_t cr = line.find('\r');
+    c->lone_cr = cr != std::string::npos && line.find_first_not_of('\r', cr) != std::string::npos;
+  }
   return status;
 }
 

@@ -161,9 +161,10 @@ int32_t write_line(int32_t unit, std::string_view line);
 // kLongestScan characters is no text line (a device of endless zero bytes):
 // kLineTooLong.
 int32_t read_line(int32_t unit, std::string& line);
-// Whether a line read_line gave on the unit held a carriage return that
-// ends no line (the file's lines end with a carriage return alone, which is
-// no line end here: the file reads as one line).
+// Whether a line read_line gave on the unit held a carriage return inside
+// it, with more of the line after it (the file's lines end with a carriage
+// return alone, which is no line end here: the file reads as one line; or a
+// stray one).
 bool lone_carriage_returns(int32_t unit);
 // The same from a stream of the platform's (the terminal's input).
 int32_t read_text_line(std::FILE* f, std::string& line);

@@ -5,11 +5,13 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <cfloat>
 #include <cfenv>
 #include <cmath>
 #include <string>
 
 #include "runctl/errors.hpp"
+#include "runctl/messages.hpp"
 #include "runctl/words.hpp"
 
 namespace qm {
@@ -137,6 +139,50 @@ void KQCHTR(CChr text, bool& ok, float& value, Chr err) {
     return;
   }
   value = v;
+}
+
+RefusedWord refused_word(const std::string& word, bool whole, int& code) {
+  code = -1;
+  for (const char c : word) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127) {
+      code = u;
+      return RefusedWord::control;
+    }
+  }
+  std::string w = word;
+  for (char& c : w)
+    if (c == 'd' || c == 'D') c = 'e';
+  if (w.empty()) return RefusedWord::no_number;
+  if (whole && w.find_first_not_of("+-0123456789") != std::string::npos) return RefusedWord::no_number;
+  errno = 0;
+  char* end = nullptr;
+  const double x = strtod_l(w.c_str(), &end, c_locale());
+  if (end != w.c_str() + w.size()) return RefusedWord::no_number;
+  // (strtod's infinity for a text that says so is no number; for one too
+  // large, a number beyond the range.)
+  if (std::isinf(x)) return errno == ERANGE ? RefusedWord::beyond_range : RefusedWord::no_number;
+  if (std::isnan(x)) return RefusedWord::no_number;
+  const double limit = whole ? double{INT32_MAX} : double{FLT_MAX};
+  return std::fabs(x) > limit ? RefusedWord::beyond_range : RefusedWord::no_number;
+}
+
+void say_refused_word(const std::string& word, bool whole, bool plain, Chr err) {
+  if (word.empty()) return;
+  int code = -1;
+  switch (refused_word(word, whole, code)) {
+    case RefusedWord::control:
+      KQTO1(R"(  (A value holds the control character of code %i.))", " ", code, err);
+      return;
+    case RefusedWord::beyond_range:
+      KQTO1(whole ? R"(  (The value '%t' is beyond the range of 4-byte whole numbers.))"
+                  : R"(  (The value '%t' is beyond the range of real numbers (3.4E+38).))",
+            word, 0, err);
+      return;
+    case RefusedWord::no_number:
+      if (plain && word.size() <= 40) KQTO1(R"(  (The value '%t' is no number.))", word, 0, err);
+      return;
+  }
 }
 
 }  // namespace qm

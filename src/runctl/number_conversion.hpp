@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
@@ -27,5 +28,19 @@ void KQCHTI(CChr text, int32_t& value, Chr err);
 // A value beyond the range of a 4-byte real is refused like a text that is no
 // number (ok false).  A leading blank is no part of a number.
 void KQCHTR(CChr text, bool& ok, float& value, Chr err);
+
+// What a word a reader refused as a number is, for the line that says why:
+// one holding a control character (code: the first, as none prints; a
+// Control-Z an old editor left at a file's end is the usual one), a number
+// beyond the range of its type (a 4-byte real; whole: a 4-byte integer;
+// exponent letters E or D), or no number.
+enum class RefusedWord { no_number, beyond_range, control };
+RefusedWord refused_word(const std::string& word, bool whole, int& code);
+// The line that says so, on the terminal: "(A value holds the control
+// character of code N.)", "(The value 'w' is beyond the range of real
+// numbers (3.4E+38).)" (or "of 4-byte whole numbers"), and, with plain,
+// "(The value 'w' is no number.)" for a word of at most 40 characters (one
+// that is longer is not shown).  Nothing for an empty word.
+void say_refused_word(const std::string& word, bool whole, bool plain, Chr err);
 
 }  // namespace qm

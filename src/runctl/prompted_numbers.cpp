@@ -13,6 +13,7 @@
 #include "files/record_layout.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
+#include "runctl/number_conversion.hpp"
 #include "runctl/number_text.hpp"
 #include "runctl/numeric_facts.hpp"
 #include "runctl/prompted_input.hpp"
@@ -232,6 +233,7 @@ void read_values(int32_t unit, CChr style, int32_t length, typename K::T* array,
     std::string message;
     int32_t errpos = 1, last_ws = 1, last_we = 1;
     int32_t lines = 0;  // the lines this answer took
+    std::string bad_word;  // the word refused, if one was
     for (;;) {
       if (n == count) {
         done = true;
@@ -288,6 +290,7 @@ void read_values(int32_t unit, CChr style, int32_t length, typename K::T* array,
         if (!read_word<K>(line, ws, we, repeat, value, message, errpos, err)) {
           if (failed(err, routine)) return;
           bad = true;
+          bad_word = line.sub(ws, we).str();
           break;
         }
         const int64_t room = static_cast<int64_t>(count) - n;
@@ -303,6 +306,10 @@ void read_values(int32_t unit, CChr style, int32_t length, typename K::T* array,
     if (bad) {
       show_fault(terminal, line, last_ws, last_we, errpos, message, tab, routine, err);
       if (isfatal(err)) return;
+      // What the word is, where the message does not tell: a number beyond
+      // the range of its type, a control character (which does not print).
+      say_refused_word(bad_word, std::is_same_v<typename K::T, int32_t>, false, err);
+      if (failed(err, routine)) return;
       // Too many values on a file's line that continued an answer begun on
       // the lines before: the short one is among those (a row of a
       // spreadsheet with a value missing), not the line shown.

@@ -1,10 +1,7 @@
 // The free-format read of values from a text data file.
 #include "text/free_format.hpp"
 
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <type_traits>
 
@@ -49,43 +46,13 @@ bool to_value(const std::string& w, int32_t& v, Chr /*err*/) {
   return true;
 }
 
-// What a value refused is: a number too large for its type (a real beyond
-// the largest single-precision value, a whole number beyond 4 bytes) is
-// said to be one, any other word is no number.
-const char* refused_as(const std::string& w, bool whole) {
-  if (w.empty()) return "is no number.";
-  char* end = nullptr;
-  const double x = std::strtod(w.c_str(), &end);
-  if (end != w.c_str() + w.size() || !std::isfinite(x)) return "is no number.";
-  if (whole) {
-    const bool digits = w.find_first_not_of("+-0123456789") == std::string::npos;
-    if (digits && std::fabs(x) > double{INT32_MAX}) return "is beyond the range of 4-byte whole numbers.";
-    return "is no number.";
-  }
-  return std::fabs(x) > double{FLT_MAX} ? "is beyond the range of real numbers (3.4E+38)." : "is no number.";
-}
-
 // After a failed read, the file, and the value that is no number if it is
 // one to show (printable, not too long): the messages above name neither.
 void name_where(int32_t unit, const std::string& word, Chr err, bool whole = false) {
   if (isfatal(err)) return;
   if (unitio::name_of(unit).empty()) return;
-  bool shown = !word.empty() && word.size() <= 40;
-  int control = -1;  // the first control character of the word
-  for (const char c : word) {
-    shown = shown && c >= ' ' && c <= '~';
-    const auto u = static_cast<unsigned char>(c);
-    if (control < 0 && (u < 32 || u == 127)) control = u;
-  }
-  if (shown) {
-    KQTO1(R"(  (The value '%t' )" + std::string(refused_as(word, whole)) + ")", word, 0, err);
-    if (isfatal(err)) return;
-  } else if (control >= 0) {
-    // (Not shown: it would not print.  A Control-Z an old editor left at
-    // the end of the file is the usual one.)
-    KQTO1(R"(  (A value holds the control character of code %i.))", " ", control, err);
-    if (isfatal(err)) return;
-  }
+  say_refused_word(word, whole, true, err);
+  if (isfatal(err)) return;
   name_file_read(unit, err);
 }
 
@@ -157,7 +124,7 @@ void name_file_read(int32_t unit, Chr err) {
   if (name.empty()) return;
   KQTO1(R"(  (The file read is '%t'.))", name, 0, err);
   if (isfatal(err) || !unitio::lone_carriage_returns(unit)) return;
-  KQTO1(R"(  (Its lines end with a carriage return alone, which ends no line here:\n%s)",
+  KQTO1(R"(  (It holds carriage returns inside its lines, which end no line here:\n%s)",
         "   lines must end with a line feed, or with a carriage return and a line feed.)", 0, err);
 }
 

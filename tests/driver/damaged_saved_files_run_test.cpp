@@ -86,6 +86,20 @@ constexpr size_t ha_int(int32_t k) { return 32 + 4 * static_cast<size_t>(k - 1);
 constexpr int32_t kN = 197;
 constexpr int32_t kEntries = 786;
 
+// The Command file of a run that reads the copy `file` in its folder: the
+// sets or data file (a run without a simulation), or (shocks) the Header
+// Array file of pop's shocks "shk.har" (the two values of D003).
+std::string reading_copy_cmf(const std::string& file, bool shocks) {
+  std::string cmf = kData + "file REPORT = r-report.har ;\n";
+  if (!shocks) {
+    const std::string path = std::string(QM_EXAMPLES_DIR) + "/" + file;
+    cmf.replace(cmf.find(path), path.size(), file);
+    return cmf + "simulation = no ;\nNEQ = yes ;\n";
+  }
+  return cmf + "solution file = r ;\nupdated file BASEDATA = r-upd.har ;\n" + kStandardClosure +
+         "rest endogenous ;\nshock pop = file shk.har header \"D003\" ;\n";
+}
+
 class DamagedSavedFiles : public ::testing::Test {
  protected:
   static Workdir* saved;
@@ -756,16 +770,7 @@ TEST_F(DamagedSavedFiles, ADamagedSetsDataOrShockFileIsNamed) {
     ASSERT_EQ(f.compare(at, 4, "    "), 0);
     std::memset(f.data() + at, 0, 4);
     w.write(c.file, f);
-    std::string cmf = kData + "file REPORT = r-report.har ;\n";
-    if (!c.shocks) {
-      const std::string path = std::string(QM_EXAMPLES_DIR) + "/" + c.file;
-      cmf.replace(cmf.find(path), path.size(), c.file);
-      cmf += "simulation = no ;\nNEQ = yes ;\n";
-    } else {
-      cmf += "solution file = r ;\nupdated file BASEDATA = r-upd.har ;\n" + kStandardClosure +
-             "rest endogenous ;\nshock pop = file shk.har header \"D003\" ;\n";
-    }
-    w.write("use.cmf", cmf);
+    w.write("use.cmf", reading_copy_cmf(c.file, c.shocks));
     const Result r = run(w, {"-cmf", "use.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(contains(r.out, "(The file refused is '" + std::string(c.file) + "'.)")) << r.out;
@@ -786,16 +791,7 @@ TEST_F(DamagedSavedFiles, ARecordWhoseFrameDoesNotHoldIsDamageNotAFileSystemFail
     std::string f = slurp(fs::path(QM_EXAMPLES_DIR) / (shocks ? "tiny-data.har" : file));
     f[0] = '\0';
     w.write(file, f);
-    std::string cmf = kData + "file REPORT = r-report.har ;\n";
-    if (!shocks) {
-      const std::string path = std::string(QM_EXAMPLES_DIR) + "/" + file;
-      cmf.replace(cmf.find(path), path.size(), file);
-      cmf += "simulation = no ;\nNEQ = yes ;\n";
-    } else {
-      cmf += "solution file = r ;\nupdated file BASEDATA = r-upd.har ;\n" + kStandardClosure +
-             "rest endogenous ;\nshock pop = file shk.har header \"D003\" ;\n";
-    }
-    w.write("use.cmf", cmf);
+    w.write("use.cmf", reading_copy_cmf(file, shocks));
     const Result r = run(w, {"-cmf", "use.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(contains(r.out, "(This file has a damaged record (its length or contents are not as written):\n  '" +

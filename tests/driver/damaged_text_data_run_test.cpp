@@ -81,12 +81,21 @@ TEST(DamagedTextData, AClosureValuesFileIsNamed) {
 // spreadsheet or column order: refused with the file named, as in row
 // order (the reader of such lines named no file).
 TEST(DamagedTextData, ABadValueInSpreadsheetOrColumnOrderIsNamed) {
-  const std::string cases[] = {
-      "3 2 real col_order ;\n0.5 2 1.5\n1 0.25 3.x\n",
-      "3 2 real spreadsheet ;\n0.5, 1\n2, 0.25\n1.5, 3.x\n",
-      std::string("3 2 real col_order ;\n0.5 2 1.5\n1 0.25 3") + '\0' + "\n",
+  // (With what the refusal says of the value where the reader's own
+  // message does not: a number beyond the range, a control character.)
+  const struct {
+    std::string content;
+    const char* said;
+  } cases[] = {
+      {"3 2 real col_order ;\n0.5 2 1.5\n1 0.25 3.x\n", ""},
+      {"3 2 real spreadsheet ;\n0.5, 1\n2, 0.25\n1.5, 3.x\n", ""},
+      {std::string("3 2 real col_order ;\n0.5 2 1.5\n1 0.25 3") + '\0' + "\n",
+       "(A value holds the control character of code 0.)"},
+      {"3 2 real col_order ;\n0.5 2 1.5\n1 0.25 1e39\n",
+       "(The value '1e39' is beyond the range of real numbers (3.4E+38).)"},
+      {"3 2 real spreadsheet ;\n0.5, 1\n2, 0.25\n1.5, 3\x1a\n", "(A value holds the control character of code 26.)"},
   };
-  for (const std::string& content : cases) {
+  for (const auto& [content, said] : cases) {
     SCOPED_TRACE(content.substr(0, 24));
     Workdir w;
     w.write("ao.txt", content);
@@ -95,6 +104,7 @@ TEST(DamagedTextData, ABadValueInSpreadsheetOrColumnOrderIsNamed) {
     const Result r = run(w, {"-cmf", "sim.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(contains(r.out, "\n   (The file read is 'ao.txt'.)\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, said)) << r.out;
     EXPECT_FALSE(contains(r.out, "internal program error")) << r.out;
     EXPECT_FALSE(w.has("sim.sl4"));
     EXPECT_EQ(w.read("ao.txt"), content);
@@ -106,17 +116,25 @@ TEST(DamagedTextData, ABadValueInSpreadsheetOrColumnOrderIsNamed) {
 // last value holds a word that does not print; a number beyond the largest
 // real is a number all the same.  Each refusal says which.
 TEST(DamagedTextData, WhyAValueOrLineIsRefusedIsSaid) {
+  constexpr const char* kInsideLines =
+      "   (It holds carriage returns inside its lines, which end no line here:\n"
+      "    lines must end with a line feed, or with a carriage return and a line feed.)\n";
   const struct {
     std::string content;
     const char* said;
+    const char* not_said = nullptr;
   } cases[] = {
-      {"2 real ;\r1.0 1.0\r",
-       "   (Its lines end with a carriage return alone, which ends no line here:\n"
-       "    lines must end with a line feed, or with a carriage return and a line feed.)\n"},
+      {"2 real ;\r1.0 1.0\r", kInsideLines},
+      // (A stray one inside a line is said too; one at a line's end, as a
+      // line end of carriage returns twice leaves it, is only a control
+      // character of the value before it.)
+      {"2 real ;\n1.0\r 1.0\n", kInsideLines},
+      {"2 real ;\r\n1.0 1.0\r\r\n", "   (A value holds the control character of code 13.)\n", kInsideLines},
       {"2 real ;\n1.0 1.0\x1a\n", "   (A value holds the control character of code 26.)\n"},
       {std::string("2 real ;\n1.0 1") + '\0' + "\n",
        "   (A value holds the control character of code 0.)\n"},
       {"2 real ;\n1.0 -1e39\n", "   (The value '-1e39' is beyond the range of real numbers (3.4E+38).)\n"},
+      {"2 real ;\n1.0 1D400\n", "   (The value '1D400' is beyond the range of real numbers (3.4E+38).)\n"},
       {"2 real ;\n1.0 1.O\n", "   (The value '1.O' is no number.)\n"},
   };
   for (const auto& c : cases) {
@@ -127,6 +145,9 @@ TEST(DamagedTextData, WhyAValueOrLineIsRefusedIsSaid) {
     const Result r = run(w, {"-cmf", "sim.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(contains(r.out, c.said)) << r.out;
+    if (c.not_said != nullptr) {
+      EXPECT_FALSE(contains(r.out, c.not_said)) << r.out;
+    }
     EXPECT_TRUE(contains(r.out, "\n   (The file read is 'pop.txt'.)\n")) << r.out;
     EXPECT_FALSE(w.has("sim.sl4"));
     EXPECT_EQ(w.read("pop.txt"), c.content);

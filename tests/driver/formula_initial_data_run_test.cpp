@@ -100,12 +100,14 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
     bool before;  // refused before the simulation
   };
   const Case cases[] = {
+      // (Outputs the Command file names, refused before any output is made.)
       {"the Environment file", "method = johansen ;\nsave environment file sim ;\n", "sim.en4",
-       "is the Environment file this run saves.", true},
+       "   the Environment file this Command file saves\n   and as the SUI file this Command file names.", true},
       {"the Environment file spelt another way", "method = johansen ;\nsave environment file sim ;\n",
-       "./sim.en4", "is the Environment file this run saves.", true},
-      {"the LU file", "method = johansen ;\nsave LU file sim ;\n", "sim.lu4", "is the LU file this run saves.",
+       "./sim.en4", "   the Environment file this Command file saves\n   and as the SUI file this Command file names.",
        true},
+      {"the LU file", "method = johansen ;\nsave LU file sim ;\n", "sim.lu4",
+       "   the LU file this Command file saves\n   and as the SUI file this Command file names.", true},
       // (Work files named after the Solution file, made after the binding:
       // the first was refused after the simulation, the updated data lost;
       // the second replaced, and the UDC file lost.)
@@ -120,10 +122,10 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
        "is an intermediate version of the data of 'BASEDATA'.", true},
       {"a version of the extra data", "method = johansen ;\n", "KQXXX.ud5",
        "is an intermediate version of the data of 'extra data'.", true},
-      {"the updated data", "method = euler ;\nsteps = 2 4 6 ;\n", "./upd.har", "is the updated data file of 'BASEDATA'.",
-       true},
+      {"the updated data", "method = euler ;\nsteps = 2 4 6 ;\n", "./upd.har",
+       "   an updated data file this Command file names\n   and as the SUI file this Command file names.", true},
       {"the updated data through a link", "method = euler ;\nsteps = 2 4 6 ;\n", "lnk/upd.har",
-       "is the updated data file of 'BASEDATA'.", true},
+       "   an updated data file this Command file names\n   and as the SUI file this Command file names.", true},
       {"a link to the updated data, not made yet", "method = euler ;\nsteps = 2 4 6 ;\n", "to-upd.har",
        "is the updated data file of 'BASEDATA'.", true},
       {"an input spelt another way", "method = euler ;\nsteps = 2 4 6 ;\n", "examples/./tiny-data.har",

@@ -616,7 +616,9 @@ inline void check_row(const RunCase& c, const Workdir& w, const RowRun& r) {
     EXPECT_FALSE(c.messages.empty());
     for (const std::string& m : c.messages) EXPECT_TRUE(contains(out, m)) << m << "\n" << out;
     EXPECT_TRUE(contains(out, "(The program terminated with an error.)")) << out;
-    for (const char* f : {"sim.sl4", "upd.har"}) EXPECT_FALSE(w.has(f)) << f;
+    // (No result of the run is left; one in the folder before it, an
+    // earlier run's, is an input and is there as it was.)
+    for (const char* f : {"sim.sl4", "upd.har"}) EXPECT_EQ(w.has(f), r.before.count(f) == 1) << f;
     for (const std::string& f : c.absent) EXPECT_FALSE(w.has(f)) << f;
     return;
   }

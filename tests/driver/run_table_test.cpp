@@ -120,17 +120,12 @@ const RunCase kRuns[] = {
      .checks = kCommon | kSubtotalsAdd,
      .shocks = {{"pop", 1.0f}, {"ao", 2.0f}}},
     // Levels results asked for where there can be none (this model has no
-    // levels values; individual solutions saved): the run says so, and its
-    // Solution file is that of the run without the statement.
+    // levels values): the run says so, and its Solution file is that of the
+    // run without the statement.
     {.name = "euler-levels-results-without-levels-values",
      .lines = {"method = euler ;", "steps = 2 4 6 ;", "levels results = yes ;"},
      .checks = kCommon,
      .messages = {"Levels results will not be available since\n  no variable of this model has levels values."}},
-    {.name = "euler-levels-results-with-ssl",
-     .lines = {"method = euler ;", "steps = 2 4 6 ;", "levels results = yes ;", "SSL = all ;"},
-     .checks = kCommon | kSeparateSolutions,
-     .messages = {"Levels results will not be available since\n"
-                  "  individual solutions are saved on the Solution file."}},
     {.name = "euler-accuracy-file",
      .lines = {"method = euler ;", "steps = 2 4 6 ;", "extrapolation accuracy file = yes ;"},
      .checks = kCommon | kAccuracyFile},
@@ -339,8 +334,32 @@ const RunCase kRuns[] = {
      .lines = {"method = johansen ;", R"(xfile (new) XOUT "sim.sl4" ;)",
                R"(xwrite SAVE to file XOUT header "XSAV" ;)"},
      .checks = kRefusal,
-     .messages = {"Will not open 'sim.sl4' as a new file:", "it is open in this run (as 'sim.sl4').",
-                  "(E-File not opened)"}},
+     .messages = {"%% The Command file names the file 'sim.sl4' both as\n   the Solution file of this run\n"
+                  "   and as a new extra file this Command file makes.",
+                  "(E-One file named as two outputs)"}},
+    // One file named as two outputs is refused before any output is made:
+    // the Display file named like the Solution file or the updated data
+    // file had replaced the results of an earlier run before the refusal
+    // ("it is open in this run"), and left the Display file's text under
+    // the updated data file's name.
+    {.name = "display-file-is-the-earlier-runs-solution-file",
+     .lines = {"method = johansen ;", "display file = sim.sl4 ;"},
+     .checks = kRefusal,
+     .drop = {"display file"},
+     .before = {"method = johansen ;"},
+     .carry = {{"sim.sl4", "sim.sl4"}, {"upd.har", "upd.har"}},
+     .messages = {"%% The Command file names the file 'sim.sl4' both as\n   the Solution file of this run\n"
+                  "   and as the Display file of this run.",
+                  "(E-One file named as two outputs)"}},
+    {.name = "display-file-is-the-earlier-runs-updated-file",
+     .lines = {"method = johansen ;", "display file = ./upd.har ;"},
+     .checks = kRefusal,
+     .drop = {"display file"},
+     .before = {"method = johansen ;"},
+     .carry = {{"sim.sl4", "sim.sl4"}, {"upd.har", "upd.har"}},
+     .messages = {"%% The Command file names the file 'upd.har' both as\n   the Display file of this run\n"
+                  "   and as an updated data file this Command file names.",
+                  "(E-One file named as two outputs)"}},
     // (The Command file's own log is refused under the name of an output it
     // names, before either is made.)
     {.name = "updated-file-is-the-log-file",
@@ -363,8 +382,10 @@ const RunCase kRuns[] = {
      .lines = {"method = johansen ;", "updated file BASEDATA = saved.en4 ;", "save environment file saved ;"},
      .checks = kRefusal,
      .drop = {"updated file"},
-     .messages = {"Will not open 'saved.en4' as a new file:",
-                  "it is the updated data file with logical name 'BASEDATA' of this run."},
+     .messages = {"%% The Command file names the file 'saved.en4' both as\n"
+                  "   an updated data file this Command file names\n"
+                  "   and as the Environment file this Command file saves.",
+                  "(E-One file named as two outputs)"},
      .absent = {"saved.en4"}},
     {.name = "lu-file-saved-as-the-report",
      .lines = {"method = johansen ;", "file REPORT = saved.lu4 ;", "save LU file saved ;"},

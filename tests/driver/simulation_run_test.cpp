@@ -218,6 +218,35 @@ TEST(SimulationRun, ALongUnbrokenDescriptionLineIsBrokenAfter79Characters) {
       << vdsc;
 }
 
+// Levels results asked for in the Command file where there can be none are
+// said to be unavailable, with the reason; a run that does not ask (the
+// option is on by default) or asks for none is told nothing.
+TEST(SimulationRun, LevelsResultsAskedForThatCannotBeHadAreSaidToBeUnavailable) {
+  const struct {
+    const char* lines;
+    const char* said;  // nullptr: no such line
+  } cases[] = {
+      {"method = johansen ;\nlevels results = yes ;\n", "no variable of this model has levels values."},
+      {"method = euler ;\nsteps = 2 4 6 ;\nSSL = all ;\nlevels results = yes ;\n",
+       "no variable of this model has levels values."},
+      {"method = johansen ;\nsimulation = no ;\nlevels results = yes ;\n", "this run does no simulation."},
+      {"method = johansen ;\n", nullptr},
+      {"method = johansen ;\nlevels results = no ;\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    Workdir w;
+    w.write("sim.cmf", command_file(c.lines));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    if (c.said != nullptr) {
+      EXPECT_TRUE(contains(r.out, std::string("Levels results will not be available since\n  ") + c.said)) << r.out;
+    } else {
+      EXPECT_FALSE(contains(r.out, "Levels results will not be available")) << r.out;
+    }
+  }
+}
+
 TEST(SimulationRun, AShockToAnEndogenousVariableLeavesNoSolutionFile) {
   Workdir w;
   w.write("sim.cmf", command_file("method = johansen ;\n", "shock pm = uniform 1 ;\n"));

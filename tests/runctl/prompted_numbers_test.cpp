@@ -65,6 +65,7 @@ TEST(PromptedIntegers, RefusedAnswersInNonRecoveryMode) {
     const char* typed;
     const char* message;
     const char* marker;
+    const char* said = nullptr;  // the line after the message that says what the word is
   };
   const Case cases[] = {
       {"1,,2", "Expecting an integer.", "   ?"},
@@ -76,7 +77,8 @@ TEST(PromptedIntegers, RefusedAnswersInNonRecoveryMode) {
       {"+5", "Expecting an integer.", " ?"},
       {"1 2 3", "Expecting 2 integers but found (at least) 3.", "     ?"},
       {"1 3*4", "Expecting 2 integers but found (at least) 4.", "     ?"},
-      {"99999999999", "Expecting an integer.", " ?"},
+      {"99999999999", "Expecting an integer.", " ?",
+       "   (The value '99999999999' is beyond the range of 4-byte whole numbers.)"},
   };
   for (const Case& c : cases) {
     Screen screen;
@@ -84,11 +86,15 @@ TEST(PromptedIntegers, RefusedAnswersInNonRecoveryMode) {
     integers({c.typed}, 2, code, 0, 1, false);
     EXPECT_EQ(code, "E-Unexpected input in non-recovery mode") << c.typed;
     const Lines l = screen.lines();
-    ASSERT_GE(l.size(), 7u) << c.typed;
+    ASSERT_GE(l.size(), 8u) << c.typed;
     // The echo of the answer, then the line, the marker and the message.
-    EXPECT_EQ(l[l.size() - 6], std::string(" ") + c.typed) << c.typed;
-    EXPECT_EQ(l[l.size() - 5], c.marker) << c.typed;
-    EXPECT_EQ(l[l.size() - 4], std::string(" ") + c.message) << c.typed;
+    const size_t off = c.said != nullptr ? 1 : 0;
+    EXPECT_EQ(l[l.size() - 6 - off], std::string(" ") + c.typed) << c.typed;
+    EXPECT_EQ(l[l.size() - 5 - off], c.marker) << c.typed;
+    EXPECT_EQ(l[l.size() - 4 - off], std::string(" ") + c.message) << c.typed;
+    if (c.said != nullptr) {
+      EXPECT_EQ(l[l.size() - 4], c.said) << c.typed;
+    }
     EXPECT_EQ(l.back(), "   (E-Unexpected input in non-recovery mode)");
   }
 }
