@@ -195,6 +195,15 @@ void KQREW(int32_t unit, Chr err) {
   const int32_t st =
       unitio::form_of(unit) == unitio::Form::unformatted ? records::rewind(unit) : unitio::rewind(unit);
   if (st == 0 || isfatal(err)) return;
+  // A rewind fails so when what was written before it does not reach the
+  // disk (full, or beyond the file size limit): the failed write it is,
+  // with the file named, as a read that fails so is.
+  const int32_t lost = unitio::first_write_failure(unit);
+  if (lost != 0 || st == ENOSPC || st == EFBIG || st == EDQUOT) {
+    KQWERR(unit, lost != 0 ? lost : st, err);
+    PERETM("KQREW", err);
+    return;
+  }
   terminal(" ");
   terminal("   ** ERROR rewinding file attached to unit number " + i6(unit) + ".");
   KQTUN(unit);

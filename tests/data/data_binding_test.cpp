@@ -270,6 +270,24 @@ TEST_F(DataBinding, OneRootForTwoFilesIsRefusedBeforeAnyTrialFile) {
   }
 }
 
+// A symbolic link whose target is not there, under an intermediate name,
+// is refused as a file of the name is (it was given the advice for a name
+// that may be illegal or in use in another application), and left.
+TEST_F(DataBinding, ADanglingLinkOfAnIntermediateNameIsToldAsAnEntryOfTheName) {
+  model_files({{"A", "old", "h", "y"}});
+  make_ha("a.har");
+  ASSERT_EQ(::symlink("nowhere/x", "ua.ud6"), 0);
+  load_cmf("file A = a.har ;\nupdated file A = ua.har ;\n");
+  simulation(3);
+  bind();
+  EXPECT_TRUE(isfatal(err));
+  EXPECT_TRUE(printed("**UNABLE TO OPEN NEW FILE 'ua.ud6'.")) << out;
+  EXPECT_TRUE(printed("A file of this name exists already")) << out;
+  EXPECT_FALSE(printed("in another application")) << out;
+  char target[32] = {};
+  EXPECT_EQ(::readlink("ua.ud6", target, sizeof target - 1), 9);
+}
+
 TEST_F(DataBinding, AnExistingFileOfAnIntermediateNameIsNeverTouched) {
   model_files({{"A", "old", "h", "y"}});
   make_ha("a.har");

@@ -210,6 +210,21 @@ TEST_F(Position, RewindAndItsFailures) {
   EXPECT_TRUE(printed("   ** ERROR rewinding file attached to unit number "));
   EXPECT_TRUE(printed("(IOSTAT value is     29.)"));  // ESPIPE
   unitio::close(p);
+
+  // A rewind whose flush the disk does not take (/dev/full) is the failed
+  // write it is, the file named: a Display file that filled up was told as
+  // an "ERROR rewinding file", the file named only in its deletion line.
+  const int32_t f = unit();
+  ASSERT_EQ(unitio::open(f, "/dev/full", unitio::Access::readwrite, unitio::Form::formatted), 0);
+  ASSERT_EQ(unitio::write_line(f, "a line"), 0);
+  out.clear();
+  err.blank_out();
+  KQREW(f, err);
+  EXPECT_EQ(err.trimmed(), "E-WRITE ERROR");
+  EXPECT_TRUE(printed("Is the disk full?")) << out;
+  EXPECT_TRUE(printed("(The file is '/dev/full'.)")) << out;
+  EXPECT_FALSE(printed("ERROR rewinding file")) << out;
+  unitio::close(f);
 }
 
 TEST_F(Position, EndFileRecords) {
