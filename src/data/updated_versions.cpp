@@ -324,6 +324,12 @@ void prompted_updated_row(Binder& s, int32_t k, Chr err) {
       const bool again = updated_name_repeated(s, k, err);
       if (isfatal(err)) return;
       if (again) continue;
+      // Under NUD a data file's updated version is never written: the name
+      // only roots the intermediate versions, and no file is made under it
+      // (as in a Command-file run).  The file made empty to prove the name
+      // had replaced a user's file of that name, and the run's end removed
+      // it as never written.
+      if (!s.b.FINAL && !fi && k <= s.NUMFL) return;
       create_row(s, k, ok, err);
       if (isfatal(err)) return;
       if (ok) return;

@@ -253,6 +253,8 @@ void join_step_solve(ModelState& m, const EnvironmentSetup& e, const StepEquatio
   r.NSUBTO = s.NSUBTO;
   r.XACFLG = m.files.XACFLG;
   r.AUTACC = s.AUTOAC;
+  // (The menu's SVX: the XAC-retained components chosen at the terminal.)
+  r.svx = RUNOPT.SLXSEL;
   r.U = e.U;
   r.modelname = e.modelname;
   r.identifier = e.identifier;

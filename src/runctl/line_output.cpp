@@ -48,8 +48,21 @@ std::string i12(int32_t v) {
   return buf;
 }
 
-// The report of a failed write to a unit (the log unit or the caller's).
+// The unit and file whose failed write was reported (-1: none).
+int32_t g_reported_unit = -1;
+std::string g_reported_file;
+
+// The report of a failed write to a unit (the log unit or the caller's):
+// once for a file, whose later lines fail the same way.
 void report_unit_write_failure(int32_t unit, int32_t status, Chr err) {
+  if (write_failure_reported(unit)) {
+    // (A run stopping with an error keeps its own: its closing lines
+    // still go to the log it was writing.)
+    if (!isfatal(err)) err.assign("E-WRITE ERROR in KQTOW ");
+    return;
+  }
+  g_reported_unit = unit;
+  g_reported_file = unitio::name_of(unit);
   KQTOWE("f", 0, "a", "  ** ERROR during write to unit number " + i12(unit));
   KQTOWE("t", 0, "x", " ");
   KQTOWE("t", 0, "x", " ?? Is the disk full?");
@@ -161,6 +174,11 @@ void KQTOW(CChr dest, int32_t unit, CChr mode, CChr text, Chr err) {
   if (to_unit) {
     if (!checked_unit_write(unit, m, line, len, err)) return;
   }
+}
+
+bool write_failure_reported(int32_t unit) {
+  return unit == g_reported_unit && unitio::connected(unit) && unitio::first_write_failure(unit) != 0 &&
+         unitio::name_of(unit) == g_reported_file;
 }
 
 int32_t KQTOWE(CChr dest, int32_t unit, CChr mode, CChr text) {

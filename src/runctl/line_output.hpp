@@ -29,6 +29,12 @@ void KQTOW(CChr dest, int32_t unit, CChr mode, CChr text, Chr err);
 // such as the log took it; 0 for the terminal alone.
 int32_t KQTOWE(CChr dest, int32_t unit, CChr mode, CChr text);
 
+// Whether KQTOW has reported a failed write to the file now on the unit:
+// the unit takes no write after a failed one, so every later line to it
+// fails the same way (a full log, for the rest of the run) and is not
+// reported again; the error code is set all the same.
+bool write_failure_reported(int32_t unit);
+
 // The line width of a unit of the unit pool.
 void KQWIDE(int32_t unit, int32_t& width, Chr err);
 

@@ -227,8 +227,14 @@ void KQSTOP(Chr err) {
       if (st == 0) st = unitio::flush(logunit);
       if (st == 0 && unitio::writes_lost(logunit)) st = EIO;
       if (st != 0) {
+        // (Reported once: a log that filled up mid-run was reported then.)
         ErrText own;
-        KQWERR(logunit, st, was_fatal ? own : err);
+        if (write_failure_reported(logunit)) {
+          KQSWER(true);
+          if (!was_fatal) err.assign("E-WRITE ERROR");
+        } else {
+          KQWERR(logunit, st, was_fatal ? own : err);
+        }
         log_failed = true;
       }
     }

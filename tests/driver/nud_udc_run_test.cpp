@@ -276,5 +276,28 @@ TEST(NoFinalUpdatesRun, TheUpdatedFileIsNeitherRequiredNorTouched) {
   }
 }
 
+// The same at the prompts: under NUD the updated file's name, asked for
+// all the same, roots the intermediate versions only, and a file of that
+// name stays as it was.  The run had made it empty to prove the name
+// ("(Existing file 'upd.har' has been deleted.)") and removed it at its end
+// as never written, with exit status 0.
+TEST(NoFinalUpdatesRun, APromptedRunLeavesTheFileUnderTheUpdatedNameAsItWas) {
+  Workdir w;
+  for (const char* f : {"tiny-sets.har", "tiny-data.har"}) w.write(f, slurp(fs::path(QM_EXAMPLES_DIR) / f));
+  w.write("save.cmf", tiny_simulation_cmf("save", "method = johansen ;\nsave environment file std ;\n"));
+  ASSERT_EQ(run(w, {"-cmf", "save.cmf"}).status, 0);
+  fs::remove(w.path() / "sim.sl4");
+  w.write("upd.har", "a file from before");
+  w.write("pop.txt", "2 real ;\n1.0 1.0\n");
+  const std::string answers =
+      "nud\n\ne\ns\n2\nn\nqm4471\n1\nmyid\nsimbcv\nsim\nsim-disp.txt\ntiny-sets.har\ntiny-data.har\nrep.har\n"
+      "upd.har\n\nxtra\ne\ne\nstd\nu\nn\n0.1\n1\npop\nn\nn\nf\npop.txt\na\nmy desc\n**end\n";
+  const Result r = run(w, {}, QM4471_EXE, answers);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(w.has("sim.sl4")) << r.out;
+  EXPECT_FALSE(contains(r.out, "(Existing file 'upd.har' has been deleted.)")) << r.out;
+  EXPECT_EQ(w.read("upd.har"), "a file from before");
+}
+
 }  // namespace
 }  // namespace qm::drivertest

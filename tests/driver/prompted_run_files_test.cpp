@@ -466,5 +466,29 @@ TEST(PromptedRunFiles, ANewFilesBadNameIsAskedForAgain) {
   }
 }
 
+// The menu's SVX ("Selecting variables on SLX file (later)") with an
+// Extrapolation Accuracy file: the XAC-retained components are asked for
+// at the first solve, and the file holds those alone.  The option had no
+// effect: every component was XAC-retained without a question.
+TEST(PromptedRunFiles, SvxAsksForTheXacRetainedComponents) {
+  Workdir w;
+  for (const char* f : {"tiny-sets.har", "tiny-data.har"}) w.write(f, slurp(fs::path(QM_EXAMPLES_DIR) / f));
+  const std::string closure =
+      "m\nsx pop v113 v115 v116 v117 tm tx tradslack atr txs tms v082 ao ava profitslack endwslack af afe v059\n"
+      "sx qo(RESOURCE,AREA)\nf\n";
+  const std::string typed = "svx\n\ne\nE\n3\n2\n4\n6\nn\nqm4471\n1\nmyid\np1\np1\ny\np1-display.txt\ntiny-sets.har\n"
+                            "tiny-data.har\np1-report.har\np1-upd.har\n\np1x\nn\n" +
+                            closure + "u\nn\n0.1\n1\npop\ny\na\nsvx run\n**end\nL\na pop\nf\n";
+  const Result r = run(w, {}, QM4471_EXE, typed);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "TO BE XAC-retained.")) << r.out;
+  ASSERT_TRUE(w.has("p1.xac")) << r.out;
+  const std::string xac = w.read("p1.xac");
+  EXPECT_TRUE(contains(xac, "Variable 'pop'")) << xac.substr(0, 2000);
+  size_t variables = 0;
+  for (size_t at = xac.find("Variable '"); at != std::string::npos; at = xac.find("Variable '", at + 1)) ++variables;
+  EXPECT_EQ(variables, 1u);
+}
+
 }  // namespace
 }  // namespace qm::drivertest

@@ -157,6 +157,14 @@ TEST(LineWriter, AFileThatTakesNoMoreIsNamed) {
   ASSERT_NE(asked, l.end()) << screen.out;
   ASSERT_LT(asked + 2, l.end());
   EXPECT_EQ(*(asked + 2), " (The file is '/dev/full'.)") << screen.out;
+  // The file takes no line after that: each fails the same way and is not
+  // reported again (a full log was reported at each line the run's end
+  // still wrote), the code set all the same.
+  screen.out.clear();
+  err.blank_out();
+  KQTOW("f", u, "a", "a later line", err);
+  EXPECT_EQ(err.str().substr(0, 23), "E-WRITE ERROR in KQTOW ");
+  EXPECT_EQ(screen.out.find("Is the disk full?"), std::string::npos) << screen.out;
   unitio::close(u, false);
 }
 
