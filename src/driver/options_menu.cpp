@@ -243,6 +243,13 @@ void option(Menu& m, RunOptions& o, CChr kind, bool sel, CChr code, int32_t ndeb
       if (failed(err, "ZVCOP")) return;
       KQINCS(m.naxname, err);
       if (failed(err, "ZVCOP")) return;
+      if (m.naxname.blank()) {
+        // (An empty answer is no name: the run had looked for '.axs'.)
+        forget_data_file(kMenuAuxiliaryFiles);
+        m.marks.NAX = false;
+        message.assign("No name given: the AXS/T files keep their names");
+        return;
+      }
       // (The files named are the run's inputs from now on, in place of any
       // named before: a file of the menu chosen next, "log" or "sif", had
       // replaced one.)

@@ -124,6 +124,15 @@ TEST_F(OptionsDialogue, NewNamesForTheAuxiliaryFiles) {
   ASSERT_FALSE(isfatal(err));
   EXPECT_EQ(o.AXSNAM.trimmed(), "./qm4471");
   EXPECT_EQ(o.AXTNAM.trimmed(), "./qm4471");
+  // An empty answer is no name: the files keep theirs (the run had looked
+  // for '.axs' and stopped).
+  o.AXSNAM.blank_out();
+  o.AXTNAM.blank_out();
+  menu({"nax", "", ""});
+  ASSERT_FALSE(isfatal(err));
+  EXPECT_TRUE(o.AXSNAM.blank()) << o.AXSNAM.trimmed();
+  EXPECT_TRUE(o.AXTNAM.blank()) << o.AXTNAM.trimmed();
+  EXPECT_TRUE(printed("No name given: the AXS/T files keep their names")) << run.screen.out;
 }
 
 TEST_F(OptionsDialogue, InvalidCodesAreAskedAgainOnlyAtTheTerminal) {
