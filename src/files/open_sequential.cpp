@@ -374,6 +374,34 @@ bool file_in_use(const std::string& nm) {
   return use_of(nm, in, holder) != InUse::no;
 }
 
+namespace {
+
+// What the file the run holds open on a unit is, by the unit's description
+// (nullptr: none known): a refusal names the file's role, not only its
+// name ("it is open in this run (as 'r6.har')" said which file clashed with
+// which no more than the name did).
+const char* role_of_unit(int32_t unit) {
+  static constexpr struct {
+    const char* desc;
+    const char* role;
+  } kRoles[] = {{"DSPUN", "the Display file of this run"},       {"SLNUN", "the Solution file of this run"},
+                {"SLCUN", "the SLC file of this run"},           {"CVLUN", "the CVL file of this run"},
+                {"SLXUN", "the Extrapolation Accuracy file of this run"},
+                {"EQSUN", "the Equations file of this run"},     {"BCVUN", "the BCV file of this run"},
+                {"UDCUN", "the UDC file of this run"},           {"AVCUN", "the AVC file of this run"}};
+  if (unitpool::slot_of(unit) == nullptr) return nullptr;
+  ErrText own;
+  Text<6> desc;
+  int32_t u = unit;
+  KQUNI2("desc", u, desc, own);
+  if (!own.blank()) return nullptr;
+  for (const auto& r : kRoles)
+    if (eq(desc, r.desc)) return r.role;
+  return nullptr;
+}
+
+}  // namespace
+
 bool refuse_new_file(const std::string& nm, Chr err) {
   const RUNINP::Input* in = nullptr;
   int32_t holder = -1;
@@ -395,7 +423,12 @@ bool refuse_new_file(const std::string& nm, Chr err) {
   }
   if (use == InUse::unit) {
     KQOPNM::OPFAIL = 4;
-    refuse_open_file(CChr(nm), CChr(unitio::name_of(holder)), err);
+    if (const char* role = role_of_unit(holder)) {
+      KQTOG("t", 0, R"(\n \%\% Will not open \b'%t' as a new file:)", R"(\n  it is %t)", R"( (open as \b'%t').)",
+            CChr(nm), CChr(role), CChr(unitio::name_of(holder)), 0, 0, 0.0f, 0.0f, err);
+    } else {
+      refuse_open_file(CChr(nm), CChr(unitio::name_of(holder)), err);
+    }
     return true;
   }
   if (use == InUse::other_run) {

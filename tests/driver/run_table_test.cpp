@@ -342,6 +342,14 @@ const RunCase kRuns[] = {
     // file had replaced the results of an earlier run before the refusal
     // ("it is open in this run"), and left the Display file's text under
     // the updated data file's name.
+    // Two of the run's own files named alike, one known only at the binding
+    // (the REPORT file): refused naming the other's role.
+    {.name = "report-file-is-the-display-file",
+     .lines = {"method = johansen ;", "display file = report.har ;"},
+     .checks = kRefusal,
+     .drop = {"display file"},
+     .messages = {"Will not open 'report.har' as a new file:",
+                  "it is the Display file of this run (open as 'report.har')."}},
     {.name = "display-file-is-the-earlier-runs-solution-file",
      .lines = {"method = johansen ;", "display file = sim.sl4 ;"},
      .checks = kRefusal,
