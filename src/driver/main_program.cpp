@@ -896,7 +896,13 @@ struct ProgramRunEnd : RunEndCalls {
           now - s.RUNCPU, 0.0f, err);
     MAIN_CHECK(err);
   }
-  if (s.DOSIM) {
+  if (s.DOSIM && earlystop) {
+    // (A run that ended after its closure, given up at the prompts say,
+    // needed no store: the advice below was "MMNZ=1 and MMNZ1=1", and
+    // nothing said that nothing was simulated.)
+    KQTO(R"(\n (No simulation was done: the run ended after its closure.))", err);
+    MAIN_CHECK(err);
+  } else if (s.DOSIM) {
     KQTO2(R"(\n (Minimum values for successful completion seem to be:)",
           R"(\n   MMNZ=%i and MMNZ1=%i.)\n%s\n%s)", "  (But if you reset these parameters,",
           "   ideally set them a few percent higher.)", step_words::MINNZ, step_words::MINNZ1, err);

@@ -490,5 +490,21 @@ TEST(PromptedRunFiles, SvxAsksForTheXacRetainedComponents) {
   EXPECT_EQ(variables, 1u);
 }
 
+// A closure given up at the prompts ("g", then "y") ends the run after it:
+// the run says nothing was simulated, and gives no advice on the store's
+// sizes (it had said "MMNZ=1 and MMNZ1=1"); no Solution file is made.
+TEST(PromptedRunFiles, AClosureGivenUpEndsTheRunSayingNothingWasSimulated) {
+  Workdir w;
+  for (const char* f : {"tiny-sets.har", "tiny-data.har"}) w.write(f, slurp(fs::path(QM_EXAMPLES_DIR) / f));
+  const std::string typed = "\ne\nE\n3\n2\n4\n6\nn\nqm4471\n1\nmyid\np1\np1\nn\np1-display.txt\ntiny-sets.har\n"
+                            "tiny-data.har\np1-report.har\np1-upd.har\n\np1x\nn\ng\ny\n";
+  const Result r = run(w, {}, QM4471_EXE, typed);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "(No simulation was done: the run ended after its closure.)")) << r.out;
+  EXPECT_FALSE(contains(r.out, "Minimum values for successful completion")) << r.out;
+  EXPECT_FALSE(w.has("p1.sl4"));
+  EXPECT_FALSE(w.has("p1-upd.har"));
+}
+
 }  // namespace
 }  // namespace qm::drivertest
