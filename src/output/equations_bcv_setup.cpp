@@ -244,8 +244,9 @@ void from_command_file(FileStep& s, Chr err) {
         f.BCVNAME = stem + s.sfx.bcv.trimmed();
         // (A file of the root's name, the user's or one a killed run left,
         // was passed over: said, as for the other work files.)
-        if (!root.empty() && stem != root) {
-          say_passed_over(root + s.sfx.bcv.trimmed(), f.BCVNAME, err);
+        const std::string rooted = root + s.sfx.bcv.trimmed();
+        if (!root.empty() && stem != root && (unitio::exists(rooted) || dangling_link(rooted))) {
+          say_passed_over(rooted, f.BCVNAME, err);
           if (failed(err, kWho)) return;
         }
         // The name is this run's: the empty file that claimed it goes, so

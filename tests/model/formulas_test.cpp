@@ -438,7 +438,8 @@ TEST_F(SweepTest, SpoiledVariantsFailWhereTheirFaultIsMet) {
        "E-Unexpected division of nonzero by zero", "S00019", "M00003"},
       {"zero-govexp", " %% Division by zero (when this is not allowed).", "E-Division by zero",
        "S00098", "M00004"},
-      {"nan-vst", "(NaN)\n   read from header \"D013\" of file", "E-Value read is not a finite number", "ZVSCRS", "M00002"},
+      {"nan-vst", "(NaN)\n   read from header \"D013\" of file", "E-Value read is not a finite number", "ZVSCRS",
+       "M00002"},
       {"", " %% Have encountered the following arithmetic problem(s)", "E-Arithmetic problem -", "S00066",
        "M00004", true},
   };
