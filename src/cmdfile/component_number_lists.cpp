@@ -131,6 +131,13 @@ void CLCMP2(CChr ACTION, CChr text, bool CHECK, CChr varname, int32_t NCOMP, int
     int32_t value = 0;
     KQCTIP(tok, isint, value, err);
     if (failed(err, "CLCMP2")) return;
+    // Digits that make no 4-byte integer are a component number all the
+    // same, one too large: taken for the word after the list, they were
+    // refused as a variable unknown, or as an "=" expected.
+    if (!isint && tok.len_trim() > 0 && tok.trimmed().find_first_not_of("0123456789") == std::string::npos) {
+      user_error(ws, R"( The number is too large to be a component number.)", 0);
+      return;
+    }
     bool again = true;
     while (again) {
       again = false;

@@ -143,18 +143,30 @@ Outputs command_file_outputs() {
   return out;
 }
 
+// The outputs the Command file names, as they stood before the option
+// statements were taken (the Closure Information and SVI files' statements
+// are taken then, and a later look would not find them).
+Outputs g_named_outputs;
+
 }  // namespace
 
-void refuse_outputs_named_twice(bool simulation, bool displays, Chr err) {
+void refuse_outputs_named_twice(bool simulation, bool displays, bool equations, Chr err) {
+  // The SLC file a simulation makes unless "slc file = no ;" says otherwise.
+  bool slc = simulation;
+  for (const std::string& v : statement_values("slc file =", 4)) slc = slc && !is_word(v, "no");
   // The outputs the run will make whatever it meets (not those it "may"
-  // make): the Display file when it displays, the new extra files and the
-  // Equations file always, the others only in a simulation.
-  const auto made = [&](const std::string& what) {
+  // make): the Display file when it displays, the Equations file when it
+  // builds equations, the new extra files, the BCV and CVL files named
+  // always, the SLC file as above, the others in a simulation.
+  const auto made = [&](const std::string& name, const std::string& what) {
     if (what == "the Display file of this run") return displays;
-    if (what == "a new extra file this Command file makes" || what == "the Equations file this Command file names")
+    if (what == "the Equations file this Command file names") return equations;
+    if (what == "a new extra file this Command file makes" || what == "the BCV file this Command file names" ||
+        what == "the CVL file this Command file names")
       return true;
+    if (what == "a file this run may write beside its Solution file")
+      return slc && name.size() > 4 && name.compare(name.size() - 4, 4, ".slc") == 0;
     return simulation && (what == "the Solution file of this run" ||
-                          what == "an updated data file this Command file names" ||
                           what.find("this Command file names") != std::string::npos ||
                           what.find("this Command file saves") != std::string::npos);
   };
@@ -162,20 +174,26 @@ void refuse_outputs_named_twice(bool simulation, bool displays, Chr err) {
     std::string name, path, what;
   };
   std::vector<Named> named;
-  for (const auto& [name, what] : command_file_outputs()) {
-    if (!made(what)) continue;
+  const Outputs all = g_named_outputs.empty() ? command_file_outputs() : g_named_outputs;
+  for (const auto& [name, what] : all) {
+    if (!made(name, what)) continue;
     // (The same file under two spellings of its path counts once.)
     std::error_code ec;
     const std::filesystem::path abs = std::filesystem::absolute(name, ec);
     const std::filesystem::path full = ec ? std::filesystem::path(name) : std::filesystem::weakly_canonical(abs, ec);
-    named.push_back({name, ec ? abs.lexically_normal().string() : full.string(), what});
+    named.push_back({name, ec ? abs.lexically_normal().string() : full.string(),
+                     what == "a file this run may write beside its Solution file" ? "the SLC file of this run" : what});
   }
   for (size_t i = 0; i < named.size(); ++i) {
     for (size_t j = i + 1; j < named.size(); ++j) {
-      if (named[i].path != named[j].path || named[i].what == named[j].what) continue;
+      if (named[i].path != named[j].path) continue;
+      // (Two statements of one kind naming one file: two extra files, two
+      // updated data files.)
+      const bool alike = named[i].what == named[j].what;
       KQTOG("t", 0, R"(\n \%\% The Command file names the file \b'%t'\b both as)", R"(\n  %t)",
-            R"(\n  and as %t.\n  (Give each of them a name of its own.))", CChr(named[j].name), named[i].what,
-            named[j].what, 0, 0, 0.0f, 0.0f, err);
+            alike ? R"(\n  and as another of them.\n  (Give each of them a name of its own.))"
+                  : R"(\n  and as %t.\n  (Give each of them a name of its own.))",
+            CChr(named[j].name), named[i].what, named[j].what, 0, 0, 0.0f, 0.0f, err);
       if (isfatal(err)) return;
       error_return("E-One file named as two outputs", "refuse_outputs_named_twice", err);
       return;
@@ -184,7 +202,8 @@ void refuse_outputs_named_twice(bool simulation, bool displays, Chr err) {
 }
 
 OutputsPlannedForTheLog::OutputsPlannedForTheLog() {
-  for (const auto& [name, what] : command_file_outputs()) {
+  g_named_outputs = command_file_outputs();
+  for (const auto& [name, what] : g_named_outputs) {
     note_planned_output(name, what, "The run makes it later.");
     names_.push_back(name);
   }

@@ -28,8 +28,9 @@ namespace qm {
 // refusal ("it is open in this run") came after the first of them had
 // replaced the file, the results of an earlier run.  simulation, displays:
 // the run simulates, makes a Display file.  "E-One file named as two
-// outputs", the file and both roles said.
-void refuse_outputs_named_twice(bool simulation, bool displays, Chr err);
+// outputs", the file and both roles said.  equations: the run builds
+// equations (its Equations file, when named, is made).
+void refuse_outputs_named_twice(bool simulation, bool displays, bool equations, Chr err);
 
 class OutputsPlannedForTheLog {
 public:

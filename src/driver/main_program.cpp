@@ -429,8 +429,9 @@ void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
   // the name from before stayed, as if this run's).
   if (o.SAVSUI && !(o.DOSIM && o.DOUD)) {
     KQTO2(R"(\n \%\% Warning: no updated formula(initial) data are saved (SUI):)",
-          o.DOSIM ? R"(\n  the final updates write them, and "NUD = yes" leaves those out.\n)"
-                  : R"(\n  a simulation's final updates write them, and this run does no simulation.\n)",
+          !o.DOSIM   ? R"(\n  a simulation's final updates write them, and this run does no simulation.\n)"
+          : m.CMFON ? R"(\n  the final updates write them, and "NUD = yes" leaves those out.\n)"
+                    : R"(\n  the final updates write them, and the option NUD leaves those out.\n)",
           " ", " ", 0, 0, err);
     MAIN_CHECK(err);
     KQWRN("in", 1);
@@ -514,7 +515,7 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
 
   keep_read_data_files(m.NUMFL);
   if (m.CMFON) {
-    refuse_outputs_named_twice(o.DOSIM, o.DODSP, err);
+    refuse_outputs_named_twice(o.DOSIM, o.DODSP, o.DOEQ, err);
     MAIN_CHECK(err);
   }
 

@@ -402,6 +402,24 @@ const char* role_of_unit(int32_t unit) {
 
 }  // namespace
 
+// The run's log (chosen at the menu under a data file's name, say) is not
+// read as an input: it was read as a damaged Header Array file ("Is this
+// file really a Header Array file?").  Other files the run writes may be
+// read back (shocks from a text file an extra statement writes).
+bool refuse_read_of_written(const std::string& nm, int32_t unit, Chr err) {
+  const int32_t holder = unitio::unit_holding(nm, unit);
+  if (holder < 0 || !unitio::writing(holder)) return false;
+  ErrText own;
+  Text<1> mode;
+  int32_t logunit = 0;
+  KQLOG(mode, logunit, own);
+  if (!own.blank() || (mode.first() != 'l' && mode.first() != 'b') || holder != logunit) return false;
+  KQOPNM::OPFAIL = 4;
+  KQTOG("t", 0, R"(\n \%\% Will not open \b'%t' to read it:)", R"(\n  it is the log file of this run)",
+        R"( (open as \b'%t').)", CChr(nm), CChr(unitio::name_of(holder)), " ", 0, 0, 0.0f, 0.0f, err);
+  return true;
+}
+
 bool refuse_new_file(const std::string& nm, Chr err) {
   const RUNINP::Input* in = nullptr;
   int32_t holder = -1;
@@ -474,7 +492,7 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
   const std::string nm = name.sub(1, l).str();
   if (s == Status::neu && refuse_new_file(nm, err)) return;
   if (s != Status::neu && refuse_pipe(nm, err)) return;
-  if (s == Status::old && refuse_planned_read(nm, err)) return;
+  if (s == Status::old && (refuse_planned_read(nm, err) || refuse_read_of_written(nm, unit, err))) return;
   // A failed open, rewind or close: the advice when no file handle is left,
   // then (unless quiet) the status value and the platform's text for it.
   auto failed_open = [&](int32_t st) {

@@ -530,15 +530,21 @@ int32_t unit_of(const std::string& name) {
   return -1;
 }
 
-int32_t unit_holding(const std::string& name) {
+int32_t unit_holding(const std::string& name, int32_t except) {
   struct stat st {};
   if (name.empty() || ::stat(name.c_str(), &st) != 0) return -1;
   for (const auto& [u, c] : table()) {
+    if (u == except) continue;
     struct stat held {};
     if (fstat(fileno(c.f), &held) == 0 && held.st_dev == st.st_dev && held.st_ino == st.st_ino)
       return u;
   }
   return -1;
+}
+
+bool writing(int32_t unit) {
+  const Connection* c = find(unit);
+  return c != nullptr && c->writable;
 }
 
 Form form_of(int32_t unit) {

@@ -56,8 +56,10 @@ bool opened_as(int32_t unit, const std::string& name);
 // The unit a file of this name is connected to, or -1.
 int32_t unit_of(const std::string& name);
 // The unit connected to the file that `name` leads to (the same device and
-// inode, under any spelling of its path), or -1.
-int32_t unit_holding(const std::string& name);
+// inode, under any spelling of its path), or -1; a unit other than except.
+int32_t unit_holding(const std::string& name, int32_t except = -1);
+// Whether the unit is connected for writing.
+bool writing(int32_t unit);
 Form form_of(int32_t unit);
 bool exists(const std::string& name);
 // The file that `name` leads to, as its device and inode (0, 0 when there

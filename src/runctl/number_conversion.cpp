@@ -155,9 +155,17 @@ RefusedWord refused_word(const std::string& word, bool whole, int& code) {
     if (c == 'd' || c == 'D') c = 'e';
   if (w.empty()) return RefusedWord::no_number;
   if (whole && w.find_first_not_of("+-0123456789") != std::string::npos) return RefusedWord::no_number;
+  // (The read's overflow flag is not the run's arithmetic: left raised, it
+  // made a good run that had been asked again for the value stop later with
+  // "E-Arithmetic problem -arithmetic overflow".)
+  fenv_t held;
+  std::feholdexcept(&held);
   errno = 0;
   char* end = nullptr;
   const double x = strtod_l(w.c_str(), &end, c_locale());
+  const int read_errno = errno;
+  std::fesetenv(&held);
+  errno = read_errno;
   if (end != w.c_str() + w.size()) return RefusedWord::no_number;
   // (strtod's infinity for a text that says so is no number; for one too
   // large, a number beyond the range.)

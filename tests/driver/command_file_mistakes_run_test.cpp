@@ -58,6 +58,15 @@ const Mistake kMistakes[] = {
      "No components of 'pm' are exogenous.\n  Hence none can be chosen to be summed over."},
     {"SubtotalComponentOutOfRange", "", "subtotal pop 99 = population ;", kRefused,
      "Component number 99 chosen is out of range."},
+    // A component number too large for 4 bytes is one all the same: taken
+    // for the word after the list, it was refused as an unknown variable or
+    // as an "=" expected.
+    {"ExogenousComponentTooLarge", "rest endogenous", "exogenous qo 1 5 6 99999999999 ;\nrest endogenous ;",
+     "E- can not find components.", "The number is too large to be a component number."},
+    {"ShockComponentTooLarge", "shock pop", "shock pop 2147483648 = 1 ;", "E- can not find components.",
+     "The number is too large to be a component number."},
+    {"SwapComponentTooLarge", "shock pop", "swap pop 99999999999 = qo 1 ;\nshock pop = uniform 1 ;",
+     "E- can not find components.", "The number is too large to be a component number."},
     {"AccuracyRetainedOutOfRange", "", "extrapolation accuracy file = yes ;\nXAC-retained pop 99 ;", kRefused,
      "Variable 'pop' only has 2 components."},
     {"ExogenousTwice", "rest endogenous", "rest endogenous ;\nexogenous pop ;", "E-NOTNEW > 0 after CHAI1V called.",

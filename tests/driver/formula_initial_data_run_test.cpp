@@ -117,7 +117,7 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
        "./sim.uc6", "is a temporary file of the UDC file of this run.", true},
       // (Open from the run's start: refused before the simulation.)
       {"the SLC file", "method = euler ;\nsteps = 2 4 6 ;\n", "sim.slc",
-       "it is the SLC file of this run (open as 'sim.slc').", true},
+       "   the SLC file of this run\n   and as the SUI file this Command file names.", true},
       {"a version of the data", "method = euler ;\nsteps = 2 4 6 ;\n", "./upd.ud5",
        "is an intermediate version of the data of 'BASEDATA'.", true},
       {"a version of the extra data", "method = johansen ;\n", "KQXXX.ud5",

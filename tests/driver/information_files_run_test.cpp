@@ -1,8 +1,9 @@
 // The Set/Variable Information file and the Closure Information file are
-// written at the closure point and closed: a later new file of the same
-// run under the same name (the other information file, a saved LU or
-// Environment file) is refused, and the information file is left as it was
-// written; an intermediate version of their name is refused at the set-up.
+// written at the closure point and closed: another output of the run under
+// the same name (the other information file, a saved LU or Environment
+// file) is refused before any output is made, and a file of the name is
+// left as it was; an intermediate version of their name is refused at the
+// set-up.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,7 +32,8 @@ std::string command_file(const std::string& statements, const std::string& updat
 }
 
 TEST(InformationFilesRun, ALaterOutputOfTheRunDoesNotReplaceThem) {
-  const std::string kept = "the Set/Variable Information file of this run.";
+  // (Both named in the Command file: refused before any output is made,
+  // and a file of the name from before is left as it was.)
   const std::vector<Case> cases = {
       {"the Closure Information file", "SVI file = ", "closure information file = ./x.txt ;\n", "./x.txt"},
       {"a saved LU file", "SVI file = ", "save LU file ll ;\n", "ll.lu4"},
@@ -39,24 +41,19 @@ TEST(InformationFilesRun, ALaterOutputOfTheRunDoesNotReplaceThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string written;  // the information file of the run under a name of its own
-    {
-      Workdir w;
-      w.write("sim.cmf", command_file(c.statement + "own.txt ;\n" + c.more, "updated.har"));
-      const Result r = run(w, {"-cmf", "sim.cmf"});
-      ASSERT_EQ(r.status, 0) << r.out;
-      written = w.read("own.txt");
-      ASSERT_FALSE(written.empty());
-    }
+    const std::string base = c.name.substr(c.name.rfind('/') + 1);
     Workdir w;
-    w.write("sim.cmf", command_file(c.statement + c.name.substr(c.name.rfind('/') + 1) + " ;\n" + c.more, "updated.har"));
+    w.write(base, "a file from before");
+    w.write("sim.cmf", command_file(c.statement + base + " ;\n" + c.more, "updated.har"));
     const Result r = run(w, {"-cmf", "sim.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
     const std::string out = unbroken(r.out);
-    EXPECT_TRUE(contains(out, "Will not open '" + c.name + "' as a new file:  it is " + kept)) << r.out;
-    EXPECT_FALSE(contains(out, "Existing file '" + c.name + "' has been deleted")) << r.out;
+    EXPECT_TRUE(contains(out, "The Command file names the file '" + base + "' both as")) << r.out;
+    EXPECT_TRUE(contains(out, "and as the SVI file this Command file names.")) << r.out;
+    EXPECT_TRUE(contains(r.out, "(E-One file named as two outputs)")) << r.out;
+    EXPECT_FALSE(contains(out, "has been deleted")) << r.out;
     EXPECT_FALSE(contains(r.out, "internal program error")) << r.out;
-    EXPECT_EQ(w.read(c.name), written);
+    EXPECT_EQ(w.read(base), "a file from before");
   }
 }
 

@@ -282,21 +282,39 @@ TEST(NoFinalUpdatesRun, TheUpdatedFileIsNeitherRequiredNorTouched) {
 // ("(Existing file 'upd.har' has been deleted.)") and removed it at its end
 // as never written, with exit status 0.
 TEST(NoFinalUpdatesRun, APromptedRunLeavesTheFileUnderTheUpdatedNameAsItWas) {
-  Workdir w;
-  for (const char* f : {"tiny-sets.har", "tiny-data.har"}) w.write(f, slurp(fs::path(QM_EXAMPLES_DIR) / f));
-  w.write("save.cmf", tiny_simulation_cmf("save", "method = johansen ;\nsave environment file std ;\n"));
-  ASSERT_EQ(run(w, {"-cmf", "save.cmf"}).status, 0);
-  fs::remove(w.path() / "sim.sl4");
-  w.write("upd.har", "a file from before");
-  w.write("pop.txt", "2 real ;\n1.0 1.0\n");
-  const std::string answers =
-      "nud\n\ne\ns\n2\nn\nqm4471\n1\nmyid\nsimbcv\nsim\nsim-disp.txt\ntiny-sets.har\ntiny-data.har\nrep.har\n"
-      "upd.har\n\nxtra\ne\ne\nstd\nu\nn\n0.1\n1\npop\nn\nn\nf\npop.txt\na\nmy desc\n**end\n";
-  const Result r = run(w, {}, QM4471_EXE, answers);
-  ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(w.has("sim.sl4")) << r.out;
-  EXPECT_FALSE(contains(r.out, "(Existing file 'upd.har' has been deleted.)")) << r.out;
-  EXPECT_EQ(w.read("upd.har"), "a file from before");
+  // (With SUI chosen too, the warning that no such data are saved names the
+  // menu's option, not a statement the run had no Command file for.)
+  const struct {
+    const char* menu;
+    const char* fi;      // the answer naming the file of formula(initial) data
+    const char* warned;  // nullptr: no warning
+  } cases[] = {
+      {"nud\n", "", nullptr},
+      {"sui\nnud\n", "fi.har\n", "   the final updates write them, and the option NUD leaves those out."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.menu);
+    Workdir w;
+    for (const char* f : {"tiny-sets.har", "tiny-data.har"}) w.write(f, slurp(fs::path(QM_EXAMPLES_DIR) / f));
+    w.write("save.cmf", tiny_simulation_cmf("save", "method = johansen ;\nsave environment file std ;\n"));
+    ASSERT_EQ(run(w, {"-cmf", "save.cmf"}).status, 0);
+    fs::remove(w.path() / "sim.sl4");
+    w.write("upd.har", "a file from before");
+    w.write("pop.txt", "2 real ;\n1.0 1.0\n");
+    const std::string answers =
+        std::string(c.menu) + "\ne\ns\n2\nn\nqm4471\n1\nmyid\nsimbcv\nsim\nsim-disp.txt\ntiny-sets.har\n" +
+        "tiny-data.har\nrep.har\nupd.har\n" + c.fi +
+        "\nxtra\ne\ne\nstd\nu\nn\n0.1\n1\npop\nn\nn\nf\npop.txt\na\nmy desc\n**end\n";
+    const Result r = run(w, {}, QM4471_EXE, answers);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(w.has("sim.sl4")) << r.out;
+    EXPECT_FALSE(contains(r.out, "(Existing file 'upd.har' has been deleted.)")) << r.out;
+    EXPECT_EQ(w.read("upd.har"), "a file from before");
+    if (c.warned != nullptr) {
+      EXPECT_TRUE(contains(r.out, c.warned)) << r.out;
+      EXPECT_FALSE(contains(r.out, "\"NUD = yes\"")) << r.out;
+    }
+  }
 }
 
 }  // namespace

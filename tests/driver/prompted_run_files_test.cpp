@@ -506,5 +506,44 @@ TEST(PromptedRunFiles, AClosureGivenUpEndsTheRunSayingNothingWasSimulated) {
   EXPECT_FALSE(w.has("p1-upd.har"));
 }
 
+// A value refused at a prompt and typed again leaves no trace: telling
+// that "1e400" is beyond the range of real numbers raised the overflow
+// flag, and the good run then stopped with "E-Arithmetic problem
+// -arithmetic overflow" at a formula.
+TEST(PromptedRunFiles, AValueRefusedAndTypedAgainLeavesTheRunAsItWas) {
+  for (const char* typo : {"1e400", "1D400"}) {
+    SCOPED_TRACE(typo);
+    Workdir w;
+    for (const char* f : {"tiny-sets.har", "tiny-data.har"}) w.write(f, slurp(fs::path(QM_EXAMPLES_DIR) / f));
+    w.write("save.cmf", tiny_simulation_cmf("save", "method = johansen ;\nsave environment file std ;\n"));
+    ASSERT_EQ(run(w, {"-cmf", "save.cmf"}).status, 0);
+    fs::remove(w.path() / "sim.sl4");
+    w.write("pop.txt", "2 real ;\n1.0 1.0\n");
+    const std::string answers =
+        "\ne\ns\n2\nn\nqm4471\n1\nmyid\nsimbcv\nsim\nsim-disp.txt\ntiny-sets.har\ntiny-data.har\nrep.har\nupd.har\n"
+        "\nxtra\ne\ne\nstd\nu\nn\n" + std::string(typo) + "\n0.1\n1\npop\nn\nn\nf\npop.txt\na\nmy desc\n**end\n";
+    const Result r = run(w, {}, QM4471_EXE, answers);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "is beyond the range of real numbers (3.4E+38).")) << r.out;
+    EXPECT_FALSE(contains(r.out, "arithmetic overflow")) << r.out;
+    EXPECT_TRUE(w.has("sim.sl4")) << r.out;
+  }
+}
+
+// The log chosen at the menu under a data file's name, named later as the
+// data file: refused as the run's own log (it was read as a damaged Header
+// Array file, "Is this file really a Header Array file?").
+TEST(PromptedRunFiles, TheRunsOwnLogIsNotReadAsADataFile) {
+  Workdir w;
+  for (const char* f : {"tiny-sets.har", "tiny-data.har"}) w.write(f, slurp(fs::path(QM_EXAMPLES_DIR) / f));
+  w.write("mine.har", "a file the log will take");
+  const std::string typed = "log\nmine.har\nb\n\ne\nE\n3\n2\n4\n6\nn\nqm4471\n1\nmyid\np1\np1\nn\np1-display.txt\n"
+                            "tiny-sets.har\nmine.har\n";
+  const Result r = run(w, {}, QM4471_EXE, typed);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "%% Will not open 'mine.har' to read it:\n   it is the log file of this run")) << r.out;
+  EXPECT_FALSE(contains(r.out, "really a Header Array file")) << r.out;
+}
+
 }  // namespace
 }  // namespace qm::drivertest

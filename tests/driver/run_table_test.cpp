@@ -359,6 +359,31 @@ const RunCase kRuns[] = {
      .messages = {"%% The Command file names the file 'sim.sl4' both as\n   the Solution file of this run\n"
                   "   and as the Display file of this run.",
                   "(E-One file named as two outputs)"}},
+    {.name = "display-file-is-the-earlier-runs-slc-file",
+     .lines = {"method = johansen ;", "display file = sim.slc ;"},
+     .checks = kRefusal,
+     .drop = {"display file"},
+     .before = {"method = johansen ;"},
+     .carry = {{"sim.sl4", "sim.sl4"}, {"sim.slc", "sim.slc"}, {"upd.har", "upd.har"}},
+     .messages = {"%% The Command file names the file 'sim.slc' both as\n   the SLC file of this run\n"
+                  "   and as the Display file of this run.",
+                  "(E-One file named as two outputs)"}},
+    // (The Closure Information file's statement is taken with the options:
+    // the check looks at the outputs as the Command file named them.)
+    {.name = "closure-information-file-is-the-display-file",
+     .lines = {"method = johansen ;", "display file = d.txt ;", "closure information file = d.txt ;"},
+     .checks = kRefusal,
+     .drop = {"display file"},
+     .messages = {"%% The Command file names the file 'd.txt' both as\n   the Display file of this run\n"
+                  "   and as the Closure Information file this Command file names.",
+                  "(E-One file named as two outputs)"}},
+    {.name = "two-extra-files-of-one-name",
+     .lines = {"method = johansen ;", R"(xfile (new) XA "o.har" ;)", R"(xfile (new) XB "o.har" ;)",
+               R"(xwrite SAVE to file XA header "XSA1" ;)", R"(xwrite SAVE to file XB header "XSA2" ;)"},
+     .checks = kRefusal,
+     .messages = {"%% The Command file names the file 'o.har' both as\n   a new extra file this Command file makes\n"
+                  "   and as another of them.",
+                  "(E-One file named as two outputs)"}},
     {.name = "display-file-is-the-earlier-runs-updated-file",
      .lines = {"method = johansen ;", "display file = ./upd.har ;"},
      .checks = kRefusal,

@@ -247,6 +247,25 @@ TEST(SimulationRun, LevelsResultsAskedForThatCannotBeHadAreSaidToBeUnavailable) 
   }
 }
 
+// An output the run does not make is no clash: a run without equations
+// (NEQ) that names an Equations file like its Display file, or one that
+// does not simulate and names a Solution file like it, runs (the check of
+// one file named as two outputs had refused the first).
+TEST(SimulationRun, AnOutputTheRunDoesNotMakeClashesWithNone) {
+  const std::string d = QM_EXAMPLES_DIR;
+  const std::string head = "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
+                           "/tiny-data.har ;\nfile REPORT = report.har ;\nsimulation = no ;\n";
+  for (const char* lines : {"NEQ = yes ;\nequations file = e ;\ndisplay file = e.eq4 ;\n",
+                            "solution file = s ;\ndisplay file = s.sl4 ;\n"}) {
+    SCOPED_TRACE(lines);
+    Workdir w;
+    w.write("chk.cmf", head + lines);
+    const Result r = run(w, {"-cmf", "chk.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(contains(r.out, "E-One file named as two outputs")) << r.out;
+  }
+}
+
 TEST(SimulationRun, AShockToAnEndogenousVariableLeavesNoSolutionFile) {
   Workdir w;
   w.write("sim.cmf", command_file("method = johansen ;\n", "shock pm = uniform 1 ;\n"));

@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "core_test_support.hpp"
 
@@ -80,5 +81,38 @@ TEST(NumberConversion, KQCHTRRefusesTextsThatAreNoNumbers) {
     // The read raises none of the flags the run's arithmetic checks look at
     // (a number beyond the 4-byte reals is answered by ok false alone).
     EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_UNDERFLOW | FE_INVALID), 0) << t;
+  }
+}
+
+// What a refused word is, and that telling it leaves no trace in the
+// arithmetic flags: the read of "1e400" raised the overflow flag, and a run
+// asked again for a value stopped later with "E-Arithmetic problem
+// -arithmetic overflow".
+TEST(NumberConversion, ARefusedWordIsToldWithoutRaisingAnArithmeticFlag) {
+  static const std::string k400Nines(400, '9');
+  const struct {
+    const char* word;
+    bool whole;
+    qm::RefusedWord kind;
+    int code;
+  } cases[] = {
+      {"1e400", false, qm::RefusedWord::beyond_range, -1},
+      {"-1D400", false, qm::RefusedWord::beyond_range, -1},
+      {"1e39", false, qm::RefusedWord::beyond_range, -1},
+      {"1e-400", false, qm::RefusedWord::no_number, -1},
+      {"inf", false, qm::RefusedWord::no_number, -1},
+      {"1.O", false, qm::RefusedWord::no_number, -1},
+      {"3\x1a", false, qm::RefusedWord::control, 26},
+      {"99999999999", true, qm::RefusedWord::beyond_range, -1},
+      {k400Nines.c_str(), true, qm::RefusedWord::beyond_range, -1},
+      {"2.5", true, qm::RefusedWord::no_number, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.word).substr(0, 20));
+    std::feclearexcept(FE_ALL_EXCEPT);
+    int code = 0;
+    EXPECT_EQ(qm::refused_word(c.word, c.whole, code), c.kind);
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT | FE_INVALID), 0);
   }
 }
