@@ -117,25 +117,47 @@ void FXVDCF(const DescribedMethod& m, Chr err) {
     return;
   }
   const char mk = mark.first();
-  int32_t lines = 1;
-  for (int32_t i = eqpos; i < e; ++i) {
-    if (CMCH(i) == mk) ++lines;
-  }
-  allocate_lines(std::max(lines + 3, 1), kWho, err);
-  int32_t cur = 1, col = 0;
+  // The lines between the marks; one longer than the description's lines
+  // (the words on the statement's own line, which the reader stores as
+  // words, not as a kept line) is broken as a kept line is: at the last
+  // blank from column 79 down to 50, else after the 79th character.  Its
+  // end was dropped.
+  std::vector<std::string> kept(1);
   for (int32_t i = eqpos + 1; i < e; ++i) {
     const char c = CMCH(i);
     if (c == mk) {
-      ++cur;
-      if (cur > VD::MMDESC) {
-        internal_error("E-CURNUM,MMDES error ", kWho, err);
-        return;
-      }
-      VD::DESC(cur).blank_out();
-      col = 0;
-    } else if (col < VD::kLineLen) {
-      VD::DESC(cur).at(++col) = c;
+      kept.emplace_back();
+    } else {
+      kept.back().push_back(c);
     }
+  }
+  std::vector<std::string> shown;
+  for (std::string piece : kept) {
+    while (static_cast<int32_t>(piece.size()) > VD::kLineLen) {
+      size_t cut = 0;
+      for (size_t q = VD::kLineLen; q >= 50 && cut == 0; --q)
+        if (piece[q - 1] == ' ') cut = q;
+      if (cut > 0) {
+        shown.push_back(piece.substr(0, cut - 1));
+        piece.erase(0, cut);
+      } else {
+        shown.push_back(piece.substr(0, VD::kLineLen));
+        piece.erase(0, VD::kLineLen);
+      }
+    }
+    shown.push_back(piece);
+  }
+  const int32_t lines = static_cast<int32_t>(shown.size());
+  allocate_lines(std::max(lines + 3, 1), kWho, err);
+  int32_t cur = 0;
+  for (const std::string& line : shown) {
+    ++cur;
+    if (cur > VD::MMDESC) {
+      internal_error("E-CURNUM,MMDES error ", kWho, err);
+      return;
+    }
+    VD::DESC(cur).blank_out();
+    VD::DESC(cur).assign(line);
   }
   VD::NUMDES = cur;
   int32_t again = 0;

@@ -205,6 +205,26 @@ TEST_F(VerbalTest, AOneLineDescriptionHasRoomForThreeMoreLines) {
                                                "[CMF file: sim.cmf]"}));
 }
 
+// The words on the statement's own line (stored as words, not as a kept
+// line) are broken as a kept line is: their end was dropped after 79
+// characters.
+TEST_F(VerbalTest, TheStatementsOwnLongLineIsBrokenAsAKeptLine) {
+  std::string words;
+  for (int k = 0; k < 25; ++k) words += (k ? " word" : "word") + std::to_string(10 + k);
+  load_cmf("method = euler ;\nverbal description = " + words + " ;\n");
+  FXVDCF({"euler ", 1, steps, 1, false}, err);
+  ASSERT_FALSE(isfatal(err)) << err.trimmed();
+  const std::vector<std::string> l = lines();
+  ASSERT_GE(l.size(), 4u);
+  std::string joined;
+  for (size_t k = 0; k + 2 < l.size(); ++k) {
+    EXPECT_LE(l[k].size(), 79u) << l[k];
+    joined += (k ? " " : "") + l[k];
+  }
+  EXPECT_EQ(joined, " " + words);
+  EXPECT_EQ(l[l.size() - 2], "[Solution method is euler. Steps = 2.]");
+}
+
 TEST_F(VerbalTest, TerminalLinesEndAtTheEndMarkInAnyCase) {
   struct Case {
     std::vector<std::string> typed;
