@@ -150,25 +150,44 @@ Outputs g_named_outputs;
 
 }  // namespace
 
-void refuse_outputs_named_twice(bool simulation, bool displays, bool equations, Chr err) {
-  // The SLC file a simulation makes unless "slc file = no ;" says otherwise.
-  bool slc = simulation;
-  for (const std::string& v : statement_values("slc file =", 4)) slc = slc && !is_word(v, "no");
+void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
+  // A file a yes/no statement asks for ("UDC file = yes ;"): its last word.
+  const auto asked = [](const char* keys, bool otherwise) {
+    bool yes = otherwise;
+    for (const std::string& v : statement_values(keys, 4)) yes = is_word(v, "yes") || (!is_word(v, "no") && yes);
+    return yes;
+  };
+  const bool sim = run.simulation;
+  // The files beside the Solution file, by their suffixes: each made when
+  // the run makes it (the SLC file unless "slc file = no ;"; the CVL file is
+  // counted by its own statement, a simulation writing none).
+  const auto beside = [&](const std::string& name) -> const char* {
+    const auto ends = [&](const char* sfx) {
+      return name.size() > 4 && name.compare(name.size() - 4, 4, sfx) == 0;
+    };
+    if (!sim) return nullptr;
+    if (ends(".slc")) return asked("slc file =", true) ? "the SLC file of this run" : nullptr;
+    if (ends(".udc")) return asked("UDC file =", false) ? "the UDC file of this run" : nullptr;
+    if (ends(".avc")) return asked("AVC file =", false) ? "the AVC file of this run" : nullptr;
+    if (ends(".xac")) return asked("extrapolation accuracy file =", false) ? "the XAC file of this run" : nullptr;
+    if (ends(".aal")) return asked("automatic accuracy =", false) ? "the AAL file of this run" : nullptr;
+    return nullptr;
+  };
   // The outputs the run will make whatever it meets (not those it "may"
-  // make): the Display file when it displays, the Equations file when it
-  // builds equations, the new extra files, the BCV and CVL files named
-  // always, the SLC file as above, the others in a simulation.
-  const auto made = [&](const std::string& name, const std::string& what) {
-    if (what == "the Display file of this run") return displays;
-    if (what == "the Equations file this Command file names") return equations;
-    if (what == "a new extra file this Command file makes" || what == "the BCV file this Command file names" ||
-        what == "the CVL file this Command file names")
-      return true;
-    if (what == "a file this run may write beside its Solution file")
-      return slc && name.size() > 4 && name.compare(name.size() - 4, 4, ".slc") == 0;
-    return simulation && (what == "the Solution file of this run" ||
-                          what.find("this Command file names") != std::string::npos ||
-                          what.find("this Command file saves") != std::string::npos);
+  // make), as a role to name, or nullptr.
+  const auto made = [&](const std::string& name, const std::string& what) -> const char* {
+    if (what == "a file this run may write beside its Solution file") return beside(name);
+    bool yes = sim && (what == "the Solution file of this run" || what.find("this Command file") != std::string::npos);
+    if (what == "the Display file of this run") yes = run.displays;
+    if (what == "the Equations file this Command file names") yes = run.equations;
+    if (what == "a new extra file this Command file makes") yes = true;
+    if (what == "the CVL file this Command file names") yes = !sim;
+    if (what == "the SVI file this Command file names") yes = run.svi;
+    if (what == "the Closure Information file this Command file names") yes = run.closure;
+    if (what == "the SUI file this Command file names") yes = sim && run.sui && run.final_updates;
+    // (An updated data file is counted under NUD too: the binder refuses an
+    // output of its name all the same, after the outputs of the set-up.)
+    return yes ? what.c_str() : nullptr;
   };
   struct Named {
     std::string name, path, what;
@@ -176,13 +195,13 @@ void refuse_outputs_named_twice(bool simulation, bool displays, bool equations, 
   std::vector<Named> named;
   const Outputs all = g_named_outputs.empty() ? command_file_outputs() : g_named_outputs;
   for (const auto& [name, what] : all) {
-    if (!made(name, what)) continue;
+    const char* role = made(name, what);
+    if (role == nullptr) continue;
     // (The same file under two spellings of its path counts once.)
     std::error_code ec;
     const std::filesystem::path abs = std::filesystem::absolute(name, ec);
     const std::filesystem::path full = ec ? std::filesystem::path(name) : std::filesystem::weakly_canonical(abs, ec);
-    named.push_back({name, ec ? abs.lexically_normal().string() : full.string(),
-                     what == "a file this run may write beside its Solution file" ? "the SLC file of this run" : what});
+    named.push_back({name, ec ? abs.lexically_normal().string() : full.string(), role});
   }
   for (size_t i = 0; i < named.size(); ++i) {
     for (size_t j = i + 1; j < named.size(); ++j) {

@@ -22,15 +22,26 @@ namespace qm {
 // before anything is replaced.  The log had replaced such a file (the
 // results of an earlier run), after which the run failed opening it.  The
 // notes go with the object, for the set-up to open those files.
+// What the run makes, for the check below.
+struct OutputsMade {
+  bool simulation = false;          // it simulates (Solution file, updated data, saved files)
+  bool displays = false;            // it makes a Display file
+  bool equations = false;           // it builds equations (its Equations file, when named)
+  bool final_updates = false;       // it writes its final updated data (not NUD)
+  bool sui = false;                 // "SUI = yes": it saves formula(initial) data
+  bool svi = false;                 // it writes its SVI file
+  bool closure = false;             // it sets up a closure (its Closure Information file)
+};
+
 // Refuses a Command file that names one file as two of the outputs the run
 // makes (its Display file as its Solution file or an updated data file, an
 // extra file as a saved file, ...), before any output is opened: the later
 // refusal ("it is open in this run") came after the first of them had
-// replaced the file, the results of an earlier run.  simulation, displays:
-// the run simulates, makes a Display file.  "E-One file named as two
-// outputs", the file and both roles said.  equations: the run builds
-// equations (its Equations file, when named, is made).
-void refuse_outputs_named_twice(bool simulation, bool displays, bool equations, Chr err);
+// replaced the file, the results of an earlier run.  Only outputs the run
+// makes count (a file it is not asked for, or does not write in this kind
+// of run, is no clash).  "E-One file named as two outputs", the file and
+// both roles said.
+void refuse_outputs_named_twice(const OutputsMade& run, Chr err);
 
 class OutputsPlannedForTheLog {
 public:

@@ -515,7 +515,15 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
 
   keep_read_data_files(m.NUMFL);
   if (m.CMFON) {
-    refuse_outputs_named_twice(o.DOSIM, o.DODSP, o.DOEQ, err);
+    OutputsMade made;
+    made.simulation = o.DOSIM;
+    made.displays = o.DODSP;
+    made.equations = o.DOEQ;
+    made.final_updates = o.DOUD;
+    made.sui = o.SAVSUI;
+    made.svi = o.SVION;
+    made.closure = o.DOSIM || m.HASCLS;
+    refuse_outputs_named_twice(made, err);
     MAIN_CHECK(err);
   }
 

@@ -220,11 +220,16 @@ TEST(AutomaticAccuracyRun, NoOtherNewFileOfTheRunTakesTheAccuracyLogsName) {
     const char* what;
     std::string from, to;  // a statement of the Command file changed
     std::string extra;
+    const char* said;  // the refusal
   };
+  // (Outputs the Command file names are refused before any is made; the
+  // REPORT file, a data file of the model's, where it is opened.)
+  const char* early = "   the AAL file of this run\n   and as ";
   const std::vector<Case> cases = {
-      {"REPORT", "file REPORT = report.har", "file REPORT = sim.aal", ""},
-      {"updated data", "updated file BASEDATA = upd.har", "updated file BASEDATA = sim.aal", ""},
-      {"xfile", "", "", "xfile (new) xout \"sim.aal\" ;\nxwrite (set) AREA to file xout header \"XARE\" ;\n"},
+      {"REPORT", "file REPORT = report.har", "file REPORT = sim.aal", "", "it is the AAL file of this run."},
+      {"updated data", "updated file BASEDATA = upd.har", "updated file BASEDATA = sim.aal", "", early},
+      {"xfile", "", "", "xfile (new) xout \"sim.aal\" ;\nxwrite (set) AREA to file xout header \"XARE\" ;\n",
+       early},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -234,7 +239,7 @@ TEST(AutomaticAccuracyRun, NoOtherNewFileOfTheRunTakesTheAccuracyLogsName) {
     w.write("sim.cmf", cmf);
     const Result r = run(w, {"-cmf", "sim.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_TRUE(contains(r.out, "it is the AAL file of this run.")) << r.out;
+    EXPECT_TRUE(contains(r.out, c.said)) << r.out;
     EXPECT_FALSE(w.has("sim.sl4"));
     // The log of no accepted subinterval is not left.
     EXPECT_FALSE(w.has("sim.aal"));

@@ -384,6 +384,23 @@ const RunCase kRuns[] = {
      .messages = {"%% The Command file names the file 'o.har' both as\n   a new extra file this Command file makes\n"
                   "   and as another of them.",
                   "(E-One file named as two outputs)"}},
+    {.name = "extra-file-is-the-earlier-runs-udc-file",
+     .lines = {"method = gragg ;", "steps = 2 4 6 ;", "UDC file = yes ;", R"(xfile (new) XO "sim.udc" ;)",
+               R"(xwrite SAVE to file XO header "XSAV" ;)"},
+     .checks = kRefusal,
+     .before = {"method = gragg ;", "steps = 2 4 6 ;", "UDC file = yes ;"},
+     .carry = {{"sim.sl4", "sim.sl4"}, {"sim.udc", "sim.udc"}, {"upd.har", "upd.har"}},
+     .messages = {"%% The Command file names the file 'sim.udc' both as\n   the UDC file of this run\n"
+                  "   and as a new extra file this Command file makes.",
+                  "(E-One file named as two outputs)"}},
+    // (Without a simulation too: the SVI file is written whenever named.)
+    {.name = "svi-file-is-the-display-file-without-a-simulation",
+     .lines = {"simulation = no ;", "NEQ = yes ;", "display file = d.txt ;", "SVI file = d.txt ;"},
+     .checks = kRefusal,
+     .drop = {"display file"},
+     .messages = {"%% The Command file names the file 'd.txt' both as\n   the Display file of this run\n"
+                  "   and as the SVI file this Command file names.",
+                  "(E-One file named as two outputs)"}},
     {.name = "display-file-is-the-earlier-runs-updated-file",
      .lines = {"method = johansen ;", "display file = ./upd.har ;"},
      .checks = kRefusal,

@@ -248,18 +248,28 @@ TEST(SimulationRun, LevelsResultsAskedForThatCannotBeHadAreSaidToBeUnavailable) 
 }
 
 // An output the run does not make is no clash: a run without equations
-// (NEQ) that names an Equations file like its Display file, or one that
-// does not simulate and names a Solution file like it, runs (the check of
-// one file named as two outputs had refused the first).
+// (NEQ) that names an Equations file like its Display file, one that does
+// not simulate and names a Solution file or a BCV file like it, a
+// simulation that names a CVL file (it writes none), an xfile under the
+// name of formula(initial) data without "SUI = yes": each runs (the check
+// of one file named as two outputs had refused them).
 TEST(SimulationRun, AnOutputTheRunDoesNotMakeClashesWithNone) {
   const std::string d = QM_EXAMPLES_DIR;
   const std::string head = "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
                            "/tiny-data.har ;\nfile REPORT = report.har ;\nsimulation = no ;\n";
-  for (const char* lines : {"NEQ = yes ;\nequations file = e ;\ndisplay file = e.eq4 ;\n",
-                            "solution file = s ;\ndisplay file = s.sl4 ;\n"}) {
-    SCOPED_TRACE(lines);
+  const std::string xfile = "xfile (new) XO \"NAME\" ;\nxwrite SAVE to file XO header \"XSAV\" ;\n";
+  const auto named = [&](const std::string& name) { return std::regex_replace(xfile, std::regex("NAME"), name); };
+  const std::string cases[] = {
+      head + "NEQ = yes ;\nequations file = e ;\ndisplay file = e.eq4 ;\n",
+      head + "solution file = s ;\ndisplay file = s.sl4 ;\n",
+      head + "NEQ = yes ;\nBCV file = b ;\ndisplay file = b.bcv ;\n",
+      command_file("method = johansen ;\n", "CVL file = c.cvl ;\ndisplay file = c.cvl ;\n"),
+      command_file("method = johansen ;\n", "updated formula initial data = sui.har ;\n" + named("sui.har")),
+  };
+  for (const std::string& cmf : cases) {
+    SCOPED_TRACE(cmf.substr(cmf.size() > 160 ? cmf.size() - 160 : 0));
     Workdir w;
-    w.write("chk.cmf", head + lines);
+    w.write("chk.cmf", cmf);
     const Result r = run(w, {"-cmf", "chk.cmf"});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_FALSE(contains(r.out, "E-One file named as two outputs")) << r.out;
