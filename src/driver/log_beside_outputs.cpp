@@ -10,6 +10,7 @@
 #include "cmdfile/statement_lookup.hpp"
 #include "data/data_binding.hpp"
 #include "model/command_store.hpp"
+#include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/input_files.hpp"
@@ -20,13 +21,12 @@ namespace {
 
 using Outputs = std::vector<std::pair<std::string, std::string>>;
 
-// Word n (from 1) of each statement that begins with keys, "<cmf>" replaced
-// and unquoted; every statement given back untaken, and nothing said of a
-// statement that is wrong (the set-up reads these statements and reports
-// that, as it would without a log).
-std::vector<std::string> statement_values(const char* keys, size_t n) {
+// The words of each statement that begins with keys; every statement
+// given back untaken (the set-up reads these statements and reports what is
+// wrong in them, as it would without a log).
+std::vector<std::vector<std::string>> statements_words(const char* keys) {
   std::vector<int32_t> taken;
-  std::vector<std::string> values;
+  std::vector<std::vector<std::string>> all;
   for (;;) {
     ErrText own;
     int32_t num = 0;
@@ -34,14 +34,35 @@ std::vector<std::string> statement_values(const char* keys, size_t n) {
            KQCM::NCM, own);
     if (isfatal(own) || num == 0) break;
     taken.push_back(num);
-    const std::vector<std::string> w = statement_words(num, KQCM::CMCH.view(), KQCM::CMST.view(), KQCM::CMEN.view());
-    if (w.size() <= n || w[n - 1] == ";" || w[n - 1].size() > 512) continue;
-    Text<512> value(w[n - 1]);
-    replace_cmf(value, own);
-    if (!isfatal(own) && !value.blank()) values.push_back(value.trimmed());
+    all.push_back(statement_words(num, KQCM::CMCH.view(), KQCM::CMST.view(), KQCM::CMEN.view()));
   }
   for (const int32_t num : taken)
     if (KQCM::CMST(num) < 0) KQCM::CMST(num) = -KQCM::CMST(num);
+  return all;
+}
+
+// A file name of a statement, "<cmf>" replaced and unquoted (blank: none).
+std::string file_word(const std::string& word) {
+  if (word == ";" || word.size() > 512) return "";
+  // (A name that "<cmf>" makes too long is refused, once, where the run
+  // opens its files: not said here.)
+  Text<512> root;
+  cmf_root(root);
+  if (word.find('<') != std::string::npos && word.size() + root.trimmed().size() > 512) return "";
+  ErrText own;
+  Text<512> value(word);
+  replace_cmf(value, own);
+  return isfatal(own) || value.blank() ? "" : value.trimmed();
+}
+
+// Word n (from 1) of each statement that begins with keys, as a file name.
+std::vector<std::string> statement_values(const char* keys, size_t n) {
+  std::vector<std::string> values;
+  for (const std::vector<std::string>& w : statements_words(keys)) {
+    if (w.size() <= n) continue;
+    const std::string value = file_word(w[n - 1]);
+    if (!value.empty()) values.push_back(value);
+  }
   return values;
 }
 
@@ -178,6 +199,7 @@ void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
   const auto made = [&](const std::string& name, const std::string& what) -> const char* {
     if (what == "a file this run may write beside its Solution file") return beside(name);
     bool yes = sim && (what == "the Solution file of this run" || what.find("this Command file") != std::string::npos);
+    if (what.rfind("the new data file with logical name", 0) == 0) yes = true;
     if (what == "the Display file of this run") yes = run.displays;
     if (what == "the Equations file this Command file names") yes = run.equations;
     if (what == "a new extra file this Command file makes") yes = true;
@@ -193,7 +215,19 @@ void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
     std::string name, path, what;
   };
   std::vector<Named> named;
-  const Outputs all = g_named_outputs.empty() ? command_file_outputs() : g_named_outputs;
+  Outputs all = g_named_outputs.empty() ? command_file_outputs() : g_named_outputs;
+  // And the model's new data files the Command file names ("file REPORT =
+  // r.har ;"): a data file the model writes.
+  for (const std::vector<std::string>& w : statements_words("file")) {
+    if (w.size() < 4 || w[2] != "=") continue;
+    for (int32_t i = 1; i <= run.data_files; ++i) {
+      const std::string logical = JVINC5::FLLNAM(i).trimmed();
+      if (!is_word(w[1], logical.c_str()) || !is_word(JVINC5::FLTYP(i).trimmed(), "new")) continue;
+      const std::string name = file_word(w[3]);
+      if (!name.empty())
+        all.push_back({name, "the new data file with logical name '" + JVINC5::FLLNAM(i).trimmed() + "'"});
+    }
+  }
   for (const auto& [name, what] : all) {
     const char* role = made(name, what);
     if (role == nullptr) continue;

@@ -2,6 +2,7 @@
 // its inputs are known, beside the outputs the Command file names.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct OutputsMade {
   bool sui = false;                 // "SUI = yes": it saves formula(initial) data
   bool svi = false;                 // it writes its SVI file
   bool closure = false;             // it sets up a closure (its Closure Information file)
+  int32_t data_files = 0;           // the model's logical files (some new: a REPORT)
 };
 
 // Refuses a Command file that names one file as two of the outputs the run

@@ -523,6 +523,7 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
     made.sui = o.SAVSUI;
     made.svi = o.SVION;
     made.closure = o.DOSIM || m.HASCLS;
+    made.data_files = m.NUMFL;
     refuse_outputs_named_twice(made, err);
     MAIN_CHECK(err);
   }

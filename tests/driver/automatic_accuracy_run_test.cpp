@@ -222,11 +222,10 @@ TEST(AutomaticAccuracyRun, NoOtherNewFileOfTheRunTakesTheAccuracyLogsName) {
     std::string extra;
     const char* said;  // the refusal
   };
-  // (Outputs the Command file names are refused before any is made; the
-  // REPORT file, a data file of the model's, where it is opened.)
+  // (Refused before any output is made.)
   const char* early = "   the AAL file of this run\n   and as ";
   const std::vector<Case> cases = {
-      {"REPORT", "file REPORT = report.har", "file REPORT = sim.aal", "", "it is the AAL file of this run."},
+      {"REPORT", "file REPORT = report.har", "file REPORT = sim.aal", "", early},
       {"updated data", "updated file BASEDATA = upd.har", "updated file BASEDATA = sim.aal", "", early},
       {"xfile", "", "", "xfile (new) xout \"sim.aal\" ;\nxwrite (set) AREA to file xout header \"XARE\" ;\n",
        early},

@@ -342,14 +342,24 @@ const RunCase kRuns[] = {
     // file had replaced the results of an earlier run before the refusal
     // ("it is open in this run"), and left the Display file's text under
     // the updated data file's name.
-    // Two of the run's own files named alike, one known only at the binding
-    // (the REPORT file): refused naming the other's role.
+    // Two of the run's own files named alike, one of them a data file the
+    // model writes (the REPORT file): refused before either is made.
     {.name = "report-file-is-the-display-file",
      .lines = {"method = johansen ;", "display file = report.har ;"},
      .checks = kRefusal,
      .drop = {"display file"},
-     .messages = {"Will not open 'report.har' as a new file:",
-                  "it is the Display file of this run (open as 'report.har')."}},
+     .messages = {"%% The Command file names the file 'report.har' both as\n   the Display file of this run\n"
+                  "   and as the new data file with logical name 'REPORT'.",
+                  "(E-One file named as two outputs)"}},
+    {.name = "report-file-is-the-earlier-runs-solution-file",
+     .lines = {"method = johansen ;", "file REPORT = sim.sl4 ;"},
+     .checks = kRefusal,
+     .drop = {"file REPORT"},
+     .before = {"method = johansen ;"},
+     .carry = {{"sim.sl4", "sim.sl4"}, {"upd.har", "upd.har"}},
+     .messages = {"%% The Command file names the file 'sim.sl4' both as\n   the Solution file of this run\n"
+                  "   and as the new data file with logical name 'REPORT'.",
+                  "(E-One file named as two outputs)"}},
     {.name = "display-file-is-the-earlier-runs-solution-file",
      .lines = {"method = johansen ;", "display file = sim.sl4 ;"},
      .checks = kRefusal,
@@ -424,9 +434,10 @@ const RunCase kRuns[] = {
      .lines = {"method = euler ;", "steps = 2 ;", "updated file BASEDATA = ./report.har ;"},
      .checks = kRefusal,
      .drop = {"updated file"},
-     .messages = {"Will not open './report.har' as a new file:",
-                  "it is the new data file with logical name 'REPORT' of this run.",
-                  "(E-Unable to open updated data file)"},
+     .messages = {"%% The Command file names the file 'report.har' both as\n"
+                  "   an updated data file this Command file names\n"
+                  "   and as the new data file with logical name 'REPORT'.",
+                  "(E-One file named as two outputs)"},
      .absent = {"report.har"}},
     {.name = "environment-file-saved-as-the-updated-file",
      .lines = {"method = johansen ;", "updated file BASEDATA = saved.en4 ;", "save environment file saved ;"},
@@ -441,8 +452,9 @@ const RunCase kRuns[] = {
      .lines = {"method = johansen ;", "file REPORT = saved.lu4 ;", "save LU file saved ;"},
      .checks = kRefusal,
      .drop = {"file REPORT"},
-     .messages = {"Will not open 'saved.lu4' as a new file:",
-                  "it is the new data file with logical name 'REPORT' of this run."},
+     .messages = {"%% The Command file names the file 'saved.lu4' both as\n   the LU file this Command file saves\n"
+                  "   and as the new data file with logical name 'REPORT'.",
+                  "(E-One file named as two outputs)"},
      .absent = {"saved.lu4", "report.har"}},
     // The run's own log under one of its intermediate names is refused as
     // that before it is made (not named as a file left by an earlier run).

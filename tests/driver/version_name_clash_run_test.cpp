@@ -22,6 +22,21 @@ std::string with_report(const std::string& report, const std::string& more = kGr
   return cmf;
 }
 
+// (The final updated version is the name given, both named in the Command
+// file: refused before any output is made, naming both.)
+TEST(VersionNameClashRun, AReportFileNamedAsTheUpdatedDataIsRefusedFirst) {
+  Workdir w;
+  w.write("sim.cmf", with_report("upd.har"));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "%% The Command file names the file 'upd.har' both as\n"
+                              "   an updated data file this Command file names\n"
+                              "   and as the new data file with logical name 'REPORT'."))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, "(E-One file named as two outputs)")) << r.out;
+  EXPECT_FALSE(w.has("upd.har"));
+}
+
 TEST(VersionNameClashRun, TheRefusalNamesTheIntermediateVersion) {
   struct Case {
     const char* what;
@@ -45,9 +60,6 @@ TEST(VersionNameClashRun, TheRefusalNamesTheIntermediateVersion) {
       {"the data named as one of its own versions", sup, "upd.ud5", "logical names 'BASEDATA' and 'BASEDATA'.",
        "original data and the other for updated data.",
        "(The file 'upd.ud5' is an intermediate version of the data of 'BASEDATA'.)"},
-      // (The final updated version is the name given: no version to name.)
-      {"a REPORT file named as the updated data", with_report("upd.har"), nullptr,
-       "logical names 'BASEDATA' and 'REPORT'.", "a new file and the other for updated data.", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
