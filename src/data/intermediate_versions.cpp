@@ -352,7 +352,7 @@ void not_created(const Binder& s, const std::string& name, bool& again, Chr err)
     KQTO(" Another run of this program in this folder is using files of this name now;", err);
     if (failed(err, kWho)) return;
     KQTO("  they are not replaced: choose another name, or wait for that run to end.", err);
-  } else if (unitio::exists(name) || dangling_link(name)) {
+  } else if (name_taken(name)) {
     // A file of this run under the name (its log, an input, an output it
     // keeps) is named as that: removing it is not the answer.  (A link
     // whose target is not there is an entry of the name all the same.)

@@ -97,7 +97,7 @@ void OPDIR(int32_t unit, CChr name, CChr status, CChr form, int32_t chars, int32
       }
       // A free name is made afresh only: a file under it now is one another
       // run made in the moment, not to be truncated and shared.
-      const bool free = !unitio::exists(nm) && !dangling_link(nm);
+      const bool free = !name_taken(nm);
       st = unitio::open(unit, nm, free ? unitio::Access::create_excl : unitio::Access::create, unitio::Form::direct,
                         recl);
       if (st == EEXIST && free) return made_by_another(nm, err);

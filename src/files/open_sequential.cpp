@@ -93,7 +93,7 @@ std::string name_beside(const std::string& nm) {
     const std::string mark = ".qmnew" + (k == 1 ? std::string() : std::to_string(k));
     const size_t part = nm.size() - start;
     const std::string c = nm.substr(0, start + std::min(part, kLongestPart - mark.size())) + mark;
-    if (!unitio::exists(c) && !dangling_link(c)) return c;
+    if (!name_taken(c)) return c;
   }
   return "";
 }
@@ -368,6 +368,8 @@ bool dangling_link(const std::string& nm) {
   return std::filesystem::is_symlink(std::filesystem::symlink_status(nm, ec)) && !ec && !unitio::exists(nm);
 }
 
+bool name_taken(const std::string& nm) { return unitio::exists(nm) || dangling_link(nm); }
+
 bool file_in_use(const std::string& nm) {
   const RUNINP::Input* in = nullptr;
   int32_t holder = -1;
@@ -441,12 +443,7 @@ bool refuse_new_file(const std::string& nm, Chr err) {
   }
   if (use == InUse::unit) {
     KQOPNM::OPFAIL = 4;
-    if (const char* role = role_of_unit(holder)) {
-      KQTOG("t", 0, R"(\n \%\% Will not open \b'%t' as a new file:)", R"(\n  it is %t)", R"( (open as \b'%t').)",
-            CChr(nm), CChr(role), CChr(unitio::name_of(holder)), 0, 0, 0.0f, 0.0f, err);
-    } else {
-      refuse_open_file(CChr(nm), CChr(unitio::name_of(holder)), err);
-    }
+    refuse_open_file(CChr(nm), CChr(unitio::name_of(holder)), role_of_unit(holder), err);
     return true;
   }
   if (use == InUse::other_run) {
@@ -591,7 +588,7 @@ void OPSEQ2(int32_t unit, CChr name, CChr status, CChr form, int32_t reqrecl, in
       continue;
     }
     // new (and nwk, nwd)
-    if (pass > 1 && (unitio::exists(made) || dangling_link(made))) {
+    if (pass > 1 && name_taken(made)) {
       // Made in the moment since the trial removed it: another run's (the
       // same job started twice in the folder), not to be deleted or shared.
       return made_by_another(made, err);
@@ -691,7 +688,7 @@ void place_deferred_file(int32_t unit, bool& ok, Chr err) {
   // What the run reads or writes is known now: the name is checked again,
   // under any spelling.
   if (refuse_new_file(nm, err)) return;
-  const bool there = unitio::exists(nm) || dangling_link(nm);
+  const bool there = name_taken(nm);
   const int32_t st = unitio::rename_to(unit, nm);
   if (st != 0) {
     KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", CChr(nm), 0, err);

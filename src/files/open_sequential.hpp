@@ -108,6 +108,9 @@ bool file_in_use(const std::string& nm);
 // Whether nm is a link whose file does not exist (a new file under such a
 // name replaces the link, as it does a link to a file).
 bool dangling_link(const std::string& nm);
+// Whether an entry of the name nm is there: a file, or a link whose file
+// does not exist (a new file's open would remove the link).
+bool name_taken(const std::string& nm);
 // Whether an existing file named nm must not be opened to be read: it is a
 // pipe (a named pipe, a process substitution's /dev/fd name).  A refused
 // file gets its explanation and KQOPNM::OPFAIL 4; the caller fails the open.

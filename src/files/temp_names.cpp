@@ -27,13 +27,6 @@ int g_lock_depth = 0;
 int g_lock_fd = -1;
 bool g_lock_given_up = false;  // (waited for once in vain: not again)
 
-// A name is taken by a file and also by a symbolic link whose target is
-// not there: the new file's open would remove the user's link.
-bool taken(CChr name) {
-  const std::string nm = name.trimmed();
-  return unitio::exists(nm) || dangling_link(nm);
-}
-
 }  // namespace
 
 TemporaryNameLock::TemporaryNameLock() {
@@ -86,11 +79,11 @@ bool free_short_temporary_name(CChr suffix, CChr avoid, Chr name, Chr err) {
     ICCEQ2(name, avoid, same, err);
     if (failed(err, "KQTMN2")) return false;
     if (same) continue;
-    if (!taken(name)) return true;
+    if (!name_taken(name.trimmed())) return true;
   }
   // The last resort must not be somebody's file either.
   name.assign(names.back());
-  return !taken(name);
+  return !name_taken(name.trimmed());
 }
 
 void KQTMN2(CChr suffix, CChr avoid, Chr name, Chr err) {
@@ -101,7 +94,7 @@ void KQTMN2(CChr suffix, CChr avoid, Chr name, Chr err) {
 
 void pass_over_existing(CChr suffix, Chr name, Chr err) {
   const std::string nm = name.trimmed();
-  if (!taken(name)) return;
+  if (!name_taken(nm)) return;
   KQTMPN(suffix, name, err);
   if (isfatal(err)) return;
   say_passed_over(nm, name, err);

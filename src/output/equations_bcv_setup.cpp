@@ -245,7 +245,7 @@ void from_command_file(FileStep& s, Chr err) {
         // (A file of the root's name, the user's or one a killed run left,
         // was passed over: said, as for the other work files.)
         const std::string rooted = root + s.sfx.bcv.trimmed();
-        if (!root.empty() && stem != root && (unitio::exists(rooted) || dangling_link(rooted))) {
+        if (!root.empty() && stem != root && name_taken(rooted)) {
           say_passed_over(rooted, f.BCVNAME, err);
           if (failed(err, kWho)) return;
         }

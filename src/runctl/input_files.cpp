@@ -146,7 +146,12 @@ void refuse_input_file(CChr name, const RUNINP::Input& input, Chr err) {
         0, err);
 }
 
-void refuse_open_file(CChr name, CChr held, Chr err) {
+void refuse_open_file(CChr name, CChr held, const char* role, Chr err) {
+  if (role != nullptr) {
+    KQTOG("t", 0, R"(\n \%\% Will not open \b'%t' as a new file:)", R"(\n  it is %t)", R"( (open as \b'%t').)", name,
+          CChr(role), held, 0, 0, 0.0f, 0.0f, err);
+    return;
+  }
   KQTO2(R"(\n \%\% Will not open \b'%t' as a new file:)", R"(\n  it is open in this run (as \b'%t').)",
         name, held, 0, 0, err);
 }

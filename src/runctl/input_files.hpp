@@ -118,8 +118,9 @@ void refuse_input_file(CChr name, const RUNINP::Input& input, Chr err);
 
 // The refusal of a new file over one the run has open, under the name it
 // was opened with (held): "%% Will not open 'name' as a new file: it is
-// open in this run (as 'held')."  The caller fails the open.
-void refuse_open_file(CChr name, CChr held, Chr err);
+// open in this run (as 'held')."; where the file's role is known, "it is
+// <role> (open as 'held')."  The caller fails the open.
+void refuse_open_file(CChr name, CChr held, const char* role, Chr err);
 
 // The refusal to write a kept output found replaced: "%% Will not write to
 // 'name': it is no longer <what> ..." and "E-Output file replaced".
