@@ -33,12 +33,20 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
 
 namespace qm {
+
+// A line of the verbal description in the pieces its lines keep: broken at
+// the last blank from column 79 down to 50 after the previous break (the
+// blank dropped), else after the 79th character; a line of at most 79
+// characters is one piece.
+std::vector<std::string> description_pieces(const std::string& line);
 
 // The number of statement templates and their field length.
 inline constexpr int32_t kTemplateCount = 90;

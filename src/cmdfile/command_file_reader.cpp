@@ -223,27 +223,14 @@ struct Pass {
   // A line of the verbal description kept as typed (its length without
   // trailing blanks is len, at least 1).
   bool copy_line(CChr line) {
-    std::string piece(line.data(), static_cast<size_t>(line.len()));
-    // Break points: the last blank from 79 down to 50 characters after the
-    // previous break becomes a line mark.  Where there is none, a mark is
-    // put after the 79th character: the description keeps its lines to 79
-    // characters, and a long word had lost the rest of its line.
-    int64_t s = 0;
-    while (static_cast<int64_t>(piece.size()) - s > kKeptWidth) {
-      int64_t k = 0;
-      for (int64_t q = s + kKeptWidth; q >= s + kBreakLow; --q) {
-        if (piece[static_cast<size_t>(q - 1)] == ' ') {
-          k = q;
-          break;
-        }
-      }
-      if (k == 0) {
-        piece.insert(static_cast<size_t>(s + kKeptWidth), 1, mark);
-        s += kKeptWidth + 1;
-        continue;
-      }
-      piece[static_cast<size_t>(k - 1)] = mark;
-      s = k;
+    // The line's pieces, a line mark between them (a long word had lost
+    // the rest of its line where no blank broke it).
+    const std::vector<std::string> pieces =
+        description_pieces(std::string(line.data(), static_cast<size_t>(line.len())));
+    std::string piece;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      if (k > 0) piece.push_back(mark);
+      piece += pieces[k];
     }
     if (first_copy && words_after) {
       // The words after the "=" on the first line form a line of their own.
@@ -390,6 +377,25 @@ struct Pass {
 };
 
 }  // namespace
+
+std::vector<std::string> description_pieces(const std::string& line) {
+  std::vector<std::string> pieces;
+  size_t s = 0;
+  while (line.size() - s > static_cast<size_t>(kKeptWidth)) {
+    size_t k = 0;
+    for (size_t q = s + kKeptWidth; q >= s + kBreakLow && k == 0; --q)
+      if (line[q - 1] == ' ') k = q;
+    if (k == 0) {
+      pieces.push_back(line.substr(s, kKeptWidth));
+      s += kKeptWidth;
+    } else {
+      pieces.push_back(line.substr(s, k - 1 - s));
+      s = k;
+    }
+  }
+  pieces.push_back(line.substr(s));
+  return pieces;
+}
 
 void CMRDF(int32_t unit, int32_t ntempl, const CharArray& MSCMD, bool countonly,
            int32_t MMCMCH, CChr chname, Arr<char> CMCH, int32_t MMCM, CChr cmname,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/command_store.hpp"
+#include "cmdfile/command_file.hpp"
 #include "cmdfile/statement_lookup.hpp"
 #include "runctl/compact_listings.hpp"
 #include "runctl/errors.hpp"
@@ -132,21 +133,8 @@ void FXVDCF(const DescribedMethod& m, Chr err) {
     }
   }
   std::vector<std::string> shown;
-  for (std::string piece : kept) {
-    while (static_cast<int32_t>(piece.size()) > VD::kLineLen) {
-      size_t cut = 0;
-      for (size_t q = VD::kLineLen; q >= 50 && cut == 0; --q)
-        if (piece[q - 1] == ' ') cut = q;
-      if (cut > 0) {
-        shown.push_back(piece.substr(0, cut - 1));
-        piece.erase(0, cut);
-      } else {
-        shown.push_back(piece.substr(0, VD::kLineLen));
-        piece.erase(0, VD::kLineLen);
-      }
-    }
-    shown.push_back(piece);
-  }
+  for (const std::string& piece : kept)
+    for (const std::string& line : description_pieces(piece)) shown.push_back(line);
   const int32_t lines = static_cast<int32_t>(shown.size());
   allocate_lines(std::max(lines + 3, 1), kWho, err);
   int32_t cur = 0;
