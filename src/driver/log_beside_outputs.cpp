@@ -14,6 +14,7 @@
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/input_files.hpp"
+#include "runctl/startup.hpp"
 #include "runctl/words.hpp"
 
 namespace qm {
@@ -252,6 +253,18 @@ void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
       return;
     }
   }
+}
+
+void refuse_log_named_as_output(Chr err) {
+  // (A log that existed is made new later, and refused there as a new file.)
+  if (!KQBAS1::LOGCML || KQBAS1::LOGDEF) return;
+  const std::string name = KQBAS1::LOGFIL.trimmed();
+  const RUNINP::Input* out = planned_output_at(name);
+  if (out == nullptr) return;
+  KQTOG("t", 0, R"(\n \%\% The log file \b'%t'\b named on the command line is also)", R"(\n  %t.)",
+        R"(\n  (Give each of them a name of its own.))", CChr(name), out->what, " ", 0, 0, 0.0f, 0.0f, err);
+  if (isfatal(err)) return;
+  error_return("E-One file named as two outputs", "refuse_log_named_as_output", err);
 }
 
 OutputsPlannedForTheLog::OutputsPlannedForTheLog() {

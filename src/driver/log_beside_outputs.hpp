@@ -45,6 +45,14 @@ struct OutputsMade {
 // both roles said.
 void refuse_outputs_named_twice(const OutputsMade& run, Chr err);
 
+// Refuses a log named on the command line, made at the start (no file had
+// its name), under the name of an output the Command file names, read once
+// the planned outputs are noted: the run went on to make the set-up's
+// outputs over an earlier run's and failed only at that output's open ("it
+// is open in this run").  The log stays the run's log and tells why.
+// "E-One file named as two outputs".
+void refuse_log_named_as_output(Chr err);
+
 class OutputsPlannedForTheLog {
 public:
   OutputsPlannedForTheLog();

@@ -316,6 +316,8 @@ void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
     // (Neither log, the command line's nor the Command file's, under the
     // name of an output the Command file names.)
     const OutputsPlannedForTheLog planned;
+    refuse_log_named_as_output(err);
+    MAIN_CHECK(err);
     open_deferred_log(err);
     MAIN_CHECK(err);
     ZVOPCF("zv", o, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(),

@@ -329,6 +329,18 @@ const RunCase kRuns[] = {
                   "it is the data file with logical name 'BASEDATA'.",
                   "(E-Unable to open log file)"},
      .args = {"-log", "tiny-data.har"}},
+    // One that does not exist is made at the start: under the name of an
+    // output the Command file names it is refused once the Command file is
+    // read, before the set-up's outputs replace an earlier run's.
+    {.name = "log-on-the-command-line-is-a-new-extra-file",
+     .lines = {"method = johansen ;", R"(xfile (new) XOUT "x.har" ;)", R"(xwrite SAVE to file XOUT header "XSAV" ;)"},
+     .checks = kRefusal,
+     .drop = {"log file"},
+     .before = {"method = johansen ;"},
+     .carry = {{"sim.sl4", "sim.sl4"}, {"upd.har", "upd.har"}},
+     .messages = {"%% The log file 'x.har' named on the command line is also\n   a new extra file this Command file makes.",
+                  "(E-One file named as two outputs)"},
+     .args = {"-log", "x.har"}},
     // No output of the run is made over another one the run has open.
     {.name = "extra-statements-new-file-is-the-solution-file",
      .lines = {"method = johansen ;", R"(xfile (new) XOUT "sim.sl4" ;)",
