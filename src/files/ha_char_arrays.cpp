@@ -97,8 +97,12 @@ void XMPWCB(int32_t unit, int32_t vsize, const CharArray& strings, int32_t start
   if (stopped("XMPWCB", err)) return;
 }
 
-void XMRCBD(int32_t unit, int32_t vsize, CChr sizename, CharArray& strings, int32_t start,
-            int32_t slen, int32_t& nread, CChr tag, Chr tagbuf, Chr err) {
+namespace {
+
+// XMRCBD's reading; expected >= 0: the number of strings the array must
+// hold, a first record that says otherwise ending the read there.
+void read_string_blocks(int32_t unit, int32_t vsize, CChr sizename, CharArray& strings, int32_t start,
+                        int32_t slen, int32_t expected, int32_t& nread, CChr tag, Chr tagbuf, Chr err) {
   haarray::check_vector(strings, vsize);
   TSTLEI(1, start, "E 1 110", err);
   if (stopped("XMRCBD", err)) return;
@@ -163,6 +167,9 @@ void XMRCBD(int32_t unit, int32_t vsize, CChr sizename, CharArray& strings, int3
                                   "XMRCBD", err);
     if (first) {
       nread = n;
+      // (A count the file's own structure contradicts is damage, for the
+      // caller to tell, not a vector too small.)
+      if (expected >= 0 && n != expected) return;
       file_needs_more(clamp32(int64_t{start} + n - 1), vsize, sizename, "INCPAR", err);
       if (failed(err, "XMRCBD")) return;
     }
@@ -179,6 +186,18 @@ void XMRCBD(int32_t unit, int32_t vsize, CChr sizename, CharArray& strings, int3
   }
   assert_eq(total, nread, "E 4 260", err);
   if (stopped("XMRCBD", err)) return;
+}
+
+}  // namespace
+
+void XMRCBD(int32_t unit, int32_t vsize, CChr sizename, CharArray& strings, int32_t start,
+            int32_t slen, int32_t& nread, CChr tag, Chr tagbuf, Chr err) {
+  read_string_blocks(unit, vsize, sizename, strings, start, slen, -1, nread, tag, tagbuf, err);
+}
+
+void XMRCBE(int32_t unit, int32_t vsize, CChr sizename, CharArray& strings, int32_t start,
+            int32_t slen, int32_t expected, int32_t& nread, CChr tag, Chr tagbuf, Chr err) {
+  read_string_blocks(unit, vsize, sizename, strings, start, slen, expected, nread, tag, tagbuf, err);
 }
 
 void PUTCV(int32_t unit, CChr header, const CharArray& strings, int32_t vsize, int32_t start,

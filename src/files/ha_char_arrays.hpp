@@ -55,5 +55,12 @@ void XMPWCB(int32_t unit, int32_t vsize, const CharArray& strings, int32_t start
 // tag is read into tagbuf and must equal tag.
 void XMRCBD(int32_t unit, int32_t vsize, CChr sizename, CharArray& strings, int32_t start,
             int32_t slen, int32_t& nread, CChr tag, Chr tagbuf, Chr err);
+// As XMRCBD, for an array that must hold `expected` strings (the element
+// names of a set whose size the file gives elsewhere): where its first
+// record says another number, nread receives that number and nothing more
+// is read, for the caller to report the file as damaged (not as a vector
+// too small).
+void XMRCBE(int32_t unit, int32_t vsize, CChr sizename, CharArray& strings, int32_t start,
+            int32_t slen, int32_t expected, int32_t& nread, CChr tag, Chr tagbuf, Chr err);
 
 }  // namespace qm

@@ -70,8 +70,8 @@ void walk(int32_t unit, const Dims7& asizes, bool reading, int32_t acdim, CharAr
         elpos[i - 1] = haarray::clamp32(placed + 1);
         int32_t nread = 0;
         Text<4> tagbuf;
-        XMRCBD(unit, elcap, capname, elist, haarray::clamp32(placed + 1), elist.len(), nread, "    ",
-               tagbuf, err);
+        XMRCBE(unit, elcap, capname, elist, haarray::clamp32(placed + 1), elist.len(), asizes[i - 1], nread,
+               "    ", tagbuf, err);
         if (failed(err, "RDHSE")) return;
         ++blocksread;
         blocksizes[blocksread - 1] = nread;

@@ -189,6 +189,9 @@ TEST_F(SetElementRecords, BadRecordsAreRefused) {
       {{ok.substr(0, ok.size() - 6)}, {2, 1, 1, 1, 1, 1, 1}, 7, "E--READ ERROR"},
       {{}, {2, 1, 1, 1, 1, 1, 1}, 7, "E--END OF FILE DURING READ"},
       {{ok, names_block({"a1"})}, {2, 1, 1, 1, 1, 1, 1}, 7, "E-Damaged file"},
+      // (A block that claims more names than the set has is damage too, not
+      // an element list too small.)
+      {{ok, block(1, 1000000000, 2, pad("a1", 12) + pad("a2", 12))}, {2, 1, 1, 1, 1, 1, 1}, 7, "E-Damaged file"},
       {{setinfo({1, 1, "C", 1, {"R", "r"}, "kk", {2, 3}, {}}), names_block({"a", "b"})},
        {2, 3, 1, 1, 1, 1, 1}, 7, "E-Damaged file"},
       {{setinfo({0, 1, "C", 1, {"A"}, "x", {2}, {}})}, {2, 1, 1, 1, 1, 1, 1}, 7, "E-Damaged file"},
