@@ -64,6 +64,7 @@
 #include "model/table_file_readers.hpp"
 #include "output/coefficient_values_file.hpp"
 #include "output/model_info_blocks.hpp"
+#include "output/range_tests.hpp"
 #include "output/run_closing.hpp"
 #include "output/run_setup.hpp"
 #include "runctl/basic_options.hpp"
@@ -581,6 +582,9 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
     ZVCAA(o.NEWTON, o.LMC, o.ECS, o.SCS, o.UCS, o.DOUD, o.SSLOPT, o.SUPOPT, err);
     MAIN_CHECK(err);
   }
+  // (Without a Command file no test is announced.)
+  say_range_tests_not_made(m.accuracy, o.DOSIM && m.CMFON, o.DOUD, s.NMSOL, err);
+  MAIN_CHECK(err);
   // A run whose Command file asks for levels results ("(Will put levels
   // results on Solution file.)" echoed) is told when it cannot have them:
   // that had been the last word on them, and the file held none.  (The

@@ -179,4 +179,20 @@ void ZVSAD(int32_t nargs, CChr name, const Dims7& I, const Dims7& S, const SetNa
   }
 }
 
+void say_range_tests_not_made(const AccuracyOptions& acc, bool simulates, bool final_updates,
+                              int32_t solutions, Chr err) {
+  if (!simulates) return;
+  const char rt = acc.RTUPD.first();
+  const char* why = nullptr;
+  if (rt == 'u') {
+    why = R"(only extrapolated values are (use "extrapolated" or "both").)";
+  } else if (rt == 'e' || rt == 'b') {
+    if (!final_updates) why = "this run does not do the final updates (NUD).";
+    else if (solutions < 2) why = "only extrapolated values are, and this run has a single solution.";
+  }
+  if (why == nullptr) return;
+  KQTO1(R"(\n (No value will be range tested:\n  %t))", why, 0, err);
+  if (failed(err, "say_range_tests_not_made")) return;
+}
+
 }  // namespace qm

@@ -67,6 +67,18 @@ void ZVCUV(CChr relation, CChr bound, CChr name, CChr kind, const Dims7& D, cons
            int32_t ndebg, Arr<int32_t> DEBG, double sublen, const AccuracyOptions& acc,
            RunOptions& counts, bool& inrange, bool& accept, Chr err);
 
+// Says, once the method is settled, that the range test of updated values
+// the accuracy statements announced is one this run cannot make: only
+// extrapolated values are tested (kind "e", after the solutions are
+// combined), so "updated" tests nothing, and a run without the final
+// updates (NUD) or with a single solution has no extrapolated values to
+// test.  A run announcing a test and making none had ended with status 0
+// over values out of range.  Nothing is said where the test is made, or
+// where none was announced (simulates false: no simulation, or no Command
+// file).
+void say_range_tests_not_made(const AccuracyOptions& acc, bool simulates, bool final_updates,
+                              int32_t solutions, Chr err);
+
 // Prints one line per argument naming element I(1..nargs) of the
 // coefficient: " (quantifier number i of coefficient 'NAME' is 'elem')" for
 // a set of known elements, "... is element number n of set 'SET'" otherwise.
