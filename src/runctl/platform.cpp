@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -25,6 +26,8 @@ std::string* g_terminal_sink = nullptr;
 std::string* g_console2_sink = nullptr;
 std::function<bool(std::string&)> g_source;
 std::string g_program_path;
+volatile std::sig_atomic_t g_interrupt = 0;
+bool g_interrupts_held = false;
 bool g_terminal_lost = false;   // a terminal write has failed
 bool g_terminal_needed = true;  // a failed one fails the run
 int32_t g_terminal_failure = 0;  // its status, until taken
@@ -40,11 +43,10 @@ void strip_line_end(std::string& line) {
 }
 
 // Waits till standard input has a line to give (or its end, or an error,
-// which the read then tells), or till a signal is caught (false).  The
-// handler lets blocked reads restart, so a run waiting for an answer would
-// otherwise wait on after Ctrl-C until the answer came; now it ends as a
-// working run does.  What stdio holds already is given without a wait
-// (glibc's own fields of FILE).
+// which the read then tells), or till a signal is caught (false).  A run
+// waiting for an answer would otherwise wait on after Ctrl-C until the
+// answer came; now it ends as a working run does.  What stdio holds
+// already is given without a wait (glibc's own fields of FILE).
 bool input_or_interrupt() {
   if (stdin->_IO_read_ptr < stdin->_IO_read_end) return true;
   for (;;) {
@@ -53,6 +55,21 @@ bool input_or_interrupt() {
     const int n = ::poll(&p, 1, 100);
     if (n > 0 || (n < 0 && errno != EINTR)) return true;
   }
+}
+
+// After a failed write or flush of the terminal: whether it was a write
+// blocked on a reader that has stopped reading (standard output a pipe no
+// one empties) and interrupted by the signal that asks the run to stop.
+// The handler does not restart blocked calls, so the run can stop as asked
+// instead of waiting on the reader; the lines held for the terminal are
+// then given up (the exit's own flush would wait again), and the terminal
+// with them, its lines going on in the log.  That is no failure of the
+// terminal: the run stops for the signal.
+bool given_up_for_signal(int status) {
+  if (status != EINTR || g_interrupt == 0) return false;
+  __fpurge(stdout);
+  g_terminal_lost = true;
+  return true;
 }
 
 }  // namespace
@@ -66,12 +83,14 @@ void terminal_write(std::string_view line) {
   if (g_terminal_lost) return;
   errno = 0;
   std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
+  if (std::ferror(stdout) == 0) std::fputc('\n', stdout);
   // The stream's error indicator stays set after a failed write, also one
   // of earlier lines held in its buffer.
   if (std::ferror(stdout) == 0) return;
+  const int status = errno > 0 ? errno : EIO;
+  if (given_up_for_signal(status)) return;
   g_terminal_lost = true;
-  if (g_terminal_needed) g_terminal_failure = errno > 0 ? errno : EIO;
+  if (g_terminal_needed) g_terminal_failure = status;
 }
 
 int32_t take_terminal_failure() { return std::exchange(g_terminal_failure, 0); }
@@ -99,14 +118,21 @@ bool terminal_read(std::string& line) {
     strip_line_end(line);
     return true;
   }
-  std::fflush(stdout);
+  terminal_flush();
   if (!input_or_interrupt()) return false;
   // (The reads of text files' lines: a line without end, such as standard
   // input from a device of endless zero bytes, is the end of the input.)
   return unitio::read_text_line(stdin, line) == 0;
 }
 
-void terminal_flush() { std::fflush(stdout); }
+void terminal_flush() {
+  if (g_terminal_sink || g_terminal_lost) return;
+  errno = 0;
+  if (std::fflush(stdout) == 0) return;
+  // (A failure otherwise stays in the stream's indicator, for the next
+  // line's write to find.)
+  given_up_for_signal(errno);
+}
 
 void terminal_not_needed() { g_terminal_needed = false; }
 
@@ -123,8 +149,6 @@ void reserve_standard_streams() {
 }
 
 namespace {
-volatile std::sig_atomic_t g_interrupt = 0;
-bool g_interrupts_held = false;
 
 // When the first stop request came (CLOCK_MONOTONIC nanoseconds; 0: none).
 std::atomic<int64_t> g_first_interrupt{0};
@@ -160,7 +184,9 @@ void catch_interrupts() {
   struct sigaction sa {};
   sa.sa_handler = on_interrupt;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
+  // (No SA_RESTART: a write to the terminal blocked on a reader that has
+  // stopped is interrupted, and the run stops as asked.)
+  sa.sa_flags = 0;
   // (SIGXCPU: a soft CPU time limit, a batch system's warning before its
   // hard limit, whose default action ends the process with its files cut;
   // SIGQUIT: Ctrl-\ at the terminal, whose default action does the same.)
@@ -261,7 +287,8 @@ void exit_process(int status) {
   // written, a run that ended without error ends with status 1, and says so
   // on the second console stream (not a run logging to its file alone).
   errno = 0;
-  if (std::fflush(stdout) != 0 && !g_terminal_sink && !g_terminal_lost && g_terminal_needed) {
+  if (!g_terminal_sink && !g_terminal_lost && std::fflush(stdout) != 0 && !given_up_for_signal(errno) &&
+      g_terminal_needed) {
     for (const std::string& line : terminal_failure_lines(errno > 0 ? errno : EIO))
       std::fprintf(stderr, "%s\n", line.c_str());
     if (status == 0) status = 1;

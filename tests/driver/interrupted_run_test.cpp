@@ -5,8 +5,11 @@
 // refuse the rerun in the same folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -153,6 +156,74 @@ TEST(InterruptedRun, AKeptSolutionFileWithoutTheResultsSaysSo) {
   const Result whole = run(again, {"-cmf", "sig-sim.cmf"});
   ASSERT_EQ(whole.status, 0) << whole.out;
   EXPECT_FALSE(contains(whole.out, "It holds only the individual solutions")) << whole.out;
+}
+
+// A run whose terminal output goes to a pipe no one reads (a consumer that
+// has stopped: `qm4471 ... | less` left alone) waits in its write; the
+// signal that asks it to stop interrupts that write, and the run ends as
+// after an error, its lines going on in the log.  It had waited on, deaf to
+// SIGTERM and Ctrl-C, until the reader went away.
+TEST(InterruptedRun, ASignalEndsARunWhoseOutputNoOneReads) {
+  Workdir w;
+  w.write("sim.cmf", tiny_simulation_cmf("stuck", "method = euler ;\nsteps = 2 4 6 ;\n"));
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ::fcntl(fds[1], F_SETPIPE_SZ, 4096);  // (a small pipe, which the run soon fills)
+  const int room = ::fcntl(fds[1], F_GETPIPE_SZ);
+  const std::string exe = QM4471_EXE;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(w.path().c_str()) != 0) ::_exit(126);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int e = ::open(".err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || e < 0) ::_exit(126);
+    ::dup2(in, 0);
+    ::dup2(fds[1], 1);
+    ::dup2(e, 2);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>("-cmf"), const_cast<char*>("sim.cmf"),
+                    const_cast<char*>("-log"), const_cast<char*>("l.log"), nullptr};
+    ::execv(exe.c_str(), argv);
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  // Once the pipe holds nearly all it can and no more comes for half a
+  // second, the run is waiting in its write: it is signalled.
+  bool full = false;
+  int last = -1, same = 0;
+  for (int k = 0; k < 6000 && !full; ++k) {
+    int unread = 0;
+    if (::ioctl(fds[0], FIONREAD, &unread) != 0) break;
+    same = unread == last ? same + 1 : 0;
+    last = unread;
+    full = unread > room / 2 && same >= 50;
+    if (!full) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!full) ::kill(pid, SIGKILL);
+  ASSERT_TRUE(full) << "the run's output did not fill the pipe (" << last << " bytes of " << room << ")";
+  ::kill(pid, SIGTERM);
+  // (Were it to wait on, the reader goes away after a minute, and the run
+  // ends on its failed write: the test then fails, not hangs.)
+  int st = 0;
+  bool ended = false;
+  for (int k = 0; k < 600 && !ended; ++k) {
+    ended = ::waitpid(pid, &st, WNOHANG) == pid;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ::close(fds[0]);
+  if (!ended) ::waitpid(pid, &st, 0);
+  EXPECT_TRUE(ended) << "the run waited on its reader after the signal";
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 1);
+  const std::string log = w.read("l.log");
+  EXPECT_TRUE(contains(log, "%% The run was stopped by a signal (" + std::to_string(SIGTERM) + ")")) << log;
+  EXPECT_TRUE(contains(log, "(E-Run interrupted)")) << log;
+  // As any interrupted run: no results left as if finished, and the lost
+  // terminal is no error of its own.
+  EXPECT_FALSE(w.has("sim.sl4"));
+  EXPECT_FALSE(w.has("upd.har"));
+  EXPECT_FALSE(contains(w.read(".err"), "ERROR during write")) << w.read(".err");
 }
 
 }  // namespace
