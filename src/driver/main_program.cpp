@@ -64,6 +64,7 @@
 #include "model/table_file_readers.hpp"
 #include "output/coefficient_values_file.hpp"
 #include "output/model_info_blocks.hpp"
+#include "output/outputs_named_twice.hpp"
 #include "output/range_tests.hpp"
 #include "output/run_closing.hpp"
 #include "output/run_setup.hpp"
@@ -517,8 +518,10 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
   MAIN_CHECK(err);
 
   keep_read_data_files(m.NUMFL);
+  // (The check of outputs named twice is made by ZVONDF, once the method
+  // is settled and before it opens any output.)
+  OutputsMade made;
   if (m.CMFON) {
-    OutputsMade made;
     made.simulation = o.DOSIM;
     made.displays = o.DODSP;
     made.equations = o.DOEQ;
@@ -527,8 +530,7 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
     made.svi = o.SVION;
     made.closure = o.DOSIM || m.HASCLS;
     made.data_files = m.NUMFL;
-    refuse_outputs_named_twice(made, err);
-    MAIN_CHECK(err);
+    made.gragg_step_versions = h.bpnf1(13) != 0;
   }
 
   SetupInputs in;
@@ -545,6 +547,7 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
   in.AXTUN = m.AXTUN;
   in.NDEBG = ZVDEBG::kSize;
   in.DEBG = ZVDEBG::table();
+  in.OUTPUTS = m.CMFON ? &made : nullptr;
   m.method.NSUBIN = o.NSUBIN;
   ZVONDF(in, m.method, m.accuracy, m.files, err);
   MAIN_CHECK(err);

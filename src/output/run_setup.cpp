@@ -79,6 +79,16 @@ void ZVONDF(const SetupInputs& in, MethodSettings& m, AccuracyOptions& acc, RunF
   }
   initial_range_test(st, cmf, acc, err);
   if (isfatal(err)) return;
+  // One file named as two outputs, now that the method tells which the run
+  // makes, before any is opened.
+  if (in.OUTPUTS != nullptr) {
+    OutputsMade made = *in.OUTPUTS;
+    made.automatic_accuracy = acc.AUTACC;
+    made.extrapolates = m.EXTRAP || (in.NDEBG >= 1 && in.DEBG(1) != 0);
+    made.multi_step = !(m.NSOL == 1 && m.MSTSL[0] <= 1 && !(eq(m.METHOD, "gragg") && made.gragg_step_versions));
+    refuse_outputs_named_twice(made, err);
+    if (isfatal(err)) return;
+  }
   // The Environment and LU files are made after the closure: a name of
   // theirs too long for its field is refused now, before any file is made.
   saved_file_names_fit(err);

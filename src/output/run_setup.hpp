@@ -46,6 +46,7 @@
 #include <cstdint>
 
 #include "output/accuracy_options.hpp"
+#include "output/outputs_named_twice.hpp"
 #include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
@@ -76,6 +77,9 @@ struct SetupInputs {
   int32_t AXTUN = 0;     // unit of the open Auxiliary Table file
   int32_t NDEBG = 0;     // size of the debug table
   Arr<int32_t> DEBG;     // the debug table (options 1, 74)
+  // The outputs the run makes, for the check of one file named as two of
+  // them once the method is settled (a Command-file run; null: none).
+  const OutputsMade* OUTPUTS = nullptr;
 };
 
 // The method settings (15.101).  Members hold their values at entry.

@@ -119,7 +119,8 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
       {"the SLC file", "method = euler ;\nsteps = 2 4 6 ;\n", "sim.slc",
        "   the SLC file of this run\n   and as the SUI file this Command file names.", true},
       {"a version of the data", "method = euler ;\nsteps = 2 4 6 ;\n", "./upd.ud5",
-       "is an intermediate version of the data of 'BASEDATA'.", true},
+       "   an intermediate version of an updated data file this run may make\n"
+       "   and as the SUI file this Command file names.", true},
       {"a version of the extra data", "method = johansen ;\n", "KQXXX.ud5",
        "is an intermediate version of the data of 'extra data'.", true},
       {"the updated data", "method = euler ;\nsteps = 2 4 6 ;\n", "./upd.har",

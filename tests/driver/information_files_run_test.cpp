@@ -68,34 +68,38 @@ TEST(InformationFilesRun, AnIntermediateVersionOfTheirNameIsRefusedAtTheSetUp) {
     const char* what;
     std::string statement;  // the information file's statement
     std::string more;
-    std::string version;  // its name, as the refusal gives it
+    std::string named;  // its name, as the refusal gives it
+    const char* role;   // the information file's role, as the refusal gives it
     std::string updated = "updated.har";
   };
+  const char* svi = "the SVI file this Command file names";
+  const char* cif = "the Closure Information file this Command file names";
   const std::vector<Version> cases = {
-      {"a version of the multi-step run", "SVI file = updated.ud6 ;\n", "", "updated.ud6"},
-      {"a version SUP keeps", "SVI file = updated.ud6 ;\n", "SUP = all ;\n", "updated.ud6"},
+      {"a version of the multi-step run", "SVI file = updated.ud6 ;\n", "", "updated.ud6", svi},
+      {"a version SUP keeps", "SVI file = updated.ud6 ;\n", "SUP = all ;\n", "updated.ud6", svi},
       {"a version SUP keeps, of the Closure Information file", "closure information file = updated.ud7 ;\n",
-       "SUP = all ;\n", "updated.ud7"},
-      {"a version of updated data named './updated.har'", "SVI file = updated.ud3 ;\n", "", "./updated.ud3",
+       "SUP = all ;\n", "updated.ud7", cif},
+      {"a version of updated data named './updated.har'", "SVI file = updated.ud3 ;\n", "", "updated.ud3", svi,
        "./updated.har"},
       {"a version SUP keeps, the information file named './updated.ud7'",
-       "closure information file = ./updated.ud7 ;\n", "SUP = all ;\n", "updated.ud7"},
+       "closure information file = ./updated.ud7 ;\n", "SUP = all ;\n", "./updated.ud7", cif},
   };
   for (const Version& c : cases) {
     SCOPED_TRACE(c.what);
     Workdir w;
     const std::string old = "an old file of the name\n";
-    w.write("updated.ud" + c.version.substr(c.version.size() - 1), old);
+    const std::string file = "updated.ud" + c.named.substr(c.named.size() - 1);
+    w.write(file, old);
     w.write("sim.cmf", command_file(c.statement + c.more, c.updated));
     const Result r = run(w, {"-cmf", "sim.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
-    const std::string out = unbroken(r.out);
-    EXPECT_TRUE(contains(out, "Information file of this run  is an intermediate version of the data of 'BASEDATA'."))
+    EXPECT_TRUE(contains(r.out, "%% The Command file names the file '" + c.named +
+                                    "' both as\n   an intermediate version of an updated data file this run may "
+                                    "make\n   and as " + c.role + "."))
         << r.out;
-    EXPECT_TRUE(contains(out, "(Intermediate version '" + c.version + "'.)")) << r.out;
-    EXPECT_TRUE(contains(r.out, "(E-Intermediate file name problem)")) << r.out;
+    EXPECT_TRUE(contains(r.out, "(E-One file named as two outputs)")) << r.out;
     EXPECT_FALSE(contains(r.out, "Beginning the backsolve")) << r.out;
-    EXPECT_EQ(w.read(c.version), old);
+    EXPECT_EQ(w.read(file), old);
     EXPECT_FALSE(w.has("sim.sl4"));
   }
 }

@@ -112,18 +112,20 @@ TEST(KeptVersionsFolder, SupReplacesNoFileOfTheRunUnderAVersionsName) {
     const char* says = "The file of this name is one this run uses";
   };
   const std::string sup = "SUP = all ;\n";
+  const char* early = "an intermediate version of an updated data file this run may make";
   const std::vector<Case> cases = {
       {"an input", sup + "file SETDEFS = ./ex-euler-upd.ud5 ;\n", "ex-euler-upd.ud5", true},
       {"the Command file", sup + "display file = d.dis ;\n", "ex-euler-upd.ud6", false},
       {"the Stored-input file", sup, "ex-euler-upd.ud7", false, true},
       {"the log", sup + "log file = ex-euler-upd.ud6 ;\n", "ex-euler-upd.ud6", false, false, true,
        "it is an intermediate version of an updated data file this run may make"},
+      // (Outputs the Command file names: refused before any output is made.)
       {"the Display file", sup + "display file = ./ex-euler-upd.ud6 ;\n", "ex-euler-upd.ud6", false, false,
-       true},
+       true, early},
       {"the REPORT file", "SUP = last ;\nfile REPORT = ./ex-euler-upd.ud7 ;\n", "ex-euler-upd.ud7", false,
-       false, true},
+       false, true, early},
       {"the updated data", sup + "updated file BASEDATA = ./ex-euler-upd.ud5 ;\n", "ex-euler-upd.ud5", false,
-       false, true},
+       false, true, early},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -372,6 +372,27 @@ const RunCase kRuns[] = {
      .messages = {"%% The Command file names the file 'sim.sl4' both as\n   the Solution file of this run\n"
                   "   and as the new data file with logical name 'REPORT'.",
                   "(E-One file named as two outputs)"}},
+    // The XAC file of an extrapolating run, and an intermediate version of
+    // the updated data in a run of several steps, likewise.
+    {.name = "report-file-is-the-earlier-runs-xac-file",
+     .lines = {"method = gragg ;", "steps = 2 4 6 ;", "extrapolation accuracy file = yes ;", "file REPORT = sim.xac ;"},
+     .checks = kRefusal,
+     .drop = {"file REPORT"},
+     .before = {"method = gragg ;", "steps = 2 4 6 ;", "extrapolation accuracy file = yes ;"},
+     .carry = {{"sim.sl4", "sim.sl4"}, {"sim.xac", "sim.xac"}, {"upd.har", "upd.har"}},
+     .messages = {"%% The Command file names the file 'sim.xac' both as\n   the XAC file of this run\n"
+                  "   and as the new data file with logical name 'REPORT'.",
+                  "(E-One file named as two outputs)"}},
+    {.name = "report-file-is-an-intermediate-version",
+     .lines = {"method = euler ;", "steps = 2 4 6 ;", "file REPORT = upd.ud5 ;"},
+     .checks = kRefusal,
+     .drop = {"file REPORT"},
+     .before = {"method = euler ;", "steps = 2 4 6 ;"},
+     .carry = {{"sim.sl4", "sim.sl4"}, {"upd.har", "upd.har"}},
+     .messages = {"%% The Command file names the file 'upd.ud5' both as\n"
+                  "   an intermediate version of an updated data file this run may make\n"
+                  "   and as the new data file with logical name 'REPORT'.",
+                  "(E-One file named as two outputs)"}},
     {.name = "display-file-is-the-earlier-runs-solution-file",
      .lines = {"method = johansen ;", "display file = sim.sl4 ;"},
      .checks = kRefusal,

@@ -251,8 +251,10 @@ TEST(SimulationRun, LevelsResultsAskedForThatCannotBeHadAreSaidToBeUnavailable) 
 // (NEQ) that names an Equations file like its Display file, one that does
 // not simulate and names a Solution file or a BCV file like it, a
 // simulation that names a CVL file (it writes none), an xfile under the
-// name of formula(initial) data without "SUI = yes": each runs (the check
-// of one file named as two outputs had refused them).
+// name of formula(initial) data without "SUI = yes", or under the name of
+// the XAC file or of an intermediate version in a run of one solution of
+// one step: each runs (the check of one file named as two outputs had
+// refused the first four).
 TEST(SimulationRun, AnOutputTheRunDoesNotMakeClashesWithNone) {
   const std::string d = QM_EXAMPLES_DIR;
   const std::string head = "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
@@ -265,6 +267,10 @@ TEST(SimulationRun, AnOutputTheRunDoesNotMakeClashesWithNone) {
       head + "NEQ = yes ;\nBCV file = b ;\ndisplay file = b.bcv ;\n",
       command_file("method = johansen ;\n", "CVL file = c.cvl ;\ndisplay file = c.cvl ;\n"),
       command_file("method = johansen ;\n", "updated formula initial data = sui.har ;\n" + named("sui.har")),
+      // (One solution: no XAC file and no intermediate versions.)
+      command_file("method = johansen ;\n", "extrapolation accuracy file = yes ;\n" + named("sim.xac")),
+      command_file("method = johansen ;\n", named("upd.ud5")),
+      command_file("method = euler ;\nsteps = 1 ;\n", named("upd.ud6")),
   };
   for (const std::string& cmf : cases) {
     SCOPED_TRACE(cmf.substr(cmf.size() > 160 ? cmf.size() - 160 : 0));

@@ -22,19 +22,32 @@ std::string with_report(const std::string& report, const std::string& more = kGr
   return cmf;
 }
 
-// (The final updated version is the name given, both named in the Command
-// file: refused before any output is made, naming both.)
-TEST(VersionNameClashRun, AReportFileNamedAsTheUpdatedDataIsRefusedFirst) {
-  Workdir w;
-  w.write("sim.cmf", with_report("upd.har"));
-  const Result r = run(w, {"-cmf", "sim.cmf"});
-  EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_TRUE(contains(r.out, "%% The Command file names the file 'upd.har' both as\n"
-                              "   an updated data file this Command file names\n"
-                              "   and as the new data file with logical name 'REPORT'."))
-      << r.out;
-  EXPECT_TRUE(contains(r.out, "(E-One file named as two outputs)")) << r.out;
-  EXPECT_FALSE(w.has("upd.har"));
+// (The final updated version is the name given, or an intermediate
+// version of the updated data or of the extra data in a run of several
+// steps, both named in the Command file: refused before any output is
+// made, naming both.)
+TEST(VersionNameClashRun, AReportFileNamedAsTheUpdatedDataOrAVersionIsRefusedFirst) {
+  const struct {
+    const char* report;
+    const char* role;
+  } cases[] = {
+      {"upd.har", "an updated data file this Command file names"},
+      {"upd.ud5", "an intermediate version of an updated data file this run may make"},
+      {"KQXXX.ud5", "an intermediate version of an updated data file this run may make"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.report);
+    Workdir w;
+    w.write("sim.cmf", with_report(c.report));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, std::string("%% The Command file names the file '") + c.report + "' both as\n   " +
+                                    c.role + "\n   and as the new data file with logical name 'REPORT'."))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "(E-One file named as two outputs)")) << r.out;
+    EXPECT_FALSE(w.has("upd.har"));
+    EXPECT_FALSE(w.has(c.report));
+  }
 }
 
 TEST(VersionNameClashRun, TheRefusalNamesTheIntermediateVersion) {
@@ -51,12 +64,6 @@ TEST(VersionNameClashRun, TheRefusalNamesTheIntermediateVersion) {
   const std::string data = "file BASEDATA = " + d + "/tiny-data.har ;";
   sup.replace(sup.find(data), data.size(), "file BASEDATA = upd.ud5 ;");
   const Case cases[] = {
-      {"a REPORT file named as a version of the data", with_report("upd.ud5"), nullptr,
-       "logical names 'BASEDATA' and 'REPORT'.", "a new file and the other for updated data.",
-       "(The file 'upd.ud5' is an intermediate version of the data of 'BASEDATA'.)"},
-      {"a REPORT file named as a version of the extra data", with_report("KQXXX.ud5"), nullptr,
-       "logical names 'extra data' and 'REPORT'.", "a new file and the other for updated data.",
-       "(The file 'KQXXX.ud5' is an intermediate version of the data of 'extra data'.)"},
       {"the data named as one of its own versions", sup, "upd.ud5", "logical names 'BASEDATA' and 'BASEDATA'.",
        "original data and the other for updated data.",
        "(The file 'upd.ud5' is an intermediate version of the data of 'BASEDATA'.)"},

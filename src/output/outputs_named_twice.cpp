@@ -1,0 +1,268 @@
+// One file named as two of the outputs a run makes, refused before any
+// output is made.
+#include "output/outputs_named_twice.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cmdfile/input_statements.hpp"
+#include "cmdfile/option_statements.hpp"
+#include "cmdfile/statement_lookup.hpp"
+#include "data/data_binding.hpp"
+#include "model/command_store.hpp"
+#include "model/shared_tables.hpp"
+#include "runctl/errors.hpp"
+#include "runctl/messages.hpp"
+#include "runctl/input_files.hpp"
+#include "runctl/words.hpp"
+
+namespace qm {
+namespace {
+
+constexpr const char* kVersion = "an intermediate version of an updated data file this run may make";
+
+// The words of each statement that begins with keys; every statement
+// given back untaken (the set-up reads these statements and reports what is
+// wrong in them, as it would without a log).
+std::vector<std::vector<std::string>> statements_words(const char* keys) {
+  std::vector<int32_t> taken;
+  std::vector<std::vector<std::string>> all;
+  for (;;) {
+    ErrText own;
+    int32_t num = 0;
+    CMGNCK(keys, num, KQCM::MMCMCH, KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(), KQCM::CMEN.view(),
+           KQCM::NCM, own);
+    if (isfatal(own) || num == 0) break;
+    taken.push_back(num);
+    all.push_back(statement_words(num, KQCM::CMCH.view(), KQCM::CMST.view(), KQCM::CMEN.view()));
+  }
+  for (const int32_t num : taken)
+    if (KQCM::CMST(num) < 0) KQCM::CMST(num) = -KQCM::CMST(num);
+  return all;
+}
+
+// A file name of a statement, "<cmf>" replaced and unquoted (blank: none).
+std::string file_word(const std::string& word) {
+  if (word == ";" || word.size() > 512) return "";
+  // (A name that "<cmf>" makes too long is refused, once, where the run
+  // opens its files: not said here.)
+  Text<512> root;
+  cmf_root(root);
+  if (word.find('<') != std::string::npos && word.size() + root.trimmed().size() > 512) return "";
+  ErrText own;
+  Text<512> value(word);
+  replace_cmf(value, own);
+  return isfatal(own) || value.blank() ? "" : value.trimmed();
+}
+
+// Word n (from 1) of each statement that begins with keys, as a file name.
+std::vector<std::string> statement_values(const char* keys, size_t n) {
+  std::vector<std::string> values;
+  for (const std::vector<std::string>& w : statements_words(keys)) {
+    if (w.size() <= n) continue;
+    const std::string value = file_word(w[n - 1]);
+    if (!value.empty()) values.push_back(value);
+  }
+  return values;
+}
+
+// name without its suffix sfx in any case, as the run's own file names
+// take it off (KQOMSF) before giving the lower-case one.
+std::string without_suffix(const std::string& name, const char* sfx) {
+  ErrText own;
+  Text<512> field(name);
+  KQOMSF(field, sfx, own);
+  return isfatal(own) ? name : field.trimmed();
+}
+
+// Whether word is this word, in any case.
+bool is_word(const std::string& word, const char* what) {
+  ErrText own;
+  bool same = false;
+  ICCEQ2(word, what, same, own);
+  return same && !isfatal(own);
+}
+
+NamedOutputs command_file_outputs() {
+  NamedOutputs out;
+  Text<512> field;
+  cmf_root(field);
+  const std::string cmfroot = field.trimmed();  // (blank: none)
+  // Every statement's name counts: a statement given twice stops the run
+  // only at the set-up, after the log is made.
+  std::vector<std::string> roots = statement_values("solution file =", 4);
+  if (roots.empty() && !cmfroot.empty()) roots.push_back(cmfroot);
+  for (const std::string& given : roots) {
+    const std::string root = without_suffix(given, ".sl4");
+    out.push_back({root + ".sl4", "the Solution file of this run"});
+    for (const char* sfx : {".slc", ".udc", ".avc", ".cvl", ".xac", ".aal"})
+      out.push_back({root + sfx, "a file this run may write beside its Solution file"});
+  }
+  // (Without its statement the Display file is named after the Command file.)
+  std::vector<std::string> displays = statement_values("display file =", 4);
+  if (displays.empty() && !cmfroot.empty()) displays.push_back(cmfroot + ".dis");
+  for (const std::string& display : displays) out.push_back({display, "the Display file of this run"});
+  // The intermediate versions a multi-step run makes of its updated data:
+  // a root and the binder's suffixes, all of one length.
+  ErrText own;
+  std::vector<std::string> sfx = version_suffixes("command_file_outputs", own);
+  if (isfatal(own) || sfx.empty() || sfx[0].empty()) sfx.clear();
+  const auto versions = [&](const std::string& root) {
+    for (const std::string& x : sfx) out.push_back({root + x, kVersion});
+  };
+  for (const std::string& name : statement_values("updated file", 5)) {
+    out.push_back({name, "an updated data file this Command file names"});
+    // (The default root: the name less as many characters as the suffixes
+    // have, as the binder takes it, a folder's name or not.)
+    if (!sfx.empty() && name.size() > sfx[0].size()) versions(name.substr(0, name.size() - sfx[0].size()));
+  }
+  // The roots the Command file gives them.
+  for (const char* keys : {"intermediate file", "intermediate extra data ="})
+    for (const std::string& root : statement_values(keys, 5)) versions(root);
+  // The extra data's, after the file of saved formula(initial) data: its
+  // name less the suffixes' length, or the whole name where that root is no
+  // good (both are taken: the binder's choice depends on the data's roots).
+  for (const std::string& name : statement_values("updated formula initial data =", 6)) {
+    versions(name);
+    const size_t slash = name.find_last_of('/');
+    const size_t base = slash == std::string::npos ? name.size() : name.size() - slash - 1;
+    if (!sfx.empty() && base > sfx[0].size()) versions(name.substr(0, name.size() - sfx[0].size()));
+  }
+  // And the program's own roots, where no root is named: that of the extra
+  // data and those of the first nine data files whose names give none.
+  for (int32_t k = 0; k <= 9; ++k) versions(program_version_root(k));
+  for (const std::string& name :
+       new_extra_file_names(KQCM::CMCH.view(), KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM))
+    out.push_back({name, "a new extra file this Command file makes"});
+  const struct {
+    const char* keys;
+    size_t word;
+    const char* sfx;
+    const char* what;
+  } saved[] = {{"equations file =", 4, ".eq4", "the Equations file this Command file names"},
+               {"BCV file =", 4, ".bcv", "the BCV file this Command file names"},
+               {"save environment file", 4, ".en4", "the Environment file this Command file saves"},
+               {"save LU file", 4, ".lu4", "the LU file this Command file saves"},
+               {"CVL file =", 4, ".cvl", "the CVL file this Command file names"},
+               {"updated formula initial data =", 6, "", "the SUI file this Command file names"},
+               {"closure information file =", 5, "", "the Closure Information file this Command file names"},
+               {"SVI file =", 4, "", "the SVI file this Command file names"}};
+  for (const auto& f : saved) {
+    for (const std::string& name : statement_values(f.keys, f.word)) {
+      // (A yes/no value of the CVL statement: "yes" names the file after the
+      // Command file, "no" none.)
+      const bool yes = is_word(name, "yes");
+      if (yes && std::string(f.sfx) == ".cvl") {
+        if (!cmfroot.empty()) out.push_back({cmfroot + ".cvl", f.what});
+        continue;
+      }
+      if (yes || is_word(name, "no")) continue;
+      out.push_back({*f.sfx != '\0' ? without_suffix(name, f.sfx) + f.sfx : name, f.what});
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+const NamedOutputs& keep_command_file_outputs() {
+  NAMEDOUT::KEPT = command_file_outputs();
+  return NAMEDOUT::KEPT;
+}
+
+void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
+  // A file a yes/no statement asks for ("UDC file = yes ;"): its last word,
+  // the one after "=" (word 4 of the statement as a rule, word 5 of
+  // "extrapolation accuracy file = yes ;").
+  const auto asked = [](const char* keys, bool otherwise) {
+    const size_t word = static_cast<size_t>(std::count(keys, keys + std::strlen(keys), ' ')) + 2;
+    bool yes = otherwise;
+    for (const std::string& v : statement_values(keys, word)) yes = is_word(v, "yes") || (!is_word(v, "no") && yes);
+    return yes;
+  };
+  const bool sim = run.simulation;
+  // The files beside the Solution file, by their suffixes: each made when
+  // the run makes it (the SLC file unless "slc file = no ;"; the CVL file is
+  // counted by its own statement, a simulation writing none).
+  const auto beside = [&](const std::string& name) -> const char* {
+    const auto ends = [&](const char* sfx) {
+      return name.size() > 4 && name.compare(name.size() - 4, 4, sfx) == 0;
+    };
+    if (!sim) return nullptr;
+    if (ends(".slc")) return asked("slc file =", true) ? "the SLC file of this run" : nullptr;
+    if (ends(".udc")) return asked("UDC file =", false) ? "the UDC file of this run" : nullptr;
+    if (ends(".avc")) return asked("AVC file =", false) ? "the AVC file of this run" : nullptr;
+    if (ends(".xac"))
+      return run.extrapolates && asked("extrapolation accuracy file =", false) ? "the XAC file of this run" : nullptr;
+    if (ends(".aal")) return run.automatic_accuracy ? "the AAL file of this run" : nullptr;
+    return nullptr;
+  };
+  // The outputs the run will make whatever it meets (not those it "may"
+  // make), as a role to name, or nullptr.
+  const auto made = [&](const std::string& name, const std::string& what) -> const char* {
+    if (what == "a file this run may write beside its Solution file") return beside(name);
+    bool yes = sim && (what == "the Solution file of this run" || what.find("this Command file") != std::string::npos);
+    if (what.rfind("the new data file with logical name", 0) == 0) yes = true;
+    if (what == "the Display file of this run") yes = run.displays;
+    if (what == "the Equations file this Command file names") yes = run.equations;
+    if (what == "a new extra file this Command file makes") yes = true;
+    if (what == "the CVL file this Command file names") yes = !sim;
+    if (what == "the SVI file this Command file names") yes = run.svi;
+    if (what == "the Closure Information file this Command file names") yes = run.closure;
+    if (what == kVersion) yes = sim && run.multi_step;
+    if (what == "the SUI file this Command file names") yes = sim && run.sui && run.final_updates;
+    // (An updated data file is counted under NUD too: the binder refuses an
+    // output of its name all the same, after the outputs of the set-up.)
+    return yes ? what.c_str() : nullptr;
+  };
+  struct Named {
+    std::string name, path, what;
+  };
+  std::vector<Named> named;
+  NamedOutputs all = NAMEDOUT::KEPT.empty() ? command_file_outputs() : NAMEDOUT::KEPT;
+  // And the model's new data files the Command file names ("file REPORT =
+  // r.har ;"): a data file the model writes.
+  for (const std::vector<std::string>& w : statements_words("file")) {
+    if (w.size() < 4 || w[2] != "=") continue;
+    for (int32_t i = 1; i <= run.data_files; ++i) {
+      const std::string logical = JVINC5::FLLNAM(i).trimmed();
+      if (!is_word(w[1], logical.c_str()) || !is_word(JVINC5::FLTYP(i).trimmed(), "new")) continue;
+      const std::string name = file_word(w[3]);
+      if (!name.empty())
+        all.push_back({name, "the new data file with logical name '" + JVINC5::FLLNAM(i).trimmed() + "'"});
+    }
+  }
+  for (const auto& [name, what] : all) {
+    const char* role = made(name, what);
+    if (role == nullptr) continue;
+    // (The same file under two spellings of its path counts once.)
+    std::error_code ec;
+    const std::filesystem::path abs = std::filesystem::absolute(name, ec);
+    const std::filesystem::path full = ec ? std::filesystem::path(name) : std::filesystem::weakly_canonical(abs, ec);
+    named.push_back({name, ec ? abs.lexically_normal().string() : full.string(), role});
+  }
+  for (size_t i = 0; i < named.size(); ++i) {
+    for (size_t j = i + 1; j < named.size(); ++j) {
+      if (named[i].path != named[j].path) continue;
+      // (Versions under one root the Command file gives twice are one
+      // file: two data files of one root the binder refuses itself.)
+      if (named[i].what == kVersion && named[j].what == kVersion) continue;
+      // (Two statements of one kind naming one file: two extra files, two
+      // updated data files.)
+      const bool alike = named[i].what == named[j].what;
+      KQTOG("t", 0, R"(\n \%\% The Command file names the file \b'%t'\b both as)", R"(\n  %t)",
+            alike ? R"(\n  and as another of them.\n  (Give each of them a name of its own.))"
+                  : R"(\n  and as %t.\n  (Give each of them a name of its own.))",
+            CChr(named[j].name), named[i].what, named[j].what, 0, 0, 0.0f, 0.0f, err);
+      if (isfatal(err)) return;
+      error_return("E-One file named as two outputs", "refuse_outputs_named_twice", err);
+      return;
+    }
+  }
+}
+
+}  // namespace qm
