@@ -1,6 +1,7 @@
 #include "extras/transfer_checker.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "cmdfile/name_lookup.hpp"
@@ -267,6 +268,12 @@ void ZPSTR(int32_t& eotf, int32_t numfl, const ReadTables& rd, int32_t& newtr,
                      " ", sc, err);
           } else if (text.sub(1, len).blank()) {
             semantic(start, " Headers must contain a nonblank character.", kEmpty, kEmpty, " ",
+                     " ", " ", sc, err);
+          } else if (len >= 2 && std::toupper(static_cast<unsigned char>(text.at(1))) == 'X' &&
+                     std::toupper(static_cast<unsigned char>(text.at(2))) == 'X') {
+            // (The files' own headers: one transferred is a second copy of the
+            // new file's own, refused when the file is closed, after the run.)
+            semantic(start, " Headers beginning with XX are reserved for system use.", kEmpty, kEmpty, " ",
                      " ", " ", sc, err);
           }
           if (failed(err, "ZPSTR")) return;

@@ -107,6 +107,12 @@ TEST_F(TransferCheckerTest, RefusedStatementsAreReportedAndNotCounted) {
        0},
       {R"(xtransfer "" from file olda to file newb ;)",
        " Headers must contain a nonblank character.", 0},
+      // (The files' own headers: a copy in the new file was refused only
+      // when the file was closed, after the run.)
+      {R"(xtransfer "XXCR" from file olda to file newb ;)",
+       " Headers beginning with XX are reserved for system use.", 0},
+      {R"(xtransfer "xxhs" from file olda to updated file ;)",
+       " Headers beginning with XX are reserved for system use.", 0},
       {"xtransfer ABCD from file olda to file newb ;",
        R"( Expecting header or "UNREAD" or "UNWRITTEN".)", 0},
       {"xtransfer unread from file newb to file newb ;", " Old file required here.", 0},
