@@ -51,6 +51,12 @@ void open_scratch(int32_t unit, Chr err) {
   Text<512> name;
   name_from_command_file(name, err);
   if (isfatal(err)) return;
+  // A name taken (a file, or a link whose file is not there) is passed over
+  // and said so, as the other scratch files named after the Command file
+  // are: a file a killed run left is found so.
+  const TemporaryNameLock temporaries;
+  if (!name.blank()) pass_over_existing(".el2", name, err);
+  if (failed(err, "ZVRFE ")) return;
   int32_t st = EEXIST;
   if (!name.blank()) st = create(unit, name);
   if (st == EEXIST) {

@@ -91,6 +91,10 @@ TEST_F(ElementScratchFile, AUsersFileIsNeverTouched) {
   stage();
   ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
   EXPECT_TRUE(fs::exists("kqxx1.el2")) << "a temporary name instead";
+  // (And said: a file a killed run left is found so.)
+  EXPECT_TRUE(out.find("(File 'run.el2' is there already and is left as it is: this run's\n"
+                       "    work file of that name is 'kqxx1.el2'.)") != std::string::npos)
+      << out;
   back();
   ASSERT_FALSE(isfatal(err)) << err.trimmed() << out;
   EXPECT_EQ(JVINC3::STEL(1).trimmed(), "x");
