@@ -170,6 +170,11 @@ void KQSTOP(Chr err) {
   KQLOG(logmode, logunit, err);
   bool silent = false;
   KQSIL(silent, err);
+  // A silent run ("-los") whose named log was never made (it could not be
+  // opened, or the run stopped before) logs to its temporary log, whose name
+  // the user never saw: its end is shown and the file named, as without
+  // "-los" (the run had ended with status 1 and nothing said anywhere).
+  if (silent && logunit > 0 && logunit == temporary_log_unit() && KQBAS1::LONCML) silent = false;
   const char mode = logmode.at(1);
   if (!silent && mode == 'l') KQSLOG(true, logunit, "b", err);
 

@@ -87,6 +87,23 @@ TEST(RunProgram, SilentRunWritesNothingToTheTerminal) {
   EXPECT_TRUE(contains(w.read("run.log"), "  (The program terminated with an error.)\n"));
 }
 
+// A silent run whose named log could not be made, or was refused, has its
+// end and its log's name on the terminal: it logs to a temporary log whose
+// name it never said, and had ended with status 1 and nothing shown.
+TEST(RunProgram, SilentRunWhoseLogWasNotMadeNamesTheLogItWrote) {
+  for (const char* log : {"nodir/x.log", "run.sti"}) {
+    SCOPED_TRACE(log);
+    Workdir w;
+    w.write("run.sti", "");
+    const Result r = run(w, {"-sti", "run.sti", "-los", log});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.out, "  (The program terminated with an error.)\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, " (Output has also been written to log file 'kqxx1.log'.)")) << r.out;
+    EXPECT_TRUE(contains(w.read("kqxx1.log"), "  (The program terminated with an error.)\n"));
+    EXPECT_EQ(w.read("run.sti"), "");
+  }
+}
+
 TEST(RunProgram, LogNamedAfterTheStoredInputFileAndTheTerminalToo) {
   Workdir w;
   w.write("case.sti", "");
