@@ -18,6 +18,7 @@
 #include "runctl/io_failures.hpp"
 #include "runctl/memory_limit.hpp"
 #include "runctl/messages.hpp"
+#include "runctl/run_control.hpp"
 #include "solve/failure_flags.hpp"
 #include "solve/pivot_work_file.hpp"
 #include "solve/singular_hook.hpp"
@@ -654,11 +655,17 @@ void lhs_store_layout(int32_t USE48, int32_t refine_or_warn, int32_t NZ, const L
 void set_ma48_controls(const DecompositionArgs& a) {
   MA48I(a.CNTL, a.ICNTL);
   const bool d49 = debug(a, 49), d50 = debug(a, 50);
-  if ((d49 || d50) && a.log_file != 0) {
-    a.ICNTL(1) = a.log_unit;
-    a.ICNTL(2) = a.log_unit;
-    a.ICNTL(3) = d50 ? 4 : 3;
-  }
+  if (!d49 && !d50) return;
+  // The log as it is now (a log named on the command line may be made after
+  // the set-up of the step solve).
+  Text<1> mode;
+  int32_t unit = 0;
+  ErrText own;
+  KQLOG(mode, unit, own);
+  if (isfatal(own) || unit <= 0 || (mode.first() != 'b' && mode.first() != 'l')) return;
+  a.ICNTL(1) = unit;
+  a.ICNTL(2) = unit;
+  a.ICNTL(3) = d50 ? 4 : 3;
 }
 
 void decompose_step(DecompositionArgs& a, DecompositionWords& w, int32_t& NZ, Chr err) {

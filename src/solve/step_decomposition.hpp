@@ -64,7 +64,6 @@ struct RunMethodWords {
 // | autoacc, FRDONE, FRSUBI, subint | automatic accuracy and its fractions, the subinterval |
 // | REDO1 | the subinterval is being redone |
 // | SCALEQ, RSCAL, CSCAL | the LHS is scaled; its factors (kept in the pivot work file) |
-// | log_unit, log_file | the log unit and whether the log goes to a file (debug 49, 50) |
 // | RHS, slnunit | the right-hand side the modified solve clears; the Solution file |
 // | vars, closure, sets, eqs | the namers of LHS columns and rows |
 // | method | the run's method words (modified solve) |
@@ -88,7 +87,6 @@ struct DecompositionArgs {
   double FRDONE = 0.0, FRSUBI = 1.0;
   int32_t SCALEQ = 0;
   Arr<float> RSCAL, CSCAL;
-  int32_t log_unit = 0, log_file = 0;
   Arr<float> RHS;
   int32_t slnunit = 0;
   const ObjectNames* vars = nullptr;

@@ -2,8 +2,10 @@
 #include "sparse/diag_units.hpp"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
+#include "runctl/line_output.hpp"
 #include "runctl/platform.hpp"
 
 namespace qm::sparse_diag {
@@ -23,7 +25,13 @@ void diag_line(int32_t unit, std::string_view line) {
     hook()(unit, line);
     return;
   }
-  if (unit == 6) platform::terminal_write(line);
+  if (unit == 6) {
+    platform::terminal_write(line);
+    return;
+  }
+  // A unit of the run's own files: the log, where debug options 49 and 50
+  // send the diagnostics (they had gone nowhere).
+  KQTOWE("f", unit, "a", CChr(std::string(line)));
 }
 
 std::string fmt_i(int64_t v, int width) {

@@ -282,6 +282,36 @@ TEST(SimulationRun, AnOutputTheRunDoesNotMakeClashesWithNone) {
   }
 }
 
+// Debug options 49 and 50 send the sparse solver's diagnostics to the log
+// (at levels 3 and 4: 50 lists every entry), and change no result.  They
+// had gone nowhere.
+TEST(SimulationRun, DebugOptions49And50PutTheSolversDiagnosticsInTheLog) {
+  const std::string method = "method = euler ;\nsteps = 2 4 6 ;\nlog file = sim.log ;\n";
+  const auto simulate = [&](const std::string& more, std::string& log) {
+    Workdir w;
+    w.write("sim.cmf", command_file(method, more));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    log = w.read("sim.log");
+    // (Not on the terminal.)
+    EXPECT_FALSE(contains(r.out, " Entering MA48A with M =")) << more;
+    return read_solution((w.path() / "sim.sl4").string());
+  };
+  std::string plain_log, log49, log50;
+  const SolutionRead plain = simulate("", plain_log);
+  const SolutionRead d49 = simulate("debug options = 49 ;\n", log49);
+  const SolutionRead d50 = simulate("debug options = 50 ;\n", log50);
+  EXPECT_FALSE(contains(plain_log, " Entering MA48A with M ="));
+  for (const std::string* log : {&log49, &log50}) {
+    for (const char* line : {" Entering MA48A with M =", " Entering MA48B with M =", " Entering MA48C with"})
+      EXPECT_TRUE(contains(*log, line)) << line;
+  }
+  EXPECT_GT(log50.size(), log49.size());
+  ASSERT_EQ(plain.error, "");
+  EXPECT_EQ(d49.cums, plain.cums);
+  EXPECT_EQ(d50.cums, plain.cums);
+}
+
 TEST(SimulationRun, AShockToAnEndogenousVariableLeavesNoSolutionFile) {
   Workdir w;
   w.write("sim.cmf", command_file("method = johansen ;\n", "shock pm = uniform 1 ;\n"));
