@@ -85,9 +85,27 @@ void KQPCML(CChr program, bool& logcml, bool& loncml, Chr logfil, bool& sticml, 
                                              eq(tail, "los ") || eq(tail, "sti ") ||
                                              eq(tail, "cmf "));
       if (!key) {
-        KQTO2(R"(\n \%\% Unexpected word '%t' on the command line;)",
-              R"(\n  expecting -log, -lon, -sti or -cmf.)", word, " ", 0, 0, err);
+        // (The word whole: one argument holding a blank stands in quotes in
+        // the joined line.)
+        bool whole = false;
+        int32_t gs = 0, ge = 0;
+        KQGNW3(line, ws, false, " ", true, whole, gs, ge, err);
         if (failed(err, "KQPCML")) return;
+        Text<kCommandLineLen> given(whole ? line.sub(gs, ge) : line.sub(ws, we));
+        KQOMQ(given, err);
+        if (failed(err, "KQPCML")) return;
+        ZPTRCS(given, "lower", err);
+        if (failed(err, "KQPCML")) return;
+        KQTO2(R"(\n \%\% Unexpected word '%t' on the command line;)",
+              R"(\n  expecting -log, -lon, -sti or -cmf.)", given, " ", 0, 0, err);
+        if (failed(err, "KQPCML")) return;
+        // A key and its file name given as one argument ("$OPTS" quoted in
+        // a script).
+        const CChr head = given.sub(1, 5);
+        if (eq(head, "-log ") || eq(head, "-lon ") || eq(head, "-los ") || eq(head, "-sti ") || eq(head, "-cmf ")) {
+          KQTO("  (It is one argument: give the key and the file name as two.)", err);
+          if (failed(err, "KQPCML")) return;
+        }
         error_return("E-Unexpected word on command line", "KQPCML", err);
         return;
       }

@@ -117,16 +117,23 @@ TEST(RunProgram, CommandLineRefusals) {
   const struct {
     std::vector<std::string> args;
     const char* code;
+    const char* said = "";  // a line of the refusal
   } cases[] = {
       {{"-log", "x"}, "E-log/lon without sti/cmf"},
       {{"-sti", "a", "-cmf", "b"}, "E-sti and cmf both on command line"},
       {{"-los", "x", "-lon", "y"}, "E-Repeated key on command line"},
       {{"-sti", "missing.sti"}, "E-Unexpected input in non-recovery mode"},
+      // (A key and its name as one argument: the word as given, and why.)
+      {{"-cmf run.cmf"}, "E-Unexpected word on command line",
+       "%% Unexpected word '-cmf run.cmf' on the command line;\n   expecting -log, -lon, -sti or -cmf.\n"
+       "   (It is one argument: give the key and the file name as two.)"},
+      {{"-sti", "a.sti", "x"}, "E-Unexpected word on command line", "%% Unexpected word 'x' on the command line;"},
   };
   for (const auto& c : cases) {
     Workdir w;
     const Result r = run(w, c.args);
     EXPECT_EQ(r.status, 1) << c.code;
+    EXPECT_TRUE(contains(r.out, c.said)) << r.out;
     EXPECT_TRUE(contains(r.out, std::string("   (") + c.code + ")\n")) << r.out;
     EXPECT_TRUE(contains(r.out, "   (ERROR RETURN FROM ROUTINE: Main Program)\n")) << r.out;
     EXPECT_TRUE(contains(r.out, "  (The program terminated with an error.)\n")) << r.out;
