@@ -44,8 +44,9 @@ namespace qm {
 
 // A line of the verbal description in the pieces its lines keep: broken at
 // the last blank from column 79 down to 50 after the previous break (the
-// blank dropped), else after the 79th character; a line of at most 79
-// characters is one piece.
+// blank dropped), else after the 79th character (or before, not to cut a
+// character of several bytes in two); a line of at most 79 characters is
+// one piece.
 std::vector<std::string> description_pieces(const std::string& line);
 
 // The number of statement templates and their field length.

@@ -386,8 +386,13 @@ std::vector<std::string> description_pieces(const std::string& line) {
     for (size_t q = s + kKeptWidth; q >= s + kBreakLow && k == 0; --q)
       if (line[q - 1] == ' ') k = q;
     if (k == 0) {
-      pieces.push_back(line.substr(s, kKeptWidth));
-      s += kKeptWidth;
+      // (Not inside a character of several bytes: each piece stays text.)
+      size_t cut = kKeptWidth;
+      const auto inside = [&](size_t at) { return (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80; };
+      while (cut > 1 && inside(s + cut)) --cut;
+      if (inside(s + cut)) cut = kKeptWidth;
+      pieces.push_back(line.substr(s, cut));
+      s += cut;
     } else {
       pieces.push_back(line.substr(s, k - 1 - s));
       s = k;

@@ -201,10 +201,10 @@ void VBDSC(const DescribedMethod& m, Chr err) {
     if (failed(err, kWho)) return;
     if (end) break;
     // A line typed longer than the description's lines is kept in lines of
-    // their length (its end was dropped without a word).
-    const int32_t l = std::max(1, line.len_trim());
-    for (int32_t from = 1; from <= l; from += VD::kLineLen)
-      typed.emplace_back(line.sub(from, std::min(l, from + VD::kLineLen - 1)));
+    // their length, broken as a Command file's line is (its end was dropped
+    // without a word, then words were cut in two).
+    for (const std::string& piece : description_pieces(line.sub(1, std::max(1, line.len_trim())).str()))
+      typed.emplace_back(CChr(piece));
   }
   const int32_t n = static_cast<int32_t>(typed.size());
   allocate_lines(n + 1, kWho, err);

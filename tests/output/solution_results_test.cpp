@@ -234,10 +234,35 @@ TEST_F(VerbalTest, TerminalLinesEndAtTheEndMarkInAnyCase) {
        {Case{{"first", "second", "**END"}, {"first", "second", "[Solution method is euler. Steps = 2.]"}},
         Case{{"**end"}, {"[Solution method is euler. Steps = 2.]"}},
         // A line typed longer than 79 characters is kept in lines of 79
-        // (its end was dropped).
+        // (its end was dropped), broken at a blank as a Command file's line
+        // is (words were cut in two), a character of several bytes whole.
         Case{{std::string(79, 'x') + std::string(100, 'y') + "z", "**end"},
              {std::string(79, 'x'), std::string(79, 'y'), std::string(21, 'y') + "z",
-              "[Solution method is euler. Steps = 2.]"}}}) {
+              "[Solution method is euler. Steps = 2.]"}},
+        Case{{[] {
+                std::string w;
+                for (int k = 0; k < 60; ++k) w += "w1 ";
+                return w;
+              }(),
+              "**end"},
+             {[] {
+                std::string w = "w1";
+                for (int k = 1; k < 26; ++k) w += " w1";
+                return w;
+              }(),
+              [] {
+                std::string w = "w1";
+                for (int k = 1; k < 26; ++k) w += " w1";
+                return w;
+              }(),
+              [] {
+                std::string w = "w1";
+                for (int k = 1; k < 8; ++k) w += " w1";
+                return w;
+              }(),
+              "[Solution method is euler. Steps = 2.]"}},
+        Case{{std::string(78, 'x') + "\xc3\xa9" + "y", "**end"},
+             {std::string(78, 'x'), "\xc3\xa9y", "[Solution method is euler. Steps = 2.]"}}}) {
     VERBAL_DESCRIPTION::reset();
     coretest::Typing typing(c.typed);
     VBDSC({"euler ", 1, steps, 1, false}, err);
