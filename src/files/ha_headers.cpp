@@ -7,6 +7,7 @@
 #include <string>
 
 #include "files/blocked_records.hpp"
+#include "files/file_names.hpp"
 #include "files/file_position.hpp"
 #include "files/ha_second_record.hpp"
 #include "files/record_layout.hpp"
@@ -165,6 +166,9 @@ void PSFIL2(int32_t unit, CChr header, Chr work, bool caseblind, bool report, bo
   KQTO2(R"(\n \%\% while searching unit number %i,)", R"( unable to find header "%s".\n)", header,
         " ", unit, 0, err);
   if (failed(err, "PSFIL2")) return;
+  // (The file by its name: the unit's number tells a modeller nothing.)
+  ErrText own;
+  KQIEFN(0, unit, "The file searched is", own);
   fail("E-header \"" + header.str() + "\" not found", "PSFIL2", err);
 }
 

@@ -117,6 +117,8 @@ TEST_F(HaHeaders, FailedSearchesLeaveTheFileAtItsEndOrItsStart) {
   PSFIL2(u, "NONE", work, false, true, found, stored, err);
   EXPECT_EQ(err.trimmed(), R"(E-header "NONE" not found)");
   EXPECT_TRUE(printed(R"(unable to find header "NONE".)")) << out;
+  // (And the file by its name, not only the unit's number.)
+  EXPECT_TRUE(printed("(The file searched is 'made.har'.)")) << out;
 }
 
 // A search in a file just written whose last buffer does not reach the
