@@ -12,6 +12,7 @@
 #include "files/saved_file_checks.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
+#include "sparse/ma28.hpp"
 #include "sparse/ma48.hpp"
 #include "sparse/ma48_solve.hpp"
 
@@ -139,12 +140,77 @@ bool factors_solve_kept_matrix(int32_t unit, int32_t N, int32_t NZ, int32_t LA, 
   return false;
 }
 
+namespace {
+
+// The first two lines of the refusal of an LU file of another LHS.
+bool say_another_lhs(Chr err) {
+  KQTO(R"(\n \%\% Cannot use this LU file since the LHS matrix when the)", err);
+  if (failed(err, "FXRLU")) return false;
+  KQTO("  LU decomp was calculated is different from the current LHS matrix:", err);
+  return !failed(err, "FXRLU");
+}
+
+}  // namespace
+
+bool ma28_factors_solve_own_lhs(int32_t unit, const OwnLhs& own, Arr<const float> A, Arr<const int32_t> ICN,
+                                Arr<int32_t> IKEEP, bool scaled, Arr<const float> RSCAL, Arr<const float> CSCAL,
+                                float U, Chr err) {
+  const int32_t N = own.N;
+  const size_t NZ = own.value.size();
+  // The run's entries as the file's factors see them.
+  const bool own_scaled = !own.rscal.empty();
+  std::vector<double> m(NZ);
+  for (size_t k = 0; k < NZ; ++k) {
+    const size_t i = static_cast<size_t>(own.row[k]), j = static_cast<size_t>(own.col[k]);
+    double v = own.value[k];
+    if (own_scaled) v /= double(own.rscal[i - 1]) * double(own.cscal[j - 1]);
+    if (scaled) v *= double(RSCAL(static_cast<int64_t>(i))) * double(CSCAL(static_cast<int64_t>(j)));
+    m[k] = v;
+  }
+  std::vector<float> x(static_cast<size_t>(N)), w(static_cast<size_t>(N));
+  std::vector<double> b(static_cast<size_t>(N)), r(static_cast<size_t>(N)), size(static_cast<size_t>(N));
+  double backward = 0.0;
+  bool finite = true;
+  for (int pass = 1; pass <= 2 && finite; ++pass) {
+    for (int32_t i = 0; i < N; ++i) {
+      const double spread = double(i + 1) * 0.6180339887498949;  // (no two rows alike)
+      b[static_cast<size_t>(i)] = pass == 1 ? 1.0 : 1.0 + (spread - std::floor(spread));
+      x[static_cast<size_t>(i)] = static_cast<float>(b[static_cast<size_t>(i)]);
+    }
+    MA28C(N, A, static_cast<int32_t>(A.size()), ICN, IKEEP, Arr<float>(x.data(), N), Arr<float>(w.data(), N), 1);
+    for (int32_t i = 0; i < N; ++i) {
+      r[static_cast<size_t>(i)] = b[static_cast<size_t>(i)];
+      size[static_cast<size_t>(i)] = std::fabs(b[static_cast<size_t>(i)]);
+      finite = finite && std::isfinite(x[static_cast<size_t>(i)]);
+    }
+    if (!finite) break;
+    for (size_t k = 0; k < NZ; ++k) {
+      const size_t i = static_cast<size_t>(own.row[k]) - 1;
+      const double t = m[k] * double(x[static_cast<size_t>(own.col[k]) - 1]);
+      r[i] -= t;
+      size[i] += std::fabs(t);
+    }
+    for (int32_t i = 0; i < N; ++i)
+      if (size[static_cast<size_t>(i)] > 0.0)
+        backward = std::max(backward, std::fabs(r[static_cast<size_t>(i)]) / size[static_cast<size_t>(i)]);
+    finite = std::isfinite(backward);
+  }
+  if (finite && backward <= factors_backward_bound(U)) return true;
+  if (!say_another_lhs(err)) return false;
+  char number[32];
+  std::snprintf(number, sizeof number, "%.1E", finite ? backward : HUGE_VAL);
+  KQTOG("t", 0, "  its factors do not solve it: the backward error of a solve with them",
+        R"(\n  is %t (the data or the Equations file are not those the factors)",
+        R"(\n  were calculated from).)", CChr(number), " ", " ", 0, 0, 0.0f, 0.0f, err);
+  if (failed(err, "FXRLU")) return false;
+  error_return("E-LHS mismatch on LU file", "FXRLU", err);
+  name_refused_file(unit, err);
+  return false;
+}
+
 void lu_file_of_another_lhs(int32_t unit, int64_t differ, int32_t NZ, Chr err) {
   constexpr const char* who = "FXRLU";
-  KQTO(R"(\n \%\% Cannot use this LU file since the LHS matrix when the)", err);
-  if (failed(err, who)) return;
-  KQTO("  LU decomp was calculated is different from the current LHS matrix:", err);
-  if (failed(err, who)) return;
+  if (!say_another_lhs(err)) return;
   KQTO2("   %i of its %i entries differ (the data or the Equations file", R"(\n%s)",
         "   are not those the factors were calculated from).", " ",
         static_cast<int32_t>(std::min<int64_t>(differ, NZ)), NZ, err);

@@ -4,7 +4,8 @@
 // lets the factors of another data base, or of an Equations file changed
 // since, solve this run's right-hand sides, with other results and no word.
 // The run's own LHS is kept before the file's arrays take the store, and the
-// two are compared entry by entry.
+// two are compared entry by entry.  An MA28 LU file keeps no matrix: its
+// factors are tried on the run's own LHS instead.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,18 @@ constexpr double kFactorsBackwardError = 1.0e-3;
 double factors_backward_bound(float U);
 bool factors_solve_kept_matrix(int32_t unit, int32_t N, int32_t NZ, int32_t LA, Arr<float> A, Arr<int32_t> IRN,
                                Arr<int32_t> KEEP, Arr<float> CNTL, Arr<int32_t> ICNTL, float U, Chr err);
+
+// Whether the factors of an MA28 LU file (A, ICN, IKEEP as MA28C takes them;
+// the file keeps no matrix to compare) solve the run's own LHS: the same
+// two solves, their backward errors against the run's entries (unscaled by
+// the run's factors, scaled by the file's RSCAL and CSCAL when the file is
+// scaled) within factors_backward_bound of U.  The factors of another data
+// base or Equations file had solved the run's right-hand sides with other
+// results and status 0.  Otherwise the file is refused ("E-LHS mismatch on
+// LU file", the file named) and false returned.
+bool ma28_factors_solve_own_lhs(int32_t unit, const OwnLhs& own, Arr<const float> A, Arr<const int32_t> ICN,
+                                Arr<int32_t> IKEEP, bool scaled, Arr<const float> RSCAL, Arr<const float> CSCAL,
+                                float U, Chr err);
 
 // The refusal of the LU file on unit `unit` whose matrix differs from the
 // run's LHS in `differ` of its NZ entries: "E-LHS mismatch on LU file", the

@@ -171,10 +171,12 @@ bool from_lu_file(StepSolveArgs& a, StepSolveState& st, int32_t NZ, Chr err) {
     return false;
   }
   // The run's own LHS is kept for the comparison with the matrix of the
-  // file's factors: the file's arrays take its place in the store.
+  // file's factors (an MA48 file), or to try the factors on (an MA28 file,
+  // which keeps no matrix): the file's arrays take its place in the store.
   const bool compare = d.USE48 != 0 && family != 0;
+  const bool try_on = d.USE48 == 0 && family == 0;
   OwnLhs own;
-  if (compare) {
+  if (compare || try_on) {
     own = keep_own_lhs(d.N, NZ, Arr<const float>(d.s.EQCOEF.data(), NZ), Arr<const int32_t>(d.s.EQROW.data(), NZ),
                        Arr<const int32_t>(d.s.EQCOL.data(), NZ), d.SCALEQ != 0,
                        Arr<const float>(d.RSCAL.data(), d.N), Arr<const float>(d.CSCAL.data(), d.N));
@@ -197,6 +199,11 @@ bool from_lu_file(StepSolveArgs& a, StepSolveState& st, int32_t NZ, Chr err) {
                                    d.U, err))
       return true;
   }
+  if (try_on && !ma28_factors_solve_own_lhs(a.oldlu, own, Arr<const float>(d.s.EQCOEF.data(), d.s.EQCOEF.size()),
+                                            Arr<const int32_t>(d.s.EQCOL.data(), d.s.EQCOL.size()), d.s.IKEEP1,
+                                            scaled != 0, Arr<const float>(d.RSCAL.data(), d.N),
+                                            Arr<const float>(d.CSCAL.data(), d.N), d.U, err))
+    return true;
   if (family != d.USE48) {
     internal_error("E-Expect LUSE48=USE48", kWho, err);
     return true;

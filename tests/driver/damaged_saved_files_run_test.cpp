@@ -493,6 +493,69 @@ TEST_F(DamagedSavedFiles, AnLuFileOfAnotherLhsIsRefusedNamingIt) {
   }
 }
 
+// An LU file of the other solver ("M28 = yes ;") keeps no matrix: its
+// factors are tried on the run's own LHS.  Beside an Equations file of
+// another data base (here every value doubled) they had solved the run's
+// right-hand sides with exit status 0 and other results; the file's own
+// Equations file still runs.
+TEST_F(DamagedSavedFiles, AnM28LuFileOfAnotherLhsIsRefusedNamingIt) {
+  const auto scale_reals = [](std::string& f, size_t first, int32_t count, float by) {
+    for (int32_t k = 1; k <= count; ++k) {
+      float v = 0.0f;
+      std::memcpy(&v, f.data() + first + value(k), 4);
+      v *= by;
+      std::memcpy(f.data() + first + value(k), &v, 4);
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> change;  // of the Equations file
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"the file's own Equations file", [](std::string&) {}, false},
+      {"an Equations file of every value doubled",
+       [&](std::string& f) {
+         const size_t first = record_after(f, "NONZ", 1);
+         scale_reals(f, first, get32(f, first + kTotal), 2.0f);
+       },
+       true},
+  };
+  for (const bool scaled : {false, true}) {
+    Workdir m28;
+    std::string cmf = saving_cmf();
+    cmf.insert(cmf.find("save LU file"), std::string("M28 = yes ;\n") + (scaled ? "scale equations = yes ;\n" : ""));
+    m28.write("save.cmf", cmf);
+    const Result saving = run(m28, {"-cmf", "save.cmf"});
+    ASSERT_EQ(saving.status, 0) << saving.out;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (scaled ? ", scaled" : ""));
+      Workdir w;
+      copy_saved(w, &m28);
+      std::string f = w.read("bad.eq4");
+      c.change(f);
+      w.write("bad.eq4", f);
+      w.write("use.cmf", using_cmf("lu4"));
+      const Result r = run(w, {"-cmf", "use.cmf"});
+      EXPECT_TRUE(contains(r.out, "(Will use MA28 routines since the LU file comes from MA28.)")) << r.out;
+      if (!c.refused) {
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_TRUE(w.has("r.sl4"));
+        continue;
+      }
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_TRUE(contains(r.out, "Cannot use this LU file since the LHS matrix when the\n"
+                                  "   LU decomp was calculated is different from the current LHS matrix:\n"
+                                  "   its factors do not solve it: the backward error of a solve with them"))
+          << r.out;
+      EXPECT_TRUE(contains(r.out, "(E-LHS mismatch on LU file)")) << r.out;
+      EXPECT_TRUE(contains(r.out, "(The file refused is 'bad.lu4'.)")) << r.out;
+      EXPECT_FALSE(w.has("r.sl4"));
+      EXPECT_FALSE(w.has("r-upd.har"));
+    }
+  }
+}
+
 // A value of a saved file's numbers that is not a number (infinite or NaN):
 // a factor of the LU file, of either family, or an entry of the Equations
 // file's matrix.  Taken as it was, the LU file was reported read, and the run
