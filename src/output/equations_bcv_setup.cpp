@@ -176,6 +176,21 @@ void from_command_file(FileStep& s, Chr err) {
     // its updated data were those of the BCV file's data base.)
     KQTO(R"( (The run's sets and data come from the BCV file: no data file is read.))", err);
     if (failed(err, kWho)) return;
+    // Nor does it make new Equations or BCV files: their statements, taken
+    // only by a run that builds its equations, are said to be ignored (no
+    // file of their names was made, and no word said).
+    for (const char* keys : {"equations file", "bcv file"}) {
+      FileName unused;
+      s.st.value(keys, "c", 4, found, unused, ival, rval, err);
+      if (failed(err, kWho)) return;
+      if (!found) continue;
+      KQTO1(R"(\n \%\%WARNING. The "%t =" statement is ignored: a run from existing)",
+            eq(CChr(keys), "bcv file") ? "BCV file" : "equations file", 0, err);
+      if (failed(err, kWho)) return;
+      KQTO("  Equations and BCV files makes no new ones.", err);
+      if (failed(err, kWho)) return;
+      KQWRN("in", 1);
+    }
   } else {
     // The statement goes with "use equations file" alone: without it, it
     // had no effect and no word.

@@ -187,12 +187,21 @@ TEST_F(SimulationEquationsFile, ABcvFileSavedWithExtraSetsServesALaterRun) {
 
   Workdir later;
   for (const char* f : {"simeq.eq4", "simeq.bcv"}) fs::copy_file(extras.path() / f, later.path() / f);
-  const Result again =
-      run_in(later, sim_cmf("method = johansen ;\n", "use equations file simeq ;\nuse BCV file simeq ;\n"));
+  // (With statements that would save new files, which it does not make.)
+  const Result again = run_in(later, sim_cmf("method = johansen ;\n",
+                                             "use equations file simeq ;\nuse BCV file simeq ;\n"
+                                             "equations file = neweq ;\nBCV file = newbcv ;\n"));
   ASSERT_EQ(again.status, 0) << again.out;
   // (The data files the later run names are not read, and it says so.)
   EXPECT_TRUE(contains(again.out, "(The run's sets and data come from the BCV file: no data file is read.)"))
       << again.out;
+  for (const char* keys : {"equations file", "BCV file"})
+    EXPECT_TRUE(contains(again.out, std::string("%%WARNING. The \"") + keys +
+                                        " =\" statement is ignored: a run from existing\n"
+                                        "   Equations and BCV files makes no new ones."))
+        << again.out;
+  EXPECT_FALSE(later.has("neweq.eq4"));
+  EXPECT_FALSE(later.has("newbcv.bcv"));
   expect_same_results(read_solution((extras.path() / "sim.sl4").string()),
                       read_solution((later.path() / "sim.sl4").string()));
 }
