@@ -75,6 +75,16 @@ void put32(std::string& f, size_t at, int32_t v) { std::memcpy(f.data() + at, &v
 // total, count, values): the total, and value k.
 constexpr size_t kTotal = 8;
 constexpr size_t value(int32_t k) { return 16 + 4 * static_cast<size_t>(k - 1); }
+
+// The first `count` reals of the data record at `first` multiplied by `by`.
+void scale_reals(std::string& f, size_t first, int32_t count, float by) {
+  for (int32_t k = 1; k <= count; ++k) {
+    float v = 0.0f;
+    std::memcpy(&v, f.data() + first + value(k), 4);
+    v *= by;
+    std::memcpy(f.data() + first + value(k), &v, 4);
+  }
+}
 // In a Header Array file: the first size of the second record, and value
 // k of the one record of an integer matrix.
 constexpr size_t kFirstSize = 84;
@@ -436,14 +446,6 @@ TEST_F(DamagedSavedFiles, AnLuFileWhoseFactorsDoNotSolveItsMatrixIsRefused) {
 // saving run scaled its equations (the file's entries are scaled by its own
 // factors).
 TEST_F(DamagedSavedFiles, AnLuFileOfAnotherLhsIsRefusedNamingIt) {
-  const auto scale_reals = [](std::string& f, size_t first, int32_t count, float by) {
-    for (int32_t k = 1; k <= count; ++k) {
-      float v = 0.0f;
-      std::memcpy(&v, f.data() + first + value(k), 4);
-      v *= by;
-      std::memcpy(f.data() + first + value(k), &v, 4);
-    }
-  };
   struct Case {
     const char* what;
     const char* suffix;  // the file changed, bad.<suffix>
@@ -452,7 +454,7 @@ TEST_F(DamagedSavedFiles, AnLuFileOfAnotherLhsIsRefusedNamingIt) {
   };
   const std::vector<Case> cases = {
       {"one entry of the LU file's matrix", "lu4",
-       [&](std::string& f) { scale_reals(f, record_after(f, "MA48", 2), 1, 1.5f); },
+       [](std::string& f) { scale_reals(f, record_after(f, "MA48", 2), 1, 1.5f); },
        "   1 of its 786 entries differ"},
       {"an Equations file of every value doubled", "eq4",
        [&](std::string& f) {
@@ -499,14 +501,6 @@ TEST_F(DamagedSavedFiles, AnLuFileOfAnotherLhsIsRefusedNamingIt) {
 // right-hand sides with exit status 0 and other results; the file's own
 // Equations file still runs.
 TEST_F(DamagedSavedFiles, AnM28LuFileOfAnotherLhsIsRefusedNamingIt) {
-  const auto scale_reals = [](std::string& f, size_t first, int32_t count, float by) {
-    for (int32_t k = 1; k <= count; ++k) {
-      float v = 0.0f;
-      std::memcpy(&v, f.data() + first + value(k), 4);
-      v *= by;
-      std::memcpy(f.data() + first + value(k), &v, 4);
-    }
-  };
   struct Case {
     const char* what;
     std::function<void(std::string&)> change;  // of the Equations file
