@@ -548,6 +548,7 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
   in.NDEBG = ZVDEBG::kSize;
   in.DEBG = ZVDEBG::table();
   in.OUTPUTS = m.CMFON ? &made : nullptr;
+  in.OPTIONS = &o;
   m.method.NSUBIN = o.NSUBIN;
   ZVONDF(in, m.method, m.accuracy, m.files, err);
   MAIN_CHECK(err);
@@ -580,10 +581,6 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
     MAIN_CHECK(err);
     err.assign("E-BCV and extra statements not compatible");
     error_exit(false, true, err);
-  }
-  if (s.AUTOAC) {
-    ZVCAA(o.NEWTON, o.LMC, o.ECS, o.SCS, o.UCS, o.DOUD, o.SSLOPT, o.SUPOPT, err);
-    MAIN_CHECK(err);
   }
   // (Without a Command file no test is announced.)
   say_range_tests_not_made(m.accuracy, o.DOSIM && m.CMFON, o.DOUD, s.NMSOL, err);

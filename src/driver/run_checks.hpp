@@ -1,6 +1,6 @@
 // Small checks and reports of the start-up: the extra-statement count
-// (ZVCEXS), the capability report (ZPCDPD) and the refusals of automatic
-// accuracy (ZVCAA).  The warning limits and counts are reset by ZVIRWA
+// (ZVCEXS) and the capability report (ZPCDPD).  (The refusals of automatic
+// accuracy, ZVCAA, are output/automatic_accuracy_refusals.hpp.)  The warning limits and counts are reset by ZVIRWA
 // (cmdfile/run_options.hpp); the open flags of the program's own
 // files start false in a fresh RunFiles (output/run_setup.hpp), which is
 // what ZVIPFL gives.
@@ -79,11 +79,5 @@ struct CapabilityInputs {
 // can do nothing), and the run stops when it can do nothing unless the
 // Command file gives closure statements or names an SVI file.
 void capability_report(const CapabilityInputs& c, Chr err);
-
-// Refuses automatic accuracy with Newton's method, with any low-memory
-// option, without final updates, and with SSL or SUP selected (in that
-// order; the first refusal only).
-void ZVCAA(bool NEWTON, bool LMC, bool ECS, bool SCS, bool UCS, bool DOUD, CChr SSLOPT,
-           CChr SUPOPT, Chr err);
 
 }  // namespace qm

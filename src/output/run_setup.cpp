@@ -4,6 +4,7 @@
 
 #include "cmdfile/statement_lookup.hpp"
 #include "model/command_store.hpp"
+#include "output/automatic_accuracy_refusals.hpp"
 #include "output/run_files.hpp"
 #include "output/setup_steps.hpp"
 #include "runctl/errors.hpp"
@@ -79,6 +80,12 @@ void ZVONDF(const SetupInputs& in, MethodSettings& m, AccuracyOptions& acc, RunF
   }
   initial_range_test(st, cmf, acc, err);
   if (isfatal(err)) return;
+  // What automatic accuracy cannot go with, before any output is opened.
+  if (acc.AUTACC && in.OPTIONS != nullptr) {
+    const RunOptions& o = *in.OPTIONS;
+    ZVCAA(o.NEWTON, o.LMC, o.ECS, o.SCS, o.UCS, o.DOUD, o.SSLOPT, o.SUPOPT, err);
+    if (isfatal(err)) return;
+  }
   // One file named as two outputs, now that the method tells which the run
   // makes, before any is opened.
   if (in.OUTPUTS != nullptr) {

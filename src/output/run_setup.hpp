@@ -45,6 +45,7 @@
 
 #include <cstdint>
 
+#include "cmdfile/run_options.hpp"
 #include "output/accuracy_options.hpp"
 #include "output/outputs_named_twice.hpp"
 #include "runctl/array7.hpp"
@@ -80,6 +81,9 @@ struct SetupInputs {
   // The outputs the run makes, for the check of one file named as two of
   // them once the method is settled (a Command-file run; null: none).
   const OutputsMade* OUTPUTS = nullptr;
+  // The run's options, for the refusals of automatic accuracy (ZVCAA) once
+  // it is known (null: none made).
+  const RunOptions* OPTIONS = nullptr;
 };
 
 // The method settings (15.101).  Members hold their values at entry.

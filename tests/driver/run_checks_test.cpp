@@ -8,6 +8,7 @@
 
 #include "cmdfile/cmdfile_fixture.hpp"
 #include "driver/run_checks.hpp"
+#include "output/automatic_accuracy_refusals.hpp"
 
 namespace qm {
 namespace {

@@ -372,6 +372,22 @@ const RunCase kRuns[] = {
      .messages = {"%% The Command file names the file 'sim.sl4' both as\n   the Solution file of this run\n"
                   "   and as the new data file with logical name 'REPORT'.",
                   "(E-One file named as two outputs)"}},
+    // What automatic accuracy cannot go with is refused before the set-up's
+    // outputs: the Solution and SLC files had replaced an earlier run's.
+    {.name = "automatic-accuracy-with-ssl-leaves-the-earlier-results",
+     .lines = {"method = euler ;", "steps = 2 4 6 ;", "automatic accuracy = yes ;", "SSL = all ;"},
+     .checks = kRefusal,
+     .before = {"method = euler ;", "steps = 2 4 6 ;"},
+     .carry = {{"sim.sl4", "sim.sl4"}, {"sim.slc", "sim.slc"}, {"upd.har", "upd.har"}},
+     .messages = {"Automatic accuracy cannot be used when SUP or SSL are selected.",
+                  "(E-Aut acc and SUP,SSL incompatible)"}},
+    {.name = "automatic-accuracy-with-nud-leaves-the-earlier-results",
+     .lines = {"method = euler ;", "steps = 2 4 6 ;", "automatic accuracy = yes ;", "NUD = yes ;"},
+     .checks = kRefusal,
+     .before = {"method = euler ;", "steps = 2 4 6 ;"},
+     .carry = {{"sim.sl4", "sim.sl4"}, {"sim.slc", "sim.slc"}, {"upd.har", "upd.har"}},
+     .messages = {"Automatic accuracy cannot be used when not doing final updates.",
+                  "(E-Aut acc and NUD incompatible)"}},
     // The XAC file of an extrapolating run, and an intermediate version of
     // the updated data in a run of several steps, likewise.
     {.name = "report-file-is-the-earlier-runs-xac-file",
