@@ -213,6 +213,11 @@ void ZVWUDC(RunFiles& f, EndOfRunFlags& g, int32_t /*maxsol*/, int32_t nsol, Arr
   f.UDCOPN = false;
   const bool keep = debg.size() >= 161 && debg(161) != 0;
   for (int32_t p = 0; p < nsol; ++p) {
+    // (Kept files are named: nothing else tells what the run left.)
+    if (keep) {
+      KQIEFN(0, tmp[p], "Debug option 161 keeps the UDC file's temporary file", err);
+      if (failed(err, kWho)) return;
+    }
     CLSEQ(tmp[p], keep ? "keep" : "delete", err);
     if (failed(err, kWho)) return;
   }

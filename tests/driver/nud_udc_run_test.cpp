@@ -137,6 +137,21 @@ TEST(NoFinalUpdatesRun, UdcFileHoldsThePostSimulationValuesAndNoVersionStays) {
   }
 }
 
+// Debug option 161 keeps the UDC file's temporary files, one per solution,
+// and the run names each: nothing had told what it left in the folder.
+TEST(NoFinalUpdatesRun, TheUdcFilesTemporariesKeptByDebugOption161AreNamed) {
+  Workdir w;
+  w.write("sim.cmf", tiny_simulation_cmf("kept temporaries", "method = gragg ;\nsteps = 2 4 6 ;\n"
+                                                             "UDC file = yes ;\ndebug options = 161 ;\n"));
+  const Result r = run(w, {"-cmf", "sim.cmf"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const char* kept : {"sim.uc5", "sim.uc6", "sim.uc7"}) {
+    EXPECT_TRUE(w.has(kept)) << kept;
+    EXPECT_TRUE(contains(r.out, std::string("(Debug option 161 keeps the UDC file's temporary file '") + kept + "'.)"))
+        << r.out;
+  }
+}
+
 // Saved formula(initial) data come from the final updates: without them
 // the run saves none, says so (it only echoed that it saved them), and
 // leaves a file of the name from before as it was.  Nor is a name for the
