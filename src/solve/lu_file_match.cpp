@@ -140,80 +140,84 @@ bool factors_solve_kept_matrix(int32_t unit, int32_t N, int32_t NZ, int32_t LA, 
   return false;
 }
 
-namespace {
-
-// The first two lines of the refusal of an LU file of another LHS.
-bool say_another_lhs(Chr err) {
-  KQTO(R"(\n \%\% Cannot use this LU file since the LHS matrix when the)", err);
-  if (failed(err, "FXRLU")) return false;
-  KQTO("  LU decomp was calculated is different from the current LHS matrix:", err);
-  return !failed(err, "FXRLU");
-}
-
-}  // namespace
-
-bool ma28_factors_solve_own_lhs(int32_t unit, const OwnLhs& own, Arr<const float> A, Arr<const int32_t> ICN,
-                                Arr<int32_t> IKEEP, bool scaled, Arr<const float> RSCAL, Arr<const float> CSCAL,
-                                float U, Chr err) {
+int64_t ma28_rows_not_of_own_lhs(const OwnLhs& own, Arr<const float> A, Arr<const int32_t> ICN,
+                                 Arr<const int32_t> IKEEP, int32_t first_factor, bool scaled,
+                                 Arr<const float> RSCAL, Arr<const float> CSCAL) {
   const int32_t N = own.N;
   const size_t NZ = own.value.size();
-  // The run's entries as the file's factors see them.
+  // The keep array's columns: row lengths, row and column permutations, L
+  // lengths, off-diagonal lengths.
+  const auto keep = [&](int32_t c, int32_t k) { return IKEEP(k + int64_t{c - 1} * N); };
+  for (int32_t k = 1; k <= N; ++k)
+    if (keep(3, k) < 1) return 0;  // (a singular block: its columns have no pivot to multiply with)
+  // A vector of the run's columns with no two values alike, and its
+  // product with the run's entries (unscaled by the run's factors, scaled
+  // by the file's when the file is scaled), with the sums of the terms'
+  // sizes.
+  std::vector<double> v(static_cast<size_t>(N) + 1), own_y(static_cast<size_t>(N) + 1, 0.0),
+      own_size(static_cast<size_t>(N) + 1, 0.0);
+  for (int32_t j = 1; j <= N; ++j) {
+    const double spread = double(j) * 0.6180339887498949;
+    v[static_cast<size_t>(j)] = 1.0 + (spread - std::floor(spread));
+  }
   const bool own_scaled = !own.rscal.empty();
-  std::vector<double> m(NZ);
   for (size_t k = 0; k < NZ; ++k) {
-    const size_t i = static_cast<size_t>(own.row[k]), j = static_cast<size_t>(own.col[k]);
-    double v = own.value[k];
-    if (own_scaled) v /= double(own.rscal[i - 1]) * double(own.cscal[j - 1]);
-    if (scaled) v *= double(RSCAL(static_cast<int64_t>(i))) * double(CSCAL(static_cast<int64_t>(j)));
-    m[k] = v;
+    const int32_t i = own.row[k], j = own.col[k];
+    double a = own.value[k];
+    if (own_scaled) a /= double(own.rscal[static_cast<size_t>(i) - 1]) * double(own.cscal[static_cast<size_t>(j) - 1]);
+    if (scaled) a *= double(RSCAL(i)) * double(CSCAL(j));
+    own_y[static_cast<size_t>(i)] += a * v[static_cast<size_t>(j)];
+    own_size[static_cast<size_t>(i)] += std::fabs(a * v[static_cast<size_t>(j)]);
   }
-  std::vector<float> x(static_cast<size_t>(N)), w(static_cast<size_t>(N));
-  std::vector<double> b(static_cast<size_t>(N)), r(static_cast<size_t>(N)), size(static_cast<size_t>(N));
-  double backward = 0.0;
-  bool finite = true;
-  for (int pass = 1; pass <= 2 && finite; ++pass) {
-    for (int32_t i = 0; i < N; ++i) {
-      const double spread = double(i + 1) * 0.6180339887498949;  // (no two rows alike)
-      b[static_cast<size_t>(i)] = pass == 1 ? 1.0 : 1.0 + (spread - std::floor(spread));
-      x[static_cast<size_t>(i)] = static_cast<float>(b[static_cast<size_t>(i)]);
+  // The same product by the factors, block by block of the permuted
+  // matrix: a row is its off-diagonal entries and the row of (I - L) U
+  // (L stored as the multipliers the forward solve adds, U with its pivot
+  // first), as the solve reads them.
+  std::vector<double> xp(static_cast<size_t>(N) + 1), u(static_cast<size_t>(N) + 1), usize(static_cast<size_t>(N) + 1);
+  for (int32_t k = 1; k <= N; ++k) xp[static_cast<size_t>(k)] = v[static_cast<size_t>(std::abs(keep(3, k)))];
+  const bool offdiag = keep(5, 1) >= 0;
+  int64_t off = 1, fac = first_factor, differ = 0;
+  for (int32_t k = 1; k <= N; ++k) {
+    const int64_t rs = fac, piv = rs + keep(4, k), end = rs + keep(1, k) - 1;
+    double uk = double(A(piv)) * xp[static_cast<size_t>(k)], us = std::fabs(uk);
+    for (int64_t t = piv + 1; t <= end; ++t) {
+      const double term = double(A(t)) * xp[static_cast<size_t>(ICN(t))];
+      uk += term;
+      us += std::fabs(term);
     }
-    MA28C(N, A, static_cast<int32_t>(A.size()), ICN, IKEEP, Arr<float>(x.data(), N), Arr<float>(w.data(), N), 1);
-    for (int32_t i = 0; i < N; ++i) {
-      r[static_cast<size_t>(i)] = b[static_cast<size_t>(i)];
-      size[static_cast<size_t>(i)] = std::fabs(b[static_cast<size_t>(i)]);
-      finite = finite && std::isfinite(x[static_cast<size_t>(i)]);
+    u[static_cast<size_t>(k)] = uk;
+    usize[static_cast<size_t>(k)] = us;
+    double y = uk, size = us;
+    for (int64_t t = rs; t < piv; ++t) {
+      y -= double(A(t)) * u[static_cast<size_t>(ICN(t))];
+      size += std::fabs(double(A(t))) * usize[static_cast<size_t>(ICN(t))];
     }
-    if (!finite) break;
-    for (size_t k = 0; k < NZ; ++k) {
-      const size_t i = static_cast<size_t>(own.row[k]) - 1;
-      const double t = m[k] * double(x[static_cast<size_t>(own.col[k]) - 1]);
-      r[i] -= t;
-      size[i] += std::fabs(t);
+    if (offdiag) {
+      for (int64_t t = off; t < off + keep(5, k); ++t) {
+        const double term = double(A(t)) * xp[static_cast<size_t>(ICN(t))];
+        y += term;
+        size += std::fabs(term);
+      }
+      off += keep(5, k);
     }
-    for (int32_t i = 0; i < N; ++i)
-      if (size[static_cast<size_t>(i)] > 0.0)
-        backward = std::max(backward, std::fabs(r[static_cast<size_t>(i)]) / size[static_cast<size_t>(i)]);
-    finite = std::isfinite(backward);
+    fac = end + 1;
+    const size_t row = static_cast<size_t>(std::abs(keep(2, k)));
+    // (Single-precision factors reproduce their matrix to a few roundings
+    // of the terms they sum; another matrix's differ by its changes.)
+    if (!(std::fabs(y - own_y[row]) <= 1.0e-4 * (size + own_size[row]))) ++differ;
   }
-  if (finite && backward <= factors_backward_bound(U)) return true;
-  if (!say_another_lhs(err)) return false;
-  char number[32];
-  std::snprintf(number, sizeof number, "%.1E", finite ? backward : HUGE_VAL);
-  KQTOG("t", 0, "  its factors do not solve it: the backward error of a solve with them",
-        R"(\n  is %t (the data or the Equations file are not those the factors)",
-        R"(\n  were calculated from).)", CChr(number), " ", " ", 0, 0, 0.0f, 0.0f, err);
-  if (failed(err, "FXRLU")) return false;
-  error_return("E-LHS mismatch on LU file", "FXRLU", err);
-  name_refused_file(unit, err);
-  return false;
+  return differ;
 }
 
-void lu_file_of_another_lhs(int32_t unit, int64_t differ, int32_t NZ, Chr err) {
+void lu_file_of_another_lhs(int32_t unit, int64_t differ, int32_t NZ, CChr what, Chr err) {
   constexpr const char* who = "FXRLU";
-  if (!say_another_lhs(err)) return;
-  KQTO2("   %i of its %i entries differ (the data or the Equations file", R"(\n%s)",
-        "   are not those the factors were calculated from).", " ",
-        static_cast<int32_t>(std::min<int64_t>(differ, NZ)), NZ, err);
+  KQTO(R"(\n \%\% Cannot use this LU file since the LHS matrix when the)", err);
+  if (failed(err, who)) return;
+  KQTO("  LU decomp was calculated is different from the current LHS matrix:", err);
+  if (failed(err, who)) return;
+  KQTO2("   %i of its %i %t differ (the data or the Equations file", R"(\n%s)", what,
+        "   are not those the factors were calculated from).", static_cast<int32_t>(std::min<int64_t>(differ, NZ)),
+        NZ, err);
   if (failed(err, who)) return;
   error_return("E-LHS mismatch on LU file", who, err);
   name_refused_file(unit, err);

@@ -4,8 +4,8 @@
 // lets the factors of another data base, or of an Equations file changed
 // since, solve this run's right-hand sides, with other results and no word.
 // The run's own LHS is kept before the file's arrays take the store, and the
-// two are compared entry by entry.  An MA28 LU file keeps no matrix: its
-// factors are tried on the run's own LHS instead.
+// two are compared entry by entry.  An MA28 LU file keeps no matrix: the
+// product its factors give is compared with the run's own LHS's instead.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 
 #include "runctl/array7.hpp"
 #include "runctl/errstr.hpp"
+#include "runctl/fixtext.hpp"
 
 namespace qm {
 
@@ -55,21 +56,24 @@ double factors_backward_bound(float U);
 bool factors_solve_kept_matrix(int32_t unit, int32_t N, int32_t NZ, int32_t LA, Arr<float> A, Arr<int32_t> IRN,
                                Arr<int32_t> KEEP, Arr<float> CNTL, Arr<int32_t> ICNTL, float U, Chr err);
 
-// Whether the factors of an MA28 LU file (A, ICN, IKEEP as MA28C takes them;
-// the file keeps no matrix to compare) solve the run's own LHS: the same
-// two solves, their backward errors against the run's entries (unscaled by
-// the run's factors, scaled by the file's RSCAL and CSCAL when the file is
-// scaled) within factors_backward_bound of U.  The factors of another data
-// base or Equations file had solved the run's right-hand sides with other
-// results and status 0.  Otherwise the file is refused ("E-LHS mismatch on
-// LU file", the file named) and false returned.
-bool ma28_factors_solve_own_lhs(int32_t unit, const OwnLhs& own, Arr<const float> A, Arr<const int32_t> ICN,
-                                Arr<int32_t> IKEEP, bool scaled, Arr<const float> RSCAL, Arr<const float> CSCAL,
-                                float U, Chr err);
+// How many rows of the run's own LHS the factors of an MA28 LU file (A, ICN,
+// IKEEP as MA28C takes them, the factors from first_factor on; the file
+// keeps no matrix to compare) do not reproduce: the product of the run's
+// entries (unscaled by the run's factors, scaled by the file's RSCAL and
+// CSCAL when the file is scaled) with a vector of no two values alike,
+// against the product the factors give (the off-diagonal blocks and
+// (I - L) U), row by row to within 1e-4 of the sizes of their terms (0:
+// the same matrix, or a singular one, which is not tried).  A product,
+// unlike a solve, does not depend on how well conditioned the matrix is.
+// The factors of another data base or Equations file had solved the run's
+// right-hand sides with other results and status 0.
+int64_t ma28_rows_not_of_own_lhs(const OwnLhs& own, Arr<const float> A, Arr<const int32_t> ICN,
+                                 Arr<const int32_t> IKEEP, int32_t first_factor, bool scaled,
+                                 Arr<const float> RSCAL, Arr<const float> CSCAL);
 
 // The refusal of the LU file on unit `unit` whose matrix differs from the
-// run's LHS in `differ` of its NZ entries: "E-LHS mismatch on LU file", the
-// file named.
-void lu_file_of_another_lhs(int32_t unit, int64_t differ, int32_t NZ, Chr err);
+// run's LHS in `differ` of its NZ entries (`what`: "entries"; "rows" for an
+// MA28 file, NZ then the rows): "E-LHS mismatch on LU file", the file named.
+void lu_file_of_another_lhs(int32_t unit, int64_t differ, int32_t NZ, CChr what, Chr err);
 
 }  // namespace qm

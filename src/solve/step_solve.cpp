@@ -192,18 +192,24 @@ bool from_lu_file(StepSolveArgs& a, StepSolveState& st, int32_t NZ, Chr err) {
                                Arr<const int32_t>(d.s.IKEEP1.data(), d.s.IKEEP1.size()), scaled != 0,
                                Arr<const float>(d.RSCAL.data(), d.N), Arr<const float>(d.CSCAL.data(), d.N));
     if (differ != 0) {
-      lu_file_of_another_lhs(a.oldlu, differ, NZ, err);
+      lu_file_of_another_lhs(a.oldlu, differ, NZ, "entries", err);
       return true;
     }
     if (!factors_solve_kept_matrix(a.oldlu, d.N, NZ, d.MMNZ48, d.s.EQCOEF, d.s.EQROW, d.s.IKEEP1, d.CNTL, d.ICNTL,
                                    d.U, err))
       return true;
   }
-  if (try_on && !ma28_factors_solve_own_lhs(a.oldlu, own, Arr<const float>(d.s.EQCOEF.data(), d.s.EQCOEF.size()),
-                                            Arr<const int32_t>(d.s.EQCOL.data(), d.s.EQCOL.size()), d.s.IKEEP1,
-                                            scaled != 0, Arr<const float>(d.RSCAL.data(), d.N),
-                                            Arr<const float>(d.CSCAL.data(), d.N), d.U, err))
-    return true;
+  if (try_on) {
+    const int64_t differ = ma28_rows_not_of_own_lhs(
+        own, Arr<const float>(d.s.EQCOEF.data(), d.s.EQCOEF.size()),
+        Arr<const int32_t>(d.s.EQCOL.data(), d.s.EQCOL.size()),
+        Arr<const int32_t>(d.s.IKEEP1.data(), d.s.IKEEP1.size()), MA28LU::LUPOS(1), scaled != 0,
+        Arr<const float>(d.RSCAL.data(), d.N), Arr<const float>(d.CSCAL.data(), d.N));
+    if (differ != 0) {
+      lu_file_of_another_lhs(a.oldlu, differ, d.N, "rows", err);
+      return true;
+    }
+  }
   if (family != d.USE48) {
     internal_error("E-Expect LUSE48=USE48", kWho, err);
     return true;

@@ -505,15 +505,16 @@ TEST_F(DamagedSavedFiles, AnM28LuFileOfAnotherLhsIsRefusedNamingIt) {
     const char* what;
     std::function<void(std::string&)> change;  // of the Equations file
     bool refused;
+    const char* message = "";
   };
   const std::vector<Case> cases = {
       {"the file's own Equations file", [](std::string&) {}, false},
       {"an Equations file of every value doubled",
-       [&](std::string& f) {
+       [](std::string& f) {
          const size_t first = record_after(f, "NONZ", 1);
          scale_reals(f, first, get32(f, first + kTotal), 2.0f);
        },
-       true},
+       true, "    197 of its 197 rows differ (the data or the Equations file\n"},
   };
   for (const bool scaled : {false, true}) {
     Workdir m28;
@@ -539,9 +540,9 @@ TEST_F(DamagedSavedFiles, AnM28LuFileOfAnotherLhsIsRefusedNamingIt) {
       }
       EXPECT_EQ(r.status, 1) << r.out;
       EXPECT_TRUE(contains(r.out, "Cannot use this LU file since the LHS matrix when the\n"
-                                  "   LU decomp was calculated is different from the current LHS matrix:\n"
-                                  "   its factors do not solve it: the backward error of a solve with them"))
+                                  "   LU decomp was calculated is different from the current LHS matrix:\n"))
           << r.out;
+      EXPECT_TRUE(contains(r.out, c.message)) << r.out;
       EXPECT_TRUE(contains(r.out, "(E-LHS mismatch on LU file)")) << r.out;
       EXPECT_TRUE(contains(r.out, "(The file refused is 'bad.lu4'.)")) << r.out;
       EXPECT_FALSE(w.has("r.sl4"));
