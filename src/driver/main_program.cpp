@@ -583,7 +583,7 @@ void prepare_run(ModelState& m, RunState& s, Chr err) {
     error_exit(false, true, err);
   }
   // (Without a Command file no test is announced.)
-  say_range_tests_not_made(m.accuracy, o.DOSIM && m.CMFON, o.DOUD, s.NMSOL, err);
+  say_range_tests_not_made(m.accuracy, o.DOSIM && m.CMFON, o.DOUD, s.NMSOL, s.NSUBIN, err);
   MAIN_CHECK(err);
   // A run whose Command file asks for levels results ("(Will put levels
   // results on Solution file.)" echoed) is told when it cannot have them:

@@ -180,14 +180,16 @@ void ZVSAD(int32_t nargs, CChr name, const Dims7& I, const Dims7& S, const SetNa
 }
 
 void say_range_tests_not_made(const AccuracyOptions& acc, bool simulates, bool final_updates,
-                              int32_t solutions, Chr err) {
+                              int32_t solutions, int32_t subintervals, Chr err) {
   if (!simulates) return;
   const char rt = acc.RTUPD.first();
   const char* why = nullptr;
   if (rt == 'u') {
     why = R"(only extrapolated values are (use "extrapolated" or "both").)";
   } else if (rt == 'e' || rt == 'b') {
-    if (!final_updates) why = "this run does not do the final updates (NUD).";
+    // (Under NUD only the last subinterval's update is left out: with
+    // several, the others are tested.)
+    if (!final_updates && subintervals <= 1) why = "this run does not do the final updates (NUD).";
     else if (solutions < 2) why = "only extrapolated values are, and this run has a single solution.";
   }
   if (why == nullptr) return;

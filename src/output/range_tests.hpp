@@ -70,14 +70,15 @@ void ZVCUV(CChr relation, CChr bound, CChr name, CChr kind, const Dims7& D, cons
 // Says, once the method is settled, that the range test of updated values
 // the accuracy statements announced is one this run cannot make: only
 // extrapolated values are tested (kind "e", after the solutions are
-// combined), so "updated" tests nothing, and a run without the final
-// updates (NUD) or with a single solution has no extrapolated values to
-// test.  A run announcing a test and making none had ended with status 0
+// combined), so "updated" tests nothing, and a run of one subinterval
+// without the final updates (NUD; with several, the subintervals before
+// the last are tested) or with a single solution has no extrapolated
+// values to test.  A run announcing a test and making none had ended with status 0
 // over values out of range.  Nothing is said where the test is made, or
 // where none was announced (simulates false: no simulation, or no Command
 // file).
 void say_range_tests_not_made(const AccuracyOptions& acc, bool simulates, bool final_updates,
-                              int32_t solutions, Chr err);
+                              int32_t solutions, int32_t subintervals, Chr err);
 
 // Prints one line per argument naming element I(1..nargs) of the
 // coefficient: " (quantifier number i of coefficient 'NAME' is 'elem')" for

@@ -1,6 +1,6 @@
 // The settings of "range test updated values" in whole runs whose shock
-// (population down 130 per cent) takes extrapolated values out of their
-// range.  Only extrapolated values are tested, so a run that announces a
+// (population down 130 per cent, or 260 over two subintervals) takes
+// extrapolated values out of their range.  Only extrapolated values are tested, so a run that announces a
 // test it cannot make ("updated", a run without final updates, a single
 // solution) says so, and ends well; the tests it makes stop it.
 #include <gtest/gtest.h>
@@ -13,12 +13,12 @@
 namespace qm::drivertest {
 namespace {
 
-std::string command_file(const std::string& more) {
+std::string command_file(const std::string& more, const std::string& shock = "-130") {
   const std::string d = QM_EXAMPLES_DIR;
   return "file SETDEFS = " + d + "/tiny-sets.har ;\nfile BASEDATA = " + d +
          "/tiny-data.har ;\nfile REPORT = report.har ;\nupdated file BASEDATA = upd.har ;\n"
          "solution file = sim ;\nverbal description = range tests ;\n" +
-         kStandardClosure + "rest endogenous ;\nshock pop = uniform -130 ;\n" + more;
+         kStandardClosure + "rest endogenous ;\nshock pop = uniform " + shock + " ;\n" + more;
 }
 
 constexpr const char* kNotMade = "(No value will be range tested:";
@@ -29,6 +29,7 @@ TEST(RangeTestSettings, ATestAnnouncedAndNotMadeIsSaidSo) {
     const char* lines;
     int status;
     const char* said;  // the line that says why no test is made, or nullptr
+    const char* shock = "-130";
   } cases[] = {
       {"extrapolated", "method = euler ;\nsteps = 2 4 6 ;\nrange test updated values = extrapolated ;\n", 1,
        nullptr},
@@ -39,6 +40,10 @@ TEST(RangeTestSettings, ATestAnnouncedAndNotMadeIsSaidSo) {
        R"(only extrapolated values are (use "extrapolated" or "both").))"},
       {"both, NUD", "method = euler ;\nsteps = 2 4 6 ;\nrange test updated values = both ;\nNUD = yes ;\n", 0,
        "this run does not do the final updates (NUD).)"},
+      // (With several subintervals the ones before the last are tested.)
+      {"both, NUD, two subintervals",
+       "method = euler ;\nsteps = 2 4 6 ;\nsubintervals = 2 ;\nrange test updated values = both ;\nNUD = yes ;\n", 1,
+       nullptr, "-260"},
       {"both, one solution", "method = euler ;\nsteps = 4 ;\nrange test updated values = both ;\n", 0,
        "only extrapolated values are, and this run has a single solution.)"},
       {"extrapolated, Johansen", "method = johansen ;\nrange test updated values = extrapolated ;\n", 0,
@@ -47,7 +52,7 @@ TEST(RangeTestSettings, ATestAnnouncedAndNotMadeIsSaidSo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Workdir w;
-    w.write("sim.cmf", command_file(c.lines));
+    w.write("sim.cmf", command_file(c.lines, c.shock));
     const Result r = run(w, {"-cmf", "sim.cmf"});
     EXPECT_EQ(r.status, c.status) << r.out;
     EXPECT_EQ(contains(r.out, "(E-Extrap value out of range)"), c.status == 1) << r.out;
