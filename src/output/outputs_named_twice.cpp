@@ -185,6 +185,9 @@ void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
     return yes;
   };
   const bool sim = run.simulation;
+  // A run from existing Equations and BCV files makes no new ones (their
+  // statements are ignored with a warning): a good restart was refused.
+  const bool restart = !statements_words("use equations file").empty();
   // The files beside the Solution file, by their suffixes: each made when
   // the run makes it (the SLC file unless "slc file = no ;"; the CVL file is
   // counted by its own statement, a simulation writing none).
@@ -208,7 +211,8 @@ void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
     bool yes = sim && (what == "the Solution file of this run" || what.find("this Command file") != std::string::npos);
     if (what.rfind("the new data file with logical name", 0) == 0) yes = true;
     if (what == "the Display file of this run") yes = run.displays;
-    if (what == "the Equations file this Command file names") yes = run.equations;
+    if (what == "the Equations file this Command file names") yes = run.equations && !restart;
+    if (what == "the BCV file this Command file names") yes = sim && !restart;
     if (what == "a new extra file this Command file makes") yes = true;
     if (what == "the CVL file this Command file names") yes = !sim;
     if (what == "the SVI file this Command file names") yes = run.svi;

@@ -187,10 +187,12 @@ TEST_F(SimulationEquationsFile, ABcvFileSavedWithExtraSetsServesALaterRun) {
 
   Workdir later;
   for (const char* f : {"simeq.eq4", "simeq.bcv"}) fs::copy_file(extras.path() / f, later.path() / f);
-  // (With statements that would save new files, which it does not make.)
+  // (With statements that would save new files, which it does not make:
+  // nor are they outputs another file of theirs clashes with.)
   const Result again = run_in(later, sim_cmf("method = johansen ;\n",
                                              "use equations file simeq ;\nuse BCV file simeq ;\n"
-                                             "equations file = neweq ;\nBCV file = newbcv ;\n"));
+                                             "equations file = neweq ;\nBCV file = newbcv ;\n"
+                                             "display file = newbcv.bcv ;\n"));
   ASSERT_EQ(again.status, 0) << again.out;
   // (The data files the later run names are not read, and it says so.)
   EXPECT_TRUE(contains(again.out, "(The run's sets and data come from the BCV file: no data file is read.)"))
