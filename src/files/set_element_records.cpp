@@ -80,8 +80,8 @@ void walk(int32_t unit, const Dims7& asizes, bool reading, int32_t acdim, CharAr
       }
       if (size != asizes[i - 1])
         return damaged_file(unit, "data",
-                            "the element names of argument " + std::to_string(i) + " of an array number " +
-                                std::to_string(size) + ", where its size there is " + std::to_string(asizes[i - 1]),
+                            "argument " + std::to_string(i) + " of an array has " + std::to_string(size) +
+                                " element names, but its size there is " + std::to_string(asizes[i - 1]),
                             "RDHSE", err);
     } else if (letter == 'e') {
       ++nsingles_met;
