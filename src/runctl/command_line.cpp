@@ -3,6 +3,7 @@
 #include "runctl/command_line.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "runctl/errors.hpp"
@@ -100,9 +101,16 @@ void KQPCML(CChr program, bool& logcml, bool& loncml, Chr logfil, bool& sticml, 
               R"(\n  expecting -log, -lon, -sti or -cmf.)", given, " ", 0, 0, err);
         if (failed(err, "KQPCML")) return;
         // A key and its file name given as one argument ("$OPTS" quoted in
-        // a script).
+        // a script; not two arguments that quotes of their own joined).
         const CChr head = given.sub(1, 5);
-        if (eq(head, "-log ") || eq(head, "-lon ") || eq(head, "-los ") || eq(head, "-sti ") || eq(head, "-cmf ")) {
+        const std::string whole_word = given.trimmed();
+        const bool one_argument = std::any_of(arguments().begin(), arguments().end(), [&](const std::string& a) {
+          std::string low = a;
+          std::transform(low.begin(), low.end(), low.begin(), [](unsigned char c) { return std::tolower(c); });
+          return low == whole_word;
+        });
+        if (one_argument && (eq(head, "-log ") || eq(head, "-lon ") || eq(head, "-los ") || eq(head, "-sti ") ||
+                             eq(head, "-cmf "))) {
           KQTO("  (It is one argument: give the key and the file name as two.)", err);
           if (failed(err, "KQPCML")) return;
         }

@@ -128,6 +128,9 @@ TEST(RunProgram, CommandLineRefusals) {
        "%% Unexpected word '-cmf run.cmf' on the command line;\n   expecting -log, -lon, -sti or -cmf.\n"
        "   (It is one argument: give the key and the file name as two.)"},
       {{"-sti", "a.sti", "x"}, "E-Unexpected word on command line", "%% Unexpected word 'x' on the command line;"},
+      // (Two arguments that quotes of their own joined: no such hint.)
+      {{"\"-cmf", "run.cmf\""}, "E-Unexpected word on command line",
+       "%% Unexpected word '-cmf run.cmf' on the command line;\n   expecting -log, -lon, -sti or -cmf.\n  \n"},
   };
   for (const auto& c : cases) {
     Workdir w;
