@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdio_ext.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -72,6 +73,32 @@ bool given_up_for_signal(int status) {
   return true;
 }
 
+// While it lives, once the run has been asked to stop: a write of the
+// terminal's that waits on its reader is interrupted after half a second
+// (SIGALRM, caught by a handler that does nothing and restarts nothing).  A
+// signal that came while the run was working, its output pipe full and no
+// one reading it (or a terminal stopped with Ctrl-S), interrupted no write:
+// the run's ending, or the exit's flush, then waited for good.
+class WaitLimit {
+public:
+  WaitLimit() : armed_(g_interrupt != 0) {
+    if (!armed_) return;
+    itimerval t{};
+    t.it_value.tv_usec = 500000;
+    ::setitimer(ITIMER_REAL, &t, nullptr);
+  }
+  ~WaitLimit() {
+    if (!armed_) return;
+    itimerval t{};
+    ::setitimer(ITIMER_REAL, &t, nullptr);
+  }
+  WaitLimit(const WaitLimit&) = delete;
+  WaitLimit& operator=(const WaitLimit&) = delete;
+
+private:
+  bool armed_;
+};
+
 }  // namespace
 
 void terminal_write(std::string_view line) {
@@ -81,6 +108,7 @@ void terminal_write(std::string_view line) {
     return;
   }
   if (g_terminal_lost) return;
+  const WaitLimit limit;
   errno = 0;
   std::fwrite(line.data(), 1, line.size(), stdout);
   if (std::ferror(stdout) == 0) std::fputc('\n', stdout);
@@ -107,6 +135,7 @@ void console2_write(std::string_view line) {
     g_console2_sink->push_back('\n');
     return;
   }
+  const WaitLimit limit;
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fputc('\n', stderr);
 }
@@ -127,6 +156,7 @@ bool terminal_read(std::string& line) {
 
 void terminal_flush() {
   if (g_terminal_sink || g_terminal_lost) return;
+  const WaitLimit limit;
   errno = 0;
   if (std::fflush(stdout) == 0) return;
   // (A failure otherwise stays in the stream's indicator, for the next
@@ -160,6 +190,9 @@ static_assert(std::atomic<int64_t>::is_always_lock_free);
 // its signal to the run and then to the run's process group (the second
 // copy ended the run at once, leaving its half-written files in the way
 // of a rerun).
+// The alarm of a WaitLimit: it only interrupts the write it came in.
+extern "C" void on_wait_limit(int) {}
+
 extern "C" void on_interrupt(int signo) {
   struct timespec ts {};
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -197,6 +230,11 @@ void catch_interrupts() {
     if (::sigaction(signo, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
     ::sigaction(signo, &sa, nullptr);
   }
+  struct sigaction alarm {};
+  alarm.sa_handler = on_wait_limit;
+  sigemptyset(&alarm.sa_mask);
+  alarm.sa_flags = 0;
+  ::sigaction(SIGALRM, &alarm, nullptr);
 }
 
 int32_t interrupt_pending() { return g_interrupts_held ? 0 : static_cast<int32_t>(g_interrupt); }
@@ -286,14 +324,19 @@ void exit_process(int status) {
   // The run's last lines held in the terminal's buffer: when they cannot be
   // written, a run that ended without error ends with status 1, and says so
   // on the second console stream (not a run logging to its file alone).
-  errno = 0;
-  if (!g_terminal_sink && !g_terminal_lost && std::fflush(stdout) != 0 && !given_up_for_signal(errno) &&
-      g_terminal_needed) {
-    for (const std::string& line : terminal_failure_lines(errno > 0 ? errno : EIO))
-      std::fprintf(stderr, "%s\n", line.c_str());
-    if (status == 0) status = 1;
+  {
+    const WaitLimit limit;
+    errno = 0;
+    if (!g_terminal_sink && !g_terminal_lost && std::fflush(stdout) != 0 && !given_up_for_signal(errno) &&
+        g_terminal_needed) {
+      for (const std::string& line : terminal_failure_lines(errno > 0 ? errno : EIO))
+        std::fprintf(stderr, "%s\n", line.c_str());
+      if (status == 0) status = 1;
+    }
+    std::fflush(stderr);
   }
-  std::fflush(stderr);
+  // (Nothing of the terminal's is left for the exit's own flush to wait on.)
+  if (g_terminal_lost) __fpurge(stdout);
   std::exit(status);
 }
 

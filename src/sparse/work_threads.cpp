@@ -211,11 +211,12 @@ private:
 
   void work(int32_t index, Slot& my) {
     t_index = index + 1;
-    // The signals that ask the run to stop go to the main thread, whose
-    // blocked write to the terminal they interrupt.
+    // The signals that ask the run to stop, and the alarm that limits a
+    // wait on the terminal after them, go to the main thread, whose blocked
+    // write to the terminal they interrupt.
     sigset_t stop;
     sigemptyset(&stop);
-    for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU}) sigaddset(&stop, signo);
+    for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU, SIGALRM}) sigaddset(&stop, signo);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     uint32_t seen = 0;
     while (next_loop(my, seen)) {

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <deque>
+#include <string>
 
 using namespace qm;
 
@@ -63,4 +69,47 @@ TEST(Platform, ProgramPathAndDirectory) {
   platform::set_program_path("/opt/x/qm4471");
   EXPECT_EQ(platform::program_path(), "/opt/x/qm4471");
   platform::set_program_path("");
+}
+
+// A stop request that came while the run was working, its output a pipe that
+// is full and that no one reads: the terminal's later writes, and the exit's
+// flush, give up after a short wait instead of waiting for good (the request
+// interrupted no write then).  Run in a child process, whose end is awaited
+// for at most a minute.
+TEST(Platform, AfterAStopRequestTheTerminalDoesNotWaitOnAFullPipe) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::fcntl(fds[1], F_SETPIPE_SZ, 4096);
+    // The pipe filled up: written till it takes no more.
+    const int flags = ::fcntl(fds[1], F_GETFL);
+    ::fcntl(fds[1], F_SETFL, flags | O_NONBLOCK);
+    const std::string block(512, 'x');
+    while (::write(fds[1], block.data(), block.size()) > 0) {
+    }
+    ::fcntl(fds[1], F_SETFL, flags);
+    if (::dup2(fds[1], STDOUT_FILENO) < 0) ::_exit(3);
+    platform::catch_interrupts();
+    ::raise(SIGTERM);  // (recorded by the handler: the run would stop at its next line)
+    if (platform::interrupt_pending() == 0) ::_exit(4);
+    for (int k = 0; k < 200; ++k) platform::terminal_write(" a line of the run's ending");
+    platform::exit_process(0);
+  }
+  ::close(fds[1]);
+  int st = 0;
+  bool ended = false;
+  for (int k = 0; k < 600 && !ended; ++k) {
+    ended = ::waitpid(pid, &st, WNOHANG) == pid;
+    if (!ended) ::usleep(100000);
+  }
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &st, 0);
+  }
+  ::close(fds[0]);
+  ASSERT_TRUE(ended) << "the child waited on the full pipe";
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0);
 }
