@@ -285,8 +285,12 @@ void ENINI(const ClosureInputs& in, ClosureOutputs& out, Chr err) {
       // when its name was an answer to this prompt.
       if (ok) note_input_file(out.filename.trimmed(), "the file the closure is taken from");
       // A name that cannot be opened is reported by the opener; the driver
-      // decides what follows.
-      if (!ok && err.at(1) == 'E') err.blank_out();
+      // decides what follows.  (Not the end of the input, or a stop
+      // request, at the prompt for the name: the run ends there.  The end of
+      // input was reported, the closure's first question asked again, and
+      // the end reported again.)
+      const bool ends_run = eq(err.sub(1, 26), "E--END OF FILE DURING READ") || eq(err.sub(1, 17), "E-Run interrupted");
+      if (!ok && err.at(1) == 'E' && !ends_run) err.blank_out();
       if (failed(err, kWho)) return;
       bool closureonly = kind != 'l' || (cmf && !luuse);
       if (ok && !cmf && kind == 'l') {

@@ -51,12 +51,6 @@ std::string check_cmf(const std::string& replacement) {
   return text;
 }
 
-int occurrences(const std::string& text, const std::string& piece) {
-  int n = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
-
 class EquationsFileRun : public ::testing::Test {
 protected:
   void SetUp() override {

@@ -530,6 +530,21 @@ TEST(PromptedRunFiles, AValueRefusedAndTypedAgainLeavesTheRunAsItWas) {
   }
 }
 
+// The input ending at the prompt for the Environment file's name ends the
+// run once: its end was reported, the closure's first question asked again,
+// and the end reported a second time.
+TEST(PromptedRunFiles, TheInputEndingAtTheClosuresFilePromptEndsTheRunOnce) {
+  Workdir w;
+  for (const char* f : {"tiny-sets.har", "tiny-data.har"}) w.write(f, slurp(fs::path(QM_EXAMPLES_DIR) / f));
+  const std::string typed = "\ne\ns\n2\nn\nqm4471\n1\nmyid\nr1bcv\nr1sol\nr1disp.txt\ntiny-sets.har\n"
+                            "tiny-data.har\nrep.har\nupd.har\n\nxtra\ne\ne\n";
+  const Result r = run(w, {}, QM4471_EXE, typed);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(occurrences(r.out, "(E--END OF FILE DURING READ)"), 1) << r.out;
+  EXPECT_EQ(occurrences(r.out, "How do you want to start specifying your closure ?"), 1) << r.out;
+  EXPECT_FALSE(w.has("r1sol.sl4"));
+}
+
 // The log chosen at the menu under a data file's name, named later as the
 // data file: refused as the run's own log (it was read as a damaged Header
 // Array file, "Is this file really a Header Array file?").

@@ -29,6 +29,7 @@ namespace qm::drivertest {
 namespace fs = std::filesystem;
 
 using qm::testsupport::contains;
+using qm::testsupport::occurrences;
 using qm::testsupport::slurp;
 using qm::testsupport::split_lines;
 using qm::testsupport::squeezed;

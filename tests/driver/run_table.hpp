@@ -342,12 +342,6 @@ inline std::map<std::string, std::string> contents(const Workdir& w) {
   return m;
 }
 
-inline int occurrences(const std::string& text, const std::string& piece) {
-  int n = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
-
 // The most nonzeros a later step of the run kept, as it reports them.
 inline int most_nonzeros(const std::string& out) {
   static const std::regex re(R"(\(There are now (\d+) nonzeros in those parts of)");

@@ -42,12 +42,6 @@ std::string sim_cmf(const std::string& method, const std::string& more) {
          method + kClosure + more;
 }
 
-int occurrences(const std::string& text, const std::string& piece) {
-  int n = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
-
 class SimulationEquationsFile : public ::testing::Test {
 protected:
   void SetUp() override {

@@ -35,12 +35,6 @@ std::string singular_cmf(const std::string& extra) {
          extra;
 }
 
-int occurrences(const std::string& text, const std::string& piece) {
-  int n = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
-
 TEST(SingularClosureRun, WithoutTheOptionTheFirstStepStopsWithTheAdvice) {
   Workdir w;
   w.write("sim.cmf", singular_cmf(""));
