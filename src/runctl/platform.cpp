@@ -180,6 +180,9 @@ void reserve_standard_streams() {
 
 namespace {
 
+// The alarm of a WaitLimit: it only interrupts the write it came in.
+extern "C" void on_wait_limit(int) {}
+
 // When the first stop request came (CLOCK_MONOTONIC nanoseconds; 0: none).
 std::atomic<int64_t> g_first_interrupt{0};
 static_assert(std::atomic<int64_t>::is_always_lock_free);
@@ -190,9 +193,6 @@ static_assert(std::atomic<int64_t>::is_always_lock_free);
 // its signal to the run and then to the run's process group (the second
 // copy ended the run at once, leaving its half-written files in the way
 // of a rerun).
-// The alarm of a WaitLimit: it only interrupts the write it came in.
-extern "C" void on_wait_limit(int) {}
-
 extern "C" void on_interrupt(int signo) {
   struct timespec ts {};
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
