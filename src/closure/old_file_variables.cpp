@@ -57,7 +57,13 @@ void RDVARS(int32_t unit, int32_t mmvar, CChr mmvarname, int32_t mmcomp, CChr mm
   if (failed(err, "RDVARS")) return;
   KQTO1(" to at least %i.", " ", largest, err);
   if (failed(err, "RDVARS")) return;
-  KQTO2(R"( Vector '%t' has length %i.\n)", R"(\x)", names(at), " ", largest, 0, err);
+  KQTO2(R"( Vector '%t' has length %i.)", R"(\x)", names(at), " ", largest, 0, err);
+  if (failed(err, "RDVARS")) return;
+  // (The parameter is sized for this model's variables: a longer one is of
+  // another data base, which a modeller asked to increase a parameter he
+  // cannot set would not find.)
+  KQTO2(" (No variable of this model is so long: the file is likely to be one of",
+        R"(\n  another data base, not of this one.)\n)", " ", " ", 0, 0, err);
   if (failed(err, "RDVARS")) return;
   error_return("E-MMAXLE too small", "RDVARS", err);
 }
