@@ -73,6 +73,18 @@ bool given_up_for_signal(int status) {
   return true;
 }
 
+// The alarm every half second from now on: a write that waits on the
+// terminal's reader is interrupted, and so is each retry of the rest of a
+// line a write put through in part (stdio writes the rest at once).  Also
+// armed by the stop request itself, which may come in the middle of such
+// a write.  (setitimer may be called in a signal handler.)
+void arm_wait_limit() {
+  itimerval t{};
+  t.it_value.tv_usec = 500000;
+  t.it_interval.tv_usec = 500000;
+  ::setitimer(ITIMER_REAL, &t, nullptr);
+}
+
 // While it lives, once the run has been asked to stop: a write of the
 // terminal's that waits on its reader is interrupted after half a second
 // (SIGALRM, caught by a handler that does nothing and restarts nothing).  A
@@ -82,10 +94,7 @@ bool given_up_for_signal(int status) {
 class WaitLimit {
 public:
   WaitLimit() : armed_(g_interrupt != 0) {
-    if (!armed_) return;
-    itimerval t{};
-    t.it_value.tv_usec = 500000;
-    ::setitimer(ITIMER_REAL, &t, nullptr);
+    if (armed_) arm_wait_limit();
   }
   ~WaitLimit() {
     if (!armed_) return;
@@ -200,6 +209,7 @@ extern "C" void on_interrupt(int signo) {
   int64_t first = 0;
   if (g_first_interrupt.compare_exchange_strong(first, t > 0 ? t : 1)) {
     g_interrupt = signo;
+    arm_wait_limit();
     return;
   }
   // A CPU time limit's signal comes again every second of CPU time until

@@ -7,9 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <string>
+#include <thread>
 
 using namespace qm;
 
@@ -110,6 +114,55 @@ TEST(Platform, AfterAStopRequestTheTerminalDoesNotWaitOnAFullPipe) {
   }
   ::close(fds[0]);
   ASSERT_TRUE(ended) << "the child waited on the full pipe";
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+}
+
+// A stop request that comes in the middle of a terminal write, after part
+// of it went through: stdio writes the rest at once, which waits again on
+// the reader; the alarm the request arms interrupts that retry too.  (The
+// run hung on a terminal stopped with Ctrl-S, one byte of its line left.)
+TEST(Platform, AStopRequestInTheMiddleOfAWriteEndsTheWait) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::fcntl(fds[1], F_SETPIPE_SZ, 8192);
+    if (::dup2(fds[1], STDOUT_FILENO) < 0) ::_exit(3);
+    // (A buffer larger than the pipe: its flush is a write the pipe takes
+    // in part, then waits on.)
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    platform::catch_interrupts();
+    platform::terminal_write(std::string(60000, 'x'));
+    // The request comes from another thread (which does not take it) while
+    // the flush waits.
+    std::thread requester([] {
+      sigset_t stop;
+      sigemptyset(&stop);
+      sigaddset(&stop, SIGTERM);
+      pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+      ::usleep(300000);
+      ::kill(::getpid(), SIGTERM);
+    });
+    platform::terminal_flush();
+    requester.join();
+    platform::exit_process(platform::interrupt_pending() != 0 ? 0 : 4);
+  }
+  ::close(fds[1]);
+  int st = 0;
+  bool ended = false;
+  for (int k = 0; k < 600 && !ended; ++k) {
+    ended = ::waitpid(pid, &st, WNOHANG) == pid;
+    if (!ended) ::usleep(100000);
+  }
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &st, 0);
+  }
+  ::close(fds[0]);
+  ASSERT_TRUE(ended) << "the child waited on the pipe after the request";
   ASSERT_TRUE(WIFEXITED(st));
   EXPECT_EQ(WEXITSTATUS(st), 0);
 }
