@@ -75,6 +75,22 @@ TEST(Platform, ProgramPathAndDirectory) {
   platform::set_program_path("");
 }
 
+namespace {
+
+// Whether the child ended within a minute (st: its status); one that did
+// not is killed.
+bool ended_within_a_minute(pid_t pid, int& st) {
+  for (int k = 0; k < 600; ++k) {
+    if (::waitpid(pid, &st, WNOHANG) == pid) return true;
+    ::usleep(100000);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &st, 0);
+  return false;
+}
+
+}  // namespace
+
 // A stop request that came while the run was working, its output a pipe that
 // is full and that no one reads: the terminal's later writes, and the exit's
 // flush, give up after a short wait instead of waiting for good (the request
@@ -103,15 +119,7 @@ TEST(Platform, AfterAStopRequestTheTerminalDoesNotWaitOnAFullPipe) {
   }
   ::close(fds[1]);
   int st = 0;
-  bool ended = false;
-  for (int k = 0; k < 600 && !ended; ++k) {
-    ended = ::waitpid(pid, &st, WNOHANG) == pid;
-    if (!ended) ::usleep(100000);
-  }
-  if (!ended) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &st, 0);
-  }
+  const bool ended = ended_within_a_minute(pid, st);
   ::close(fds[0]);
   ASSERT_TRUE(ended) << "the child waited on the full pipe";
   ASSERT_TRUE(WIFEXITED(st));
@@ -152,15 +160,7 @@ TEST(Platform, AStopRequestInTheMiddleOfAWriteEndsTheWait) {
   }
   ::close(fds[1]);
   int st = 0;
-  bool ended = false;
-  for (int k = 0; k < 600 && !ended; ++k) {
-    ended = ::waitpid(pid, &st, WNOHANG) == pid;
-    if (!ended) ::usleep(100000);
-  }
-  if (!ended) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &st, 0);
-  }
+  const bool ended = ended_within_a_minute(pid, st);
   ::close(fds[0]);
   ASSERT_TRUE(ended) << "the child waited on the pipe after the request";
   ASSERT_TRUE(WIFEXITED(st));
