@@ -112,4 +112,10 @@ void ZVOADF(int32_t NUMFL, BindSettings& b, DataUnits& du, int32_t& iou, Chr err
 // (k = 0), "KQXX1" to "KQXX9", then "KQX10" on, for data file k.
 std::string program_version_root(int32_t k);
 
+// Whether a run of this method makes no intermediate versions of its data:
+// a single solution of one pass (nothing is carried from pass to pass).
+// Gragg's solution of one step has two passes (its extra step) where the
+// model's Gragg steps use versions 3 and 4 (step_versions).
+bool single_one_step_run(int32_t nsol, int32_t first_steps, CChr method, bool step_versions);
+
 }  // namespace qm

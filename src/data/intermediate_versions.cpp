@@ -38,11 +38,9 @@ int32_t text_row(const Binder& s) {
   return 0;
 }
 
-// A single solution of one pass: nothing is carried from pass to pass.
-// Gragg's solution of one step has two passes (its extra step), so its
-// data files need the step versions as every multi-pass solution does.
+// (single_one_step_run, of the binder's settings.)
 bool single_one_step(const Binder& s) {
-  return s.b.NMSOL == 1 && s.b.MSTSL[0] <= 1 && !(eq(s.b.METHOD, "gragg") && s.b.STEPV);
+  return single_one_step_run(s.b.NMSOL, s.b.MSTSL[0], s.b.METHOD, s.b.STEPV);
 }
 
 // Steps 4 to 6: the "intermediate file" statements.
@@ -556,6 +554,10 @@ void create_intermediate_versions(Binder& s, Chr err) {
 }  // namespace qm::binding
 
 namespace qm {
+
+bool single_one_step_run(int32_t nsol, int32_t first_steps, CChr method, bool step_versions) {
+  return nsol == 1 && first_steps <= 1 && !(eq(method, "gragg") && step_versions);
+}
 
 std::string program_version_root(int32_t k) {
   const std::string root = "KQXXX";

@@ -3,6 +3,7 @@
 #include "output/run_setup.hpp"
 
 #include "cmdfile/statement_lookup.hpp"
+#include "data/data_binding.hpp"
 #include "model/command_store.hpp"
 #include "output/automatic_accuracy_refusals.hpp"
 #include "output/run_files.hpp"
@@ -92,7 +93,7 @@ void ZVONDF(const SetupInputs& in, MethodSettings& m, AccuracyOptions& acc, RunF
     OutputsMade made = *in.OUTPUTS;
     made.automatic_accuracy = acc.AUTACC;
     made.extrapolates = m.EXTRAP || (in.NDEBG >= 1 && in.DEBG(1) != 0);
-    made.multi_step = !(m.NSOL == 1 && m.MSTSL[0] <= 1 && !(eq(m.METHOD, "gragg") && made.gragg_step_versions));
+    made.multi_step = !single_one_step_run(m.NSOL, m.MSTSL[0], m.METHOD, made.gragg_step_versions);
     refuse_outputs_named_twice(made, err);
     if (isfatal(err)) return;
   }
