@@ -17,6 +17,17 @@
 #include "sparse/ma48_solve.hpp"
 
 namespace qm {
+namespace {
+
+// Value k (from 1) of a vector of values from 1 to 2 no two of which are
+// alike (the fractions of multiples of the golden ratio): a vector of ones
+// meets a factor only in sums the model's equations may cancel.
+double unlike_value(int32_t k) {
+  const double spread = double(k) * 0.6180339887498949;
+  return 1.0 + (spread - std::floor(spread));
+}
+
+}  // namespace
 
 OwnLhs keep_own_lhs(int32_t N, int32_t NZ, Arr<const float> A, Arr<const int32_t> IRN,
                     Arr<const int32_t> JCN, bool scaled, Arr<const float> RSCAL, Arr<const float> CSCAL) {
@@ -110,8 +121,7 @@ bool factors_solve_kept_matrix(int32_t unit, int32_t N, int32_t NZ, int32_t LA, 
   bool finite = true;
   for (int pass = 1; pass <= 2 && info[0] == 0 && finite && backward <= factors_backward_bound(U); ++pass) {
     for (int32_t i = 0; i < N; ++i) {
-      const double spread = double(i + 1) * 0.6180339887498949;  // (no two rows alike)
-      rhs[static_cast<size_t>(i)] = pass == 1 ? 1.0f : float(1.0 + (spread - std::floor(spread)));
+      rhs[static_cast<size_t>(i)] = pass == 1 ? 1.0f : float(unlike_value(i + 1));
     }
     MA48C(N, N, false, 2, LA, A, IRN, KEEP, CNTL, Arr<int32_t>(icntl.data(), ICNTL.size()),
           Arr<float>(rhs.data(), N), Arr<float>(x.data(), N), Arr<float>(error.data(), 3),
@@ -156,10 +166,7 @@ int64_t ma28_rows_not_of_own_lhs(const OwnLhs& own, Arr<const float> A, Arr<cons
   // sizes.
   std::vector<double> v(static_cast<size_t>(N) + 1), own_y(static_cast<size_t>(N) + 1, 0.0),
       own_size(static_cast<size_t>(N) + 1, 0.0);
-  for (int32_t j = 1; j <= N; ++j) {
-    const double spread = double(j) * 0.6180339887498949;
-    v[static_cast<size_t>(j)] = 1.0 + (spread - std::floor(spread));
-  }
+  for (int32_t j = 1; j <= N; ++j) v[static_cast<size_t>(j)] = unlike_value(j);
   const bool own_scaled = !own.rscal.empty();
   for (size_t k = 0; k < NZ; ++k) {
     const int32_t i = own.row[k], j = own.col[k];

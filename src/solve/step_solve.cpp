@@ -171,12 +171,13 @@ bool from_lu_file(StepSolveArgs& a, StepSolveState& st, int32_t NZ, Chr err) {
     return false;
   }
   // The run's own LHS is kept for the comparison with the matrix of the
-  // file's factors (an MA48 file), or to try the factors on (an MA28 file,
-  // which keeps no matrix): the file's arrays take its place in the store.
+  // file's factors (an MA48 file), or with the product the factors give (an
+  // MA28 file, which keeps no matrix): the file's arrays take its place in
+  // the store.
   const bool compare = d.USE48 != 0 && family != 0;
-  const bool try_on = d.USE48 == 0 && family == 0;
+  const bool multiply_out = d.USE48 == 0 && family == 0;
   OwnLhs own;
-  if (compare || try_on) {
+  if (compare || multiply_out) {
     own = keep_own_lhs(d.N, NZ, Arr<const float>(d.s.EQCOEF.data(), NZ), Arr<const int32_t>(d.s.EQROW.data(), NZ),
                        Arr<const int32_t>(d.s.EQCOL.data(), NZ), d.SCALEQ != 0,
                        Arr<const float>(d.RSCAL.data(), d.N), Arr<const float>(d.CSCAL.data(), d.N));
@@ -199,7 +200,7 @@ bool from_lu_file(StepSolveArgs& a, StepSolveState& st, int32_t NZ, Chr err) {
                                    d.U, err))
       return true;
   }
-  if (try_on) {
+  if (multiply_out) {
     const int64_t differ = ma28_rows_not_of_own_lhs(
         own, Arr<const float>(d.s.EQCOEF.data(), d.s.EQCOEF.size()),
         Arr<const int32_t>(d.s.EQCOL.data(), d.s.EQCOL.size()),
