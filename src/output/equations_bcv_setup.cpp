@@ -179,13 +179,16 @@ void from_command_file(FileStep& s, Chr err) {
     // Nor does it make new Equations or BCV files: their statements, taken
     // only by a run that builds its equations, are said to be ignored (no
     // file of their names was made, and no word said).
-    for (const char* keys : {"equations file", "bcv file"}) {
+    const struct {
+      const char* keys;
+      const char* said;
+    } ignored[] = {{"equations file", "equations file"}, {"bcv file", "BCV file"}};
+    for (const auto& [keys, said] : ignored) {
       FileName unused;
       s.st.value(keys, "c", 4, found, unused, ival, rval, err);
       if (failed(err, kWho)) return;
       if (!found) continue;
-      KQTO1(R"(\n \%\%WARNING. The "%t =" statement is ignored: a run from existing)",
-            eq(CChr(keys), "bcv file") ? "BCV file" : "equations file", 0, err);
+      KQTO1(R"(\n \%\%WARNING. The "%t =" statement is ignored: a run from existing)", said, 0, err);
       if (failed(err, kWho)) return;
       KQTO("  Equations and BCV files makes no new ones.", err);
       if (failed(err, kWho)) return;

@@ -31,6 +31,14 @@ std::string quoted(const std::string& a) {
   return a;
 }
 
+// Whether a lower-case word begins with a key and a blank ("-cmf", alone
+// or before its file name in one argument).
+bool key_word(CChr word) {
+  const CChr tail = word.sub(2, 5);
+  return word.at(1) == '-' &&
+         (eq(tail, "log ") || eq(tail, "lon ") || eq(tail, "los ") || eq(tail, "sti ") || eq(tail, "cmf "));
+}
+
 }  // namespace
 
 void set_command_line(int argc, const char* const* argv) {
@@ -81,11 +89,7 @@ void KQPCML(CChr program, bool& logcml, bool& loncml, Chr logfil, bool& sticml, 
       Text<kCommandLineLen> word(line.sub(ws, we));
       ZPTRCS(word, "lower", err);
       if (failed(err, "KQPCML")) return;
-      const CChr tail = word.sub(2, 5);
-      const bool key = word.at(1) == '-' && (eq(tail, "log ") || eq(tail, "lon ") ||
-                                             eq(tail, "los ") || eq(tail, "sti ") ||
-                                             eq(tail, "cmf "));
-      if (!key) {
+      if (!key_word(word)) {
         // (The word whole: one argument holding a blank stands in quotes in
         // the joined line.)
         bool whole = false;
@@ -102,15 +106,13 @@ void KQPCML(CChr program, bool& logcml, bool& loncml, Chr logfil, bool& sticml, 
         if (failed(err, "KQPCML")) return;
         // A key and its file name given as one argument ("$OPTS" quoted in
         // a script; not two arguments that quotes of their own joined).
-        const CChr head = given.sub(1, 5);
         const std::string whole_word = given.trimmed();
         const bool one_argument = std::any_of(arguments().begin(), arguments().end(), [&](const std::string& a) {
           std::string low = a;
           std::transform(low.begin(), low.end(), low.begin(), [](unsigned char c) { return std::tolower(c); });
           return low == whole_word;
         });
-        if (one_argument && (eq(head, "-log ") || eq(head, "-lon ") || eq(head, "-los ") || eq(head, "-sti ") ||
-                             eq(head, "-cmf "))) {
+        if (one_argument && key_word(given)) {
           KQTO("  (It is one argument: give the key and the file name as two.)", err);
           if (failed(err, "KQPCML")) return;
         }
