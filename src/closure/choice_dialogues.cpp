@@ -43,6 +43,29 @@ bool recovery_mode(Chr err) {
   return r;
 }
 
+// The line of variable i in a list of c of its s components: "All" when c
+// is s, else "Just c of the s", whose components the caller lists (listed).
+void variable_heading(int32_t unit, const ChoiceWork& w, int32_t i, int32_t c, int32_t s, bool& listed,
+                      const char* who, Chr err) {
+  listed = false;
+  TSTLEI(0, c, "E 1 110", err);
+  if (failed(err, who)) return;
+  TSTLEI(c, s, "E 1 120", err);
+  if (failed(err, who)) return;
+  if (c == 0) return;
+  const std::string name = (*w.names)(i).trimmed();
+  if (c == s) {
+    KQTOG("u", unit, R"( All %i components of '%t')", R"(\x)", R"(\x)", name, " ", " ", c, 0, 0.0f, 0.0f,
+          err);
+    failed(err, who);
+    return;
+  }
+  KQTOG("u", unit, R"( Just %i of the %i components of '%t')", R"( -- namely components:)", R"(\x)", name, " ",
+        " ", c, s, 0.0f, 0.0f, err);
+  if (failed(err, who)) return;
+  listed = true;
+}
+
 }  // namespace
 
 ArgumentTables choice_argument_tables(const ChoiceWork& w) {
@@ -67,21 +90,10 @@ void WHICHC(int32_t unit, const ChoiceWork& w, Chr err) {
   int32_t pos = 0;
   for (int32_t i = 1; i <= w.NVAR; ++i) {
     const int32_t c = w.pool.COUNTS(i), s = w.sizes(i);
-    TSTLEI(0, c, "E 1 110", err);
-    if (failed(err, kWho)) return;
-    TSTLEI(c, s, "E 1 120", err);
-    if (failed(err, kWho)) return;
-    if (c == 0) continue;
-    const std::string name = (*w.names)(i).trimmed();
-    if (c == s) {
-      KQTOG("u", unit, R"( All %i components of '%t')", R"(\x)", R"(\x)", name, " ", " ", c, 0,
-            0.0f, 0.0f, err);
-      if (failed(err, kWho)) return;
-      continue;
-    }
-    KQTOG("u", unit, R"( Just %i of the %i components of '%t')", R"( -- namely components:)",
-          R"(\x)", name, " ", " ", c, s, 0.0f, 0.0f, err);
-    if (failed(err, kWho)) return;
+    bool listed = false;
+    variable_heading(unit, w, i, c, s, listed, kWho, err);
+    if (isfatal(err)) return;
+    if (!listed) continue;
     PRCMP(unit, w.pool.T, w.pool.LIST, c, pos, w.width, err);
     if (failed(err, kWho)) return;
     pos += c;
@@ -97,21 +109,10 @@ void CHWCH(int32_t unit, const ChoiceWork& w, Chr err) {
   if (failed(err, kWho)) return;
   for (int32_t i = 1; i <= w.NVAR; ++i) {
     const int32_t c = w.tcounts(i), s = w.sizes(i);
-    TSTLEI(0, c, "E 1 110", err);
-    if (failed(err, kWho)) return;
-    TSTLEI(c, s, "E 1 120", err);
-    if (failed(err, kWho)) return;
-    if (c == 0) continue;
-    const std::string name = (*w.names)(i).trimmed();
-    if (c == s) {
-      KQTOG("u", unit, R"( All %i components of '%t')", R"(\x)", R"(\x)", name, " ", " ", c, 0,
-            0.0f, 0.0f, err);
-      if (failed(err, kWho)) return;
-      continue;
-    }
-    KQTOG("u", unit, R"( Just %i of the %i components of '%t')", R"( -- namely components:)",
-          R"(\x)", name, " ", " ", c, s, 0.0f, 0.0f, err);
-    if (failed(err, kWho)) return;
+    bool listed = false;
+    variable_heading(unit, w, i, c, s, listed, kWho, err);
+    if (isfatal(err)) return;
+    if (!listed) continue;
     Text<80> line;
     bool started = false;
     int32_t last = 0, first = 0, length = 0;
