@@ -57,6 +57,25 @@ bool names_inside(const SetLabels& t, const int32_t* ssz, int32_t s) {
   return n <= 0 || (t.firstelem[s - 1] >= 1 && int64_t{t.firstelem[s - 1]} + n - 1 <= t.nnames);
 }
 
+// Set `set` is one whose elements can be written: a set of the tables,
+// with known elements that lie in the element-name table (false: err says
+// which, as an internal error of who).
+bool writable_set(const SetLabels& t, const int32_t* ssz, int32_t set, const char* who, Chr err) {
+  if (set < 1 || set > t.nsets) {
+    internal_error("E-Bad set or element number", who, err);
+    return false;
+  }
+  if (!known(t, set)) {
+    internal_error("E-Unexpected STELST " + (*t.kinds)(set).str(), who, err);
+    return false;
+  }
+  if (!names_inside(t, ssz, set)) {
+    internal_error("E-Bad set or element number", who, err);
+    return false;
+  }
+  return true;
+}
+
 std::string elem(const SetLabels& t, int32_t s, int32_t p) {
   return (*t.names)(int64_t{t.firstelem[s - 1]} + p - 1).trimmed();
 }
@@ -151,18 +170,7 @@ void ZVWRIG(int32_t unit, CChr dattp, int32_t ndim, const int32_t D[7], const fl
 
 void ZVWSEG(int32_t unit, int32_t set, const int32_t* ssz, const SetLabels& tables, Chr err) {
   static constexpr const char* kWho = "ZVWSEG";
-  if (set < 1 || set > tables.nsets) {
-    internal_error("E-Bad set or element number", kWho, err);
-    return;
-  }
-  if (!known(tables, set)) {
-    internal_error("E-Unexpected STELST " + (*tables.kinds)(set).str(), kWho, err);
-    return;
-  }
-  if (!names_inside(tables, ssz, set)) {
-    internal_error("E-Bad set or element number", kWho, err);
-    return;
-  }
+  if (!writable_set(tables, ssz, set, kWho, err)) return;
   put(unit, R"(\n%t\n)", "SET " + (*tables.setnames)(set).trimmed() + " /", err);
   if (failed(err, kWho)) return;
   for (int32_t p = 1; p <= ssz[set - 1]; ++p) {
@@ -176,18 +184,7 @@ void ZVWSEG(int32_t unit, int32_t set, const int32_t* ssz, const SetLabels& tabl
 void ZVWSE(CChr flform, int32_t unit, int32_t set, const int32_t* ssz, const SetLabels& tables,
            CChr header, CChr longname, Chr err) {
   static constexpr const char* kWho = "ZVWSE";
-  if (set < 1 || set > tables.nsets) {
-    internal_error("E-Bad set or element number", kWho, err);
-    return;
-  }
-  if (!known(tables, set)) {
-    internal_error("E-Unexpected STELST " + (*tables.kinds)(set).str(), kWho, err);
-    return;
-  }
-  if (!names_inside(tables, ssz, set)) {
-    internal_error("E-Bad set or element number", kWho, err);
-    return;
-  }
+  if (!writable_set(tables, ssz, set, kWho, err)) return;
   const int32_t first = tables.firstelem[set - 1];
   const int32_t n = ssz[set - 1];
   if (eq(flform, "h")) {
