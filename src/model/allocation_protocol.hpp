@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <new>
 #include <stdexcept>
+#include <tuple>
 
 #include "runctl/errors.hpp"
 #include "runctl/errstr.hpp"
@@ -37,6 +38,21 @@ inline constexpr int32_t kNoMemory = 12;          // the platform's "cannot allo
 // Whether action is exactly the one letter.
 inline bool is_action(CChr action, char letter) {
   return action.len() == 1 && action.at(1) == letter;
+}
+
+// Runs take, an allocation that may throw std::bad_alloc or
+// std::length_error: false when it threw (the memory is short or the size
+// out of range).
+template <class F>
+bool took(F&& take) {
+  try {
+    take();
+  } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
+    return false;
+  }
+  return true;
 }
 
 // The protocol: with_action false for an allocator without an action
@@ -64,14 +80,7 @@ void allocate_group(CChr action, bool with_action, CChr name, G&& g, Chr err) {
     PERETM(name, err);
     return;
   }
-  try {
-    g.allocate();
-  } catch (const std::bad_alloc&) {
-    g.release();
-    KQAERR(kNoMemory, err);
-    PERETM(name, err);
-    return;
-  } catch (const std::length_error&) {
+  if (!took([&g] { g.allocate(); })) {
     g.release();
     KQAERR(kNoMemory, err);
     PERETM(name, err);
@@ -81,7 +90,9 @@ void allocate_group(CChr action, bool with_action, CChr name, G&& g, Chr err) {
 }
 
 // Helpers for the group descriptions: all / any of a list of arrays
-// allocated, release of a list.
+// allocated, release of a list, and a group described by four callables
+// (the arrays as a tuple of references, the sizes to set, the allocation
+// and the initial values).
 template <class... A>
 bool all_of(const A&... a) {
   return (a.allocated() && ...);
@@ -93,6 +104,35 @@ bool any_of(const A&... a) {
 template <class... A>
 void release_all(A&... a) {
   (a.deallocate(), ...);
+}
+
+template <class Arrays, class Sizes, class Alloc, class Init>
+struct Group {
+  Arrays arrays;
+  Sizes sizes;
+  Alloc alloc;
+  Init init;
+  bool all_allocated() const {
+    return std::apply([](auto&... a) { return all_of(a...); }, arrays());
+  }
+  bool any_allocated() const {
+    return std::apply([](auto&... a) { return any_of(a...); }, arrays());
+  }
+  void release() const {
+    std::apply([](auto&... a) { release_all(a...); }, arrays());
+  }
+  void set_sizes() const { sizes(); }
+  void allocate() const { alloc(); }
+  void initialise() const { init(); }
+};
+template <class A, class S, class L, class I>
+Group<A, S, L, I> group(A a, S s, L l, I i) {
+  return {a, s, l, i};
+}
+// A group without initial values.
+template <class A, class S, class L>
+auto group(A a, S s, L l) {
+  return group(a, s, l, [] {});
 }
 
 }  // namespace qm::allocation

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <new>
-#include <stdexcept>
 
 #include "cmdfile/run_options.hpp"
 #include "model/allocation_protocol.hpp"
@@ -39,16 +37,9 @@ int32_t allocate_array(Array<float>& a, int32_t c, const Array<int32_t>& SSZ) {
   const Shape s = shape_of(c, SSZ);
   // Every flat area that receives a coefficient counts in 4-byte integers.
   if (s.size() > std::numeric_limits<int32_t>::max()) return allocation::kNoMemory;
-  try {
-    a.allocate(s);
-  } catch (const std::bad_alloc&) {
-    a.deallocate();
-    return allocation::kNoMemory;
-  } catch (const std::length_error&) {
-    a.deallocate();
-    return allocation::kNoMemory;
-  }
-  return 0;
+  if (allocation::took([&] { a.allocate(s); })) return 0;
+  a.deallocate();
+  return allocation::kNoMemory;
 }
 
 // The seven extents of a copy from SSZ, and the checks made before any

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <new>
-#include <stdexcept>
 
 #include "model/allocation_protocol.hpp"
 #include "runctl/errors.hpp"
@@ -37,16 +35,11 @@ bool allocate_store(bool fail) {
   // The three arrays together: a store the machine cannot give is refused
   // before any of them is allocated and zero-filled.
   if (!memory::can_take(store_bytes(MMNZ, MMNZ1))) return false;
-  try {
+  return allocation::took([] {
     EQROW.allocate({Dim(MMNZ)});
     EQCOL.allocate({Dim(MMNZ1)});
     EQCOEF.allocate({Dim(MMNZ1)});
-  } catch (const std::bad_alloc&) {
-    return false;
-  } catch (const std::length_error&) {
-    return false;
-  }
-  return true;
+  });
 }
 
 }  // namespace

@@ -11,32 +11,7 @@ namespace qm {
 namespace {
 
 using allocation::allocate_group;
-
-// A group of arrays described by four callables: the arrays (as a tuple of
-// references), the sizes to set, the allocation and the initial values.
-template <class Arrays, class Sizes, class Alloc, class Init>
-struct Group {
-  Arrays arrays;
-  Sizes sizes;
-  Alloc alloc;
-  Init init;
-  bool all_allocated() const {
-    return std::apply([](auto&... a) { return allocation::all_of(a...); }, arrays());
-  }
-  bool any_allocated() const {
-    return std::apply([](auto&... a) { return allocation::any_of(a...); }, arrays());
-  }
-  void release() const {
-    std::apply([](auto&... a) { allocation::release_all(a...); }, arrays());
-  }
-  void set_sizes() const { sizes(); }
-  void allocate() const { alloc(); }
-  void initialise() const { init(); }
-};
-template <class A, class S, class L, class I>
-Group<A, S, L, I> group(A a, S s, L l, I i) {
-  return {a, s, l, i};
-}
+using allocation::group;
 
 constexpr auto nothing = [] {};
 

@@ -3,8 +3,6 @@
 #include "model/simulation_tables.hpp"
 
 #include <algorithm>
-#include <new>
-#include <stdexcept>
 #include <tuple>
 #include <vector>
 
@@ -17,31 +15,7 @@ namespace qm {
 namespace {
 
 using allocation::allocate_group;
-
-// A group of arrays: the arrays (a tuple of references), the sizes to set
-// and the allocation; no initial values.
-template <class Arrays, class Sizes, class Alloc>
-struct Group {
-  Arrays arrays;
-  Sizes sizes;
-  Alloc alloc;
-  bool all_allocated() const {
-    return std::apply([](auto&... a) { return allocation::all_of(a...); }, arrays());
-  }
-  bool any_allocated() const {
-    return std::apply([](auto&... a) { return allocation::any_of(a...); }, arrays());
-  }
-  void release() const {
-    std::apply([](auto&... a) { allocation::release_all(a...); }, arrays());
-  }
-  void set_sizes() const { sizes(); }
-  void allocate() const { alloc(); }
-  void initialise() const {}
-};
-template <class A, class S, class L>
-Group<A, S, L> group(A a, S s, L l) {
-  return {a, s, l};
-}
+using allocation::group;
 
 // An extent that is never negative, in 64 bits.
 Dim ext(int64_t n) { return Dim(std::max<int64_t>(n, 0)); }
@@ -217,16 +191,7 @@ void ZVALCP(CChr action, int32_t n, Chr err) {
 
 void ALLSMV(CChr action, int32_t n, Chr err) {
   using namespace ZVSMVL;
-  auto take = [](Array<float>& a, int64_t len) {
-    try {
-      a.allocate({ext(len)});
-    } catch (const std::bad_alloc&) {
-      return false;
-    } catch (const std::length_error&) {
-      return false;
-    }
-    return true;
-  };
+  auto take = [](Array<float>& a, int64_t len) { return allocation::took([&] { a.allocate({ext(len)}); }); };
   if (allocation::is_action(action, 'p')) {
     DSMVAL = n;
     if (STMVAL.allocated() || !take(STMVAL, DSMVAL)) {

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <new>
-#include <stdexcept>
 
 #include "model/allocation_protocol.hpp"
 #include "model/catalogue.hpp"
@@ -36,16 +34,9 @@ int32_t allocate_variable(Array<float>& a, int32_t v, const Array<int32_t>& SSZ)
   for (size_t k = 0; k < sets.size(); ++k) d[k] = Dim(std::max(0, SSZ(sets[k])));
   const Shape s(d, static_cast<int>(sets.size()));
   if (s.size() > std::numeric_limits<int32_t>::max()) return allocation::kNoMemory;
-  try {
-    a.allocate(s);
-  } catch (const std::bad_alloc&) {
-    a.deallocate();
-    return allocation::kNoMemory;
-  } catch (const std::length_error&) {
-    a.deallocate();
-    return allocation::kNoMemory;
-  }
-  return 0;
+  if (allocation::took([&] { a.allocate(s); })) return 0;
+  a.deallocate();
+  return allocation::kNoMemory;
 }
 
 bool is_letter(const CharArray& VCST, int32_t k, const char* letter) {
@@ -119,16 +110,9 @@ void ALLSMR(int32_t N, Chr err) {
     status = allocation::kStillAllocated;
   } else if (N < 0) {
     status = allocation::kNoMemory;
-  } else {
-    try {
-      QM4471_V1::SIMRES.allocate({Dim(N)});
-    } catch (const std::bad_alloc&) {
-      QM4471_V1::SIMRES.deallocate();
-      status = allocation::kNoMemory;
-    } catch (const std::length_error&) {
-      QM4471_V1::SIMRES.deallocate();
-      status = allocation::kNoMemory;
-    }
+  } else if (!allocation::took([N] { QM4471_V1::SIMRES.allocate({Dim(N)}); })) {
+    QM4471_V1::SIMRES.deallocate();
+    status = allocation::kNoMemory;
   }
   if (status != 0) {
     KQAERR(status, err);
