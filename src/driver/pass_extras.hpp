@@ -26,6 +26,7 @@
 
 #include <cstdint>
 
+#include "data/closing_data_files.hpp"
 #include "data/data_units.hpp"
 #include "driver/run_state.hpp"
 #include "files/file_position.hpp"
@@ -87,6 +88,10 @@ struct PassExtras {
   CharArray LVFLAG;
   int32_t BCVUN = 0;
 };
+
+// ZVCDF's words of a pass's step (PhaseState): the run's words of x and
+// the subinterval words of the run state.
+PhaseState phase_state(const PassExtras& x, const RunState& s);
 
 // The transfer tables of ZVTRHD over the shared file, WRITE, transfer, set
 // and subset tables (JVINC5) and the model's READ tables; files read in the

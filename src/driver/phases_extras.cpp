@@ -254,17 +254,21 @@ void pass_levels(RunState& s, PassExtras& x, Chr err) {
   if (approx) variable_levels(vc, lv, true, JVINC5::PRELVI.data(), err);
 }
 
+PhaseState phase_state(const PassExtras& x, const RunState& s) {
+  PhaseState ps;
+  ps.EXTIF = x.EXTIF;
+  ps.stepversions = x.stepversions;
+  ps.debug6 = x.debug6;
+  ps.autoacc = s.AUTOAC;
+  ps.approxrun = s.CPAPPR;
+  ps.subint = s.KSINT;
+  ps.nsubint = s.NSUBIN;
+  return ps;
+}
+
 void end_of_pass_reads(RunState& s, PassExtras& x, Chr err) {
   if (x.du != nullptr) {
-    PhaseState ps;
-    ps.EXTIF = x.EXTIF;
-    ps.stepversions = x.stepversions;
-    ps.debug6 = x.debug6;
-    ps.autoacc = s.AUTOAC;
-    ps.approxrun = s.CPAPPR;
-    ps.subint = s.KSINT;
-    ps.nsubint = s.NSUBIN;
-    ZVCDF("c", x.NUMFL, *x.du, ps, err);
+    ZVCDF("c", x.NUMFL, *x.du, phase_state(x, s), err);
     if (isfatal(err)) return;
   }
   const float mark = s.CPUNOW;

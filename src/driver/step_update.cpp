@@ -25,22 +25,6 @@
 
 namespace qm {
 
-namespace {
-
-PhaseState phase_state(const PassExtras& x, const RunState& s) {
-  PhaseState ps;
-  ps.EXTIF = x.EXTIF;
-  ps.stepversions = x.stepversions;
-  ps.debug6 = x.debug6;
-  ps.autoacc = s.AUTOAC;
-  ps.approxrun = s.CPAPPR;
-  ps.subint = s.KSINT;
-  ps.nsubint = s.NSUBIN;
-  return ps;
-}
-
-}  // namespace
-
 void ProgramPassServices::raise_read_limits(RunState&, PassWords&, Chr err) {
   if (model == nullptr || extras == nullptr) return;
   const ReadTables& rd = model->tables.rd;
