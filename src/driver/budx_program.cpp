@@ -8,6 +8,7 @@
 #include "cmdfile/name_lookup.hpp"
 #include "data/closing_data_files.hpp"
 #include "data/file_name_entries.hpp"
+#include "data/statement_parts.hpp"
 #include "driver/extrapolated_update.hpp"
 #include "files/creation_info.hpp"
 #include "files/file_position.hpp"
@@ -446,15 +447,11 @@ void read_write_record(State& s, WriteRecord& w, Chr err) {
   }
 }
 
-// The set tables that label the arrays of a text data file.
+// The set tables that label the arrays of a text data file: the model's,
+// every set of the tables (MMNST) taken.
 SetLabels set_labels() {
-  SetLabels t;
+  SetLabels t = statement::model_sets();
   t.nsets = JVINC5::MMNST;
-  t.setnames = &JVINC5::STNM;
-  t.kinds = &JVINC5::STELST;
-  t.firstelem = JVINC5::ELAD.data();
-  t.nnames = JVINC3::MMEL;
-  t.names = &JVINC3::STEL;
   return t;
 }
 
