@@ -1,5 +1,7 @@
 #include "extras/write_display_checker.hpp"
 
+#include <string>
+
 #include "cmdfile/name_lookup.hpp"
 #include "extras/argument_checker.hpp"
 #include "extras/element_index_checks.hpp"
@@ -20,6 +22,8 @@ namespace {
 
 constexpr const char* kEmpty = R"(\x)";
 constexpr const char* kAllSetsHeader = "xXaS";
+// The sets a write can name (see the operand's code below).
+constexpr int32_t kWritableSets = 10000;
 
 enum class State { operand, qualifier_word, qualifier_close, file_clause, end };
 
@@ -167,6 +171,15 @@ void ZPSRWD(CChr stkind, int32_t& endflag, const ModelTables& mt, int32_t numfl,
       if (!found) {
         code = 0;
         if (!semantic(namepos, " Unknown set.", kEmpty, " ", " ", " ")) return false;
+      } else if (s > kWritableSets) {
+        // A set's write is coded as minus its number down to -10000; the
+        // codes below are mappings written BY_ELEMENTS, which a later set
+        // would be taken for.
+        code = 0;
+        if (!semantic(namepos, " Only the first 10000 sets of the model and the extra statements",
+                      R"(\n  can be written: this set is number %t.)", std::to_string(s), " ", " ")) {
+          return false;
+        }
       } else {
         code = -s;
         if (JVINC5::STELST(s).first() == 'u' &&

@@ -108,6 +108,34 @@ TEST_F(ExtraStatementLimits, ASetTooLargeForTheTablesIsRefusedBeforeAnythingIsWr
   }
 }
 
+// A write names a set by a code that reaches the 10000th set (the codes
+// past it are mappings written BY_ELEMENTS): the 10000th set, the last of
+// the model's 10 and 9990 extra ones, is written; the next is refused at
+// its statement with the user's message and exit status 1 (it had stopped
+// the run with the internal-error banner), no extra file made.
+TEST_F(ExtraStatementLimits, AWriteNamesOnlyTheFirst10000Sets) {
+  for (const int extra : {9990, 9991}) {
+    SCOPED_TRACE(extra);
+    std::string more = "xfile (new) XOUT \"xout.har\" ;\n";
+    for (int k = 1; k <= extra; ++k) more += "xset S" + std::to_string(k) + " (e1) ;\n";
+    more += "xwrite (set) S" + std::to_string(extra) + " to file XOUT header \"WLST\" ;\n";
+    Workdir w;
+    w.write("run.cmf", no_simulation_cmf(more));
+    const Result r = run(w, {"-cmf", "run.cmf"});
+    EXPECT_FALSE(contains(r.out, kBanner)) << r.out;
+    if (extra == 9990) {
+      ASSERT_EQ(r.status, 0) << r.out;
+      EXPECT_EQ(array_strings(w.path() / "xout.har", "WLST"), (std::vector<std::string>{"e1"}));
+      continue;
+    }
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "Only the first 10000 sets of the model and the extra statements\n"
+                                "   can be written: this set is number 10001."))
+        << r.out;
+    EXPECT_FALSE(w.has("xout.har"));
+  }
+}
+
 // A run that only writes the Equations file, with an extra SET and no
 // closure statements: the file is written, its matrix that of the same run
 // without the extra SET.
