@@ -3,6 +3,7 @@
 #include "output/outputs_named_twice.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -45,13 +46,26 @@ std::vector<std::vector<std::string>> statements_words(const char* keys) {
   return all;
 }
 
+// Whether word holds "<cmf>", in any case.
+bool holds_cmf(const std::string& word) {
+  std::string lower(word);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower.find("<cmf>") != std::string::npos;
+}
+
 // A file name of a statement, "<cmf>" replaced and unquoted (blank: none).
+// Where the Command file's name allows no "<cmf>" (it does not end in
+// ".cmf") the word is given back as it stands: an output the run makes so
+// named is refused before any output is opened (refuse_outputs_named_twice),
+// and nothing is said of one it does not make.
 std::string file_word(const std::string& word) {
   if (word == ";" || word.size() > 512) return "";
   // (A name that "<cmf>" makes too long is refused, once, where the run
   // opens its files: not said here.)
   Text<512> root;
   cmf_root(root);
+  if (root.blank() && holds_cmf(word)) return word;
   if (word.find('<') != std::string::npos && word.size() + root.trimmed().size() > 512) return "";
   ErrText own;
   Text<512> value(word);
@@ -243,6 +257,13 @@ void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
   for (const auto& [name, what] : all) {
     const char* role = made(name, what);
     if (role == nullptr) continue;
+    // (A name of "<cmf>" where the Command file's name allows none: the
+    // replacement refuses it, as it would where the file is opened.)
+    if (holds_cmf(name)) {
+      Text<512> field(name);
+      replace_cmf(field, err);
+      if (failed(err, "refuse_outputs_named_twice")) return;
+    }
     // (The same file under two spellings of its path counts once.)
     std::error_code ec;
     const std::filesystem::path abs = std::filesystem::absolute(name, ec);

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "run_process.hpp"
+#include "support/text_lines.hpp"
 #include "solution_reader.hpp"
 
 namespace {
 
 using namespace qm::drivertest;
+using qm::testsupport::occurrences;
 
 // The example's Command file with the given method lines and extras.
 std::string command_file(const std::string& method, const std::string& extra = "") {
@@ -279,6 +281,39 @@ TEST(SimulationRun, AnOutputTheRunDoesNotMakeClashesWithNone) {
     const Result r = run(w, {"-cmf", "chk.cmf"});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_FALSE(contains(r.out, "E-One file named as two outputs")) << r.out;
+  }
+}
+
+// "<cmf>" in the name of an output, in a Command file whose name does not
+// end in ".cmf" (no root to put in its place): a run that makes the output
+// is refused, once, before any output replaces an earlier run's (the error
+// had been printed at the set-up's first look at the outputs, the run going
+// on to delete the Solution file and stop at the binding); a run that does
+// not make it (a simulation writes no CVL file) says nothing of it (it had
+// printed the error, then ended with status 0).
+TEST(SimulationRun, CmfInTheNameOfAnOutputOfACommandFileNotNamedCmf) {
+  const struct {
+    const char* more;
+    int status;
+  } cases[] = {
+      {"updated file BASEDATA = <cmf>-u.har ;\n", 1},
+      {"CVL file = <cmf>-c ;\n", 0},
+  };
+  const std::string refusal = "You are not allowed to use \"<cmf>\" as a replacement string in your";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.more);
+    Workdir w;
+    w.write("sim.txt", command_file("method = euler ;\nsteps = 2 4 ;\ndisplay file = sim.dis ;\n", c.more));
+    w.write("sim.sl4", "earlier results");
+    const Result r = run(w, {"-cmf", "sim.txt"});
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_EQ(occurrences(r.out, refusal), c.status == 1 ? 1 : 0) << r.out;
+    if (c.status == 1) {
+      EXPECT_EQ(w.read("sim.sl4"), "earlier results");
+    } else {
+      EXPECT_FALSE(contains(r.out, "(E-")) << r.out;
+      EXPECT_NE(w.read("sim.sl4"), "earlier results");
+    }
   }
 }
 
