@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cmdfile/statement_lookup.hpp"
 #include "data/display_name_check.hpp"
 #include "files/ask_file_names.hpp"
 #include "files/creation_info.hpp"
@@ -57,6 +58,20 @@ void name_missing(CChr what, CChr statement, CChr also, CChr alsoarg, Chr err) {
   if (isfatal(err)) return;
   KQTO2(R"((Alternatively, change Command file name suffix to ".CMF".)", also, alsoarg, " ", 0, 0,
         err);
+}
+
+void solution_name_missing(Chr err) {
+  name_missing(R"(\n \%\% Solution file name has not been specified.)", R"(\n  "solution file = <file_name> ;"\n%s)",
+               R"(\n Then Solution file will be given same name as %s.)", "Command file", err);
+  if (failed(err, kWho)) return;
+  error_return("E-Solution file name not specified", kWho, err);
+}
+
+void display_name_missing(Chr err) {
+  name_missing(R"(\n \%\% Display file name has not been specified.)", R"(\n  "display file = <file_name> ;"\n%s)",
+               R"(\n Then Display file will be given same root name as %s.)", "the Command file", err);
+  if (failed(err, kWho)) return;
+  error_return("E-Display file name not specified", kWho, err);
 }
 
 // The UDC file's temporary files, one for each multi-step solution
@@ -180,13 +195,7 @@ void solution_file(FileStep& s, Chr err) {
     } else if (!f.CMROOT.blank()) {
       stem = f.CMROOT;
     } else {
-      name_missing(R"(\n \%\% Solution file name has not been specified.)",
-                   R"(\n  "solution file = <file_name> ;"\n%s)",
-                   R"(\n Then Solution file will be given same name as %s.)", "Command file",
-                   err);
-      if (failed(err, kWho)) return;
-      error_return("E-Solution file name not specified", kWho, err);
-      return;
+      return solution_name_missing(err);
     }
     suffixed_name(stem, s.sfx.sln, f.SLNNAME, err);
     if (failed(err, kWho)) return;
@@ -423,6 +432,22 @@ void xac_and_work_files(FileStep& s, Chr err) {
   KQSEFO(true);
 }
 
+void names_given(const FileStep& s, Chr err) {
+  if (!s.cmf || !s.f.CMROOT.blank()) return;
+  // (Looked at and given back untaken: what is wrong in the statement is
+  // said where it is taken.)
+  const auto named = [&](const char* keys) {
+    int32_t num = 0;
+    ErrText own;
+    CMGNCK(keys, num, s.st.MMCMCH, s.st.CMCH, s.st.MMCM, s.st.CMST, s.st.CMEN, s.st.NCM, own);
+    if (num > 0 && s.st.CMST(num) < 0) s.st.CMST(num) = -s.st.CMST(num);
+    return num > 0;
+  };
+  if (s.in.DOSIM && !named("solution file")) return solution_name_missing(err);
+  // (A run from existing Equations and BCV files makes no Display file.)
+  if (s.in.DODSP && !named("use equations file") && !named("display file")) return display_name_missing(err);
+}
+
 void display_file(FileStep& s, Chr err) {
   RunFiles& f = s.f;
   if (!s.in.DODSP || f.USEEXS) return;
@@ -461,13 +486,7 @@ void display_file(FileStep& s, Chr err) {
       suffixed_name(f.CMROOT, ".dis", f.DSPNAME, err);
       if (failed(err, kWho)) return;
     } else {
-      name_missing(R"(\n \%\% Display file name has not been specified.)",
-                   R"(\n  "display file = <file_name> ;"\n%s)",
-                   R"(\n Then Display file will be given same root name as %s.)",
-                   "the Command file", err);
-      if (failed(err, kWho)) return;
-      error_return("E-Display file name not specified", kWho, err);
-      return;
+      return display_name_missing(err);
     }
     // A data file the run reads stops the run as the Display-file check
     // after the binding would; the file layer refuses any other input.

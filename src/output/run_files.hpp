@@ -43,6 +43,11 @@ void coefficient_files(FileStep& s, Chr err);
 // files after the bookkeeping.
 void xac_and_work_files(FileStep& s, Chr err);
 void display_file(FileStep& s, Chr err);
+// Before any output is opened, with a Command file whose name gives no root
+// (it does not end in ".cmf"): a Solution or Display file the run makes
+// that no statement names is refused (the Equations and Solution files
+// opened before the Display file's refusal had replaced an earlier run's).
+void names_given(const FileStep& s, Chr err);
 void other_work_files(FileStep& s, Chr err);
 void subtotal_and_aal_files(FileStep& s, Chr err);
 

@@ -97,6 +97,8 @@ void ZVONDF(const SetupInputs& in, MethodSettings& m, AccuracyOptions& acc, RunF
     refuse_outputs_named_twice(made, err);
     if (isfatal(err)) return;
   }
+  names_given(s, err);
+  if (isfatal(err)) return;
   // The Environment and LU files are made after the closure: a name of
   // theirs too long for its field is refused now, before any file is made.
   saved_file_names_fit(err);

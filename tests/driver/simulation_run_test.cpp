@@ -284,33 +284,39 @@ TEST(SimulationRun, AnOutputTheRunDoesNotMakeClashesWithNone) {
   }
 }
 
-// "<cmf>" in the name of an output, in a Command file whose name does not
-// end in ".cmf" (no root to put in its place): a run that makes the output
-// is refused, once, before any output replaces an earlier run's (the error
-// had been printed at the set-up's first look at the outputs, the run going
-// on to delete the Solution file and stop at the binding); a run that does
-// not make it (a simulation writes no CVL file) says nothing of it (it had
-// printed the error, then ended with status 0).
-TEST(SimulationRun, CmfInTheNameOfAnOutputOfACommandFileNotNamedCmf) {
+// A Command file whose name does not end in ".cmf" gives no root: "<cmf>"
+// in the name of an output the run makes, or a Display file no statement
+// names, is refused, once, before any output replaces an earlier run's (the
+// "<cmf>" refusal had been printed at the set-up's first look at the
+// outputs, the run going on to delete the Solution file and stop at the
+// binding; the Display file's came after the Solution file was opened); an
+// output the run does not make (a simulation writes no CVL file) is passed
+// over in silence (its "<cmf>" had been refused, the run then ending with
+// status 0).
+TEST(SimulationRun, ACommandFileNotNamedCmfIsRefusedBeforeAnyOutput) {
+  const char* cmf_refused = "You are not allowed to use \"<cmf>\" as a replacement string in your";
+  const char* no_display = "Display file name has not been specified.";
   const struct {
     const char* more;
-    int status;
+    const char* refusal;  // (nullptr: the run ends well)
   } cases[] = {
-      {"updated file BASEDATA = <cmf>-u.har ;\n", 1},
-      {"CVL file = <cmf>-c ;\n", 0},
+      {"display file = sim.dis ;\nupdated file BASEDATA = <cmf>-u.har ;\n", cmf_refused},
+      {"display file = sim.dis ;\nCVL file = <cmf>-c ;\n", nullptr},
+      {"", no_display},
   };
-  const std::string refusal = "You are not allowed to use \"<cmf>\" as a replacement string in your";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.more);
     Workdir w;
-    w.write("sim.txt", command_file("method = euler ;\nsteps = 2 4 ;\ndisplay file = sim.dis ;\n", c.more));
+    w.write("sim.txt", command_file("method = euler ;\nsteps = 2 4 ;\n", c.more));
     w.write("sim.sl4", "earlier results");
     const Result r = run(w, {"-cmf", "sim.txt"});
-    EXPECT_EQ(r.status, c.status) << r.out;
-    EXPECT_EQ(occurrences(r.out, refusal), c.status == 1 ? 1 : 0) << r.out;
-    if (c.status == 1) {
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_EQ(occurrences(r.out, c.refusal), 1) << r.out;
       EXPECT_EQ(w.read("sim.sl4"), "earlier results");
     } else {
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_EQ(occurrences(r.out, cmf_refused), 0) << r.out;
       EXPECT_FALSE(contains(r.out, "(E-")) << r.out;
       EXPECT_NE(w.read("sim.sl4"), "earlier results");
     }
