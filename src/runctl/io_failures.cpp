@@ -51,7 +51,7 @@ void KQTIOS(int32_t status) {
   io_status_text(status, text);
   if (text.blank()) return;
   KQTOWE("t", 0, "x", " ");
-  KQTOWE("t", 0, "x", "%% The file system's own error message is:");
+  KQTOWE("t", 0, "x", "%% The system's own error message is:");
   KQTOWE("t", 0, "x", text.sub(1, text.len_trim()));
   KQTOWE("t", 0, "x", " ");
 }

@@ -855,7 +855,7 @@ TEST_F(DamagedSavedFiles, ARecordWhoseFrameDoesNotHoldIsDamageNotAFileSystemFail
     EXPECT_TRUE(contains(r.out, "(This file has a damaged record (its length or contents are not as written):\n  '" +
                                     std::string(file) + "'.)"))
         << r.out;
-    EXPECT_FALSE(contains(r.out, "file system's own")) << r.out;
+    EXPECT_FALSE(contains(r.out, "system's own error message")) << r.out;
     EXPECT_FALSE(contains(r.out, "Bad message")) << r.out;
     for (const char* out : {"r-report.har", "r.sl4", "r-upd.har"}) EXPECT_FALSE(w.has(out)) << out;
   }

@@ -139,7 +139,7 @@ TEST(FormulaInitialDataRun, TheFileTakesNoOtherFileOfTheRun) {
        "it is the Command file of this run.", true},
       // (Named with the system's reason; only the run's error code said so.)
       {"a file in a folder that does not exist", "method = euler ;\nsteps = 2 4 6 ;\n", "nodir/fi.har",
-       "**UNABLE TO OPEN NEW FILE 'nodir/fi.har'.\n  \n %% The file system's own error message is:\n"
+       "**UNABLE TO OPEN NEW FILE 'nodir/fi.har'.\n  \n %% The system's own error message is:\n"
        " No such file or directory", true},
   };
   for (const Case& c : cases) {

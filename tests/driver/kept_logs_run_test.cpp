@@ -160,7 +160,7 @@ TEST(KeptLogsRun, AFolderThatTakesNoLogIsNamedWithItsReason) {
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_TRUE(contains(r.out, "\n %% Unable to open a temporary log file 'kqxx1.log'.\n")) << r.out;
   EXPECT_TRUE(contains(unbroken(r.out), "(It would be in the directory '" + w.path().string() + "'.)")) << r.out;
-  EXPECT_TRUE(contains(r.out, "%% The file system's own error message is:\n Operation not permitted\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "%% The system's own error message is:\n Operation not permitted\n")) << r.out;
   EXPECT_TRUE(contains(r.out, "(E-Unable to open temporary log file)")) << r.out;
   EXPECT_FALSE(contains(r.out, "A fatal error has occurred")) << r.out;
   for (const std::string& f : w.files()) EXPECT_TRUE(f == "run.cmf" || f[0] == '.') << f;

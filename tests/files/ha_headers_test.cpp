@@ -505,7 +505,7 @@ TEST_F(HaHeaders, DamagedFilesGiveReadErrorsInTheSearches) {
   EXPECT_EQ(err.trimmed(), "E--END OF FILE DURING READ");
   EXPECT_TRUE(printed("**STOP since end of file reached during")) << out;
   EXPECT_TRUE(printed("(This file ends inside a record (cut short or damaged): 'cut.har'.)")) << out;
-  EXPECT_FALSE(printed("file system's own error message")) << out;
+  EXPECT_FALSE(printed("system's own error message")) << out;
   EXPECT_TRUE(printed("PS4BFS")) << out;
 
   err.blank_out();

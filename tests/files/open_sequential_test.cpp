@@ -249,7 +249,7 @@ TEST_F(OpenSequential, AFailedCreateShowsTheStatusValueUnlessQuiet) {
   ASSERT_FALSE(isfatal(err)) << out;
   EXPECT_FALSE(ok);
   EXPECT_TRUE(printed("(IOSTAT value is " + std::to_string(ENOENT) + ".)")) << out;
-  EXPECT_TRUE(printed("The file system's own error message is:")) << out;
+  EXPECT_TRUE(printed("The system's own error message is:")) << out;
   EXPECT_TRUE(printed("**UNABLE TO OPEN NEW FILE 'nodir/x.txt'.")) << out;
   EXPECT_TRUE(printed("This may be because this is not a legal file name, or")) << out;
   out.clear();

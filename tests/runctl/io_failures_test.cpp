@@ -23,7 +23,7 @@ namespace {
 
 using coretest::Screen;
 
-const char* kHeading = " %% The file system's own error message is:";
+const char* kHeading = " %% The system's own error message is:";
 
 // The block KQTIOS prints for a status with a platform text.
 std::vector<std::string> status_block(const std::string& text) {
@@ -171,7 +171,7 @@ TEST(Reports, ADamagedRecordIsNotAFailureOfTheFileSystem) {
     ASSERT_LT(unit_line + 3, lines.end());
     EXPECT_EQ(*(unit_line + 2), std::string(" (") + kDamagedRecord) << screen.out;
     EXPECT_EQ(*(unit_line + 3), "  '" + name + "'.)") << screen.out;
-    EXPECT_EQ(screen.out.find("file system's own"), std::string::npos) << screen.out;
+    EXPECT_EQ(screen.out.find("system's own error message"), std::string::npos) << screen.out;
     EXPECT_EQ(screen.out.find(std::strerror(status)), std::string::npos) << screen.out;
     screen.out.clear();
     KQTIOS(status);
