@@ -186,30 +186,16 @@ bool unwritten_new_file(const DataUnits& du, int32_t i) {
   return false;
 }
 
-// Deletes such a file, naming it; its state becomes "n".
-void delete_unwritten_new_file(int32_t unit, int32_t i, Chr err) {
-  bool ok = false;
-  int32_t recl = 0;
-  OPSEQ(unit, AFN(i, 1), "wro", "unformatted", 0, recl, ok, err);
-  if (!ok || isfatal(err)) {
-    // Not to be opened now (no file handle left at a failed run's end):
-    // the file, found as claimed by the caller, goes by its name.
-    err.blank_out();
-    const std::string name = AFN(i, 1).trimmed();
-    if (!remove_or_say(name)) return;
-    KQTO1(R"(\n ()" + std::string(kUnwritten) + R"( '%t'.))", name, 0, err);
-    err.blank_out();
-    AFS(i, 1).assign("n");
-    return;
-  }
-  // (Said once the file is gone: CLSEQ names one it could not delete.)
-  const std::string name = unitio::name_of(unit);
-  CLSEQ(unit, "delete", err);
-  const bool gone = !unitio::exists(name);
-  if (!isfatal(err) && gone) AFS(i, 1).assign("n");
-  if (!gone) return;
-  ErrText own;
-  name_comment_line(0, name, kUnwritten, own);
+// Deletes such a file by its name, naming it; its state becomes "n".  (The
+// caller found it as claimed, untouched since: no open is needed to know
+// it, and one made at a failed run's end, short of file handles say, had
+// repeated the run's failure for a file that had opened well.)
+void delete_unwritten_new_file(int32_t i, Chr err) {
+  const std::string name = AFN(i, 1).trimmed();
+  if (!remove_or_say(name)) return;
+  KQTO1(R"(\n ()" + std::string(kUnwritten) + R"( '%t'.))", name, 0, err);
+  err.blank_out();
+  AFS(i, 1).assign("n");
 }
 
 }  // namespace
@@ -341,7 +327,7 @@ void ZVCDFE(int32_t NUMFL, DataUnits& du, const ExitState& xs, Chr err) {
   // use and would stand, empty, under the name the user gave the run's
   // output: it goes, with extrapolation or without.
   for (int32_t i = 1; i <= std::min(NUMFL, MMNFL); ++i) {
-    if (unit > 0 && unwritten_new_file(du, i)) delete_unwritten_new_file(unit, i, err);
+    if (unwritten_new_file(du, i)) delete_unwritten_new_file(i, err);
     err.blank_out();
   }
   const int32_t versions_all[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};

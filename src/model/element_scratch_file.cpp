@@ -15,6 +15,7 @@
 #include "model/shared_tables.hpp"
 #include "model/statement_records.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/io_failures.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/startup.hpp"
@@ -78,6 +79,8 @@ void open_scratch(int32_t unit, Chr err) {
   if (failed(err, "ZVRFE ")) return;
   KQTO1(R"~(     (IOSTAT value is %i.))~", " ", st, err);
   if (failed(err, "ZVRFE ")) return;
+  // (The system's text says why: no file handle left, say.)
+  KQTIOS(st);
   error_return("E-EL2UN not open", "ZVRFE ", err);
 }
 

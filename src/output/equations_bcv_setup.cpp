@@ -1,6 +1,7 @@
 // The Equations and BCV files at set-up: new files to save the equations
 // and the base coefficient values of this run, or existing ones to start
 // from (a step of ZVONDF, see run_setup.hpp).
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "output/run_files.hpp"
 #include "runctl/answer_checks.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/io_failures.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/prompted_input.hpp"
@@ -44,13 +46,14 @@ void cleaned(FileStep& s, Chr name, CChr suffix, Chr err) {
   failed(err, kWho);
 }
 
-// Creates the file exclusively (a name that exists is refused): true when
-// the file is now this run's.
-bool claim(const std::string& name) {
+// Creates the file exclusively (a name that exists is refused): 0 when the
+// file is now this run's, else the system's status (EEXIST: a file of the
+// name exists).
+int claim(const std::string& name) {
   const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   ::close(fd);
-  return true;
+  return 0;
 }
 
 // Opens stem + suffix as new (kind); the file layer refuses a file the run
@@ -242,20 +245,35 @@ void from_command_file(FileStep& s, Chr err) {
         const TemporaryNameLock temporaries;
         std::string stem = f.CMROOT.trimmed();
         const std::string root = stem;
+        // (A temporary name that cannot be made for another reason than a
+        // file of its name, no descriptor left, say, is said with the
+        // system's text: nothing told why the run stopped.)
+        int status = 0;
+        std::string tried;
         for (int tries = 0; tries < 100; ++tries) {
-          if (stem.empty() || !claim(stem + s.sfx.bcv.trimmed())) {
+          if (stem.empty() || claim(stem + s.sfx.bcv.trimmed()) != 0) {
             FileName tmp;
             KQTMPN(s.sfx.bcv, tmp, err);
             if (failed(err, kWho)) return;
             stem = stem_of(tmp, s.sfx.bcv.len_trim());
-            if (!claim(stem + s.sfx.bcv.trimmed())) {
+            tried = stem + s.sfx.bcv.trimmed();
+            status = claim(tried);
+            if (status != 0) {
               stem.clear();
+              if (status != EEXIST) break;
               continue;
             }
           }
           break;
         }
         if (stem.empty()) {
+          if (status != 0 && status != EEXIST) {
+            KQTO1(R"(\n **UNABLE TO OPEN NEW FILE \b'%t'.)", tried, 0, err);
+            if (failed(err, kWho)) return;
+            KQTO1("     (IOSTAT value is %i.)", " ", status, err);
+            if (failed(err, kWho)) return;
+            KQTIOS(status);
+          }
           error_return("E-Could not open BCV file", kWho, err);
           return;
         }

@@ -16,9 +16,12 @@
 #include <vector>
 
 #include "run_process.hpp"
+#include "support/text_lines.hpp"
 
 namespace qm::drivertest {
 namespace {
+
+using qm::testsupport::occurrences;
 
 // The bundled simulation Command file, its input files named absolutely,
 // the BASEDATA file replaced by `data` when it is not empty, and the line
@@ -336,6 +339,33 @@ TEST(FailedRunLeftovers, TooFewFileHandlesLeaveNoEmptyReport) {
     }
   }
   EXPECT_GT(failed, 0);
+}
+
+// The same runs at each limit, and one that saves its Equations file under
+// a temporary BCV file's name: a failed run says why, once.  Two faults had
+// hidden or doubled it: the temporary BCV file refused with no reason (the
+// system's status of its exclusive creation was dropped), and the REPORT
+// file, opened well, named again as "Unable to open file" with the advice
+// for file handles at the failed run's end (the end opened it again to
+// delete it).
+TEST(FailedRunLeftovers, ARunShortOfFileHandlesSaysWhyOnce) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "too few file handles for the sanitizers' runtime";
+#endif
+  const std::string cmfs[] = {sim_cmf(), sim_cmf("method =", "method = gragg ;\nequations file = eqs ;")};
+  for (const std::string& cmf : cmfs) {
+    for (rlim_t n = 10; n <= 30; ++n) {
+      SCOPED_TRACE(std::to_string(n) + "\n" + cmf);
+      Workdir w;
+      w.write("sim.cmf", cmf);
+      const Result r = run(w, {"-cmf", "sim.cmf"}, QM4471_EXE, "", soft_limit(RLIMIT_NOFILE, n));
+      ASSERT_TRUE(r.status == 1 || r.status == 0) << r.status << "\n" << r.out;
+      if (r.status == 0) continue;
+      const int opens = occurrences(r.out, "%% Unable to open file");
+      const int system = occurrences(r.out, "%% The system's own error message is:");
+      EXPECT_EQ(opens + system, 1) << r.out;
+    }
+  }
 }
 
 }  // namespace
