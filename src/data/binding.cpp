@@ -143,6 +143,8 @@ void check_against_originals(const Binder& s, CChr name, int32_t k, int32_t vers
           read ? "  original data and the other for updated data." : "  a new file and the other for updated data.",
           0, err);
     if (failed(err, kWho)) return;
+    say_names_differ_in_case(AFN(j, 1), name, err);
+    if (failed(err, kWho)) return;
     // An intermediate version's name is made by the run, not given for the
     // logical file: the two names above may differ, or be the same one.
     if (k != 0 && version >= 3) {

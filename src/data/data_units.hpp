@@ -138,4 +138,8 @@ void ZVCOFL(CChr name, int32_t unit, int32_t& lfno, int32_t& lfver, CChr openfor
 // "case-sensitive file names" is on.  Blank names are never the same.
 bool same_file_name(CChr a, CChr b, bool casesensitive);
 
+// Two names refused as the same that differ in case: says so (on this
+// system they are two files, and "the same name" alone reads as untrue).
+void say_names_differ_in_case(CChr a, CChr b, Chr err);
+
 }  // namespace qm

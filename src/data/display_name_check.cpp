@@ -34,12 +34,12 @@ void ZVNTDS(int32_t MMNFL, int32_t NUMFL, const CharArray& AFN, const CharArray&
                            : v == 2 ? "updated"
                            : eq(FLTYP(i), "new") ? "output"
                                                  : "original";
-        return display_file_clash(kind, FLLNAM(i), dspname.sub(1, dsplen), kWho, err);
+        return display_file_clash(kind, FLLNAM(i), dspname.sub(1, dsplen), kWho, err, name.sub(1, n));
       }
       if (i > NUMFL + 2) return internal_error("E-Unexpected LFNO", kWho, err);
       if (v == 1) return internal_error("E-Unexpected FSNO", kWho, err);
       const char* kind = v == 2 ? "updated terminal or formula initial" : "intermediate extra";
-      return display_file_clash(kind, " ", dspname.sub(1, dsplen), kWho, err);
+      return display_file_clash(kind, " ", dspname.sub(1, dsplen), kWho, err, name.sub(1, n));
     }
   }
   // A Display file named at its prompt, before the data files, over an
@@ -72,7 +72,7 @@ void place_waiting_display_file(int32_t dspunit, Chr err) {
   if (failed(err, kWho)) return;
 }
 
-void display_file_clash(CChr kind, CChr logical, CChr dspname, CChr who, Chr err) {
+void display_file_clash(CChr kind, CChr logical, CChr dspname, CChr who, Chr err, CChr other) {
   if (logical.blank()) {
     KQTO1(R"(\n \%\% The name of the %t file)", kind, 0, err);
   } else {
@@ -82,6 +82,8 @@ void display_file_clash(CChr kind, CChr logical, CChr dspname, CChr who, Chr err
   if (failed(err, who)) return;
   KQTO2(R"(  must be different from the name \b'%t')", R"(\b of the Display file.)", dspname, " ",
         0, 0, err);
+  if (failed(err, who)) return;
+  if (!other.blank()) say_names_differ_in_case(other, dspname, err);
   if (failed(err, who)) return;
   KQTO(" You must change one of these names and rerun this.", err);
   if (failed(err, who)) return;

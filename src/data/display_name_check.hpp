@@ -56,6 +56,8 @@ void place_waiting_files(int32_t dspunit, Chr err);
 // returned through who.  ZVNTDS's message, and the opening of the Display
 // file's when the name is a data file the run reads (by device and inode,
 // before the Display file is made).
-void display_file_clash(CChr kind, CChr logical, CChr dspname, CChr who, Chr err);
+// other: the other file's name as given, when it was compared with the
+// Display file's by their names (not blank: a difference in case is said).
+void display_file_clash(CChr kind, CChr logical, CChr dspname, CChr who, Chr err, CChr other = " ");
 
 }  // namespace qm

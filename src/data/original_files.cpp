@@ -91,6 +91,8 @@ void name_conflict(const Binder& s, int32_t i, Chr err) {
     KQTO1(R"( You must change one of these since one is for\n%s)",
           "  an existing file and the other for a new file.", 0, err);
     if (failed(err, kWho)) return;
+    say_names_differ_in_case(AFN(j, 1), AFN(i, 1), err);
+    if (failed(err, kWho)) return;
     return error_return("E-File name conflict", kWho, err);
   }
 }

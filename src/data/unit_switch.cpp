@@ -7,6 +7,7 @@
 #include "files/open_sequential.hpp"
 #include "runctl/close_sequential.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/messages.hpp"
 #include "runctl/words.hpp"
 
 namespace qm {
@@ -19,6 +20,14 @@ bool same_file_name(CChr a, CChr b, bool casesensitive) {
   bool equal = false;
   ICCHEQ(a.sub(1, la), b.sub(1, lb), equal, e);
   return equal;
+}
+
+void say_names_differ_in_case(CChr a, CChr b, Chr err) {
+  const int32_t la = a.len_trim(), lb = b.len_trim();
+  if (la == lb && a.sub(1, la).view() == b.sub(1, lb).view()) return;
+  if (!same_file_name(a, b, false)) return;
+  KQTO2(R"( (The names \b'%t'\b and \b'%t'\b differ only in case:)",
+        R"(\n  file names are compared without regard to case.))", a.sub(1, la), b.sub(1, lb), 0, 0, err);
 }
 
 void ZVCOFL(CChr name, int32_t unit, int32_t& lfno, int32_t& lfver, CChr openform, CChr use,

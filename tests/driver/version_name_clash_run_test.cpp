@@ -22,6 +22,45 @@ std::string with_report(const std::string& report, const std::string& more = kGr
   return cmf;
 }
 
+// Names compared without regard to case, refused as the same, that differ
+// in case (two files on this system): the refusal says so; the same name
+// given twice gets no such line.
+TEST(VersionNameClashRun, NamesThatDifferOnlyInCaseAreSaidToDoSo) {
+  const std::string d = QM_EXAMPLES_DIR;
+  const struct {
+    const char* from;
+    const char* to;
+    const char* line;  // (nullptr: none)
+  } cases[] = {
+      {"file REPORT = report.har ;", "file REPORT = Upd.har ;",
+       "(The names 'Upd.har' and 'upd.har' differ only in case:"},
+      {"updated file BASEDATA = upd.har ;", "updated file BASEDATA = DATA.HAR ;",
+       "(The names 'data.har' and 'DATA.HAR' differ only in case:"},
+      {"solution file = sim ;", "solution file = sim ;\ndisplay file = Data.Har ;",
+       "(The names 'data.har' and 'Data.Har' differ only in case:"},
+      {"updated file BASEDATA = upd.har ;", "updated file BASEDATA = data.har ;", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    Workdir w;
+    fs::copy_file(d + "/tiny-data.har", w.path() / "data.har");
+    std::string cmf = tiny_simulation_cmf("names in case", "method = johansen ;\n");
+    const std::string data = "file BASEDATA = " + d + "/tiny-data.har ;";
+    cmf.replace(cmf.find(data), data.size(), "file BASEDATA = data.har ;");
+    cmf.replace(cmf.find(c.from), std::string(c.from).size(), c.to);
+    w.write("sim.cmf", cmf);
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    if (c.line == nullptr) {
+      EXPECT_TRUE(contains(r.out, "The same name has been given for files with")) << r.out;
+      EXPECT_FALSE(contains(r.out, "differ only in case")) << r.out;
+      continue;
+    }
+    EXPECT_TRUE(contains(r.out, std::string(c.line) + "\n   file names are compared without regard to case.)"))
+        << r.out;
+  }
+}
+
 // (The final updated version is the name given, or an intermediate
 // version of the updated data or of the extra data in a run of several
 // steps, both named in the Command file: refused before any output is
