@@ -13,6 +13,7 @@
 #include "files/unit_io.hpp"
 #include "files/unit_pool.hpp"
 #include "runctl/errors.hpp"
+#include "runctl/io_failures.hpp"
 #include "runctl/messages.hpp"
 #include "runctl/platform.hpp"
 #include "runctl/run_control.hpp"
@@ -138,6 +139,17 @@ void KQLAHTMN(CChr suffix, Chr name, Chr err) {
     if (st != 0) {
       KQTO1(R"(\n  ** FILE OPEN error  (IOSTAT value is %i.))", " ", st, err);
       if (failed(err, "KQLAHTMN")) return;
+      // (Which file, whence its folder and why: read under a data file's
+      // heading, the line alone told of a fault in the data file.)
+      KQTO1(R"(  (The temporary file \b'%t'\b could not be made.)", cand, 0, err);
+      if (failed(err, "KQLAHTMN")) return;
+      if (!temp.blank()) {
+        KQTO("  (Its folder is the one the environment variable TEMP names.)", err);
+        if (failed(err, "KQLAHTMN")) return;
+      }
+      KQTIOS(st);
+      ErrText own;
+      KQUNIT("end", unit, own);
       error_return("E-FILE OPEN error", "KQLAHTMN", err);
       return;
     }
