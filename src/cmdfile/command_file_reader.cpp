@@ -388,9 +388,8 @@ std::vector<std::string> description_pieces(const std::string& line) {
     if (k == 0) {
       // (Not inside a character of several bytes: each piece stays text.)
       size_t cut = kKeptWidth;
-      const auto inside = [&](size_t at) { return (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80; };
-      while (cut > 1 && inside(s + cut)) --cut;
-      if (inside(s + cut)) cut = kKeptWidth;
+      while (cut > 1 && inside_character(line, s + cut)) --cut;
+      if (inside_character(line, s + cut)) cut = kKeptWidth;
       pieces.push_back(line.substr(s, cut));
       s += cut;
     } else {

@@ -275,13 +275,24 @@ private:
       // The cut must leave the rest shorter, however narrow the unit.
       const int32_t lo = std::max(s - 1 + w / 2, s + (c ? 1 : 0));
       int32_t b = hi;
+      bool at_blank = false;
       for (int32_t q = hi; q >= lo; --q) {
         if (item[static_cast<size_t>(q - 1)] == ' ') {
           b = q;
+          at_blank = true;
           break;
         }
       }
       b = std::min(std::max(b, s + (c ? 1 : 0)), l);
+      // A hard cut is moved back to the first byte of a character of several
+      // bytes (UTF-8) rather than split it: each line stays text.  (The rest
+      // begins at the cut with "!" in front, else after it.)
+      if (!at_blank) {
+        const auto first_after = [&](int32_t cut) { return c ? cut - 1 : cut; };
+        int32_t nb = b;
+        while (nb > s + (c ? 1 : 0) && inside_character(item, static_cast<size_t>(first_after(nb)))) --nb;
+        if (!inside_character(item, static_cast<size_t>(first_after(nb)))) b = nb;
+      }
       std::string out;
       int32_t next;
       if (c) {
@@ -342,8 +353,12 @@ private:
         head = s.substr(0, static_cast<size_t>(b - 1));
         rest = "!" + s.substr(static_cast<size_t>(b - 1));
       } else {
-        head = s.substr(0, static_cast<size_t>(w));
-        rest = "!" + s.substr(static_cast<size_t>(w));
+        // (Not inside a character of several bytes.)
+        int32_t cut = w;
+        while (cut > 3 && inside_character(s, static_cast<size_t>(cut))) --cut;
+        if (inside_character(s, static_cast<size_t>(cut))) cut = w;
+        head = s.substr(0, static_cast<size_t>(cut));
+        rest = "!" + s.substr(static_cast<size_t>(cut));
       }
       if (!emit_(head)) return false;
       s = rest;

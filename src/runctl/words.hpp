@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
@@ -67,6 +68,13 @@ void KQRMCC(CChr line, CChr blank_list, CChr keep_list, Chr out, bool& found,
 // field s is the user's name too long: explained (the name, the key and the
 // replacement), "E-Name too long after replacement", s untouched.
 void KQREPS(CChr key, bool repok, CChr replacement, Chr s, Chr err);
+
+// Whether byte `at` (from 0) of text lies inside a character of several
+// bytes (UTF-8), after its first: a line cut before it would split the
+// character.  Past the end: false.
+inline bool inside_character(const std::string& text, size_t at) {
+  return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+}
 
 // --- word scanners ------------------------------------------------------------
 // Scan line from position start; found, word start ws and word end we of the

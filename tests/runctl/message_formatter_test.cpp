@@ -232,6 +232,67 @@ TEST(FormatterFiles, MarkedLastLineWithoutABlankIsCutHard) {
   EXPECT_EQ(screen.file_lines(u), (Lines{"! c", " !" + rep('q', 18), "!qq"}));
 }
 
+// Whether every character of the line is whole (UTF-8): no byte of a
+// character of several bytes is cut from its first.
+bool whole_characters(const std::string& line) {
+  size_t i = 0;
+  while (i < line.size()) {
+    const unsigned char b = static_cast<unsigned char>(line[i]);
+    const size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > line.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(line[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+// A text without blanks of characters of two and three bytes, cut hard on
+// the terminal, as a continued comment, and as a marked last line wrapped
+// again: every line holds whole characters (a name of letters like "ü"
+// was cut inside one, the log unreadable there), and none is lost.
+TEST(FormatterFiles, AHardCutNeverSplitsACharacterOfSeveralBytes) {
+  std::string two, three;
+  for (int i = 0; i < 100; ++i) two += "\xC3\xBC";        // u with diaeresis
+  for (int i = 0; i < 70; ++i) three += "\xE2\x82\xAC";  // euro sign
+  const struct {
+    const char* what;
+    const char* dest;
+    int32_t width;
+    const char* t1;
+    const char* t2;
+  } cases[] = {
+      {"terminal", "t", 0, " %t", R"(\x)"},
+      {"continued comment", "f", 40, " ! %t", R"(\x)"},
+      {"marked last line", "f", 20, R"(! c\n)", "%t"},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& text : {two, "a" + two, three, "ab" + three}) {
+      SCOPED_TRACE(std::string(c.what) + " " + std::to_string(text.size()));
+      Screen screen;
+      const int32_t u = c.width > 0 ? screen.open_file(c.width) : 0;
+      ErrText err;
+      KQTOG(c.dest, u, c.t1, c.t2, kX, text, " ", " ", 0, 0, 0, 0, err);
+      ASSERT_TRUE(err.blank()) << err.trimmed();
+      const Lines lines = u > 0 ? screen.file_lines(u) : screen.lines();
+      // (The characters of several bytes, in order: the lines' other
+      // characters are blanks, comment marks and the ASCII letters.)
+      const auto wide = [](const std::string& t) {
+        std::string w;
+        for (const char ch : t)
+          if (static_cast<unsigned char>(ch) >= 0x80) w += ch;
+        return w;
+      };
+      std::string joined;
+      for (const std::string& line : lines) {
+        EXPECT_TRUE(whole_characters(line)) << line;
+        joined += wide(line);
+      }
+      EXPECT_EQ(joined, wide(text));
+    }
+  }
+}
+
 // The rest after a break mark behind a lone "!" gets the " !" mark and would
 // be one column too long.
 TEST(FormatterFiles, MarkedRestAfterALoneCommentMarkFits) {
