@@ -144,7 +144,7 @@ void command_file(Menu& m, RunOptions& o, Chr message, bool& opened, Chr err) {
   // would give them a cut root (and a misleading message), so it stops here.
   if (full.size() > static_cast<size_t>(KQBAS1::CMDFIL.len())) {
     KQTO2(R"(\n \%\% The full name of the Command file is longer than %i characters:)",
-          R"(\n  '%t'.\n  Run it from a folder with a shorter path.)", full, " ",
+          R"(\n  '%t'.\n  Put it in a folder whose full path, links followed, is shorter.)", full, " ",
           KQBAS1::CMDFIL.len(), 0, err);
     if (failed(err, "ZVCOP")) return;
     error_return("E-Command file name too long", "ZVCOP", err);

@@ -111,6 +111,9 @@ TEST(StartupRun, ACommandFileWhoseFullNameIsTooLong) {
   const Result r = run(w, {"-cmf", folder + "run.cmf"});
   expect_error(r, "E-Command file name too long");
   EXPECT_TRUE(contains(r.out, "The full name of the Command file is longer than 512 characters:")) << r.out;
+  // (The folder counts with its links followed: the current folder does
+  // not matter, as "Run it from a folder with a shorter path" had said.)
+  EXPECT_TRUE(contains(r.out, "Put it in a folder whose full path, links followed, is shorter.")) << r.out;
   EXPECT_FALSE(contains(r.out, "Display file name has not been specified")) << r.out;
 }
 
