@@ -38,9 +38,12 @@ void KQLAPNCD(Chr err) {
   CURRENTDIRECTORY.blank_out();
 
   PROGRAMFULLPATHNAMEKNOWN = false;
-  std::string path = platform::program_path();
-  if (static_cast<int32_t>(path.size()) > kNameLen) path.resize(kNameLen);
-  if (path.empty()) {
+  // A name longer than its field is not known (cut, it would name another
+  // file, and the Auxiliary files would be looked for beside it).
+  const std::string path = platform::program_path();
+  if (static_cast<int32_t>(path.size()) > kNameLen) {
+    KQTO1(R"(\n Cannot find full pathname of running EXE: it is longer than %i characters.)", " ", kNameLen, err);
+  } else if (path.empty()) {
     KQTO(R"(\n Cannot find full pathname of running EXE.)", err);
   } else {
     PROGRAMFULLPATHNAMEKNOWN = true;
@@ -50,9 +53,10 @@ void KQLAPNCD(Chr err) {
   if (failed(err, "KQLAPNCD")) return;
 
   CURRENTDIRECTORYKNOWN = false;
-  std::string dir = platform::current_dir();
-  if (static_cast<int32_t>(dir.size()) > kNameLen) dir.resize(kNameLen);
-  if (dir.empty()) {
+  const std::string dir = platform::current_dir();
+  if (static_cast<int32_t>(dir.size()) > kNameLen) {
+    KQTO1(R"(\n Cannot find current directory: its name is longer than %i characters.\n)", " ", kNameLen, err);
+  } else if (dir.empty()) {
     KQTO(R"(\n Cannot find current directory.\n)", err);
   } else {
     CURRENTDIRECTORYKNOWN = true;

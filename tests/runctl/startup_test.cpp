@@ -85,6 +85,23 @@ TEST(StartUp, StateWithoutCommandLineKeys) {
   EXPECT_NE(log.find("  Full path name of running EXE is: /opt/qm/qm4471\n"), std::string::npos);
 }
 
+// A program path longer than its field is not known, and said so: cut, it
+// had been shown and used as known, and the Auxiliary files were looked
+// for beside a file of another name.
+TEST(StartUp, AProgramPathLongerThanItsFieldIsNotKnown) {
+  StartRun run;
+  platform::set_program_path("/opt/" + std::string(600, 'p') + "/qm4471");
+  Args args({});
+  ErrText err;
+  EXPECT_EQ(run.start(err), "");
+  EXPECT_FALSE(KQBAS1::PROGRAMFULLPATHNAMEKNOWN);
+  EXPECT_TRUE(KQBAS1::PROGRAMFULLPATHNAME.blank());
+  EXPECT_NE(run.screen.out.find("Cannot find full pathname of running EXE: it is longer than 512 characters."),
+            std::string::npos)
+      << run.screen.out;
+  EXPECT_EQ(run.screen.out.find("Full path name of running EXE is"), std::string::npos) << run.screen.out;
+}
+
 TEST(StartUp, StoredInputAndLogFromTheCommandLine) {
   StartRun run;
   run.dir.write("run.sti", "! nothing asked yet\n");
