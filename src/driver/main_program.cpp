@@ -83,6 +83,7 @@
 #include "runctl/platform.hpp"
 #include "runctl/run_control.hpp"
 #include "runctl/startup.hpp"
+#include "sparse/work_threads.hpp"
 #include "runctl/stop.hpp"
 #include "runctl/words.hpp"
 #include "solve/equation_reports.hpp"
@@ -263,6 +264,12 @@ void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
   ALLICM("p", 1, err);
   MAIN_CHECK(err);
 
+  // A QM_THREADS the run does not use as it stands is said (it had been
+  // taken without a word).
+  if (const std::string note = workers::threads_setting_note(); !note.empty()) {
+    KQTO1(R"(\n %t)", note, 0, err);
+    MAIN_CHECK(err);
+  }
   ZVCOP("zv", o, driver::kIdentification, ZVDEBG::kSize, ZVDEBG::table(), err);
   MAIN_CHECK(err);
   m.CMFON = o.CMFON;

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cfenv>
 #include <chrono>
+#include <string>
 #include <cstdlib>
 #include <deque>
 #include <exception>
@@ -40,15 +42,22 @@ int32_t processors() {
 // uses it as it is.
 std::atomic<bool> g_given{false};
 
+// The most threads the program starts, whatever QM_THREADS says.
+constexpr long kMostThreads = 1024;
+
+// QM_THREADS as a whole number from 1 up (cut to kMostThreads), else 0.
+long threads_setting(const char* v) {
+  if (v == nullptr || *v == '\0') return 0;
+  char* end = nullptr;
+  const long n = std::strtol(v, &end, 10);
+  if (*end != '\0' || n < 1) return 0;
+  return std::min(n, kMostThreads);
+}
+
 int32_t from_environment() {
-  const char* v = std::getenv("QM_THREADS");
-  if (v != nullptr && *v != '\0') {
-    char* end = nullptr;
-    const long n = std::strtol(v, &end, 10);
-    if (*end == '\0' && n >= 1) {
-      g_given.store(true, std::memory_order_relaxed);
-      return static_cast<int32_t>(std::min<long>(n, 1024));
-    }
+  if (const long n = threads_setting(std::getenv("QM_THREADS")); n >= 1) {
+    g_given.store(true, std::memory_order_relaxed);
+    return static_cast<int32_t>(n);
   }
   g_given.store(false, std::memory_order_relaxed);
   return processors();
@@ -268,6 +277,26 @@ int32_t usable() {
   const int32_t most = count();
   if (most == 1 || g_given.load(std::memory_order_relaxed)) return most;
   return pool().usable(most);
+}
+
+std::string threads_setting_note() {
+  const char* v = std::getenv("QM_THREADS");
+  if (v == nullptr || *v == '\0') return "";
+  std::string shown(v);
+  if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+  const long n = threads_setting(v);
+  if (n == 0) {
+    return "(QM_THREADS = \"" + shown +
+           "\" is not a whole number from 1 up: the number of threads is chosen as without it.)";
+  }
+  char* end = nullptr;
+  errno = 0;
+  const long given = std::strtol(v, &end, 10);
+  if (n == kMostThreads && (errno == ERANGE || given > kMostThreads)) {
+    return "(QM_THREADS = " + shown + ": the program starts at most " + std::to_string(kMostThreads) +
+           " threads.)";
+  }
+  return "";
 }
 
 int32_t index() { return t_index; }

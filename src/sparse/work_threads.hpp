@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace qm::workers {
@@ -87,6 +88,12 @@ void parallel_for(int64_t n, int64_t grain, F& f) {
       n, grain, [](void* c, int64_t a, int64_t b) { (*static_cast<F*>(c))(a, b); },
       static_cast<void*>(&f));
 }
+
+// What a modeller should be told of QM_THREADS: "" when it is not set or
+// is used as it stands; else a line saying what is done instead (a value
+// that is not a whole number from 1 up is not used; one past the most the
+// program starts is cut to it).
+std::string threads_setting_note();
 
 // The number of threads the pivot analysis uses unless told otherwise:
 // usable() when it starts.

@@ -3,6 +3,7 @@
 // misspelt statement, a missing Command file, extra statements.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,38 @@ TEST(StartupRun, AMissingCommandFile) {
   const Result r = run(w, {"-cmf", "nosuch.cmf"});
   expect_error(r, "E-Unable to open Command file");
   EXPECT_TRUE(contains(r.out, "   (ERROR RETURN FROM ROUTINE: ZVCOP)\n")) << r.out;
+}
+
+// A QM_THREADS the run does not use as it stands is said, and the run goes
+// on: not a whole number from 1 up (not used), more than the 1024 threads
+// the program starts (cut); a good value and none say nothing.
+TEST(StartupRun, AThreadsSettingNotUsedAsItStandsIsSaid) {
+  const struct {
+    const char* value;  // (nullptr: unset)
+    const char* note;   // (nullptr: none)
+  } cases[] = {
+      {"abc", "(QM_THREADS = \"abc\" is not a whole number from 1 up: the number of threads is"},
+      {"0", "(QM_THREADS = \"0\" is not a whole number from 1 up: the number of threads is"},
+      {"5000", "(QM_THREADS = 5000: the program starts at most 1024 threads.)"},
+      {"3", nullptr},
+      {nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value == nullptr ? "unset" : c.value);
+    Workdir w;
+    w.write("run.cmf", no_simulation_cmf());
+    const char* value = c.value;
+    const Result r = run(w, {"-cmf", "run.cmf"}, QM4471_EXE, "", [value] {
+      if (value == nullptr) ::unsetenv("QM_THREADS");
+      else ::setenv("QM_THREADS", value, 1);
+    });
+    EXPECT_EQ(r.status, 0) << r.out;
+    if (c.note != nullptr) {
+      EXPECT_TRUE(contains(r.out, c.note)) << r.out;
+    } else {
+      EXPECT_FALSE(contains(r.out, "QM_THREADS")) << r.out;
+    }
+  }
 }
 
 // A Command file whose full name does not fit the program's names (the
