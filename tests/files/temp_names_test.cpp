@@ -106,7 +106,10 @@ TEST_F(TempNames, FullNameFailures) {
   EXPECT_EQ(err.trimmed(), "E-FILE OPEN error");
   EXPECT_TRUE(printed("** FILE OPEN error  (IOSTAT value is 2.)"));
   // (The file, the folder's source and the system's reason said too.)
-  EXPECT_TRUE(printed("(The temporary file '" + dir + "/no/such/dir/g007"));
+  // (The name, a long one, may stand on a line of its own.)
+  EXPECT_TRUE(printed("(The temporary file"));
+  EXPECT_TRUE(printed("/no/such/dir/g007"));
+  EXPECT_TRUE(printed("could not be made.)"));
   EXPECT_TRUE(printed("(Its folder is the one the environment variable TEMP names.)"));
   EXPECT_TRUE(printed("No such file or directory"));
 
