@@ -141,7 +141,7 @@ void KQLAHTMN(CChr suffix, Chr name, Chr err) {
       if (failed(err, "KQLAHTMN")) return;
       // (Which file, whence its folder and why: read under a data file's
       // heading, the line alone told of a fault in the data file.)
-      KQTO1(R"(  (The temporary file \b'%t'\b could not be made.)", cand, 0, err);
+      KQTO1(R"(  (The temporary file \b'%t'\b could not be made.))", cand, 0, err);
       if (failed(err, "KQLAHTMN")) return;
       if (!temp.blank()) {
         KQTO("  (Its folder is the one the environment variable TEMP names.)", err);

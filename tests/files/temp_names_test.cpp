@@ -106,10 +106,12 @@ TEST_F(TempNames, FullNameFailures) {
   EXPECT_EQ(err.trimmed(), "E-FILE OPEN error");
   EXPECT_TRUE(printed("** FILE OPEN error  (IOSTAT value is 2.)"));
   // (The file, the folder's source and the system's reason said too.)
-  // (The name, a long one, may stand on a line of its own.)
-  EXPECT_TRUE(printed("(The temporary file"));
-  EXPECT_TRUE(printed("/no/such/dir/g007"));
-  EXPECT_TRUE(printed("could not be made.)"));
+  // (A long name stands on a line of its own, or is broken where the
+  // message reaches the terminal's width.)
+  EXPECT_NE(testsupport::squeezed(out).find(testsupport::squeezed("(The temporary file '" + dir +
+                                                                  "/no/such/dir/g0070001.tmg' could not be made.)")),
+            std::string::npos)
+      << out;
   EXPECT_TRUE(printed("(Its folder is the one the environment variable TEMP names.)"));
   EXPECT_TRUE(printed("No such file or directory"));
 
