@@ -54,7 +54,37 @@ int32_t read_source(bool terminal, int32_t unit, int32_t limit, Chr buffer) {
 
 // The end of a Stored-input file in the "add" state: answers come from the
 // terminal from now on and are appended to the file.
-void switch_to_terminal(int32_t sti_unit, Chr err) {
+// A Control-Z that ends the incomplete file (only blanks and line ends
+// after it) is taken out before the answers are added after it: left, it
+// would stand before them, and the completed file would be refused when
+// read again.  The unit stays at the file's end.
+void drop_final_control_z(int32_t unit, char ctrlz, Chr err) {
+  const int64_t end = unitio::tell(unit);
+  if (end <= 0) return;
+  // (The last bytes: a Control-Z is the last character but blanks.)
+  const int64_t from = std::max<int64_t>(0, end - 4096);
+  std::string tail(static_cast<size_t>(end - from), '\0');
+  if (unitio::seek(unit, from) != 0 || unitio::read_bytes(unit, tail.data(), end - from) != 0) {
+    unitio::seek(unit, end);
+    return;
+  }
+  const size_t last = tail.find_last_not_of(" \t\r\n");
+  if (last == std::string::npos || tail[last] != ctrlz) {
+    unitio::seek(unit, end);
+    return;
+  }
+  const std::string after = tail.substr(last + 1);
+  int32_t st = unitio::seek(unit, from + static_cast<int64_t>(last));
+  if (st == 0 && !after.empty()) st = unitio::write_bytes(unit, after.data(), static_cast<int64_t>(after.size()));
+  if (st == 0) st = unitio::truncate_here(unit);
+  if (st != 0) {
+    KQWERR(unit, st, err);
+    return;
+  }
+  KQTO(R"(  (The Control-Z that ended it is taken out: your answers follow.))", err);
+}
+
+void switch_to_terminal(int32_t sti_unit, char ctrlz, Chr err) {
   KQSSTI("n", sti_unit, err);
   if (failed(err, "KQINC2")) return;
   KQSSIF(true, sti_unit);
@@ -75,6 +105,8 @@ void switch_to_terminal(int32_t sti_unit, Chr err) {
   // The file was read up to here; the writes that follow append to it.
   unitio::seek(sti_unit, unitio::tell(sti_unit));
   KQIEFN(0, sti_unit, "Finished reading incomplete Stored-input file", err);
+  if (failed(err, "KQINC2")) return;
+  drop_final_control_z(sti_unit, ctrlz, err);
   if (failed(err, "KQINC2")) return;
   KQTO2(R"(\n  Please respond to the previous prompt )", R"(and to all that follow.\n%s)",
         "  Your answers will be added to this Stored-input file.", " ", 0, 0, err);
@@ -199,7 +231,7 @@ void KQINC2(int32_t unit, Chr answer, bool& done, Chr err) {
           internal_error("E-Unexpected ISSTI", "KQINC2", err);
           return;
         }
-        switch_to_terminal(sti_unit, err);
+        switch_to_terminal(sti_unit, ctrlz, err);
         if (isfatal(err)) return;
         KQCPMT(err);
         if (failed(err, "KQINC2")) return;

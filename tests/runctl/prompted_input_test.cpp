@@ -229,6 +229,39 @@ TEST(PromptedInput, AnIncompleteStoredInputFileIsCompletedFromTheTerminal) {
   EXPECT_EQ(err.trimmed(), "E--END OF FILE DURING READ");
 }
 
+// An incomplete file whose last answer ends with a Control-Z (only blanks
+// and line ends after it): the Control-Z is taken out before the answers
+// typed are added, so that the completed file reads again (they had been
+// added after it, and the file was then refused); a file without one keeps
+// every byte it had.
+TEST(PromptedInput, AControlZEndingAnIncompleteFileIsTakenOutBeforeTheAnswersAdded) {
+  using Answers = std::vector<std::string>;
+  const struct {
+    std::string content;
+    Answers answers;  // (the blank lines after the Control-Z answer too)
+    std::string completed;
+    bool said;
+  } cases[] = {
+      {"first\nsecond\x1a\n", {"first|", "second|", "typed|"}, "first\nsecond\ntyped\n", true},
+      {"first\nsecond\x1a", {"first|", "second|", "typed|"}, "first\nsecond\ntyped\n", true},
+      {"first\nsecond\x1a\n  \n\n", {"first|", "second|", "|", "|", "typed|"}, "first\nsecond\n  \n\ntyped\n",
+       true},
+      {"first\nsecond\n", {"first|", "second|", "typed|"}, "first\nsecond\ntyped\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    Input in({"typed"});
+    const int32_t u = in.stored(c.content, "a");
+    ErrText err;
+    EXPECT_EQ(in.answers(static_cast<int32_t>(c.answers.size()), err), c.answers);
+    EXPECT_TRUE(err.blank()) << err.trimmed();
+    unitio::flush(u);
+    EXPECT_EQ(slurp(in.name_of(u)), c.completed);
+    EXPECT_EQ(has(in.screen.out, "(The Control-Z that ended it is taken out: your answers follow.)"), c.said)
+        << in.screen.out;
+  }
+}
+
 TEST(PromptedInput, TheSwitchToTheTerminalShowsThePromptsOfALogOnlyRun) {
   Input in({"typed"});
   const int32_t log = in.screen.open_file(512);
