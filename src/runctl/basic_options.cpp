@@ -202,6 +202,16 @@ void select_stored_input(bool add, bool& batch, Chr sti, bool& storing, bool log
 // Select "sif".
 void select_storing(bool& batch, CChr sti, bool& storing, Chr status, Chr err) {
   const bool batch_like = batch || sti.first() != 'n';
+  // A second file would take the inputs from here on, the first left open,
+  // unnamed and cut short (read again, it then made the second afresh).
+  // Refused as a second log is; at the terminal the menu goes on.
+  if (storing) {
+    KQTO(" Inputs are already being stored on a file.", err);
+    if (failed(err, "KQPBOP")) return;
+    status.assign("(Inputs are already being stored on a file)");
+    if (sti.first() != 'n') fatal_stop("KQPBOP", err);
+    return;
+  }
   int32_t unit = 0;
   KQUNIT("new", unit, err);
   if (failed(err, "KQPBOP")) return;

@@ -175,6 +175,17 @@ TEST(BasicOptions, StoringInputsBeginsWithTheBatchLine) {
   KQINCS(answer, err);
   EXPECT_EQ(run.file("stored.sti"), "bat  !  This runs the program in \"batch\" mode\nan answer\n");
 
+  // A second file is refused (it had taken the inputs from there on, the
+  // first left open and cut short); at the terminal the menu goes on.
+  Typing second({"other.sti"});
+  KQPBOP("+", "sif", o, kIdent, err);
+  EXPECT_TRUE(err.blank()) << err.str();
+  EXPECT_EQ(o.status.trimmed(), "(Inputs are already being stored on a file)");
+  EXPECT_TRUE(contains(run.screen.out, "  Inputs are already being stored on a file.\n"));
+  EXPECT_FALSE(run.dir.has("other.sti"));
+  KQINCS(answer, err);
+  EXPECT_EQ(run.file("stored.sti"), "bat  !  This runs the program in \"batch\" mode\nan answer\nother.sti\n");
+
   // Adding to an incomplete file ends the storing: its file is deleted.
   run.dir.write("part.sti", "1\n");
   Typing more({"part.sti"});
