@@ -2,6 +2,7 @@
 // sizes of the sparse equation store (ZVSNZ) and what the run does (ZVPOP).
 #include "cmdfile/option_statements.hpp"
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -33,10 +34,34 @@ void cmf_root(Chr root) {
   if (same) root.assign(name.sub(1, l - 4));
 }
 
+namespace {
+
+// How many times "<cmf>" (in any case) stands in word.
+size_t cmf_count(const std::string& word) {
+  std::string lower(word);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  size_t n = 0;
+  for (size_t at = lower.find("<cmf>"); at != std::string::npos; at = lower.find("<cmf>", at + 5)) ++n;
+  return n;
+}
+
+}  // namespace
+
 void replace_cmf(Chr name, Chr err) {
   Text<512> root;
   cmf_root(root);
   KQREPS("cmf", !root.blank(), root, name, err);
+}
+
+bool holds_cmf(const std::string& word) { return cmf_count(word) > 0; }
+
+bool cmf_replaceable(const std::string& word) {
+  const size_t n = cmf_count(word);
+  if (n == 0) return true;
+  Text<512> root;
+  cmf_root(root);
+  if (root.blank()) return false;
+  return word.size() - 5 * n + n * root.trimmed().size() <= 512;
 }
 
 void saved_file_statement(const char* keys, const char* code, bool& found, Chr root, Chr sfx, Chr err) {

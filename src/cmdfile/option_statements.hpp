@@ -17,6 +17,8 @@
 
 #include "cmdfile/run_options.hpp"
 #include "runctl/array7.hpp"
+#include <string>
+
 #include "runctl/errstr.hpp"
 #include "runctl/fixtext.hpp"
 
@@ -28,6 +30,14 @@ void cmf_root(Chr root);
 // A file name from a statement of the Command file with "<cmf>" replaced by
 // that root (refused, as the other readers refuse it, when there is none).
 void replace_cmf(Chr name, Chr err);
+// Whether replace_cmf would take the name (word, as a statement gives it):
+// it holds no "<cmf>" (in any case), or there is a root and the name with
+// it in place fits the 512 characters of a file name.  A caller that only
+// looks at a name asks first, so as not to refuse it where it does not
+// open the file.
+bool cmf_replaceable(const std::string& word);
+// Whether word holds "<cmf>", in any case.
+bool holds_cmf(const std::string& word);
 // The file a "save Environment file" or "save LU file" statement (keys)
 // of the Command file names, looked at and left to the stage that saves
 // it: root, with "<cmf>" replaced and its suffix taken off, and sfx, the

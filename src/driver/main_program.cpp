@@ -457,7 +457,10 @@ void prepare_model(ModelState& m, RunState& s, ExitWords& x, Chr err) {
                          KQCM::CMCH.view(), KQCM::MMCM, KQCM::CMST.view(), KQCM::CMEN.view(), KQCM::NCM, err);
     MAIN_CHECK(err);
     if (named) {
-      replace_cmf(name, err);
+      // (A "<cmf>" that cannot be replaced is no refusal here: nothing is
+      // made under the name, which is shown as it stands.)
+      if (cmf_replaceable(name.trimmed())) replace_cmf(name, err);
+      else KQOMQ(name, err);
       MAIN_CHECK(err);
       KQTO2(R"(\n \%\% For information only. Without "SUI = yes ;" no updated formula(initial))",
             R"(\n  data are saved, so no file '%t' will be written.)", name.trimmed(), " ", 0, 0, err);

@@ -3,7 +3,6 @@
 #include "output/outputs_named_twice.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,10 +13,12 @@
 #include "cmdfile/option_statements.hpp"
 #include "cmdfile/statement_lookup.hpp"
 #include "data/data_binding.hpp"
+#include "data/data_units.hpp"
 #include "model/command_store.hpp"
 #include "model/shared_tables.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
+#include "runctl/numeric_facts.hpp"
 #include "runctl/input_files.hpp"
 #include "runctl/words.hpp"
 
@@ -25,6 +26,9 @@ namespace qm {
 namespace {
 
 constexpr const char* kVersion = "an intermediate version of an updated data file this run may make";
+// (Made only when the run saves formula(initial) data: the binder's roots
+// of the extra data then.)
+constexpr const char* kExtraVersion = "an intermediate version of the extra data this run may make";
 
 // The words of each statement that begins with keys; every statement
 // given back untaken (the set-up reads these statements and reports what is
@@ -46,27 +50,15 @@ std::vector<std::vector<std::string>> statements_words(const char* keys) {
   return all;
 }
 
-// Whether word holds "<cmf>", in any case.
-bool holds_cmf(const std::string& word) {
-  std::string lower(word);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower.find("<cmf>") != std::string::npos;
-}
-
 // A file name of a statement, "<cmf>" replaced and unquoted (blank: none).
-// Where the Command file's name allows no "<cmf>" (it does not end in
-// ".cmf") the word is given back as it stands: an output the run makes so
-// named is refused before any output is opened (refuse_outputs_named_twice),
-// and nothing is said of one it does not make.
+// Where "<cmf>" cannot be replaced (the Command file's name, not ending in
+// ".cmf", gives no root, or the name would be too long) the word is given
+// back as it stands: an output the run makes so named is refused before any
+// output is opened (refuse_outputs_named_twice), and nothing is said of one
+// it does not make.
 std::string file_word(const std::string& word) {
   if (word == ";" || word.size() > 512) return "";
-  // (A name that "<cmf>" makes too long is refused, once, where the run
-  // opens its files: not said here.)
-  Text<512> root;
-  cmf_root(root);
-  if (root.blank() && holds_cmf(word)) return word;
-  if (word.find('<') != std::string::npos && word.size() + root.trimmed().size() > 512) return "";
+  if (!cmf_replaceable(word)) return word;
   ErrText own;
   Text<512> value(word);
   replace_cmf(value, own);
@@ -125,8 +117,8 @@ NamedOutputs command_file_outputs() {
   ErrText own;
   std::vector<std::string> sfx = version_suffixes("command_file_outputs", own);
   if (isfatal(own) || sfx.empty() || sfx[0].empty()) sfx.clear();
-  const auto versions = [&](const std::string& root) {
-    for (const std::string& x : sfx) out.push_back({root + x, kVersion});
+  const auto versions = [&](const std::string& root, const char* what = kVersion) {
+    for (const std::string& x : sfx) out.push_back({root + x, what});
   };
   for (const std::string& name : statement_values("updated file", 5)) {
     out.push_back({name, "an updated data file this Command file names"});
@@ -141,10 +133,10 @@ NamedOutputs command_file_outputs() {
   // name less the suffixes' length, or the whole name where that root is no
   // good (both are taken: the binder's choice depends on the data's roots).
   for (const std::string& name : statement_values("updated formula initial data =", 6)) {
-    versions(name);
+    versions(name, kExtraVersion);
     const size_t slash = name.find_last_of('/');
     const size_t base = slash == std::string::npos ? name.size() : name.size() - slash - 1;
-    if (!sfx.empty() && base > sfx[0].size()) versions(name.substr(0, name.size() - sfx[0].size()));
+    if (!sfx.empty() && base > sfx[0].size()) versions(name.substr(0, name.size() - sfx[0].size()), kExtraVersion);
   }
   // And the program's own roots, where no root is named: that of the extra
   // data and those of the first nine data files whose names give none.
@@ -224,7 +216,8 @@ void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
     if (what == "a file this run may write beside its Solution file") return beside(name);
     bool yes = sim && (what == "the Solution file of this run" || what.find("this Command file") != std::string::npos);
     if (what.rfind("the new data file with logical name", 0) == 0) yes = true;
-    if (what == "the Display file of this run") yes = run.displays;
+    // (A start from existing Equations and BCV files makes no Display file.)
+    if (what == "the Display file of this run") yes = run.displays && !restart;
     if (what == "the Equations file this Command file names") yes = run.equations && !restart;
     if (what == "the BCV file this Command file names") yes = sim && !restart;
     if (what == "a new extra file this Command file makes") yes = true;
@@ -232,6 +225,7 @@ void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
     if (what == "the SVI file this Command file names") yes = run.svi;
     if (what == "the Closure Information file this Command file names") yes = run.closure;
     if (what == kVersion) yes = sim && run.multi_step;
+    if (what == kExtraVersion) yes = sim && run.multi_step && run.sui;
     if (what == "the SUI file this Command file names") yes = sim && run.sui && run.final_updates;
     // (An updated data file is counted under NUD too: the binder refuses an
     // output of its name all the same, after the outputs of the set-up.)
@@ -257,9 +251,10 @@ void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
   for (const auto& [name, what] : all) {
     const char* role = made(name, what);
     if (role == nullptr) continue;
-    // (A name of "<cmf>" where the Command file's name allows none: the
-    // replacement refuses it, as it would where the file is opened.)
-    if (holds_cmf(name)) {
+    // (A name whose "<cmf>" cannot be replaced: the replacement refuses it,
+    // as it would where the file is opened.  An extra file's name is taken
+    // as it stands, "<cmf>" and all.)
+    if (what != "a new extra file this Command file makes" && holds_cmf(name) && !cmf_replaceable(name)) {
       Text<512> field(name);
       replace_cmf(field, err);
       if (failed(err, "refuse_outputs_named_twice")) return;
@@ -270,12 +265,24 @@ void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
     const std::filesystem::path full = ec ? std::filesystem::path(name) : std::filesystem::weakly_canonical(abs, ec);
     named.push_back({name, ec ? abs.lexically_normal().string() : full.string(), role});
   }
+  // (Names compared without regard to case, as the binder and the Display
+  // file's check compare them, unless the setting says otherwise: two names
+  // that differ only in case were refused there, after this run's first
+  // outputs had replaced an earlier run's.)
+  int32_t casesens = 0;
+  {
+    ErrText own;
+    KQBNF1("case-sensitive file names", casesens, own);
+  }
   for (size_t i = 0; i < named.size(); ++i) {
     for (size_t j = i + 1; j < named.size(); ++j) {
-      if (named[i].path != named[j].path) continue;
+      const bool case_only = named[i].path != named[j].path && casesens == 0 &&
+                             same_file_name(CChr(named[i].name), CChr(named[j].name), false);
+      if (named[i].path != named[j].path && !case_only) continue;
       // (Versions under one root the Command file gives twice are one
       // file: two data files of one root the binder refuses itself.)
-      if (named[i].what == kVersion && named[j].what == kVersion) continue;
+      const auto version = [](const std::string& what) { return what == kVersion || what == kExtraVersion; };
+      if (version(named[i].what) && version(named[j].what)) continue;
       // (Two statements of one kind naming one file: two extra files, two
       // updated data files.)
       const bool alike = named[i].what == named[j].what;
@@ -283,6 +290,8 @@ void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
             alike ? R"(\n  and as another of them.\n  (Give each of them a name of its own.))"
                   : R"(\n  and as %t.\n  (Give each of them a name of its own.))",
             CChr(named[j].name), named[i].what, named[j].what, 0, 0, 0.0f, 0.0f, err);
+      if (isfatal(err)) return;
+      if (case_only) say_names_differ_in_case(CChr(named[i].name), CChr(named[j].name), err);
       if (isfatal(err)) return;
       error_return("E-One file named as two outputs", "refuse_outputs_named_twice", err);
       return;

@@ -241,4 +241,19 @@ TEST(RestartMultiStep, UdcFileHoldsWhatTheRunWithoutSavedFilesHolds) {
   }
 }
 
+// A start from saved files makes no Display file: a Command file whose name
+// gives no root ("restart.txt") may name one with "<cmf>" and runs (the
+// check of the outputs before any is opened had refused it, "E-<cmf>
+// replacement not allowed here").
+TEST(RestartMultiStep, ARestartFromATxtCommandFilePassesOverTheDisplayFileItDoesNotMake) {
+  Workdir w;
+  ASSERT_TRUE(completed(run_example(w, "ex-eqs", ""))) << "ex-eqs";
+  ASSERT_TRUE(completed(run_example(w, "ex-save", "method = johansen ;\n"))) << "ex-save";
+  write_example(w, "ex-restart", "method = johansen ;\ndisplay file = <cmf>.dis ;\n");
+  w.write("restart.txt", w.read("ex-restart.cmf"));
+  const Result r = run(w, {"-cmf", "restart.txt"});
+  EXPECT_TRUE(completed(r)) << r.out;
+  EXPECT_FALSE(contains(r.out, "replacement not allowed")) << r.out;
+}
+
 }  // namespace

@@ -284,6 +284,31 @@ TEST(SimulationRun, AnOutputTheRunDoesNotMakeClashesWithNone) {
   }
 }
 
+// A Command file whose full name with "<cmf>" put in the name of an output
+// it makes would be too long: refused before any output replaces an earlier
+// run's (the refusal came where the file is opened, after the Solution
+// file was replaced).
+TEST(SimulationRun, ACmfNameMadeTooLongIsRefusedBeforeAnyOutput) {
+  Workdir w;
+  std::string folder;
+  while (folder.size() + 61 <= 440) folder.append(60, 'd').append("/");
+  fs::create_directories(w.path() / folder);
+  // (The Command file's full name has 510 characters, its root 506: with
+  // "-report.har" in place of "<cmf>" the REPORT file's would have 517.)
+  const std::string base = fs::weakly_canonical(w.path() / folder).string() + "/";
+  const std::string leaf = std::string(510 - base.size() - 4, 'r') + ".cmf";
+  std::string cmf = command_file("method = johansen ;\n", "display file = sim.dis ;\n");
+  const std::string report = "file REPORT = report.har ;";
+  cmf.replace(cmf.find(report), report.size(), "file REPORT = <cmf>-report.har ;");
+  w.write(folder + leaf, cmf);
+  w.write("sim.sl4", "earlier results");
+  const Result r = run(w, {"-cmf", folder + leaf});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "(E-Name too long after replacement)")) << r.out;
+  EXPECT_TRUE(contains(r.out, "(ERROR RETURN FROM ROUTINE: refuse_outputs_named_twice)")) << r.out;
+  EXPECT_EQ(w.read("sim.sl4"), "earlier results");
+}
+
 // A Command file whose name does not end in ".cmf" gives no root: "<cmf>"
 // in the name of an output the run makes, or a Display file no statement
 // names, is refused, once, before any output replaces an earlier run's (the
@@ -302,6 +327,11 @@ TEST(SimulationRun, ACommandFileNotNamedCmfIsRefusedBeforeAnyOutput) {
   } cases[] = {
       {"display file = sim.dis ;\nupdated file BASEDATA = <cmf>-u.har ;\n", cmf_refused},
       {"display file = sim.dis ;\nCVL file = <cmf>-c ;\n", nullptr},
+      // (Nothing is saved without "SUI = yes"; an extra file's name is
+      // taken as it stands, "<cmf>" and all.)
+      {"display file = sim.dis ;\nupdated formula initial data = <cmf>f.har ;\n", nullptr},
+      {"display file = sim.dis ;\nxfile (new) XO \"<cmf>x.har\" ;\nxwrite SAVE to file XO header \"XSAV\" ;\n",
+       nullptr},
       {"", no_display},
   };
   for (const auto& c : cases) {

@@ -24,21 +24,32 @@ std::string with_report(const std::string& report, const std::string& more = kGr
 
 // Names compared without regard to case, refused as the same, that differ
 // in case (two files on this system): the refusal says so; the same name
-// given twice gets no such line.
+// given twice gets no such line.  Two outputs so named (a REPORT file, the
+// Display file or an extra file like the updated data or each other) are
+// refused before any output is opened, as outputs of one name are: the
+// earlier run's Solution file stays (it had been deleted before the
+// binder's or the Display file's refusal).
 TEST(VersionNameClashRun, NamesThatDifferOnlyInCaseAreSaidToDoSo) {
   const std::string d = QM_EXAMPLES_DIR;
+  const char* two_outputs = "(E-One file named as two outputs)";
   const struct {
     const char* from;
     const char* to;
     const char* line;  // (nullptr: none)
+    const char* code;
   } cases[] = {
       {"file REPORT = report.har ;", "file REPORT = Upd.har ;",
-       "(The names 'Upd.har' and 'upd.har' differ only in case:"},
+       "(The names 'upd.har' and 'Upd.har' differ only in case:", two_outputs},
+      {"solution file = sim ;", "solution file = sim ;\ndisplay file = Report.har ;",
+       "(The names 'Report.har' and 'report.har' differ only in case:", two_outputs},
+      {"solution file = sim ;",
+       "solution file = sim ;\nxfile (new) XO \"UPD.har\" ;\nxwrite SAVE to file XO header \"XSAV\" ;",
+       "(The names 'upd.har' and 'UPD.har' differ only in case:", two_outputs},
       {"updated file BASEDATA = upd.har ;", "updated file BASEDATA = DATA.HAR ;",
-       "(The names 'data.har' and 'DATA.HAR' differ only in case:"},
+       "(The names 'data.har' and 'DATA.HAR' differ only in case:", "(E-File name conflict)"},
       {"solution file = sim ;", "solution file = sim ;\ndisplay file = Data.Har ;",
-       "(The names 'data.har' and 'Data.Har' differ only in case:"},
-      {"updated file BASEDATA = upd.har ;", "updated file BASEDATA = data.har ;", nullptr},
+       "(The names 'data.har' and 'Data.Har' differ only in case:", "(E-Display file is same as for another file)"},
+      {"updated file BASEDATA = upd.har ;", "updated file BASEDATA = data.har ;", nullptr, "(E-File name conflict)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.to);
@@ -49,8 +60,10 @@ TEST(VersionNameClashRun, NamesThatDifferOnlyInCaseAreSaidToDoSo) {
     cmf.replace(cmf.find(data), data.size(), "file BASEDATA = data.har ;");
     cmf.replace(cmf.find(c.from), std::string(c.from).size(), c.to);
     w.write("sim.cmf", cmf);
+    w.write("sim.sl4", "earlier results");
     const Result r = run(w, {"-cmf", "sim.cmf"});
     EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, c.code)) << r.out;
     if (c.line == nullptr) {
       EXPECT_TRUE(contains(r.out, "The same name has been given for files with")) << r.out;
       EXPECT_FALSE(contains(r.out, "differ only in case")) << r.out;
@@ -58,6 +71,9 @@ TEST(VersionNameClashRun, NamesThatDifferOnlyInCaseAreSaidToDoSo) {
     }
     EXPECT_TRUE(contains(r.out, std::string(c.line) + "\n   file names are compared without regard to case.)"))
         << r.out;
+    if (std::string(c.code) == two_outputs) {
+      EXPECT_EQ(w.read("sim.sl4"), "earlier results");
+    }
   }
 }
 
