@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "runctl/words.hpp"
+
 namespace qm::workers {
 namespace {
 
@@ -49,7 +51,9 @@ constexpr long kMostThreads = 1024;
 long threads_setting(const char* v) {
   if (v == nullptr || *v == '\0') return 0;
   char* end = nullptr;
-  const long n = std::strtol(v, &end, 10);
+  const long n = std::strtol(v, &end, 10);  // (blanks before it skipped)
+  if (end == v) return 0;
+  while (*end == ' ' || *end == '\t') ++end;  // (and after it)
   if (*end != '\0' || n < 1) return 0;
   return std::min(n, kMostThreads);
 }
@@ -282,8 +286,14 @@ int32_t usable() {
 std::string threads_setting_note() {
   const char* v = std::getenv("QM_THREADS");
   if (v == nullptr || *v == '\0') return "";
+  // (A long value shown in part, never cut inside a character of several
+  // bytes.)
   std::string shown(v);
-  if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+  if (shown.size() > 40) {
+    size_t cut = 40;
+    while (cut > 0 && inside_character(shown, cut)) --cut;
+    shown = shown.substr(0, cut) + "...";
+  }
   const long n = threads_setting(v);
   if (n == 0) {
     return "(QM_THREADS = \"" + shown +

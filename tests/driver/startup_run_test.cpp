@@ -112,6 +112,10 @@ TEST(StartupRun, AThreadsSettingNotUsedAsItStandsIsSaid) {
       {"0", "(QM_THREADS = \"0\" is not a whole number from 1 up: the number of threads is"},
       {"5000", "(QM_THREADS = 5000: the program starts at most 1024 threads.)"},
       {"3", nullptr},
+      {" 3 ", nullptr},  // (blanks around the number)
+      // (A long value shown in part, cut before a character of two bytes.)
+      {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\xC3\xBC\xC3\xBC",
+       "(QM_THREADS = \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\" is not a whole"},
       {nullptr, nullptr},
   };
   for (const auto& c : cases) {
