@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -114,9 +115,11 @@ void say_passed_over(CChr was, CChr now, Chr err) {
 }
 
 void KQLAHTMN(CChr suffix, Chr name, Chr err) {
-  Text<512> temp;
-  temp = platform::env("TEMP");
-  std::string dir = temp.blank() ? std::string(".") : temp.trimmed();
+  // (TEMP whole: cut to a field, it named another folder.)
+  std::string temp = platform::env("TEMP");
+  temp.erase(0, std::min(temp.size(), temp.find_first_not_of(' ')));
+  temp.erase(temp.find_last_not_of(' ') + 1);
+  std::string dir = temp.empty() ? std::string(".") : temp;
   const int32_t day = KQRCONM::number(49);
   if (day < 1 || day > 366) {
     internal_error("E-Unexpected DAYNO", "KQLAHTMN", err);
@@ -132,9 +135,9 @@ void KQLAHTMN(CChr suffix, Chr name, Chr err) {
     std::snprintf(tail, sizeof tail, "g%03d%04d", day, c);
     const std::string cand = dir + tail + suf;
     // Exclusive creation: a name that exists is passed over, never reused.
-    int32_t st = cand.size() > static_cast<size_t>(name.len())
-                     ? ENAMETOOLONG
-                     : unitio::open(unit, cand, unitio::Access::create_excl, unitio::Form::formatted);
+    const bool too_long = cand.size() > static_cast<size_t>(name.len());
+    int32_t st = too_long ? ENAMETOOLONG
+                          : unitio::open(unit, cand, unitio::Access::create_excl, unitio::Form::formatted);
     if (st == EEXIST) continue;
     if (st != 0) {
       KQTO1(R"(\n  ** FILE OPEN error  (IOSTAT value is %i.))", " ", st, err);
@@ -143,11 +146,18 @@ void KQLAHTMN(CChr suffix, Chr name, Chr err) {
       // heading, the line alone told of a fault in the data file.)
       KQTO1(R"(  (The temporary file \b'%t'\b could not be made.))", cand, 0, err);
       if (failed(err, "KQLAHTMN")) return;
-      if (!temp.blank()) {
+      if (!temp.empty()) {
         KQTO("  (Its folder is the one the environment variable TEMP names.)", err);
         if (failed(err, "KQLAHTMN")) return;
       }
-      KQTIOS(st);
+      // (A name too long for the program's field is its own limit, not the
+      // system's.)
+      if (too_long) {
+        KQTO1(R"(  (Its name would be longer than the %i characters a name may have here.))", " ", name.len(), err);
+        if (failed(err, "KQLAHTMN")) return;
+      } else {
+        KQTIOS(st);
+      }
       ErrText own;
       KQUNIT("end", unit, own);
       error_return("E-FILE OPEN error", "KQLAHTMN", err);

@@ -115,6 +115,20 @@ TEST_F(TempNames, FullNameFailures) {
   EXPECT_TRUE(printed("(Its folder is the one the environment variable TEMP names.)"));
   EXPECT_TRUE(printed("No such file or directory"));
 
+  // A TEMP too long for the name's field: named whole (it had been cut to
+  // 512 characters, naming another folder), the limit the program's own.
+  err.blank_out();
+  out.clear();
+  const std::string deep = dir + "/" + std::string(600, 'q');
+  ::setenv("TEMP", deep.c_str(), 1);
+  KQLAHTMN(".tmg", name, err);
+  EXPECT_EQ(err.trimmed(), "E-FILE OPEN error");
+  EXPECT_NE(testsupport::squeezed(out).find(testsupport::squeezed("'" + deep + "/g0070001.tmg' could not be made.)")),
+            std::string::npos)
+      << out;
+  EXPECT_TRUE(printed_unbroken("(Its name would be longer than the 512 characters a name may have here.)")) << out;
+  EXPECT_FALSE(printed("File name too long")) << out;
+
   // A field too short for the name gives no cut name.
   err.blank_out();
   ::setenv("TEMP", dir.c_str(), 1);
