@@ -117,7 +117,9 @@ TEST(LongFileNamesRun, ANameThatFitsIsMadeWholeOneLongerIsRefused) {
 }
 
 // A name whose "<cmf>" makes it longer than a name may have is the user's
-// mistake, said so; it was reported as a fault of the program.
+// mistake, said so; it was reported as a fault of the program.  (Said by
+// the check of the outputs before any is opened, with the Solution file's
+// suffix the name takes.)
 TEST(LongFileNamesRun, ANameTooLongOnceItsCmfIsReplacedIsRefused) {
   Workdir w;
   const std::string deep = deep_folder(100);
@@ -128,8 +130,8 @@ TEST(LongFileNamesRun, ANameTooLongOnceItsCmfIsReplacedIsRefused) {
   EXPECT_EQ(r.status, 1) << r.out;
   // (The long name is wrapped at any blank before it.)
   const std::string out = squeezed(r.out);
-  EXPECT_TRUE(contains(out, squeezed("The name '<cmf>-<cmf>' is too long once \"<cmf>\" is replaced by '" + cmroot +
-                                     "': it would have " + std::to_string(2 * cmroot.size() + 1) +
+  EXPECT_TRUE(contains(out, squeezed("The name '<cmf>-<cmf>.sl4' is too long once \"<cmf>\" is replaced by '" +
+                                     cmroot + "': it would have " + std::to_string(2 * cmroot.size() + 5) +
                                      " characters, more than the 512 it may have.")))
       << r.out;
   EXPECT_TRUE(contains(r.out, "   (E-Name too long after replacement)\n")) << r.out;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "run_process.hpp"
@@ -282,12 +283,14 @@ TEST(StartupRun, ALogFileNamedAsAnOutputOfTheCommandFileIsRefused) {
   // in a folder's name (the updated data "sub/upd": the versions "sub.ud3"...).
   // And those of the extra data after the saved formula(initial) data, or
   // under the program's own root.
-  for (const auto& [more, version] : std::vector<std::pair<std::string, std::string>>{
-           {"intermediate file BASEDATA = myroot ;\n", "myroot.ud3"},
-           {"", "sub.ud5"},
-           {"SUI = yes ;\nupdated formula initial data = fi.har ;\n", "fi.ud5"},
-           {"SUI = yes ;\nupdated formula initial data = fi ;\n", "fi.ud6"},
-           {"", "KQXXX.ud5"}}) {
+  const std::string data = "an intermediate version of an updated data file this run may make";
+  const std::string extra = "an intermediate version of the extra data this run may make";
+  for (const auto& [more, version, role] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"intermediate file BASEDATA = myroot ;\n", "myroot.ud3", data},
+           {"", "sub.ud5", data},
+           {"SUI = yes ;\nupdated formula initial data = fi.har ;\n", "fi.ud5", extra},
+           {"SUI = yes ;\nupdated formula initial data = fi ;\n", "fi.ud6", extra},
+           {"", "KQXXX.ud5", data}}) {
     SCOPED_TRACE(version);
     std::string cmf = w.read("sim.cmf") + more;
     if (more.empty())
@@ -296,8 +299,7 @@ TEST(StartupRun, ALogFileNamedAsAnOutputOfTheCommandFileIsRefused) {
     w.write(version, "my own notes");
     const Result r = run(w, {"-cmf", "roots.cmf", "-log", version});
     expect_error(r, "E-Unable to open log file");
-    EXPECT_TRUE(contains(unbroken(r.out), "it is an intermediate version of an updated data file this run may make"))
-        << r.out;
+    EXPECT_TRUE(contains(unbroken(r.out), "it is " + role)) << r.out;
     EXPECT_EQ(w.read(version), "my own notes");
     // (Left, a file under a version's name stops the later runs here.)
     std::filesystem::remove(w.path() / version);
