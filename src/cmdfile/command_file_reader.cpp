@@ -316,7 +316,10 @@ struct Pass {
       // (A Control-Z last on the line is no word there.)
       if (!count && record.size() > static_cast<size_t>(kLineLen) && words_past(record, kLineLen)) {
         const size_t end = record.find_last_not_of(" \t", comment_start(record) - 1) + 1;
-        const Text<kLineLen> tail(record.substr(end > 40 ? end - 40 : 0, std::min<size_t>(end, 40)));
+        // (The last 40 bytes, from the first byte of a character.)
+        size_t first = end > 40 ? end - 40 : 0;
+        while (first < end && inside_character(record, first)) ++first;
+        const Text<kLineLen> tail(record.substr(first, end - first));
         return line_too_long(tail.sub(1, std::max(tail.len_trim(), 1)));
       }
       const int32_t len = ZPSLL(raw);
@@ -348,7 +351,13 @@ struct Pass {
       KQISEX(line.sub(1, len), clen, err);
       if (failed(err, "CMRDF")) return false;
       if (clen <= 0) continue;  // the comment begins in the first column
-      if (!count && clen > kMaxCommandLine) return line_too_long(line.sub(clen - 40, clen));
+      if (!count && clen > kMaxCommandLine) {
+        // (The last 41 bytes, from the first byte of a character.)
+        const std::string text = line.sub(1, clen).str();
+        int32_t first = clen - 40;
+        while (first < clen && inside_character(text, static_cast<size_t>(first - 1))) ++first;
+        return line_too_long(line.sub(first, clen));
+      }
       if (verbal && !at_start && !skipping && n >= 4) {
         if (!copy_line(line.sub(1, ZPSLL(line.sub(1, clen))))) return false;
       } else {

@@ -112,7 +112,17 @@ void CMGNWC(Chr word, int32_t num, int32_t start, int32_t& end, int32_t n, int32
   (void)MMCM;
   int32_t first = 0, last = 0;
   if (!next_word(num, start, n, first, last, CMCH, CMST, CMEN, err, "CMGNWC")) return;
-  word.assign(statement_from(num, first, CMCH, CMST, CMEN).sub(1, last - first + 1));
+  const CChr found = statement_from(num, first, CMCH, CMST, CMEN).sub(1, last - first + 1);
+  if (found.len() <= word.len()) {
+    word.assign(found);
+  } else {
+    // (A word longer than its field is cut before a character of several
+    // bytes, not inside it: shown in a message, it stays text.)
+    const std::string text = found.str();
+    int32_t cut = word.len();
+    while (cut > 1 && inside_character(text, static_cast<size_t>(cut))) --cut;
+    word.assign(found.sub(1, cut));
+  }
   end = last + 1;
 }
 
@@ -175,9 +185,22 @@ void CMSEP(CChr kind, int32_t MMCM, int32_t num, Arr<int32_t> CMST, Arr<int32_t>
     internal_error("E-Unexpected LNPOS", "CMSEP", err);
     return;
   }
+  // The window holds whole characters (UTF-8): its ends move in to the
+  // first byte of a character of several bytes, and the marker stands under
+  // the character at the position, counted in characters, not bytes.
+  const std::string text = st.str();
+  int32_t to = std::min(from + kWindow - 1, st.len());
+  while (from < p - s + 1 && inside_character(text, static_cast<size_t>(from - 1))) {
+    ++from;
+    --col;
+  }
+  while (to > from && inside_character(text, static_cast<size_t>(to))) --to;
+  int32_t shown = 0;
+  for (int32_t k = from; k < from + col - 1; ++k)
+    if (!inside_character(text, static_cast<size_t>(k - 1))) ++shown;
   Text<kWindow> marker;
-  marker.at(col) = '?';
-  KQTO2(R"(\n %t\n %t)", R"(\x)", st.sub(from, from + kWindow - 1), marker, 0, 0, err);
+  marker.at(shown + 1) = '?';
+  KQTO2(R"(\n %t\n %t)", R"(\x)", st.sub(from, to), marker, 0, 0, err);
   if (failed(err, "CMSEP")) return;
   const char* name = nullptr;
   if (eq(kind, "sy")) name = "Syntax";

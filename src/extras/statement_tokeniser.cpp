@@ -183,7 +183,10 @@ void ZPSNT2(Chr kind, int32_t& start, Chr text, int32_t& len, const StmtContext&
         }
         ZPSSE2(ZPXCOM::RDCPOS, sc, err);
         if (failed(err, "ZPSNT2")) return;
-        extra_message(" Unexpected character '%s'.", CChr(&c, 1), 0, err);
+        // (A byte of a character of several bytes is shown as "?", its value
+        // on the next line: alone it would be no text.)
+        const char shown = static_cast<unsigned char>(c) >= 0x80 ? '?' : c;
+        extra_message(" Unexpected character '%s'.", CChr(&shown, 1), 0, err);
         if (failed(err, "ZPSNT2")) return;
         extra_message("   [ICHAR value is %i.]", " ", static_cast<unsigned char>(c), err);
         if (failed(err, "ZPSNT2")) return;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "run_process.hpp"
+#include "support/text_lines.hpp"
 
 namespace {
 
@@ -215,6 +216,58 @@ TEST(CommandFileLines, ALongLineIsKeptCutInTheSolutionFilesCopy) {
   EXPECT_TRUE(contains(sl4, "    " + line.substr(0, 256))) << "the line's first 256 characters";
   EXPECT_FALSE(contains(sl4, line.substr(0, 257)));
   EXPECT_TRUE(contains(sl4, "steps = 2 4 6 ;")) << "the lines after it";
+}
+
+// Mistakes in statements of letters of several bytes (UTF-8): the refusal
+// is the user's, and every line the run writes is text (the echo of the
+// statement, a word cut to its field and the end of a line too long had
+// been cut inside a character; a byte of one was shown alone); the marker
+// stands under the word at fault, counted in characters.
+TEST(CommandFileMistakeWide, TheRefusalsOfWideLettersAreText) {
+  std::string u, e;
+  for (int i = 0; i < 150; ++i) u += "\xC3\xBC";  // u with diaeresis
+  for (int i = 0; i < 180; ++i) e += "\xE2\x82\xAC";  // euro sign
+  const std::string xfile = "xfile (new) XOUT \"" + u.substr(0, 20) + ".har\" extra ;";
+  const std::string shock = "shock p" + u + " = uniform 1 ;";
+  const std::string description = "verbal description = " + e + " ;";
+  const std::string element = "xset SU (" + u.substr(0, 12) + ", b) ;";
+  const Mistake rows[] = {
+      {"UnknownVariable", "", shock.c_str(), "E-Unknown variable", "is not one of the variables."},
+      {"LineTooLong", "verbal description", description.c_str(), "E-Line too long", "The line in question ends with"},
+      {"WordAfterTheFile", "", xfile.c_str(), "E-Errors found in \"extra\" statements on Command file",
+       "%% Semantic error in Command file statement"},
+      {"ElementOfWideLetters", "", element.c_str(), "E-Errors found in \"extra\" statements on Command file",
+       "Unexpected character '?'."},
+  };
+  for (const Mistake& m : rows) {
+    SCOPED_TRACE(m.name);
+    const std::string cmf = command_file(m);
+    ASSERT_FALSE(cmf.empty());
+    Workdir w;
+    w.write("sim.cmf", cmf);
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, std::string("(") + m.code + ")")) << r.out;
+    EXPECT_TRUE(contains(r.out, m.message)) << r.out;
+    EXPECT_TRUE(qm::testsupport::whole_characters(r.out)) << r.out;
+    if (std::string(m.name) != "WordAfterTheFile") continue;
+    // (The echoed statement, then the marker's line.)
+    const std::vector<std::string> lines = qm::testsupport::split_lines(r.out);
+    int markers = 0;
+    for (size_t k = 1; k < lines.size(); ++k) {
+      const size_t mark = lines[k].find_first_not_of(' ');
+      if (mark == std::string::npos || lines[k][mark] != '?' || mark + 1 != lines[k].size()) continue;
+      ++markers;
+      const std::string& echo = lines[k - 1];
+      const size_t at = echo.find("extra");
+      ASSERT_NE(at, std::string::npos) << echo;
+      size_t column = 0;  // (characters before "extra")
+      for (size_t b = 0; b < at; ++b)
+        if ((static_cast<unsigned char>(echo[b]) & 0xC0) != 0x80) ++column;
+      EXPECT_EQ(lines[k].size() - 1, column) << echo << "\n" << lines[k];
+    }
+    EXPECT_EQ(markers, 1) << r.out;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CommandFileMistake, ::testing::ValuesIn(kMistakes),

@@ -173,7 +173,8 @@ TEST_F(TokeniserTest, LexicalErrorsAreReportedAndGiveAnErrorToken) {
       {"xw $posx ;", {" Unexpected word."}, 8, "neof"},
       {"xw A$B ;", {" Unexpected word."}, 6, "nneof"},
       {"xw a % b ;", {" Unexpected character '%'.", "   [ICHAR value is 37.]"}, 6, "nnenof"},
-      {"xw \xe9 ;", {" Unexpected character '\xe9'.", "   [ICHAR value is 233.]"}, 4, "neof"},
+      // (A byte that is no character alone is shown as "?", its value told.)
+      {"xw \xe9 ;", {" Unexpected character '?'.", "   [ICHAR value is 233.]"}, 4, "neof"},
       {"xw ! note ;", {R"( ZEPLA-like comments are not allowed in "extra" statements.)"}, 4,
        "nenof"},
       {"xw \"open ;", {" Expected '\"'."}, 10, "nef"},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core_test_support.hpp"
+#include "support/text_lines.hpp"
 #include "runctl/line_output.hpp"
 #include "runctl/messages.hpp"
 
@@ -16,6 +17,7 @@ namespace qm {
 namespace {
 
 using coretest::Screen;
+using testsupport::whole_characters;
 using Lines = std::vector<std::string>;
 
 std::string rep(char c, int n) { return std::string(static_cast<size_t>(n), c); }
@@ -230,21 +232,6 @@ TEST(FormatterFiles, MarkedLastLineWithoutABlankIsCutHard) {
   KQTOG("f", u, R"(! c\n)", rep('q', 20), kX, " ", " ", " ", 0, 0, 0, 0, err);
   EXPECT_TRUE(err.blank()) << err.trimmed();
   EXPECT_EQ(screen.file_lines(u), (Lines{"! c", " !" + rep('q', 18), "!qq"}));
-}
-
-// Whether every character of the line is whole (UTF-8): no byte of a
-// character of several bytes is cut from its first.
-bool whole_characters(const std::string& line) {
-  size_t i = 0;
-  while (i < line.size()) {
-    const unsigned char b = static_cast<unsigned char>(line[i]);
-    const size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (n == 0 || i + n > line.size()) return false;
-    for (size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(line[i + k]) & 0xC0) != 0x80) return false;
-    i += n;
-  }
-  return true;
 }
 
 // A text without blanks of characters of two and three bytes, cut hard on

@@ -24,6 +24,21 @@ inline std::vector<std::string> split_lines(const std::string& s) {
   return v;
 }
 
+// Whether every character of the text is whole (UTF-8): no byte of a
+// character of several bytes is cut from its first, none stands alone.
+inline bool whole_characters(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    const size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > text.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
 // The text with the breaks that the terminal's width made undone: each LF
 // together with the one blank that opens the next line.  The program
 // breaks a long name (a folder, a file) where it reaches the width, and
