@@ -237,6 +237,11 @@ void read_old_u(int32_t oldlu, float& U, Chr tag, Chr err) {
   }
   tag.assign(CChr(t, 4));
   if (!std::isfinite(U)) return damaged_file(oldlu, "LU", "its pivot threshold U is not a number", "FXUSP", err);
+  // (The program saves U between zero and one, clamped where it was given:
+  // another value is damage, and taken clamped it turned off the check of
+  // the file's factors, whose bound follows U.)
+  if (U < 0.0f || U > 1.0f)
+    return damaged_file(oldlu, "LU", "its pivot threshold U is not between zero and one", "FXUSP", err);
   KQTOG("t", 0, R"(\n Value of U from old LU file is %r)", R"(\x)", R"(\x)", " ", " ", " ", 0, 0,
         U, 0.0f, err);
   if (failed(err, "FXUSP")) return;

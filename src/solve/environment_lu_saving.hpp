@@ -57,7 +57,9 @@ void saved_file_names_fit(Chr err);
 
 // The pivot threshold U: from "UVAL" of the old LU file (USELU, on oldlu),
 // from the terminal without a Command file, else from "Harwell parameter
-// =" (0.1 when absent).  A value outside 0..1 is clamped with the warning
+// =" (0.1 when absent).  The old LU file's U not a number or outside 0..1
+// is a damaged file ("E-Damaged file": the program saves no such value).
+// A value given outside 0..1 is clamped with the warning
 // " %%WARNING:  value of U must be between zero and one." (one more warning
 // counted) and "W-U must be between zero and one" in err.  tag: a buffer
 // of 4 characters for the record tag.  Read failures of "UVAL": "E--END

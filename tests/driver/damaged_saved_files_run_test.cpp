@@ -176,6 +176,11 @@ TEST_F(DamagedSavedFiles, ADamagedFileIsRefusedNamingIt) {
       // arithmetic failure in the solve, neither naming the file.
       {"lu4", "MA48", 0, 0, 0x5834414D, "it holds the factors of neither family (no section 'MA48' or 'MA28')."},
       {"lu4", "UVAL", 1, 4, 0x7fc00000, "its pivot threshold U is not a number."},
+      // U outside 0 to 1 (-1.0, 2.0), which the program never saves: taken
+      // clamped, it turned off the check of the factors, whose bound
+      // follows U.
+      {"lu4", "UVAL", 1, 4, static_cast<int32_t>(0xBF800000u), "its pivot threshold U is not between zero and one."},
+      {"lu4", "UVAL", 1, 4, 0x40000000, "its pivot threshold U is not between zero and one."},
       // The Environment file: "VARS" (names, sizes), "OREX" (counts, list).
       {"en4", "OREX", 2, kTotal, 65284, "the array 'OREX list' declares 65284 values"},
       {"en4", "VARS", 2, value(3), -1, "variable 3 of the VARS group has the size -1"},
