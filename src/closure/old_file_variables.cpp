@@ -10,6 +10,7 @@
 #include "files/saved_file_checks.hpp"
 #include "runctl/errors.hpp"
 #include "runctl/messages.hpp"
+#include "runctl/words.hpp"
 
 namespace qm {
 
@@ -60,10 +61,10 @@ void RDVARS(int32_t unit, int32_t mmvar, CChr mmvarname, int32_t mmcomp, CChr mm
   KQTO2(R"( Vector '%t' has length %i.)", R"(\x)", names(at), " ", largest, 0, err);
   if (failed(err, "RDVARS")) return;
   // (The parameter is sized for this model's variables: a longer one is of
-  // another data base, which a modeller asked to increase a parameter he
-  // cannot set would not find.)
-  KQTO2(" (No variable of this model is so long: the file is likely to be one of",
-        R"(\n  another data base, not of this one.)\n)", " ", " ", 0, 0, err);
+  // another data base, or a damaged size, which a modeller asked to increase
+  // a parameter he cannot set would not find.)
+  KQTO2(" (No variable of this model is so long: the file is likely to be damaged,",
+        R"(\n  or one of another data base.)\n)", " ", " ", 0, 0, err);
   if (failed(err, "RDVARS")) return;
   error_return("E-MMAXLE too small", "RDVARS", err);
 }
@@ -123,7 +124,7 @@ void COMPAT(int32_t NVAR, const CharArray& names, Arr<const int32_t> sizes, int3
     if (failed(err, "COMPAT")) return;
     KQTO1(R"(  but the information on old file '%t' )", file, 0, err);
     if (failed(err, "COMPAT")) return;
-    KQTO1(R"( is that its name is '%t'.)", onames(v), 0, err);
+    KQTO1(R"( is that its name is '%t'.)", shown_as_text(onames(v).str()), 0, err);
   } else {
     KQTO2(R"(\n The '%t' file indicates that variable '%t')", R"(\x)", own, names(v), 0, 0, err);
     if (failed(err, "COMPAT")) return;

@@ -76,6 +76,26 @@ inline bool inside_character(const std::string& text, size_t at) {
   return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
 }
 
+// The text as a message shows it: a control byte, or a byte that is not
+// part of a whole character (UTF-8), is shown as "?" (a damaged name whose
+// changed byte prints as nothing would look like the name it differs from).
+inline std::string shown_as_text(const std::string& text) {
+  std::string shown(text);
+  size_t i = 0;
+  while (i < shown.size()) {
+    const unsigned char b = static_cast<unsigned char>(shown[i]);
+    const size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    bool whole = n > 0 && i + n <= shown.size();
+    for (size_t k = 1; whole && k < n; ++k) whole = inside_character(shown, i + k);
+    if (!whole || b < 0x20 || b == 0x7F) {
+      shown[i++] = '?';
+      continue;
+    }
+    i += n;
+  }
+  return shown;
+}
+
 // --- word scanners ------------------------------------------------------------
 // Scan line from position start; found, word start ws and word end we of the
 // next word.  Words are separated by blanks and tabs; when usedelim each of

@@ -53,6 +53,10 @@ TEST_F(OldFileVariables, TheFirstDifferenceIsReported) {
       << out();
   // A name that agrees only in its first characters.
   EXPECT_EQ(compat({"pop", "qo", "tmx"}, {2, 6, 4}), "no");
+  // A byte of the old name changed to one that prints as nothing: shown as
+  // "?" (the two names had looked the same).
+  EXPECT_EQ(compat({"pop", "qo\xA0", "tm"}, {2, 6, 4}), "no");
+  EXPECT_TRUE(printed("  is that its name is 'qo?'.")) << out();
 }
 
 TEST_F(OldFileVariables, ComplementOfAPointerForm) {

@@ -308,10 +308,10 @@ TEST_F(PointerBlocks, VariablesTooManyOrTooLargeForTheTables) {
     EXPECT_TRUE(printed(" **STOP because must increase the parameter MMCOMP\n  to at least 9.\n"
                         "  Vector 'gamma' has length 9.\n"))
         << out();
-    // (And that the file is likely of another data base: no parameter a
-    // modeller sets would mend it.)
-    EXPECT_TRUE(printed("  (No variable of this model is so long: the file is likely to be one of\n"
-                        "   another data base, not of this one.)\n"))
+    // (And that the file is likely damaged or of another data base: no
+    // parameter a modeller sets would mend it.)
+    EXPECT_TRUE(printed("  (No variable of this model is so long: the file is likely to be damaged,\n"
+                        "   or one of another data base.)\n"))
         << out();
     close(u);
   }
