@@ -265,18 +265,37 @@ void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
     const std::filesystem::path full = ec ? std::filesystem::path(name) : std::filesystem::weakly_canonical(abs, ec);
     named.push_back({name, ec ? abs.lexically_normal().string() : full.string(), role});
   }
-  // (Names compared without regard to case, as the binder and the Display
-  // file's check compare them, unless the setting says otherwise: two names
-  // that differ only in case were refused there, after this run's first
-  // outputs had replaced an earlier run's.)
+  // (The pairs the binder and the Display file's check compare without
+  // regard to case, unless the setting says otherwise, are compared so here
+  // too: two names that differ only in case were refused there, after this
+  // run's first outputs had replaced an earlier run's.  The binder compares
+  // the updated data, its versions and the SUI file with the files of the
+  // first version, new data files and extra files; the Display file's check
+  // the Display file with all of those.  Other pairs are two files.)
   int32_t casesens = 0;
   {
     ErrText own;
     KQBNF1("case-sensitive file names", casesens, own);
   }
+  const auto later_version = [](const std::string& what) {
+    return what == kVersion || what == kExtraVersion || what == "an updated data file this Command file names" ||
+           what == "the SUI file this Command file names";
+  };
+  const auto first_version = [](const std::string& what) {
+    return what.rfind("the new data file with logical name", 0) == 0 ||
+           what == "a new extra file this Command file makes";
+  };
+  const auto display = [](const std::string& what) { return what == "the Display file of this run"; };
+  const auto compared_in_any_case = [&](const std::string& a, const std::string& b) {
+    const bool data = later_version(a) || first_version(a);
+    const bool other = later_version(b) || first_version(b);
+    return (later_version(a) && first_version(b)) || (first_version(a) && later_version(b)) || (display(a) && other) ||
+           (data && display(b));
+  };
   for (size_t i = 0; i < named.size(); ++i) {
     for (size_t j = i + 1; j < named.size(); ++j) {
       const bool case_only = named[i].path != named[j].path && casesens == 0 &&
+                             compared_in_any_case(named[i].what, named[j].what) &&
                              same_file_name(CChr(named[i].name), CChr(named[j].name), false);
       if (named[i].path != named[j].path && !case_only) continue;
       // (Versions under one root the Command file gives twice are one

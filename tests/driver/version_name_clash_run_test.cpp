@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "run_process.hpp"
 
@@ -74,6 +75,30 @@ TEST(VersionNameClashRun, NamesThatDifferOnlyInCaseAreSaidToDoSo) {
     if (std::string(c.code) == two_outputs) {
       EXPECT_EQ(w.read("sim.sl4"), "earlier results");
     }
+  }
+}
+
+// Outputs whose names differ only in case and which nothing compares so
+// (the Display file and the Solution file, two extra files) are two files
+// on this system: the run makes both (the check before any output had
+// refused them, as runs before it never were).
+TEST(VersionNameClashRun, OutputsOfNamesDifferingInCaseThatNothingComparesSoAreMade) {
+  const std::string xfiles = "xfile (new) XA \"a.har\" ;\nxwrite SAVE to file XA header \"XSAV\" ;\n"
+                             "xfile (new) XB \"A.HAR\" ;\nxwrite SAVE to file XB header \"XSAV\" ;\n";
+  const struct {
+    std::string more;
+    std::vector<std::string> made;
+  } cases[] = {
+      {"display file = Sim.sl4 ;\n", {"sim.sl4", "Sim.sl4"}},
+      {xfiles, {"a.har", "A.HAR"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.more);
+    Workdir w;
+    w.write("sim.cmf", tiny_simulation_cmf("names in case", "method = johansen ;\n" + c.more));
+    const Result r = run(w, {"-cmf", "sim.cmf"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const std::string& f : c.made) EXPECT_TRUE(w.has(f)) << f;
   }
 }
 
