@@ -3,6 +3,7 @@
 // itself and the DEBUG switches.
 #include "runctl/basic_options.hpp"
 
+#include <cctype>
 #include <string>
 
 #include "files/ask_file_names.hpp"
@@ -200,16 +201,47 @@ void select_stored_input(bool add, bool& batch, Chr sti, bool& storing, bool log
 }
 
 // Select "sif".
+// Takes the last line of the file that stores inputs out of it when it
+// is the answer given (its first word, in any case); else leaves the file
+// as it is.
+void take_out_last_answer(int32_t unit, const char* answer) {
+  const int64_t end = unitio::tell(unit);
+  if (end <= 0 || unitio::backspace_line(unit) != 0) return;
+  const int64_t start = unitio::tell(unit);
+  std::string line;
+  const bool read = unitio::read_line(unit, line) == 0;
+  size_t first = line.find_first_not_of(" \t");
+  size_t last = first == std::string::npos ? first : line.find_first_of(" \t!", first);
+  std::string word = first == std::string::npos ? "" : line.substr(first, last == std::string::npos ? last : last - first);
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (read && word == answer && unitio::seek(unit, start) == 0 && unitio::truncate_here(unit) == 0) return;
+  unitio::seek(unit, end);
+}
+
 void select_storing(bool& batch, CChr sti, bool& storing, Chr status, Chr err) {
   const bool batch_like = batch || sti.first() != 'n';
   // A second file would take the inputs from here on, the first left open,
   // unnamed and cut short (read again, it then made the second afresh).
-  // Refused as a second log is; at the terminal the menu goes on.
-  if (storing) {
+  // Refused as a second log is; at the terminal the menu goes on.  (Inputs
+  // are stored on the menu's file, or on an incomplete Stored-input file
+  // the terminal now completes; the answer just stored there is taken out
+  // again: read again, it would make a file of the next answer's name.)
+  bool stored = false;
+  int32_t store_unit = 0;
+  KQSIF(stored, store_unit, err);
+  if (failed(err, "KQPBOP")) return;
+  if (storing || stored) {
+    if (stored && store_unit > 0) take_out_last_answer(store_unit, "sif");
     KQTO(" Inputs are already being stored on a file.", err);
     if (failed(err, "KQPBOP")) return;
     status.assign("(Inputs are already being stored on a file)");
-    if (sti.first() != 'n') fatal_stop("KQPBOP", err);
+    // (Fatal only while the answers come from a Stored-input file: one the
+    // terminal completes takes them from the terminal now.)
+    Text<1> reading;
+    int32_t sti_unit = 0;
+    KQSTI(reading, sti_unit, err);
+    if (failed(err, "KQPBOP")) return;
+    if (reading.at(1) != 'n') fatal_stop("KQPBOP", err);
     return;
   }
   int32_t unit = 0;

@@ -185,6 +185,14 @@ TEST(BasicOptions, StoringInputsBeginsWithTheBatchLine) {
   EXPECT_FALSE(run.dir.has("other.sti"));
   KQINCS(answer, err);
   EXPECT_EQ(run.file("stored.sti"), "bat  !  This runs the program in \"batch\" mode\nan answer\nother.sti\n");
+  // The refused answer read and stored as the menu reads it is taken out of
+  // the file again (read again, it opened a file of the next answer's name).
+  Typing third({"SIF  ! again", "last"});
+  KQINCS(answer, err);
+  KQPBOP("+", "sif", o, kIdent, err);
+  EXPECT_TRUE(err.blank()) << err.str();
+  KQINCS(answer, err);
+  EXPECT_EQ(run.file("stored.sti"), "bat  !  This runs the program in \"batch\" mode\nan answer\nother.sti\nlast\n");
 
   // Adding to an incomplete file ends the storing: its file is deleted.
   run.dir.write("part.sti", "1\n");
