@@ -210,6 +210,24 @@ TEST(BasicOptions, StoringInputsBeginsWithTheBatchLine) {
   EXPECT_EQ(err.trimmed(), "E-Unexpected input in non-recovery mode");
 }
 
+// Inputs stored on an incomplete Stored-input file the terminal completes
+// (the run control stores them; the menu's own storing is off): "sif" is
+// refused as well, and the file keeps what it had.
+TEST(BasicOptions, StoringIsRefusedWhileAnIncompleteFileStoresTheInputs) {
+  OptionsRun run;
+  const int32_t u = run.screen.open_file(512);
+  KQSSIF(true, u);
+  Typing typing({"other.sti"});
+  BasicOptions o;
+  ErrText err;
+  KQPBOP("+", "sif", o, kIdent, err);
+  EXPECT_TRUE(err.blank()) << err.str();
+  EXPECT_EQ(o.status.trimmed(), "(Inputs are already being stored on a file)");
+  EXPECT_FALSE(o.storing);
+  EXPECT_FALSE(run.dir.has("other.sti"));
+  KQSSIF(false, 0);
+}
+
 TEST(BasicOptions, DeselectionsWithoutTheirFiles) {
   OptionsRun run;
   BasicOptions o;
