@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <atomic>
 #include <cfenv>
@@ -53,7 +54,7 @@ long threads_setting(const char* v) {
   char* end = nullptr;
   const long n = std::strtol(v, &end, 10);  // (blanks before it skipped)
   if (end == v) return 0;
-  while (*end == ' ' || *end == '\t') ++end;  // (and after it)
+  while (std::isspace(static_cast<unsigned char>(*end)) != 0) ++end;  // (and after it: a line end too)
   if (*end != '\0' || n < 1) return 0;
   return std::min(n, kMostThreads);
 }
@@ -294,6 +295,7 @@ std::string threads_setting_note() {
     while (cut > 0 && inside_character(shown, cut)) --cut;
     shown = shown.substr(0, cut) + "...";
   }
+  shown = shown_as_text(shown);  // (a control character shown as "?")
   const long n = threads_setting(v);
   if (n == 0) {
     return "(QM_THREADS = \"" + shown +

@@ -114,6 +114,8 @@ TEST(StartupRun, AThreadsSettingNotUsedAsItStandsIsSaid) {
       {"5000", "(QM_THREADS = 5000: the program starts at most 1024 threads.)"},
       {"3", nullptr},
       {" 3 ", nullptr},  // (blanks around the number)
+      {"2\r", nullptr},   // (a line end of a script after it)
+      {"2 x\r", "(QM_THREADS = \"2 x?\" is not a whole number from 1 up: the number of threads is"},
       // (A long value shown in part, cut before a character of two bytes.)
       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\xC3\xBC\xC3\xBC",
        "(QM_THREADS = \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\" is not a whole"},
