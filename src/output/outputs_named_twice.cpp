@@ -270,27 +270,40 @@ void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
   // too: two names that differ only in case were refused there, after this
   // run's first outputs had replaced an earlier run's.  The binder compares
   // the updated data, its versions and the SUI file with the files of the
-  // first version, new data files and extra files; the Display file's check
-  // the Display file with all of those.  Other pairs are two files.)
+  // first version, new data files and extra files; two updated data files;
+  // the SUI file with the updated data, its versions, the saved Environment
+  // and LU files and the files made later (the Closure Information and SVI
+  // files); the versions with those later files.  The Display file's check
+  // compares the Display file with all the data files.  Other pairs are two
+  // files.)
   int32_t casesens = 0;
   {
     ErrText own;
     KQBNF1("case-sensitive file names", casesens, own);
   }
-  const auto later_version = [](const std::string& what) {
-    return what == kVersion || what == kExtraVersion || what == "an updated data file this Command file names" ||
-           what == "the SUI file this Command file names";
+  const auto version = [](const std::string& what) { return what == kVersion || what == kExtraVersion; };
+  const auto updated = [](const std::string& what) { return what == "an updated data file this Command file names"; };
+  const auto sui = [](const std::string& what) { return what == "the SUI file this Command file names"; };
+  const auto later = [](const std::string& what) {
+    return what == "the Closure Information file this Command file names" ||
+           what == "the SVI file this Command file names";
+  };
+  const auto saved = [](const std::string& what) {
+    return what == "the Environment file this Command file saves" || what == "the LU file this Command file saves";
   };
   const auto first_version = [](const std::string& what) {
     return what.rfind("the new data file with logical name", 0) == 0 ||
            what == "a new extra file this Command file makes";
   };
+  const auto later_version = [&](const std::string& what) { return version(what) || updated(what) || sui(what); };
   const auto display = [](const std::string& what) { return what == "the Display file of this run"; };
+  const auto one_way = [&](const std::string& a, const std::string& b) {
+    return (later_version(a) && first_version(b)) || (display(a) && (later_version(b) || first_version(b))) ||
+           (sui(a) && (updated(b) || version(b) || saved(b) || later(b))) || (version(a) && later(b)) ||
+           (updated(a) && updated(b));
+  };
   const auto compared_in_any_case = [&](const std::string& a, const std::string& b) {
-    const bool data = later_version(a) || first_version(a);
-    const bool other = later_version(b) || first_version(b);
-    return (later_version(a) && first_version(b)) || (first_version(a) && later_version(b)) || (display(a) && other) ||
-           (data && display(b));
+    return one_way(a, b) || one_way(b, a);
   };
   for (size_t i = 0; i < named.size(); ++i) {
     for (size_t j = i + 1; j < named.size(); ++j) {
@@ -300,7 +313,6 @@ void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
       if (named[i].path != named[j].path && !case_only) continue;
       // (Versions under one root the Command file gives twice are one
       // file: two data files of one root the binder refuses itself.)
-      const auto version = [](const std::string& what) { return what == kVersion || what == kExtraVersion; };
       if (version(named[i].what) && version(named[j].what)) continue;
       // (Two statements of one kind naming one file: two extra files, two
       // updated data files.)

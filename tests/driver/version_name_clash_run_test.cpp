@@ -46,6 +46,15 @@ TEST(VersionNameClashRun, NamesThatDifferOnlyInCaseAreSaidToDoSo) {
       {"solution file = sim ;",
        "solution file = sim ;\nxfile (new) XO \"UPD.har\" ;\nxwrite SAVE to file XO header \"XSAV\" ;",
        "(The names 'upd.har' and 'UPD.har' differ only in case:", two_outputs},
+      // (The SUI file with the updated data and with a saved file, the
+      // Closure Information file with a version: the binder's refusals.)
+      {"solution file = sim ;", "solution file = sim ;\nSUI = yes ;\nupdated formula initial data = UPD.har ;",
+       "(The names 'upd.har' and 'UPD.har' differ only in case:", two_outputs},
+      {"solution file = sim ;",
+       "solution file = sim ;\nSUI = yes ;\nupdated formula initial data = S.en4 ;\nsave environment file s ;",
+       "(The names 's.en4' and 'S.en4' differ only in case:", two_outputs},
+      {"method = johansen ;", "method = euler ;\nsteps = 2 4 ;\nclosure information file = UPD.UD3 ;",
+       "(The names 'upd.ud3' and 'UPD.UD3' differ only in case:", two_outputs},
       {"updated file BASEDATA = upd.har ;", "updated file BASEDATA = DATA.HAR ;",
        "(The names 'data.har' and 'DATA.HAR' differ only in case:", "(E-File name conflict)"},
       {"solution file = sim ;", "solution file = sim ;\ndisplay file = Data.Har ;",
