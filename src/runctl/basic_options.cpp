@@ -104,10 +104,46 @@ void report_lines(int32_t unit, Chr err) {
   }
 }
 
+// Takes the last line of the file that stores inputs out of it when it
+// is the answer given (its first word, in any case); else leaves the file
+// as it is.
+void take_out_last_answer(int32_t unit, const char* answer) {
+  const int64_t end = unitio::tell(unit);
+  if (end <= 0 || unitio::backspace_line(unit) != 0) return;
+  const int64_t start = unitio::tell(unit);
+  std::string line;
+  const bool read = unitio::read_line(unit, line) == 0;
+  size_t first = line.find_first_not_of(" \t");
+  size_t last = first == std::string::npos ? first : line.find_first_of(" \t!", first);
+  std::string word = first == std::string::npos ? "" : line.substr(first, last == std::string::npos ? last : last - first);
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (read && word == answer && unitio::seek(unit, start) == 0 && unitio::truncate_here(unit) == 0) return;
+  unitio::seek(unit, end);
+}
+
 // Select "sti" or "asi".
 void select_stored_input(bool add, bool& batch, Chr sti, bool& storing, bool logging, Chr status,
                          Chr err) {
   if (sti.first() != 'n') {
+    // (An incomplete file the terminal now completes: the answers come from
+    // the terminal and are added to that file.  Refused there at the
+    // terminal, the menu going on, and the answer just stored taken out
+    // again: it had been fatal, said of input from a file, and kept.)
+    Text<1> reading;
+    int32_t sti_unit = 0;
+    KQSTI(reading, sti_unit, err);
+    if (failed(err, "KQPBOP")) return;
+    if (reading.at(1) == 'n') {
+      bool stored = false;
+      int32_t store_unit = 0;
+      KQSIF(stored, store_unit, err);
+      if (failed(err, "KQPBOP")) return;
+      if (stored && store_unit > 0) take_out_last_answer(store_unit, add ? "asi" : "sti");
+      KQTO(" The answers are being added to an incomplete Stored-input file.", err);
+      if (failed(err, "KQPBOP")) return;
+      status.assign("(Adding to incomplete Stored-input file)");
+      return;
+    }
     KQTO(" Input is already being taken from a Stored-input file.", err);
     if (failed(err, "KQPBOP")) return;
     fatal_stop("KQPBOP", err);
@@ -201,23 +237,6 @@ void select_stored_input(bool add, bool& batch, Chr sti, bool& storing, bool log
 }
 
 // Select "sif".
-// Takes the last line of the file that stores inputs out of it when it
-// is the answer given (its first word, in any case); else leaves the file
-// as it is.
-void take_out_last_answer(int32_t unit, const char* answer) {
-  const int64_t end = unitio::tell(unit);
-  if (end <= 0 || unitio::backspace_line(unit) != 0) return;
-  const int64_t start = unitio::tell(unit);
-  std::string line;
-  const bool read = unitio::read_line(unit, line) == 0;
-  size_t first = line.find_first_not_of(" \t");
-  size_t last = first == std::string::npos ? first : line.find_first_of(" \t!", first);
-  std::string word = first == std::string::npos ? "" : line.substr(first, last == std::string::npos ? last : last - first);
-  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (read && word == answer && unitio::seek(unit, start) == 0 && unitio::truncate_here(unit) == 0) return;
-  unitio::seek(unit, end);
-}
-
 void select_storing(bool& batch, CChr sti, bool& storing, Chr status, Chr err) {
   const bool batch_like = batch || sti.first() != 'n';
   // A second file would take the inputs from here on, the first left open,
@@ -230,17 +249,19 @@ void select_storing(bool& batch, CChr sti, bool& storing, Chr status, Chr err) {
   int32_t store_unit = 0;
   KQSIF(stored, store_unit, err);
   if (failed(err, "KQPBOP")) return;
-  if (storing || stored) {
+  // (Nor while an incomplete file is read: the answers to come are added to
+  // it, and a file chosen now would keep its first line alone.)
+  Text<1> reading;
+  int32_t sti_unit = 0;
+  KQSTI(reading, sti_unit, err);
+  if (failed(err, "KQPBOP")) return;
+  if (storing || stored || reading.at(1) == 'a') {
     if (stored && store_unit > 0) take_out_last_answer(store_unit, "sif");
     KQTO(" Inputs are already being stored on a file.", err);
     if (failed(err, "KQPBOP")) return;
     status.assign("(Inputs are already being stored on a file)");
     // (Fatal only while the answers come from a Stored-input file: one the
     // terminal completes takes them from the terminal now.)
-    Text<1> reading;
-    int32_t sti_unit = 0;
-    KQSTI(reading, sti_unit, err);
-    if (failed(err, "KQPBOP")) return;
     if (reading.at(1) != 'n') fatal_stop("KQPBOP", err);
     return;
   }

@@ -228,6 +228,37 @@ TEST(BasicOptions, StoringIsRefusedWhileAnIncompleteFileStoresTheInputs) {
   KQSSIF(false, 0);
 }
 
+// An incomplete Stored-input file: while it is read, "sif" is refused (the
+// answers to come are added to it; a file chosen then kept its first line
+// alone); once the terminal completes it, "sti" and "asi" are refused at the
+// terminal and the menu goes on (it had been fatal, said of input from a
+// file).
+TEST(BasicOptions, NoOtherStoredInputFileWhileAnIncompleteOneIsCompleted) {
+  OptionsRun run;
+  BasicOptions o;
+  o.sti = "a";
+  ErrText err;
+  for (const char* code : {"sti", "asi"}) {
+    SCOPED_TRACE(code);
+    Typing typing({"other.sti"});
+    KQPBOP("+", code, o, kIdent, err);
+    EXPECT_TRUE(err.blank()) << err.str();
+    EXPECT_EQ(o.status.trimmed(), "(Adding to incomplete Stored-input file)");
+    EXPECT_TRUE(contains(run.screen.out, "  The answers are being added to an incomplete Stored-input file.\n"));
+    EXPECT_EQ(o.sti.at(1), 'a');
+  }
+  run.dir.write("part.sti", "1\n");
+  const int32_t u = run.screen.open_file(512);
+  KQSSTI("a", u, err);
+  ASSERT_TRUE(err.blank()) << err.str();
+  Typing typing({"x.sti"});
+  KQPBOP("+", "sif", o, kIdent, err);
+  EXPECT_EQ(err.trimmed(), "E-Unexpected input in non-recovery mode");
+  EXPECT_FALSE(run.dir.has("x.sti"));
+  err.blank_out();
+  KQSSTI("n", 0, err);
+}
+
 TEST(BasicOptions, DeselectionsWithoutTheirFiles) {
   OptionsRun run;
   BasicOptions o;
