@@ -226,7 +226,9 @@ void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
     if (what == "the Closure Information file this Command file names") yes = run.closure;
     if (what == kVersion) yes = sim && run.multi_step;
     if (what == kExtraVersion) yes = sim && run.multi_step && run.sui;
-    if (what == "the SUI file this Command file names") yes = sim && run.sui && run.final_updates;
+    // (Counted under NUD too, which writes no SUI file: the binder refuses
+    // an output of its name all the same, after the set-up's outputs.)
+    if (what == "the SUI file this Command file names") yes = sim && run.sui;
     // (An updated data file is counted under NUD too: the binder refuses an
     // output of its name all the same, after the outputs of the set-up.)
     return yes ? what.c_str() : nullptr;
@@ -305,11 +307,23 @@ void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
   const auto compared_in_any_case = [&](const std::string& a, const std::string& b) {
     return one_way(a, b) || one_way(b, a);
   };
+  // (The binder compares the SUI file and the versions against the files
+  // made later by their places, any spelling of a path; the others by the
+  // names as given.)
+  const auto place_pair_one_way = [&](const std::string& a, const std::string& b) {
+    return (sui(a) && (updated(b) || version(b) || saved(b) || later(b) || first_version(b))) ||
+           (version(a) && later(b));
+  };
+  const auto by_place = [&](const std::string& a, const std::string& b) {
+    return place_pair_one_way(a, b) || place_pair_one_way(b, a);
+  };
   for (size_t i = 0; i < named.size(); ++i) {
     for (size_t j = i + 1; j < named.size(); ++j) {
+      const bool place = by_place(named[i].what, named[j].what);
       const bool case_only = named[i].path != named[j].path && casesens == 0 &&
                              compared_in_any_case(named[i].what, named[j].what) &&
-                             same_file_name(CChr(named[i].name), CChr(named[j].name), false);
+                             same_file_name(CChr(place ? named[i].path : named[i].name),
+                                            CChr(place ? named[j].path : named[j].name), false);
       if (named[i].path != named[j].path && !case_only) continue;
       // (Versions under one root the Command file gives twice are one
       // file: two data files of one root the binder refuses itself.)
@@ -322,7 +336,12 @@ void refuse_outputs_named_twice(const OutputsMade& run, Chr err) {
                   : R"(\n  and as %t.\n  (Give each of them a name of its own.))",
             CChr(named[j].name), named[i].what, named[j].what, 0, 0, 0.0f, 0.0f, err);
       if (isfatal(err)) return;
-      if (case_only) say_names_differ_in_case(CChr(named[i].name), CChr(named[j].name), err);
+      // (Named as given, or by their places where only those differ in case.)
+      if (case_only) {
+        const bool names = same_file_name(CChr(named[i].name), CChr(named[j].name), false);
+        say_names_differ_in_case(CChr(names ? named[i].name : named[i].path),
+                                 CChr(names ? named[j].name : named[j].path), err);
+      }
       if (isfatal(err)) return;
       error_return("E-One file named as two outputs", "refuse_outputs_named_twice", err);
       return;

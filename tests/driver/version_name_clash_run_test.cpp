@@ -55,6 +55,13 @@ TEST(VersionNameClashRun, NamesThatDifferOnlyInCaseAreSaidToDoSo) {
        "(The names 's.en4' and 'S.en4' differ only in case:", two_outputs},
       {"method = johansen ;", "method = euler ;\nsteps = 2 4 ;\nclosure information file = UPD.UD3 ;",
        "(The names 'upd.ud3' and 'UPD.UD3' differ only in case:", two_outputs},
+      // (The SUI file by its place, any spelling of the path; and under NUD,
+      // which writes neither file: the binder's refusals all the same.)
+      {"solution file = sim ;", "solution file = sim ;\nSUI = yes ;\nupdated formula initial data = ./UPD.har ;",
+       "differ only in case:", two_outputs},
+      {"solution file = sim ;",
+       "solution file = sim ;\nNUD = yes ;\nSUI = yes ;\nupdated formula initial data = UPD.har ;",
+       "(The names 'upd.har' and 'UPD.har' differ only in case:", two_outputs},
       {"updated file BASEDATA = upd.har ;", "updated file BASEDATA = DATA.HAR ;",
        "(The names 'data.har' and 'DATA.HAR' differ only in case:", "(E-File name conflict)"},
       {"solution file = sim ;", "solution file = sim ;\ndisplay file = Data.Har ;",
