@@ -558,17 +558,39 @@ void KQPBOP(CChr sign, CChr code, bool& batch, bool& brief, Chr sti, bool& stori
                         : "Not taking inputs from a Stored-input file");
       return;
     }
+    // (Typed at the terminal that completes an incomplete file, the answer
+    // just stored there is taken out again before the run stops: left, the
+    // completed file stopped every run that read it.)
+    Text<1> reading;
+    int32_t sti_unit = 0;
+    KQSTI(reading, sti_unit, err);
+    if (failed(err, "KQPBOP")) return;
+    bool stored = false;
+    int32_t store_unit = 0;
+    KQSIF(stored, store_unit, err);
+    if (failed(err, "KQPBOP")) return;
+    if (reading.at(1) == 'n' && stored && store_unit > 0) take_out_last_answer(store_unit, add ? "-asi" : "-sti");
     KQTO(add ? R"(\n Cannot turn off adding to Stored-input file.)"
              : R"(\n Cannot turn off Stored-input file input.)",
          err);
     if (failed(err, "KQPBOP")) return;
     fatal_stop("KQPBOP", err);
   } else if (eq(c, "sif")) {
-    status.assign("Not storing inputs on a file");
     bool on = false;
     int32_t unit = 0;
     KQSIF(on, unit, err);
     if (failed(err, "KQPBOP")) return;
+    // (The inputs stored on an incomplete Stored-input file the terminal
+    // completes: that file is the user's, and is kept; the answer is taken
+    // out of it again.  Deleted as a storing file, it was lost.)
+    if (on && sti.first() == 'a') {
+      take_out_last_answer(unit, "-sif");
+      KQTO(" The answers are being added to an incomplete Stored-input file: it is kept.", err);
+      if (failed(err, "KQPBOP")) return;
+      status.assign("(Adding to incomplete Stored-input file)");
+      return;
+    }
+    status.assign("Not storing inputs on a file");
     if (on) {
       CLSEQ(unit, "delete", err);
       if (failed(err, "KQPBOP")) return;

@@ -247,6 +247,21 @@ TEST(BasicOptions, NoOtherStoredInputFileWhileAnIncompleteOneIsCompleted) {
     EXPECT_TRUE(contains(run.screen.out, "  The answers are being added to an incomplete Stored-input file.\n"));
     EXPECT_EQ(o.sti.at(1), 'a');
   }
+  // "-sif" there: the inputs are stored on that file, the user's, which is
+  // kept (deselected as a storing file, it was deleted).
+  run.dir.write("kept.sti", "1\n-sif\n");
+  int32_t k = 0;
+  KQUNIT("new", k, err);
+  ASSERT_EQ(unitio::open(k, run.dir.path() + "/kept.sti", unitio::Access::readwrite, unitio::Form::formatted), 0);
+  unitio::seek(k, unitio::size_of(k));
+  KQSSIF(true, k);
+  KQPBOP("-", "sif", o, kIdent, err);
+  EXPECT_TRUE(err.blank()) << err.str();
+  EXPECT_EQ(o.status.trimmed(), "(Adding to incomplete Stored-input file)");
+  unitio::flush(k);
+  EXPECT_EQ(run.file("kept.sti"), "1\n");
+  KQSSIF(false, 0);
+  unitio::close(k);
   run.dir.write("part.sti", "1\n");
   const int32_t u = run.screen.open_file(512);
   KQSSTI("a", u, err);
