@@ -113,9 +113,12 @@ void take_out_last_answer(int32_t unit, const char* answer) {
   const int64_t start = unitio::tell(unit);
   std::string line;
   const bool read = unitio::read_line(unit, line) == 0;
-  size_t first = line.find_first_not_of(" \t");
-  size_t last = first == std::string::npos ? first : line.find_first_of(" \t!", first);
-  std::string word = first == std::string::npos ? "" : line.substr(first, last == std::string::npos ? last : last - first);
+  const size_t first = line.find_first_not_of(" \t");
+  std::string word;
+  if (first != std::string::npos) {
+    const size_t last = line.find_first_of(" \t!", first);
+    word = line.substr(first, last == std::string::npos ? last : last - first);
+  }
   for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (read && word == answer && unitio::seek(unit, start) == 0 && unitio::truncate_here(unit) == 0) return;
   unitio::seek(unit, end);
