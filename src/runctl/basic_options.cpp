@@ -124,6 +124,37 @@ void take_out_last_answer(int32_t unit, const char* answer) {
   unitio::seek(unit, end);
 }
 
+// Takes the answers "sti" and the Stored-input file's name, the last two
+// lines of the file that stores inputs, out of it (when they are those):
+// the stored file gets the answers read from that file instead, and read
+// again it would be refused for naming another.
+void take_out_stored_input_answers(int32_t unit, const std::string& name) {
+  const int64_t end = unitio::tell(unit);
+  const auto first_word = [](const std::string& line) {
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    const size_t last = line.find_first_of(" \t!", first);
+    return line.substr(first, last == std::string::npos ? last : last - first);
+  };
+  std::string named, chosen;
+  int64_t start = 0;
+  bool ok = end > 0 && unitio::backspace_line(unit) == 0;
+  if (ok) {
+    const int64_t at = unitio::tell(unit);
+    ok = unitio::read_line(unit, named) == 0 && unitio::seek(unit, at) == 0 && unitio::backspace_line(unit) == 0;
+  }
+  if (ok) {
+    start = unitio::tell(unit);
+    ok = unitio::read_line(unit, chosen) == 0;
+  }
+  std::string word = first_word(chosen);
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ok && word == "sti" && first_word(named) == name && unitio::seek(unit, start) == 0 &&
+      unitio::truncate_here(unit) == 0)
+    return;
+  unitio::seek(unit, end);
+}
+
 // Select "sti" or "asi".
 void select_stored_input(bool add, bool& batch, Chr sti, bool& storing, bool logging, Chr status,
                          Chr err) {
@@ -202,6 +233,11 @@ void select_stored_input(bool add, bool& batch, Chr sti, bool& storing, bool log
   if (!add) {
     status.assign("Taking inputs from a Stored-input file");
     sti.assign("u");
+    bool on = false;
+    int32_t store_unit = 0;
+    KQSIF(on, store_unit, err);
+    if (failed(err, "KQPBOP")) return;
+    if (on && store_unit > 0 && !from_command_line) take_out_stored_input_answers(store_unit, name.trimmed());
     if (logging) {
       g_kept.log_mode = mode;
       int32_t logunit = g_kept.log_unit;

@@ -274,6 +274,32 @@ TEST(BasicOptions, NoOtherStoredInputFileWhileAnIncompleteOneIsCompleted) {
   KQSSTI("n", 0, err);
 }
 
+// "sti FILE" while inputs are stored: the two answers are taken out of the
+// storing file, which gets the answers read from FILE instead (read again,
+// it was refused for naming another Stored-input file).
+TEST(BasicOptions, AStoredInputFileChosenWhileStoringLeavesNoTraceInTheStoringFile) {
+  OptionsRun run;
+  BasicOptions o;
+  ErrText err;
+  {
+    Typing typing({"stored.sti"});
+    KQPBOP("+", "sif", o, kIdent, err);
+    ASSERT_TRUE(err.blank()) << err.str();
+  }
+  run.dir.write("b.sti", "cmf\n");
+  Typing typing({"sti", "b.sti"});
+  Text<20> answer;
+  KQINCS(answer, err);
+  KQPBOP("+", "sti", o, kIdent, err);
+  ASSERT_TRUE(err.blank()) << err.str();
+  EXPECT_EQ(o.sti.at(1), 'u');
+  KQINCS(answer, err);
+  EXPECT_EQ(answer.trimmed(), "cmf");
+  EXPECT_EQ(run.file("stored.sti"), "bat  !  This runs the program in \"batch\" mode\ncmf\n");
+  KQSSTI("n", 0, err);
+  KQSSIF(false, 0);
+}
+
 TEST(BasicOptions, DeselectionsWithoutTheirFiles) {
   OptionsRun run;
   BasicOptions o;
