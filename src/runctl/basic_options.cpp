@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "files/ask_file_names.hpp"
 #include "files/file_names.hpp"
@@ -104,54 +105,41 @@ void report_lines(int32_t unit, Chr err) {
   }
 }
 
-// Takes the last line of the file that stores inputs out of it when it
-// is the answer given (its first word, in any case); else leaves the file
-// as it is.
-void take_out_last_answer(int32_t unit, const char* answer) {
-  const int64_t end = unitio::tell(unit);
-  if (end <= 0 || unitio::backspace_line(unit) != 0) return;
-  const int64_t start = unitio::tell(unit);
-  std::string line;
-  const bool read = unitio::read_line(unit, line) == 0;
+// A stored answer the file that stores inputs may have to give back: its
+// first word (before blanks or a comment), in any case or exactly.
+struct StoredAnswer {
+  std::string word;
+  bool any_case;
+};
+
+bool is_answer(const std::string& line, const StoredAnswer& a) {
   const size_t first = line.find_first_not_of(" \t");
   std::string word;
   if (first != std::string::npos) {
     const size_t last = line.find_first_of(" \t!", first);
     word = line.substr(first, last == std::string::npos ? last : last - first);
   }
-  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (read && word == answer && unitio::seek(unit, start) == 0 && unitio::truncate_here(unit) == 0) return;
-  unitio::seek(unit, end);
+  if (a.any_case)
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return word == a.word;
 }
 
-// Takes the answers "sti" and the Stored-input file's name, the last two
-// lines of the file that stores inputs, out of it (when they are those):
-// the stored file gets the answers read from that file instead, and read
-// again it would be refused for naming another.
-void take_out_stored_input_answers(int32_t unit, const std::string& name) {
+// Takes the last lines of the file that stores inputs out of it when they
+// are these answers, in order; else leaves the file as it is.  (A refused
+// answer: read again, the file would not replay the run; "sti" and its
+// file's name: the file gets that file's answers as they are read.)
+void take_out_last_answers(int32_t unit, const std::vector<StoredAnswer>& answers) {
   const int64_t end = unitio::tell(unit);
-  const auto first_word = [](const std::string& line) {
-    const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::string();
-    const size_t last = line.find_first_of(" \t!", first);
-    return line.substr(first, last == std::string::npos ? last : last - first);
-  };
-  std::string named, chosen;
-  int64_t start = 0;
-  bool ok = end > 0 && unitio::backspace_line(unit) == 0;
-  if (ok) {
-    const int64_t at = unitio::tell(unit);
-    ok = unitio::read_line(unit, named) == 0 && unitio::seek(unit, at) == 0 && unitio::backspace_line(unit) == 0;
-  }
-  if (ok) {
+  int64_t start = end;
+  bool ok = end > 0;
+  for (size_t k = answers.size(); ok && k-- > 0;) {
+    ok = start > 0 && unitio::seek(unit, start) == 0 && unitio::backspace_line(unit) == 0;
+    if (!ok) break;
     start = unitio::tell(unit);
-    ok = unitio::read_line(unit, chosen) == 0;
+    std::string line;
+    ok = unitio::read_line(unit, line) == 0 && is_answer(line, answers[k]);
   }
-  std::string word = first_word(chosen);
-  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (ok && word == "sti" && first_word(named) == name && unitio::seek(unit, start) == 0 &&
-      unitio::truncate_here(unit) == 0)
-    return;
+  if (ok && unitio::seek(unit, start) == 0 && unitio::truncate_here(unit) == 0) return;
   unitio::seek(unit, end);
 }
 
@@ -172,7 +160,7 @@ void select_stored_input(bool add, bool& batch, Chr sti, bool& storing, bool log
       int32_t store_unit = 0;
       KQSIF(stored, store_unit, err);
       if (failed(err, "KQPBOP")) return;
-      if (stored && store_unit > 0) take_out_last_answer(store_unit, add ? "asi" : "sti");
+      if (stored && store_unit > 0) take_out_last_answers(store_unit, {{add ? "asi" : "sti", true}});
       KQTO(" The answers are being added to an incomplete Stored-input file.", err);
       if (failed(err, "KQPBOP")) return;
       status.assign("(Adding to incomplete Stored-input file)");
@@ -237,7 +225,8 @@ void select_stored_input(bool add, bool& batch, Chr sti, bool& storing, bool log
     int32_t store_unit = 0;
     KQSIF(on, store_unit, err);
     if (failed(err, "KQPBOP")) return;
-    if (on && store_unit > 0 && !from_command_line) take_out_stored_input_answers(store_unit, name.trimmed());
+    if (on && store_unit > 0 && !from_command_line)
+      take_out_last_answers(store_unit, {{"sti", true}, {name.trimmed(), false}});
     if (logging) {
       g_kept.log_mode = mode;
       int32_t logunit = g_kept.log_unit;
@@ -295,7 +284,7 @@ void select_storing(bool& batch, CChr sti, bool& storing, Chr status, Chr err) {
   KQSTI(reading, sti_unit, err);
   if (failed(err, "KQPBOP")) return;
   if (storing || stored || reading.at(1) == 'a') {
-    if (stored && store_unit > 0) take_out_last_answer(store_unit, "sif");
+    if (stored && store_unit > 0) take_out_last_answers(store_unit, {{"sif", true}});
     KQTO(" Inputs are already being stored on a file.", err);
     if (failed(err, "KQPBOP")) return;
     status.assign("(Inputs are already being stored on a file)");
@@ -608,7 +597,8 @@ void KQPBOP(CChr sign, CChr code, bool& batch, bool& brief, Chr sti, bool& stori
     int32_t store_unit = 0;
     KQSIF(stored, store_unit, err);
     if (failed(err, "KQPBOP")) return;
-    if (reading.at(1) == 'n' && stored && store_unit > 0) take_out_last_answer(store_unit, add ? "-asi" : "-sti");
+    if (reading.at(1) == 'n' && stored && store_unit > 0)
+      take_out_last_answers(store_unit, {{add ? "-asi" : "-sti", true}});
     KQTO(add ? R"(\n Cannot turn off adding to Stored-input file.)"
              : R"(\n Cannot turn off Stored-input file input.)",
          err);
@@ -623,7 +613,7 @@ void KQPBOP(CChr sign, CChr code, bool& batch, bool& brief, Chr sti, bool& stori
     // completes: that file is the user's, and is kept; the answer is taken
     // out of it again.  Deleted as a storing file, it was lost.)
     if (on && sti.first() == 'a') {
-      take_out_last_answer(unit, "-sif");
+      take_out_last_answers(unit, {{"-sif", true}});
       KQTO(" The answers are being added to an incomplete Stored-input file: it is kept.", err);
       if (failed(err, "KQPBOP")) return;
       status.assign("(Adding to incomplete Stored-input file)");
