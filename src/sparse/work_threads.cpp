@@ -48,14 +48,17 @@ std::atomic<bool> g_given{false};
 // The most threads the program starts, whatever QM_THREADS says.
 constexpr long kMostThreads = 1024;
 
-// QM_THREADS as a whole number from 1 up (cut to kMostThreads), else 0.
-long threads_setting(const char* v) {
+// QM_THREADS as a whole number from 1 up (cut to kMostThreads), else 0;
+// cut: it was more (or more than a long holds).
+long threads_setting(const char* v, bool* cut = nullptr) {
   if (v == nullptr || *v == '\0') return 0;
   char* end = nullptr;
+  errno = 0;
   const long n = std::strtol(v, &end, 10);  // (blanks before it skipped)
   if (end == v) return 0;
   while (std::isspace(static_cast<unsigned char>(*end)) != 0) ++end;  // (and after it: a line end too)
   if (*end != '\0' || n < 1) return 0;
+  if (cut != nullptr) *cut = errno == ERANGE || n > kMostThreads;
   return std::min(n, kMostThreads);
 }
 
@@ -296,15 +299,12 @@ std::string threads_setting_note() {
     shown = shown.substr(0, cut) + "...";
   }
   shown = shown_as_text(shown);  // (a control character shown as "?")
-  const long n = threads_setting(v);
-  if (n == 0) {
+  bool cut = false;
+  if (threads_setting(v, &cut) == 0) {
     return "(QM_THREADS = \"" + shown +
            "\" is not a whole number from 1 up: the number of threads is chosen as without it.)";
   }
-  char* end = nullptr;
-  errno = 0;
-  const long given = std::strtol(v, &end, 10);
-  if (n == kMostThreads && (errno == ERANGE || given > kMostThreads)) {
+  if (cut) {
     return "(QM_THREADS = " + shown + ": the program starts at most " + std::to_string(kMostThreads) +
            " threads.)";
   }
